@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/EngineExport.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+// The surface the app builds into. It holds the app's root widget and tells when a frame has been drawn: while
+// its window is hidden a frame is rendered off screen, so the host can wait for the first frame before showing.
+class VELMORA_ENGINE_EXPORT EngineView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EngineView(QWidget *parent = nullptr);
+
+    void setRootWidget(QWidget *root);
+    [[nodiscard]] QWidget *rootWidget() const { return m_root; }
+
+    /// Runs callback once, after the next frame has been drawn.
+    void runAfterNextFrame(std::function<void()> callback);
+    /// Asks for a frame even when nothing changed.
+    void forceRedraw();
+    [[nodiscard]] bool hasDrawnFirstFrame() const { return m_framesDrawn > 0; }
+    [[nodiscard]] int framesDrawn() const { return m_framesDrawn; }
+
+Q_SIGNALS:
+    void frameDrawn();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void scheduleFrame();
+    void produceFrame();
+    void frameDone();
+
+    QPointer<QWidget> m_root;
+    std::vector<std::function<void()>> m_afterFrame;
+    bool m_frameScheduled = false;
+    bool m_waitingForPaint = false;
+    int m_framesDrawn = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#include "HostWindow.h"
+
+#include "NativeChannels.h"
+#include "UrlLauncherPlugin.h"
+#include "VideoPlayerPlugin.h"
+#include "engine/Engine.h"
+
+#include <QIcon>
+#include <QVBoxLayout>
+
+namespace host {
+
+HostWindow::HostWindow(engine::EngineProject project) : m_project(std::move(project))
+{
+    setWindowIcon(appIcon());
+}
+
+HostWindow::~HostWindow()
+{
+    // The engine goes before the widgets it drew into.
+    m_controller.reset();
+}
+
+QIcon HostWindow::appIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/host/velmora_%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &size)
+{
+    m_controller.reset();
+    setWindowTitle(title);
+    // Qt's logical pixels are the 96-dpi pixels of the window rules; the platform applies the monitor's scale.
+    setGeometry(QRect(origin, size));
+
+    m_controller = std::make_unique<engine::ViewController>(size.width(), size.height(), m_project);
+    engine::Engine *engine = m_controller->engine();
+    if (!engine || !m_controller->view()) {
+        m_error = m_controller->errorString();
+        m_controller.reset();
+        return false;
+    }
+
+    url_launcher::registerWithRegistrar(engine->registrarForPlugin(QString::fromLatin1(url_launcher::kRegistrarName)));
+    video_player::registerWithRegistrar(engine->registrarForPlugin(QString::fromLatin1(video_player::kRegistrarName)));
+    registerNativeChannels(engine->hostMessenger(), this);
+
+    if (!layout()) {
+        auto *box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+    }
+    layout()->addWidget(m_controller->takeView());
+
+    QPointer<HostWindow> self = this;
+    m_controller->view()->runAfterNextFrame([self]() {
+        if (self)
+            self->showNormal();
+    });
+    m_controller->view()->forceRedraw();
+    return true;
+}
+
+} // namespace host

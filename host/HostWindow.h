@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/EngineProject.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace engine {
+class ViewController;
+}
+
+namespace host {
+
+// The main window: it makes the engine's view of the app, registers the plug-ins and the native channels, and
+// becomes visible only once the app has drawn its first frame.
+class HostWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HostWindow(engine::EngineProject project);
+    ~HostWindow() override;
+
+    /// Creates the engine inside the window, hidden; false (with errorString()) when the app cannot start.
+    [[nodiscard]] bool open(const QString &title, const QPoint &origin, const QSize &size);
+    [[nodiscard]] const QString &errorString() const { return m_error; }
+    [[nodiscard]] engine::ViewController *viewController() const { return m_controller.get(); }
+
+    static QIcon appIcon();
+
+private:
+    engine::EngineProject m_project;
+    std::unique_ptr<engine::ViewController> m_controller;
+    QString m_error;
+};
+
+} // namespace host

@@ -1,0 +1,17 @@
+#include "app/VelmoraDesktopApp.h"
+
+#include "app/DesktopAppGate.h"
+#include "core/AppConstants.h"
+
+#include <QVBoxLayout>
+
+VelmoraDesktopApp::VelmoraDesktopApp(QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(QString::fromUtf8(app_constants::kAppTitle));
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The login screen stands behind the gate once it exists; until then the gate stays on its progress page.
+    m_gate = new DesktopAppGate([](QWidget *parent) { return new QWidget(parent); }, this);
+    layout->addWidget(m_gate);
+}

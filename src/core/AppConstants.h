@@ -1,0 +1,43 @@
+#pragma once
+
+// Values compiled into the app. Anything that differs between a development and a production backend is a
+// setting (Settings.h), never a constant here.
+namespace app_constants {
+
+inline constexpr const char kAppTitle[] = "Velmora AI";
+inline constexpr const char kAppVersion[] = "1.0.12";
+inline constexpr const char kRestClientVersion[] = "1.0.0";
+inline constexpr const char kPlatform[] = "windows";
+
+inline constexpr int kDesignWidth = 1450;
+inline constexpr int kDesignHeight = 890;
+
+// Deep links the browser hands back.
+inline constexpr const char kDeepLinkScheme[] = "rovedizoz";
+inline constexpr const char kLoginCallback[] = "rovedizoz://login-callback";
+inline constexpr const char kPaymentReturn[] = "rovedizoz://payment-return";
+inline constexpr const char kCheckoutReturn[] = "rovedizoz://checkout-return";
+
+// Native channels of the host.
+inline constexpr const char kKeychainChannel[] = "velmora.ai/keychain";
+inline constexpr const char kAppStorageChannel[] = "velmora.ai/app_storage";
+inline constexpr const char kProfileImageChannel[] = "velmora.ai/profile_image";
+inline constexpr const char kAuthCallbackChannel[] = "velmora.ai/auth_callback";
+inline constexpr const char kAuthSessionChannel[] = "velmora.ai/auth_session";
+inline constexpr const char kAudioPlayerChannel[] = "velmora.ai/audio_player";
+inline constexpr const char kPdfExportChannel[] = "velmora.ai/pdf_export";
+
+// Credential-store keys.
+inline constexpr const char kSessionKey[] = "supabase_session_json";
+inline constexpr const char kDeviceIdKey[] = "desktop_device_id";
+inline constexpr const char kLegacySessionFile[] = "supabase_session.json";
+
+// Every backend request ends after this unless its own rule sets another limit.
+inline constexpr int kDefaultRequestTimeoutMs = 30'000;
+
+// Assets the app loads by name.
+inline constexpr const char kLogoAsset[] = "assets/logo-transparent.png";
+inline constexpr const char kFontRegularAsset[] = "assets/fonts/NanumGothic-Regular.ttf";
+inline constexpr const char kFontBoldAsset[] = "assets/fonts/NanumGothic-Bold.ttf";
+
+} // namespace app_constants

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// Design tokens: design pixels of the 1450 x 890 canvas; unscaled dialogs use the same numbers in window pixels.
+namespace theme {
+
+enum class Color {
+    Primary,     // filled buttons and strong marks
+    Heading,     // headings
+    Body,        // body and secondary text
+    Hint,        // small hints
+    PageBg,      // page background
+    SurfaceBg,   // cards and panels
+    Stroke,      // hairlines and outlines
+    Danger,      // destructive actions and error text
+    OnPrimary,   // text on filled buttons
+    Scrim,       // the dimmed barrier behind dialogs
+};
+[[nodiscard]] QColor color(Color role);
+
+// The two families the app draws with: the system's UI face, and the bundled Korean face as its only fallback.
+[[nodiscard]] QStringList fontFamilies();
+
+struct TextStyle
+{
+    int pixelSize;
+    int weight;        // CSS-style 100..900
+    double lineHeight; // multiple of the size
+    Color color;
+    [[nodiscard]] QFont font() const;
+    [[nodiscard]] int lineHeightPx() const { return int(pixelSize * lineHeight + 0.5); }
+};
+
+namespace text {
+inline constexpr TextStyle DisplaySmall{40, 800, 1.18, Color::Heading};
+inline constexpr TextStyle TitleMedium{22, 800, 1.3, Color::Heading};
+inline constexpr TextStyle BodyMedium{16, 600, 1.65, Color::Body};
+inline constexpr TextStyle LabelMedium{14, 800, 1.35, Color::Body};
+} // namespace text
+
+namespace space {
+inline constexpr int Xs = 4, S = 8, M = 12, L = 16, Xl = 24, Xxl = 32;
+} // namespace space
+
+namespace radius {
+inline constexpr int Button = 8, Field = 10, Card = 16, Dialog = 20;
+} // namespace radius
+
+} // namespace theme

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QPointer>
+
+class QGraphicsProxyWidget;
+
+// Lays out a fixed 1450 x 890 design surface and scales it uniformly, up and down, to fit the window, centred
+// with the page colour around it. Dialogs are not part of it: they live in the overlay host, in window pixels.
+class DesignCanvas : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    explicit DesignCanvas(QWidget *content, QWidget *parent = nullptr);
+
+    [[nodiscard]] QWidget *content() const { return m_content; }
+    /// The factor from design pixels to window pixels.
+    [[nodiscard]] double scaleFactor() const { return m_scale; }
+    /// Where the design surface lies in this widget's pixels.
+    [[nodiscard]] QRectF canvasRect() const;
+
+    [[nodiscard]] static QSize designSize();
+    /// The uniform scale that fits the design surface into a viewport.
+    [[nodiscard]] static double fitScale(const QSize &viewport);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refit();
+
+    QPointer<QWidget> m_content;
+    QGraphicsProxyWidget *m_proxy = nullptr;
+    double m_scale = 1.0;
+};

@@ -1,0 +1,65 @@
+#include "core/Clock.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class TestClock : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { Clock::setInstance(&m_clock); }
+    void cleanup() { Clock::setInstance(nullptr); }
+    void timersFireInOrderAtTheirTimes();
+    void delayResumesOnlyWhenTimeMoves();
+    void stoppedOrOrphanedTimersStaySilent();
+
+private:
+    ManualClock m_clock;
+};
+
+void TestClock::timersFireInOrderAtTheirTimes()
+{
+    QList<qint64> firedAt;
+    const qint64 start = m_clock.nowMs();
+    auto poll = m_clock.startTimer(2000ms, true, nullptr, [&]() { firedAt << m_clock.nowMs() - start; });
+    auto once = m_clock.startTimer(4500ms, false, nullptr, [&]() { firedAt << -(m_clock.nowMs() - start); });
+    m_clock.advance(6000ms);
+    QCOMPARE(firedAt, (QList<qint64>{2000, 4000, -4500, 6000}));
+    QCOMPARE(m_clock.nowMs() - start, 6000);
+}
+
+void TestClock::delayResumesOnlyWhenTimeMoves()
+{
+    bool resumed = false;
+    auto task = [&]() -> QCoro::Task<> {
+        co_await Clock::instance().delay(300s);
+        resumed = true;
+    }();
+    QTest::qWait(20);
+    QVERIFY(!resumed);
+    m_clock.advance(299s);
+    QVERIFY(!resumed);
+    m_clock.advance(1s);
+    QVERIFY(resumed);
+}
+
+void TestClock::stoppedOrOrphanedTimersStaySilent()
+{
+    int fired = 0;
+    auto stopped = m_clock.startTimer(10ms, true, nullptr, [&]() { ++fired; });
+    stopped->stop();
+    auto *context = new QObject;
+    auto orphan = m_clock.startTimer(10ms, true, context, [&]() { ++fired; });
+    delete context;
+    {
+        auto dropped = m_clock.startTimer(10ms, true, nullptr, [&]() { ++fired; });
+    }
+    m_clock.advance(100ms);
+    QCOMPARE(fired, 0);
+    QCOMPARE(m_clock.pendingTimers(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestClock)
+#include "TestClock.moc"

@@ -1,0 +1,135 @@
+#include "core/JsonReaders.h"
+
+#include <QTest>
+
+using json::Json;
+
+namespace {
+Json parsed(const QByteArray &text)
+{
+    return json::parse(text).value_or(Json());
+}
+} // namespace
+
+class TestJsonReaders : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void text_data();
+    void text();
+    void flag_data();
+    void flag();
+    void integer_data();
+    void integer();
+    void dates_data();
+    void dates();
+    void keyOrderAndNumberKindsSurvive();
+    void badInputNeverThrows();
+};
+
+void TestJsonReaders::text_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("string as is") << R"({"v":" 1.0.12 "})"_qba << QStringLiteral(" 1.0.12 ");
+    QTest::newRow("integer becomes its digits") << R"({"v":2})"_qba << QStringLiteral("2");
+    QTest::newRow("real keeps its point") << R"({"v":30.0})"_qba << QStringLiteral("30.0");
+    QTest::newRow("short real") << R"({"v":0.1})"_qba << QStringLiteral("0.1");
+    QTest::newRow("boolean") << R"({"v":false})"_qba << QStringLiteral("false");
+    QTest::newRow("null gives fallback") << R"({"v":null})"_qba << QStringLiteral("fallback");
+    QTest::newRow("missing gives fallback") << R"({})"_qba << QStringLiteral("fallback");
+    QTest::newRow("not an object gives fallback") << R"([1])"_qba << QStringLiteral("fallback");
+    QTest::newRow("Korean text") << R"({"v":"공지"})"_qba << QStringLiteral("공지");
+}
+
+void TestJsonReaders::text()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, expected);
+    QCOMPARE(json::textAt(parsed(json), "v", QStringLiteral("fallback")), expected);
+}
+
+void TestJsonReaders::flag_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("true literal") << R"({"v":true})"_qba << true;
+    QTest::newRow("string \"true\" is text") << R"({"v":"true"})"_qba << false;
+    QTest::newRow("1 is a number, not true") << R"({"v":1})"_qba << false;
+    QTest::newRow("null") << R"({"v":null})"_qba << false;
+    QTest::newRow("key missing") << R"({})"_qba << false;
+}
+
+void TestJsonReaders::flag()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, expected);
+    QCOMPARE(json::flagAt(parsed(json), "v"), expected);
+}
+
+void TestJsonReaders::integer_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("integer") << R"({"v":42})"_qba << qint64(42);
+    QTest::newRow("real cut towards zero") << R"({"v":-42.9})"_qba << qint64(-42);
+    QTest::newRow("beyond 32 bits") << R"({"v":10737418240})"_qba << qint64(10737418240);
+    QTest::newRow("text is not a number") << R"({"v":"42"})"_qba << qint64(-1);
+    QTest::newRow("boolean is not a number") << R"({"v":true})"_qba << qint64(-1);
+}
+
+void TestJsonReaders::integer()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, expected);
+    QCOMPARE(json::integerAt(parsed(json), "v", -1), expected);
+}
+
+void TestJsonReaders::dates_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("expectedMs");  // -1: no date
+    QTest::newRow("UTC with Z") << R"({"v":"2026-03-01T09:30:00Z"})"_qba << qint64(1772357400000);
+    QTest::newRow("offset") << R"({"v":"2026-03-01T18:30:00+09:00"})"_qba << qint64(1772357400000);
+    QTest::newRow("microseconds cut") << R"({"v":"2026-03-01T09:30:00.123456+00:00"})"_qba << qint64(1772357400123);
+    QTest::newRow("postgres form") << R"({"v":"2026-03-01 09:30:00+00"})"_qba << qint64(1772357400000);
+    QTest::newRow("no zone read as UTC") << R"({"v":"2026-03-01T09:30:00"})"_qba << qint64(1772357400000);
+    QTest::newRow("garbage") << R"({"v":"yesterday"})"_qba << qint64(-1);
+    QTest::newRow("number") << R"({"v":1772357400})"_qba << qint64(-1);
+}
+
+void TestJsonReaders::dates()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, expectedMs);
+    const auto utc = json::dateUtc(json::at(parsed(json), "v"));
+    const auto local = json::dateLocal(json::at(parsed(json), "v"));
+    if (expectedMs < 0) {
+        QVERIFY(!utc && !local);
+        return;
+    }
+    QVERIFY(utc && local);
+    QCOMPARE(utc->toMSecsSinceEpoch(), expectedMs);
+    QCOMPARE(utc->timeSpec(), Qt::UTC);
+    QCOMPARE(local->toMSecsSinceEpoch(), expectedMs);
+    QCOMPARE(local->timeSpec(), Qt::LocalTime);
+}
+
+void TestJsonReaders::keyOrderAndNumberKindsSurvive()
+{
+    const Json j = parsed(R"({"speakerB":1,"speakerA":30.0,"c":30})"_qba);
+    QCOMPARE(json::dump(j), R"({"speakerB":1,"speakerA":30.0,"c":30})"_qba);
+}
+
+void TestJsonReaders::badInputNeverThrows()
+{
+    QVERIFY(!json::parse("{not json").has_value());
+    QVERIFY(!json::parse("").has_value());
+    QVERIFY(json::object(Json(3)).is_object());
+    QVERIFY(json::array(Json("x")).is_array());
+    QCOMPARE(json::stringList(parsed(R"([1,"a",null,true])"_qba)),
+             QStringList({QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("true")}));
+}
+
+QTEST_GUILESS_MAIN(TestJsonReaders)
+#include "TestJsonReaders.moc"
