@@ -2,6 +2,7 @@
 
 #include "app/DesktopAppGate.h"
 #include "core/AppConstants.h"
+#include "widgets/OverlayHost.h"
 
 #include <QVBoxLayout>
 
@@ -12,6 +13,7 @@ VelmoraDesktopApp::VelmoraDesktopApp(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The login screen stands behind the gate once it exists; until then the gate stays on its progress page.
-    m_gate = new DesktopAppGate([](QWidget *parent) { return new QWidget(parent); }, this);
+    m_gate = new DesktopAppGate([](QWidget *parent) { return new QWidget(parent); }, {}, this);
     layout->addWidget(m_gate);
+    m_overlay = new OverlayHost(this);
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class DesktopAppGate;
+class OverlayHost;
 
 // The app's one top-level object: the themed page that holds the release gate and, later, the pages pushed
 // over it.
@@ -13,7 +14,9 @@ public:
     explicit VelmoraDesktopApp(QWidget *parent = nullptr);
 
     [[nodiscard]] DesktopAppGate *gate() const { return m_gate; }
+    [[nodiscard]] OverlayHost *overlay() const { return m_overlay; }
 
 private:
     DesktopAppGate *m_gate;
+    OverlayHost *m_overlay;
 };

@@ -1,0 +1,33 @@
+#include "services/backend/TableQuery.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+
+// Everything but unreserved characters is escaped, so a filter value holding '&', '=', '+' or '#' cannot
+// change the query; PostgREST decodes it before it applies the operator.
+QString encoded(const QString &text, const QByteArray &keep = {})
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
+}
+
+} // namespace
+
+QString TableQuery::queryString() const
+{
+    QStringList items;
+    // The column list keeps its own syntax readable: commas, embedded resources "owner(name)", casts "::text".
+    items << QStringLiteral("select=") + encoded(m_columns, ",*():");
+    for (const auto &[column, value] : m_filters)
+        items << encoded(column) + QStringLiteral("=eq.") + encoded(value);
+    if (!m_orders.isEmpty()) {
+        QStringList parts;
+        for (const auto &[column, direction] : m_orders)
+            parts << encoded(column) + (direction == Descending ? QStringLiteral(".desc") : QStringLiteral(".asc"));
+        items << QStringLiteral("order=") + parts.join(QLatin1Char(','));
+    }
+    if (m_limit)
+        items << QStringLiteral("limit=") + QString::number(*m_limit);
+    return items.join(QLatin1Char('&'));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+// The body of a message or confirmation dialog: a white card with a bold title, an optional text and a row of
+// buttons, each answering the dialog with its own value. Title and text are plain text, whatever they hold.
+class DialogCard : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class ButtonKind { Filled, Text, Danger };
+
+    DialogCard(const QString &title, const QString &text, QWidget *parent = nullptr);
+
+    /// Adds a button that closes the dialog with result.
+    QWidget *addButton(const QString &label, ButtonKind kind, const QVariant &result);
+    /// Adds a widget between the text and the buttons.
+    void addContent(QWidget *widget);
+
+    [[nodiscard]] QLabel *titleLabel() const { return m_title; }
+    [[nodiscard]] QLabel *textLabel() const { return m_text; }
+    [[nodiscard]] QList<QWidget *> buttons() const { return m_buttons; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QVBoxLayout *m_layout;
+    QHBoxLayout *m_buttonRow;
+    QLabel *m_title;
+    QLabel *m_text;
+    QList<QWidget *> m_buttons;
+};

@@ -1,0 +1,198 @@
+#include "widgets/OverlayHost.h"
+
+#include "theme/Tokens.h"
+
+#include <QCoroSignal>
+#include <QEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+QPointer<OverlayHost> g_instance;
+}
+
+// One dialog and the barrier behind it.
+class OverlayLayer : public QWidget
+{
+    Q_OBJECT
+public:
+    OverlayLayer(OverlayHost *host, QWidget *content, QWidget *owner, OverlayHost::Options options)
+        : QWidget(host), m_host(host), m_content(content), m_options(options)
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::StrongFocus);
+        content->setParent(this);
+        content->setProperty("overlayLayer", QVariant::fromValue<QObject *>(this));
+        if (owner)
+            connect(owner, &QObject::destroyed, this, [this]() { close(QVariant()); });
+        setGeometry(host->rect());
+        content->show();
+        layoutContent();
+        show();
+        raise();
+        content->setFocus();
+    }
+
+    void close(const QVariant &result)
+    {
+        if (m_closed)
+            return;
+        m_closed = true;
+        m_result = result;
+        hide();
+        if (m_host)
+            m_host->removeLayer(this);
+        deleteLater();
+        // Last: whoever awaits the dialog resumes here and may open the next one.
+        Q_EMIT closed();
+    }
+
+    [[nodiscard]] QVariant result() const { return m_result; }
+    [[nodiscard]] bool isClosed() const { return m_closed; }
+    [[nodiscard]] QWidget *content() const { return m_content; }
+
+    void layoutContent()
+    {
+        if (!m_content)
+            return;
+        QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
+        hint = hint.boundedTo(size() - QSize(2 * theme::space::Xl, 2 * theme::space::Xl));
+        if (m_content->hasHeightForWidth())
+            hint.setHeight(std::min(m_content->heightForWidth(hint.width()), height() - 2 * theme::space::Xl));
+        m_content->setGeometry(QRect(QPoint((width() - hint.width()) / 2, (height() - hint.height()) / 2), hint));
+    }
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // the whole window dimmed with the scrim colour; the dialog draws itself on top
+        QPainter p(this);
+        p.fillRect(rect(), theme::color(theme::Color::Scrim));
+    }
+    void resizeEvent(QResizeEvent *) override { layoutContent(); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (m_content && m_content->geometry().contains(event->position().toPoint()))
+            return;
+        if (m_options.closeOnBarrier)
+            close(QVariant());
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && m_options.closeOnEscape)
+            close(QVariant());
+        else
+            QWidget::keyPressEvent(event);
+    }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutRequest)
+            layoutContent();
+        return QWidget::event(e);
+    }
+
+private:
+    QPointer<OverlayHost> m_host;
+    QPointer<QWidget> m_content;
+    OverlayHost::Options m_options;
+    QVariant m_result;
+    bool m_closed = false;
+};
+
+OverlayHost::OverlayHost(QWidget *page) : QWidget(page), m_page(page)
+{
+    g_instance = this;
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+    page->installEventFilter(this);
+    fitToPage();
+}
+
+OverlayHost::~OverlayHost()
+{
+    for (OverlayLayer *layer : std::vector<OverlayLayer *>(m_layers))
+        layer->close(QVariant());
+}
+
+OverlayHost *OverlayHost::instance()
+{
+    return g_instance;
+}
+
+OverlayHost *OverlayHost::of(QWidget *widget)
+{
+    for (QWidget *w = widget; w;) {
+        if (auto *host = w->findChild<OverlayHost *>(QString(), Qt::FindDirectChildrenOnly))
+            return host;
+        if (!w->parentWidget()) {
+            // A widget inside a design canvas: continue from the view that shows it.
+            QGraphicsProxyWidget *proxy = w->graphicsProxyWidget();
+            if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty()) {
+                w = proxy->scene()->views().constFirst();
+                continue;
+            }
+        }
+        w = w->parentWidget();
+    }
+    return g_instance;
+}
+
+QCoro::Task<QVariant> OverlayHost::show(QWidget *content, QWidget *owner, Options options)
+{
+    fitToPage();
+    QWidget::show();
+    raise();
+    QPointer<OverlayLayer> layer = new OverlayLayer(this, content, owner, options);
+    m_layers.push_back(layer);
+    co_await qCoro(layer.data(), &OverlayLayer::closed);
+    co_return layer ? layer->result() : QVariant();
+}
+
+void OverlayHost::finish(QWidget *contentOrChild, const QVariant &result)
+{
+    for (QWidget *w = contentOrChild; w; w = w->parentWidget()) {
+        if (auto *layer = qobject_cast<OverlayLayer *>(w)) {
+            layer->close(result);
+            return;
+        }
+    }
+}
+
+QWidget *OverlayHost::topDialog() const
+{
+    return m_layers.empty() ? nullptr : m_layers.back()->content();
+}
+
+void OverlayHost::removeLayer(OverlayLayer *layer)
+{
+    std::erase(m_layers, layer);
+    if (m_layers.empty())
+        hide();
+}
+
+void OverlayHost::fitToPage()
+{
+    if (!m_page)
+        return;
+    setGeometry(m_page->rect());
+    for (OverlayLayer *layer : m_layers)
+        layer->setGeometry(rect());
+}
+
+bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_page && event->type() == QEvent::Resize)
+        fitToPage();
+    if (watched == m_page && event->type() == QEvent::ChildAdded && isVisible())
+        raise();
+    return QWidget::eventFilter(watched, event);
+}
+
+#include "OverlayHost.moc"
