@@ -3,6 +3,7 @@
 #include "NativeChannels.h"
 #include "UrlLauncherPlugin.h"
 #include "VideoPlayerPlugin.h"
+#include "core/PendingAuthCallbacks.h"
 #include "engine/Engine.h"
 
 #include <QIcon>
@@ -18,7 +19,24 @@ HostWindow::HostWindow(engine::EngineProject project) : m_project(std::move(proj
 HostWindow::~HostWindow()
 {
     // The engine goes before the widgets it drew into.
+    closeEngine();
+}
+
+void HostWindow::closeEngine()
+{
+    // Links that arrive from now on stay queued instead of being pushed into a messenger that is gone.
+    if (m_controller)
+        PendingAuthCallbacks::instance().setCallbackChannel(std::nullopt);
     m_controller.reset();
+}
+
+void HostWindow::bringToFront()
+{
+    if (!m_controller || !m_controller->view() || !m_controller->view()->hasDrawnFirstFrame())
+        return;
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 QIcon HostWindow::appIcon()
@@ -31,7 +49,7 @@ QIcon HostWindow::appIcon()
 
 bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &size)
 {
-    m_controller.reset();
+    closeEngine();
     setWindowTitle(title);
     // Qt's logical pixels are the 96-dpi pixels of the window rules; the platform applies the monitor's scale.
     setGeometry(QRect(origin, size));

@@ -26,9 +26,15 @@ public:
     [[nodiscard]] const QString &errorString() const { return m_error; }
     [[nodiscard]] engine::ViewController *viewController() const { return m_controller.get(); }
 
+    /// A later start of the program asked for this window: it comes to the front, unless the app has not drawn
+    /// its first frame yet (the window then shows by itself when it has).
+    void bringToFront();
+
     static QIcon appIcon();
 
 private:
+    void closeEngine();
+
     engine::EngineProject m_project;
     std::unique_ptr<engine::ViewController> m_controller;
     QString m_error;

@@ -1,7 +1,12 @@
 #include "HostWindow.h"
+#include "core/DeepLink.h"
 #include "core/EntryArguments.h"
+#include "core/PendingAuthCallbacks.h"
+#include "platform/SingleInstance.h"
+#include "platform/UrlSchemeRegistration.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cstdio>
 
@@ -9,6 +14,7 @@ int main(int argc, char *argv[])
 {
     // Taken before QApplication, which removes the arguments it understands.
     const QByteArrayList entryArguments = host::entryArgumentsUtf8(argc, argv);
+    const QString deepLink = host::firstDeepLink(entryArguments);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora AI"));
@@ -16,12 +22,32 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("velmora-ai"));
     QApplication::setWindowIcon(host::HostWindow::appIcon());
 
+    // Claimed before anything slow, so the running instance listens as early as possible; a later start that
+    // comes while this one is still building its window waits in the server's backlog.
+    QPointer<host::HostWindow> shown;
+    auto instance = host::createSingleInstance();
+    const bool running = instance->claim(deepLink, [&shown](const QString &link) {
+        if (!link.isEmpty())
+            host::PendingAuthCallbacks::instance().deliver(link);
+        if (shown)
+            shown->bringToFront();
+    });
+    if (!running)
+        return 0;
+
+    host::createUrlSchemeRegistration()->registerScheme();
+    // No channel exists yet, so the link is only queued until the app takes it.
+    if (!deepLink.isEmpty())
+        host::PendingAuthCallbacks::instance().deliver(deepLink);
+
     auto window = std::make_unique<host::HostWindow>(engine::EngineProject::besideExecutable(entryArguments));
     if (!window->open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720))) {
         std::fprintf(stderr, "VELMORA_AI: %s\n", qPrintable(window->errorString()));
         return 1;
     }
+    shown = window.get();
     const int rc = app.exec();
+    instance.reset();
     window.reset();
     return rc;
 }

@@ -2,6 +2,7 @@
 
 namespace theme {
 
+// QColor(QRgb) drops the alpha byte, so every translucent entry goes through QColor::fromRgba.
 QColor color(Color role)
 {
     switch (role) {
@@ -14,7 +15,21 @@ QColor color(Color role)
     case Color::Stroke: return QColor(0xFFDDE2E8u);    // card and field outlines
     case Color::Danger: return QColor(0xFFD93F3Fu);    // error text, destructive buttons
     case Color::OnPrimary: return QColor(0xFFFFFFFFu); // labels on filled buttons
-    case Color::Scrim: return QColor(0x8A000000u);     // dialog barrier
+    case Color::Scrim: return QColor::fromRgba(0x8A000000u); // dialog barrier
+    case Color::OnDark: return QColor(0xFFFFFFFFu);                   // brand title on the sidebar
+    case Color::OutlineLabel: return QColor(0xFF3A3F47u);             // dark grey of outline button labels
+    case Color::DisabledFill: return QColor::fromRgba(0x1F171A20u);   // 12 % near-black, the usual disabled fill
+    case Color::DisabledLabel: return QColor::fromRgba(0x61171A20u);  // 38 % near-black, the usual disabled label
+    case Color::PrimaryHover: return QColor::fromRgba(0x14FFFFFFu);   // 8 % white over the near-black fill
+    case Color::PrimaryPressed: return QColor::fromRgba(0x29FFFFFFu); // 16 % white
+    case Color::OutlineHover: return QColor::fromRgba(0x0A171A20u);   // 4 % near-black over the outline button
+    case Color::OutlinePressed: return QColor::fromRgba(0x1A171A20u); // 10 % near-black
+    case Color::FieldBg: return QColor(0xFFF8F9FBu);                  // near-white text field fill
+    case Color::InputWarning: return QColor(0xFFD93025u);             // Hangul warning red
+    case Color::GoogleBlue: return QColor(0xFF4285F4u);               // provider mark colours
+    case Color::GoogleGreen: return QColor(0xFF34A853u);
+    case Color::GoogleYellow: return QColor(0xFFFBBC05u);
+    case Color::GoogleRed: return QColor(0xFFEA4335u);
     }
     return {};
 }

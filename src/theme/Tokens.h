@@ -17,6 +17,21 @@ enum class Color {
     Danger,      // destructive actions and error text
     OnPrimary,   // text on filled buttons
     Scrim,       // the dimmed barrier behind dialogs
+    // shared controls
+    OnDark,          // the brand title on the dark sidebar
+    OutlineLabel,    // labels of outline buttons
+    DisabledFill,    // fill of a filled button without an action
+    DisabledLabel,   // label of any button without an action
+    PrimaryHover,    // overlay on a filled button under the mouse or with keyboard focus
+    PrimaryPressed,  // overlay on a filled button held down
+    OutlineHover,    // overlay on an outline button under the mouse or with keyboard focus
+    OutlinePressed,  // overlay on an outline button held down
+    FieldBg,         // text field fill
+    InputWarning,    // Hangul warning of password fields: focused border, icon and text
+    GoogleBlue,      // provider mark arcs and bar
+    GoogleGreen,
+    GoogleYellow,
+    GoogleRed,
 };
 [[nodiscard]] QColor color(Color role);
 

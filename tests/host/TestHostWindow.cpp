@@ -1,4 +1,5 @@
 #include "HostWindow.h"
+#include "core/PendingAuthCallbacks.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 #include "engine/MethodChannel.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void visibleOnlyAfterFirstFrame();
     void pdfChannelOnlyRefuses();
     void missingAppLibraryFailsCleanly();
+    void comesToFrontOnlyAfterFirstFrame();
+    void linksAfterTheEngineIsGoneStayQueued();
 };
 
 void TestHostWindow::visibleOnlyAfterFirstFrame()
@@ -53,9 +57,11 @@ void TestHostWindow::pdfChannelOnlyRefuses()
     QCOMPARE(refused.errorMessage().value_or(QString()), QStringLiteral("Windows 버전 PDF 출력은 다음 업데이트에서 지원됩니다."));
     QVERIFY(refused.errorDetails().isNull());
     QVERIFY(QCoro::waitFor(pdf.invoke(QStringLiteral("savePDF"))).isNotImplemented());
-    // Channels whose services come later answer as not implemented.
+    // The channels are served: the keychain checks its arguments; the audio player comes later.
     const engine::MethodChannel keychain(window.viewController()->engine()->appMessenger(), QStringLiteral("velmora.ai/keychain"));
-    QVERIFY(QCoro::waitFor(keychain.invoke(QStringLiteral("read"))).isNotImplemented());
+    QCOMPARE(QCoro::waitFor(keychain.invoke(QStringLiteral("read"))).errorCode(), QStringLiteral("bad_args"));
+    const engine::MethodChannel audio(window.viewController()->engine()->appMessenger(), QStringLiteral("velmora.ai/audio_player"));
+    QVERIFY(QCoro::waitFor(audio.invoke(QStringLiteral("play"))).isNotImplemented());
 }
 
 void TestHostWindow::missingAppLibraryFailsCleanly()
@@ -74,6 +80,15 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
     QVERIFY(QFile::copy(exe, copy + QStringLiteral("/VELMORA_AI")));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("VELMORA_BIN_DIR"));
+    // Its own session folders: it must neither hand over to another test's instance nor register itself as
+    // the user's link handler.
+    QTemporaryDir session;
+    for (const char *name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        const QString dir = session.filePath(QString::fromLatin1(name));
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QString::fromLatin1(name), dir);
+    }
     host.setProcessEnvironment(env);
     host.start(copy + QStringLiteral("/VELMORA_AI"), {});
     QVERIFY(host.waitForFinished(20000));
@@ -81,6 +96,34 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
     const QByteArray err = host.readAllStandardError().trimmed();
     QVERIFY2(err.startsWith("VELMORA_AI: app library not found"), err.constData());
     QDir(copy).removeRecursively();
+}
+
+void TestHostWindow::comesToFrontOnlyAfterFirstFrame()
+{
+    host::HostWindow window(realProject());
+    QVERIFY(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)));
+    // A later start that arrives while the app has not drawn yet must not show an empty window.
+    window.bringToFront();
+    QVERIFY(!window.isVisible());
+    QTRY_VERIFY(window.isVisible());
+    window.showMinimized();
+    window.bringToFront();
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isMinimized());
+}
+
+void TestHostWindow::linksAfterTheEngineIsGoneStayQueued()
+{
+    host::PendingAuthCallbacks &links = host::PendingAuthCallbacks::instance();
+    (void)links.takeAll();
+    {
+        host::HostWindow window(realProject());
+        QVERIFY(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)));
+    }
+    // The window's messenger is gone; a push into it would crash.
+    links.deliver(QStringLiteral("rovedizoz://login-callback#late"));
+    QCoreApplication::processEvents();
+    QCOMPARE(links.takeAll(), QStringList{QStringLiteral("rovedizoz://login-callback#late")});
 }
 
 QTEST_MAIN(TestHostWindow)

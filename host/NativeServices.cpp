@@ -1,0 +1,24 @@
+#include "NativeServices.h"
+
+#include "core/AuthBaseUrl.h"
+#include "core/PendingAuthCallbacks.h"
+#include "platform/BrowserLauncher.h"
+#include "platform/CredentialStore.h"
+#include "platform/ImagePicker.h"
+#include "platform/LocalAppDataFolder.h"
+
+namespace host {
+
+NativeServices NativeServices::createDefault(QWidget *mainWindow)
+{
+    NativeServices services;
+    services.credentials = createCredentialStore();
+    services.localAppData = createLocalAppDataFolder();
+    services.imagePicker = createImagePicker(mainWindow);
+    services.browser = createBrowserLauncher();
+    services.pendingLinks = &PendingAuthCallbacks::instance();
+    services.authBaseUrl = host::authBaseUrl(backendUrlFromSettings());
+    return services;
+}
+
+} // namespace host

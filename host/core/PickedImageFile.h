@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace host {
+
+// A picture the user chose for the profile: where it is and what the app is told it is.
+class PickedImageFile
+{
+public:
+    static constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
+
+    explicit PickedImageFile(QString path);
+
+    [[nodiscard]] const QString &path() const { return m_path; }
+    /// The text after the last "." of the lower-cased full path, folder names included; empty without a dot.
+    [[nodiscard]] const QString &extension() const { return m_extension; }
+    /// "image/png" for the extension "png", "image/jpeg" for anything else.
+    [[nodiscard]] QString contentType() const;
+    /// "png" or "jpg", matching contentType().
+    [[nodiscard]] QString answerExtension() const;
+
+    /// The whole file; nullopt when it cannot be opened or read, or holds more than kMaxBytes.
+    [[nodiscard]] std::optional<QByteArray> readBytes() const;
+
+private:
+    QString m_path;
+    QString m_extension;
+};
+
+} // namespace host

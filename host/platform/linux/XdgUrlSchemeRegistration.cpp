@@ -1,0 +1,167 @@
+#include "platform/linux/XdgUrlSchemeRegistration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace host {
+namespace {
+
+QString baseDir(const char *variable, const char *fallbackUnderHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (QDir::isAbsolutePath(value))
+        return value;
+    const QString home = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(home))
+        return {};
+    return home + QLatin1Char('/') + QLatin1String(fallbackUnderHome);
+}
+
+// The file's content; empty when it does not exist, nullopt when it exists but cannot be read (it must not then
+// be replaced by a file holding only our line).
+std::optional<QByteArray> readExisting(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// Rewrites a file only when its content changes, atomically; a failure leaves the old file.
+void writeIfChanged(const QString &path, const QByteArray &content)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
+        return;
+    existing.close();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(content);
+    file.commit();
+}
+
+bool isSectionHeader(const QByteArray &trimmed)
+{
+    return trimmed.startsWith('[') && trimmed.endsWith(']');
+}
+
+} // namespace
+
+XdgUrlSchemeRegistration::XdgUrlSchemeRegistration(QString programPath) : m_programPath(std::move(programPath))
+{
+}
+
+QString XdgUrlSchemeRegistration::execLine(const QString &programPath)
+{
+    if (!QDir::isAbsolutePath(programPath))
+        return {};
+    // Inside a quoted Exec argument `"`, `` ` ``, `$` and `\` take a backslash; a literal `%` is written "%%"
+    // (field codes are expanded inside quotes too). Then the key-file rule for string values doubles every
+    // backslash, which is why a backslash in the path ends up as four.
+    QString quoted;
+    for (const QChar c : programPath) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return {};
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += QLatin1Char('\\');
+        if (c == u'%')
+            quoted += QLatin1Char('%');
+        quoted += c;
+    }
+    QString value = QLatin1Char('"') + quoted + QStringLiteral("\" %u");
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return value;
+}
+
+QByteArray XdgUrlSchemeRegistration::withDefaultHandler(const QByteArray &mimeappsList)
+{
+    const QByteArray section = "[Default Applications]";
+    const QByteArray key = kMimeType;
+    const QByteArray entry = key + '=' + kDesktopFileName;
+
+    QList<QByteArray> lines = mimeappsList.split('\n');
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+
+    qsizetype sectionAt = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed() == section) {
+            sectionAt = i;
+            break;
+        }
+    }
+    if (sectionAt < 0) {
+        if (!lines.isEmpty() && !lines.constLast().trimmed().isEmpty())
+            lines << QByteArray();
+        lines << section << entry;
+        return lines.join('\n') + '\n';
+    }
+
+    qsizetype end = sectionAt + 1;
+    while (end < lines.size() && !isSectionHeader(lines[end].trimmed()))
+        ++end;
+    bool replaced = false;
+    for (qsizetype i = sectionAt + 1; i < end; ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0 || line.left(eq).trimmed() != key)
+            continue;
+        if (!replaced) {
+            lines[i] = entry;
+            replaced = true;
+        } else {
+            // A later duplicate would win in some readers; the default is ours alone.
+            lines.removeAt(i);
+            --i;
+            --end;
+        }
+    }
+    if (!replaced) {
+        qsizetype insertAt = end;
+        while (insertAt > sectionAt + 1 && lines[insertAt - 1].trimmed().isEmpty())
+            --insertAt;
+        lines.insert(insertAt, entry);
+    }
+    return lines.join('\n') + '\n';
+}
+
+void XdgUrlSchemeRegistration::registerScheme()
+{
+    const QString exec = execLine(m_programPath);
+    const QString dataHome = baseDir("XDG_DATA_HOME", ".local/share");
+    const QString configHome = baseDir("XDG_CONFIG_HOME", ".config");
+    if (exec.isEmpty() || dataHome.isEmpty() || configHome.isEmpty())
+        return;
+
+    const QString applications = dataHome + QStringLiteral("/applications");
+    if (!QDir().mkpath(applications))
+        return;
+    const QByteArray entry = "[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=Velmora AI\n"
+                             "Exec=" + exec.toUtf8() + "\n"
+                             "Terminal=false\n"
+                             "NoDisplay=true\n"
+                             "MimeType=" + QByteArray(kMimeType) + ";\n";
+    writeIfChanged(applications + QLatin1Char('/') + QLatin1String(kDesktopFileName), entry);
+
+    if (!QDir().mkpath(configHome))
+        return;
+    const QString mimeapps = configHome + QStringLiteral("/mimeapps.list");
+    if (const std::optional<QByteArray> current = readExisting(mimeapps))
+        writeIfChanged(mimeapps, withDefaultHandler(*current));
+}
+
+std::unique_ptr<UrlSchemeRegistration> createUrlSchemeRegistration()
+{
+    return std::make_unique<XdgUrlSchemeRegistration>(QCoreApplication::applicationFilePath());
+}
+
+} // namespace host

@@ -1,0 +1,82 @@
+#include "widgets/BrandMark.h"
+
+#include "theme/Styles.h"
+
+#include "engine/Engine.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+QString productTitle()
+{
+    return QStringLiteral("Velmora AI");
+}
+
+} // namespace
+
+BrandMark::BrandMark(double logoSize, double titleSize, bool light, QWidget *parent)
+    : QWidget(parent), m_logoSize(logoSize), m_titleSize(titleSize), m_light(light)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(productTitle());
+    if (const engine::Engine *running = engine::Engine::current())
+        m_logo = QImage(running->assetPath(logoAssetName()));
+}
+
+QString BrandMark::logoAssetName()
+{
+    return QStringLiteral("assets/logo-transparent.png");
+}
+
+void BrandMark::setLogo(const QImage &logo)
+{
+    m_logo = logo;
+    update();
+}
+
+QFont BrandMark::titleFont() const
+{
+    QFont f = theme::style::BrandMark.title.font();
+    f.setPixelSize(std::max(1, int(std::lround(m_titleSize))));
+    return f;
+}
+
+QSize BrandMark::sizeHint() const
+{
+    const QRectF title = titleRect();
+    return {int(std::ceil(title.right())), int(std::ceil(std::max(m_logoSize, title.height())))};
+}
+
+QRectF BrandMark::logoRect() const
+{
+    return {0, (height() - m_logoSize) / 2, m_logoSize, m_logoSize};
+}
+
+QRectF BrandMark::titleRect() const
+{
+    const QFontMetricsF fm(titleFont());
+    const double lineHeight = fm.height();
+    return {m_logoSize + theme::style::BrandMark.gap, (height() - lineHeight) / 2, fm.horizontalAdvance(productTitle()),
+            lineHeight};
+}
+
+void BrandMark::paintEvent(QPaintEvent *)
+{
+    // [logo, contain-fitted in logoSize²] gap [title, weight 900, white when light]   vertically centred
+    QPainter p(this);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (!m_logo.isNull()) {
+        const QRectF square = logoRect();
+        QSizeF fitted = QSizeF(m_logo.size());
+        fitted.scale(square.size(), Qt::KeepAspectRatio);
+        QRectF target(QPointF(), fitted);
+        target.moveCenter(square.center());
+        p.drawImage(target, m_logo);
+    }
+    p.setFont(titleFont());
+    p.setPen(theme::color(m_light ? theme::style::BrandMark.titleOnDark : theme::style::BrandMark.title.color));
+    p.drawText(titleRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, productTitle());
+}

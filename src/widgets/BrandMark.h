@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The product logo with the product title beside it, as narrow as its content. The light variant sits on dark
+// backgrounds (the workspace sidebar) and draws its title in white.
+class BrandMark : public QWidget
+{
+    Q_OBJECT
+public:
+    /// Takes the logo from the running engine's assets; without an engine it stays empty until setLogo().
+    BrandMark(double logoSize, double titleSize, bool light, QWidget *parent = nullptr);
+
+    /// The asset the logo is read from, named as the engine names assets.
+    [[nodiscard]] static QString logoAssetName();
+
+    void setLogo(const QImage &logo);
+    [[nodiscard]] bool isLight() const { return m_light; }
+    [[nodiscard]] QRectF logoRect() const;
+    [[nodiscard]] QRectF titleRect() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] QFont titleFont() const;
+
+    double m_logoSize;
+    double m_titleSize;
+    bool m_light;
+    QImage m_logo;
+};

@@ -1,0 +1,123 @@
+#include "widgets/DesktopButtonBase.h"
+
+#include "theme/Styles.h"
+
+#include <QPainter>
+
+DesktopButtonBase::DesktopButtonBase(const theme::ButtonStyle &style, const QString &label, Action action,
+                                     QWidget *mark, QWidget *parent)
+    : QAbstractButton(parent), m_st(style), m_mark(mark)
+{
+    setFixedHeight(m_st.height);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Hover repaints, and a click does not pull the focus out of the form's fields; Tab still reaches the button.
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    if (m_mark) {
+        m_mark->setParent(this);
+        m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_mark->show();
+    }
+    connect(this, &QAbstractButton::clicked, this, &DesktopButtonBase::runAction);
+    setLabel(label);
+    setAction(std::move(action));
+}
+
+DesktopButtonBase::~DesktopButtonBase() = default;
+
+void DesktopButtonBase::setLabel(const QString &label)
+{
+    m_label = label;
+    setAccessibleName(label);
+    updateGeometry();
+    placeMark();
+    update();
+}
+
+void DesktopButtonBase::setAction(Action action)
+{
+    m_action = std::move(action);
+    const bool enabled = bool(m_action);
+    setEnabled(enabled);
+    if (enabled)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void DesktopButtonBase::runAction()
+{
+    if (!m_action)
+        return;
+    // The action often takes itself away (a caller turning busy); run a copy so it outlives that.
+    const Action action = m_action;
+    action();
+}
+
+QSize DesktopButtonBase::sizeHint() const
+{
+    const QFontMetrics fm(m_st.text.font());
+    const int markWidth = m_mark ? m_mark->width() + m_st.markGap : 0;
+    return {2 * m_st.paddingH + markWidth + fm.horizontalAdvance(m_label), m_st.height};
+}
+
+QSize DesktopButtonBase::minimumSizeHint() const
+{
+    return {2 * m_st.paddingH + (m_mark ? m_mark->width() : 0), m_st.height};
+}
+
+DesktopButtonBase::Content DesktopButtonBase::layoutContent() const
+{
+    const QFontMetrics fm(m_st.text.font());
+    const QSize markSize = m_mark ? m_mark->size() : QSize();
+    const int gap = m_mark ? m_st.markGap : 0;
+    const int room = std::max(0, width() - 2 * m_st.paddingH - markSize.width() - gap);
+    Content c;
+    c.text = fm.elidedText(m_label, Qt::ElideRight, room);
+    const int textWidth = fm.horizontalAdvance(c.text);
+    const int left = (width() - (markSize.width() + gap + textWidth)) / 2;
+    c.mark = QRect(QPoint(left, (height() - markSize.height()) / 2), markSize);
+    c.label = QRect(left + markSize.width() + gap, 0, textWidth, height());
+    return c;
+}
+
+void DesktopButtonBase::placeMark()
+{
+    if (m_mark)
+        m_mark->move(layoutContent().mark.topLeft());
+}
+
+void DesktopButtonBase::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeMark();
+}
+
+void DesktopButtonBase::paintEvent(QPaintEvent *)
+{
+    // ╭ radius ─────────────────────────────────────────────╮
+    // │ paddingH   [mark] markGap label (centred)   paddingH │ height; fill or borderWidth outline,
+    // ╰──────────────────────────────────────────────────────╯ hover / pressed overlay, disabled colours
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool enabled = isEnabled();
+    const QRectF box = QRectF(rect()).adjusted(m_st.borderWidth / 2.0, m_st.borderWidth / 2.0,
+                                               -m_st.borderWidth / 2.0, -m_st.borderWidth / 2.0);
+    if (m_st.filled) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme::color(enabled ? m_st.fill : m_st.disabledFill));
+    } else {
+        p.setPen(QPen(theme::color(m_st.border), m_st.borderWidth));
+        p.setBrush(Qt::NoBrush);
+    }
+    p.drawRoundedRect(box, m_st.radius, m_st.radius);
+    if (enabled && (isDown() || underMouse() || hasFocus())) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme::color(isDown() ? m_st.pressed : m_st.hover));
+        p.drawRoundedRect(box, m_st.radius, m_st.radius);
+    }
+    const Content c = layoutContent();
+    p.setFont(m_st.text.font());
+    p.setPen(theme::color(enabled ? m_st.label : m_st.disabledLabel));
+    p.drawText(c.label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, c.text);
+}

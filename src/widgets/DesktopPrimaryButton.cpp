@@ -1,0 +1,8 @@
+#include "widgets/DesktopPrimaryButton.h"
+
+#include "theme/Styles.h"
+
+DesktopPrimaryButton::DesktopPrimaryButton(const QString &label, Action action, QWidget *parent)
+    : DesktopButtonBase(theme::style::PrimaryButton, label, std::move(action), nullptr, parent)
+{
+}

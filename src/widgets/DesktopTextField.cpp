@@ -1,0 +1,315 @@
+#include "widgets/DesktopTextField.h"
+
+#include "theme/Styles.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QRegularExpression>
+
+namespace {
+
+const theme::TextFieldStyle &st()
+{
+    return theme::style::TextField;
+}
+
+// Jamo, compatibility Jamo, extended Jamo A and B, and the composed syllables. A lone Jamo counts: a Korean input
+// method shows one before it has composed a syllable.
+const QRegularExpression &hangulPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("[\\x{1100}-\\x{11FF}\\x{3130}-\\x{318F}\\x{A960}-\\x{A97F}\\x{AC00}-\\x{D7A3}\\x{D7B0}-\\x{D7FF}]"));
+    return pattern;
+}
+
+QString warningText()
+{
+    return QStringLiteral("한글로 입력되고 있습니다. 한/영 키를 눌러 영문으로 바꿔 주세요.");
+}
+
+// Hidden passwords show "•" whatever the platform style would pick.
+class BulletStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
+            return 0x2022;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Icons on a 24 x 24 grid, scaled to the box they are drawn in.
+void beginIcon(QPainter &p, const QRectF &box)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(box.topLeft());
+    p.scale(box.width() / 24.0, box.height() / 24.0);
+}
+
+void paintEye(QPainter &p, const QRectF &box, const QColor &color, bool crossed)
+{
+    p.save();
+    beginIcon(p, box);
+    QPainterPath lid;
+    lid.moveTo(1.5, 12);
+    lid.cubicTo(4.5, 5, 19.5, 5, 22.5, 12);
+    lid.cubicTo(19.5, 19, 4.5, 19, 1.5, 12);
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(lid);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QPointF(12, 12), 3.3, 3.3);
+    if (crossed) {
+        p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+    }
+    p.restore();
+}
+
+void paintKeyboard(QPainter &p, const QRectF &box, const QColor &color)
+{
+    p.save();
+    beginIcon(p, box);
+    p.setPen(QPen(color, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    for (const double y : {8.0, 11.5})
+        for (const double x : {5.0, 8.5, 12.0, 15.5})
+            p.drawRect(QRectF(x, y, 2.5, 2.5));
+    p.drawRect(QRectF(7.5, 15, 9, 2));
+    p.restore();
+}
+
+// The eye of a password field; checked while the password is shown in clear.
+class EyeButton : public QAbstractButton
+{
+public:
+    explicit EyeButton(QWidget *parent) : QAbstractButton(parent)
+    {
+        setCheckable(true);
+        setFixedSize(st().toggleHitSize, st().toggleHitSize);
+        // The field keeps the focus while the user peeks at the password.
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // toggleIconSize eye centred in the toggleHitSize square; crossed while checked
+        QPainter p(this);
+        QRectF icon(0, 0, st().toggleIconSize, st().toggleIconSize);
+        icon.moveCenter(QRectF(rect()).center());
+        paintEye(p, icon, theme::color(st().toggleIcon), isChecked());
+    }
+};
+
+class KeyboardIcon : public QWidget
+{
+public:
+    explicit KeyboardIcon(QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(st().warningIconSize, st().warningIconSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        paintKeyboard(p, rect(), theme::color(st().warningText.color));
+    }
+};
+
+} // namespace
+
+DesktopTextField::DesktopTextField(const QString &hint, bool password, KeyboardKind keyboard, InputAction inputAction,
+                                   SubmitAction submit, QWidget *parent)
+    : QWidget(parent), m_password(password), m_keyboard(keyboard), m_inputAction(inputAction),
+      m_submit(std::move(submit))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_box = new QWidget(this);
+    m_box->setFixedHeight(st().height);
+    auto *row = new QHBoxLayout(m_box);
+    row->setContentsMargins(st().paddingH, 0, m_password ? st().toggleMarginRight : st().paddingH, 0);
+    row->setSpacing(theme::space::Xs);
+
+    m_edit = new QLineEdit(m_box);
+    m_edit->setFrame(false);
+    m_edit->setFont(st().text.font());
+    m_edit->setPlaceholderText(hint);
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Base, theme::color(st().fill));
+    palette.setColor(QPalette::Text, theme::color(st().text.color));
+    palette.setColor(QPalette::PlaceholderText, theme::color(st().hintText));
+    m_edit->setPalette(palette);
+    m_edit->installEventFilter(this);
+    row->addWidget(m_edit, 1);
+    setFocusProxy(m_edit);
+    connect(m_edit, &QLineEdit::returnPressed, this, &DesktopTextField::submit);
+
+    if (m_password) {
+        auto *bullets = new BulletStyle;
+        bullets->setParent(m_edit);
+        m_edit->setStyle(bullets);
+        m_edit->setEchoMode(QLineEdit::Password);
+
+        m_toggle = new EyeButton(m_box);
+        m_toggle->setToolTip(QStringLiteral("비밀번호 보기"));
+        row->addWidget(m_toggle);
+        connect(m_toggle, &QAbstractButton::toggled, this, &DesktopTextField::toggleShown);
+        // textEdited fires for the user's changes only, so text set by code leaves the warning as it was.
+        connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) { updateHangul(text + m_preedit); });
+
+        m_warning = new QWidget(this);
+        auto *line = new QHBoxLayout(m_warning);
+        line->setContentsMargins(st().warningIndent, st().warningTop, 0, 0);
+        line->setSpacing(st().warningGap);
+        line->addWidget(new KeyboardIcon(m_warning), 0, Qt::AlignTop);
+        auto *label = new QLabel(warningText(), m_warning);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setFont(st().warningText.font());
+        QPalette warningPalette = label->palette();
+        warningPalette.setColor(QPalette::WindowText, theme::color(st().warningText.color));
+        label->setPalette(warningPalette);
+        line->addWidget(label, 1);
+        m_warning->hide();
+    }
+    applyInputHints();
+
+    column->addWidget(m_box);
+    if (m_warning)
+        column->addWidget(m_warning);
+}
+
+DesktopTextField::~DesktopTextField() = default;
+
+QString DesktopTextField::text() const
+{
+    return m_edit->text();
+}
+
+void DesktopTextField::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
+
+void DesktopTextField::setSubmitAction(SubmitAction submit)
+{
+    m_submit = std::move(submit);
+}
+
+QAbstractButton *DesktopTextField::visibilityToggle() const
+{
+    return m_toggle;
+}
+
+void DesktopTextField::applyInputHints()
+{
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    if (m_password) {
+        // A Latin keyboard without suggestions; echo mode changes reset these, so they are set after it.
+        hints = Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhPreferLatin;
+        if (!m_shown)
+            hints |= Qt::ImhHiddenText;
+    } else if (m_keyboard == KeyboardKind::Email) {
+        hints = Qt::ImhEmailCharactersOnly;
+    }
+    m_edit->setInputMethodHints(hints);
+}
+
+void DesktopTextField::toggleShown()
+{
+    m_shown = m_toggle->isChecked();
+    m_edit->setEchoMode(m_shown ? QLineEdit::Normal : QLineEdit::Password);
+    applyInputHints();
+    m_toggle->setToolTip(m_shown ? QStringLiteral("비밀번호 가리기") : QStringLiteral("비밀번호 보기"));
+}
+
+void DesktopTextField::submit()
+{
+    QPointer self = this;
+    // A copy: the action may replace itself, or tear the form down.
+    if (const SubmitAction action = m_submit)
+        action(m_edit->text());
+    if (self && m_inputAction == InputAction::Next)
+        focusNextChild();
+}
+
+void DesktopTextField::updateHangul(const QString &typed)
+{
+    const bool found = hangulPattern().match(typed).hasMatch();
+    if (found == m_hangul)
+        return;
+    m_hangul = found;
+    m_warning->setVisible(found);
+    update();
+}
+
+bool DesktopTextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_edit)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        update();
+        break;
+    case QEvent::InputMethod:
+        if (m_password) {
+            // Composition never reaches textEdited until it is committed, so the editor takes the event first and
+            // the warning then judges the text with what is still being composed.
+            m_preedit = static_cast<QInputMethodEvent *>(event)->preeditString();
+            static_cast<QObject *>(m_edit)->event(event);
+            updateHangul(m_edit->text() + m_preedit);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DesktopTextField::mousePressEvent(QMouseEvent *event)
+{
+    // A click in the padding around the text still means "type here".
+    m_edit->setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+void DesktopTextField::paintEvent(QPaintEvent *)
+{
+    // ╭ radius ──────────────────────────────── fill ╮  height; borderWidth Stroke, or focusBorderWidth near-black
+    // │ paddingH  text / hint          [eye] margin  │  when focused (red while a password field warns)
+    // ╰───────────────────────────────────────────────╯
+    //   warningIndent [keyboard] warningGap warning text…   only while warning, warningTop below the box
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool focused = m_edit->hasFocus();
+    const int width = focused ? st().focusBorderWidth : st().borderWidth;
+    const QColor border = !focused ? theme::color(st().border)
+                          : (m_password && m_hangul) ? theme::color(st().warningBorder)
+                                                     : theme::color(st().focusBorder);
+    const QRectF box = QRectF(m_box->geometry()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
+    p.setPen(QPen(border, width));
+    p.setBrush(theme::color(st().fill));
+    p.drawRoundedRect(box, st().radius, st().radius);
+}

@@ -1,0 +1,418 @@
+#include "NativeChannels.h"
+#include "NativeServices.h"
+#include "core/AuthBaseUrl.h"
+#include "core/PendingAuthCallbacks.h"
+#include "engine/BinaryMessenger.h"
+#include "engine/MethodChannel.h"
+#include "platform/BrowserLauncher.h"
+#include "platform/CredentialStore.h"
+#include "platform/ImagePicker.h"
+#include "platform/linux/XdgLocalAppDataFolder.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(engine::Value)
+
+using engine::MethodResult;
+using engine::Value;
+using engine::ValueMap;
+
+namespace {
+
+// An in-memory store that records what it was asked and answers later, as the real one does.
+class FakeCredentialStore : public host::CredentialStore
+{
+public:
+    QMap<QString, QString> entries;
+    QStringList calls;
+    bool refuse = false;  // the store is unreachable: reads fail, writes and deletes are refused
+
+    void read(const QString &key, ReadDone done) override
+    {
+        calls << QStringLiteral("read ") + key;
+        const std::optional<QString> value =
+            refuse || !entries.contains(key) ? std::nullopt : std::optional<QString>(entries.value(key));
+        QMetaObject::invokeMethod(qApp, [done, value]() { done(value); }, Qt::QueuedConnection);
+    }
+    void write(const QString &key, const QString &value, Done done) override
+    {
+        calls << QStringLiteral("write ") + key + QLatin1Char('=') + value;
+        if (!refuse)
+            entries.insert(key, value);
+        QMetaObject::invokeMethod(qApp, [done, ok = !refuse]() { done(ok); }, Qt::QueuedConnection);
+    }
+    void remove(const QString &key, Done done) override
+    {
+        calls << QStringLiteral("delete ") + key;
+        if (!refuse)
+            entries.remove(key);
+        QMetaObject::invokeMethod(qApp, [done, ok = !refuse]() { done(ok); }, Qt::QueuedConnection);
+    }
+};
+
+// Picks the file it is told to, or nothing.
+class TestImagePicker : public host::ImagePicker
+{
+public:
+    QString next;
+    void pick(Done done) override { done(next); }
+};
+
+class FakeBrowser : public host::BrowserLauncher
+{
+public:
+    QStringList opened;
+    bool fails = false;
+    bool open(const QString &url) override
+    {
+        opened << url;
+        return !fails;
+    }
+};
+
+const QString kAuthBase = QStringLiteral("http://127.0.0.1:54321/auth/v1/");
+
+// One host end with fake services and the app's end to call it from.
+struct Rig
+{
+    engine::Messenger messenger;
+    host::PendingAuthCallbacks links;
+    std::shared_ptr<FakeCredentialStore> store = std::make_shared<FakeCredentialStore>();
+    std::shared_ptr<TestImagePicker> picker = std::make_shared<TestImagePicker>();
+    std::shared_ptr<FakeBrowser> browser = std::make_shared<FakeBrowser>();
+    QStringList pushed;
+
+    Rig()
+    {
+        host::NativeServices services;
+        services.credentials = store;
+        services.localAppData = std::make_shared<host::XdgLocalAppDataFolder>();
+        services.imagePicker = picker;
+        services.browser = browser;
+        services.pendingLinks = &links;
+        services.authBaseUrl = host::authBaseUrl(QStringLiteral("http://127.0.0.1:54321"));
+        host::registerNativeChannels(messenger.host(), services);
+        channel("auth_callback").setHandler([this](const engine::MethodCall &call, engine::MethodResponder r) {
+            pushed << call.arguments.toString();
+            r.success();
+        });
+    }
+    ~Rig() { links.setCallbackChannel(std::nullopt); }
+
+    [[nodiscard]] engine::MethodChannel channel(const char *name)
+    {
+        return engine::MethodChannel(messenger.app(), QStringLiteral("velmora.ai/") + QLatin1String(name));
+    }
+    MethodResult call(const char *name, const QString &method, const Value &args = {})
+    {
+        return QCoro::waitFor(channel(name).invoke(method, args));
+    }
+};
+
+ValueMap map(std::initializer_list<std::pair<QString, Value>> entries)
+{
+    ValueMap m;
+    for (const auto &[k, v] : entries)
+        m.insert(k, v);
+    return m;
+}
+
+QString errorOf(const MethodResult &result)
+{
+    if (!result.isError())
+        return QStringLiteral("<not an error>");
+    return result.errorCode() + QLatin1Char(' ') + result.errorMessage().value_or(QStringLiteral("<no message>"));
+}
+
+void writeFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray chunk(1024 * 1024, 'x');
+    for (qint64 left = size; left > 0; left -= chunk.size())
+        QVERIFY(file.write(chunk.constData(), qMin<qint64>(left, chunk.size())) > 0);
+}
+
+} // namespace
+
+class TestNativeChannels : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void keychainArguments_data();
+    void keychainArguments();
+    void keychainAnswers();
+    void appStorageFolder();
+    void profileImage_data();
+    void profileImage();
+    void profileImageCancelled();
+    void authSessionRefusals_data();
+    void authSessionRefusals();
+    void signInTakesTheNextLink();
+    void secondSignInReplacesTheFirst();
+    void browserThatCannotStart();
+    void drainAndPush();
+    void otherMethodsNotImplemented_data();
+    void otherMethodsNotImplemented();
+};
+
+void TestNativeChannels::keychainArguments_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<Value>("args");
+    QTest::addColumn<QString>("error");  // empty: answered by the store
+    QTest::addColumn<QString>("storeCall");
+    QTest::newRow("read") << u"read"_qs << Value(map({{u"key"_qs, u"k"_qs}})) << QString() << u"read k"_qs;
+    QTest::newRow("read, empty key is present") << u"read"_qs << Value(map({{u"key"_qs, u""_qs}})) << QString()
+                                                << u"read "_qs;
+    QTest::newRow("read, key as a number") << u"read"_qs << Value(map({{u"key"_qs, 5}}))
+                                           << u"bad_args key required"_qs << QString();
+    QTest::newRow("read, no map") << u"read"_qs << Value(u"k"_qs) << u"bad_args key required"_qs << QString();
+    QTest::newRow("read, null") << u"read"_qs << Value() << u"bad_args key required"_qs << QString();
+    QTest::newRow("write") << u"write"_qs << Value(map({{u"key"_qs, u"k"_qs}, {u"value"_qs, u"v"_qs}})) << QString()
+                           << u"write k=v"_qs;
+    QTest::newRow("write, empty value is present")
+        << u"write"_qs << Value(map({{u"key"_qs, u"k"_qs}, {u"value"_qs, u""_qs}})) << QString() << u"write k="_qs;
+    QTest::newRow("write, no value") << u"write"_qs << Value(map({{u"key"_qs, u"k"_qs}}))
+                                     << u"bad_args key+value required"_qs << QString();
+    QTest::newRow("write, value as bytes") << u"write"_qs
+                                           << Value(map({{u"key"_qs, u"k"_qs}, {u"value"_qs, QByteArray("v")}}))
+                                           << u"bad_args key+value required"_qs << QString();
+    QTest::newRow("write, no key") << u"write"_qs << Value(map({{u"value"_qs, u"v"_qs}}))
+                                   << u"bad_args key+value required"_qs << QString();
+    QTest::newRow("delete") << u"delete"_qs << Value(map({{u"key"_qs, u"k"_qs}})) << QString() << u"delete k"_qs;
+    QTest::newRow("delete, key as a bool") << u"delete"_qs << Value(map({{u"key"_qs, true}}))
+                                           << u"bad_args key required"_qs << QString();
+}
+
+void TestNativeChannels::keychainArguments()
+{
+    QFETCH(QString, method);
+    QFETCH(Value, args);
+    QFETCH(QString, error);
+    QFETCH(QString, storeCall);
+    Rig rig;
+    const MethodResult result = rig.call("keychain", method, args);
+    if (error.isEmpty()) {
+        QVERIFY(result.isSuccess());
+    } else {
+        QCOMPARE(errorOf(result), error);
+        QVERIFY(result.errorDetails().isNull());
+    }
+    QCOMPARE(rig.store->calls, storeCall.isEmpty() ? QStringList() : QStringList{storeCall});
+}
+
+void TestNativeChannels::keychainAnswers()
+{
+    Rig rig;
+    const Value key = map({{u"key"_qs, u"session"_qs}});
+    QCOMPARE(rig.call("keychain", u"read"_qs, key).value(), Value());  // never written
+    QCOMPARE(rig.call("keychain", u"delete"_qs, key).value(), Value(true));
+    QCOMPARE(rig.call("keychain", u"write"_qs, map({{u"key"_qs, u"session"_qs}, {u"value"_qs, u""_qs}})).value(),
+             Value(true));
+    QCOMPARE(rig.call("keychain", u"read"_qs, key).value(), Value(u""_qs));  // empty, not null
+    rig.store->refuse = true;
+    QCOMPARE(rig.call("keychain", u"write"_qs, map({{u"key"_qs, u"session"_qs}, {u"value"_qs, u"x"_qs}})).value(),
+             Value(false));
+    QCOMPARE(rig.call("keychain", u"read"_qs, key).value(), Value());
+    QCOMPARE(rig.call("keychain", u"delete"_qs, key).value(), Value(false));
+}
+
+void TestNativeChannels::appStorageFolder()
+{
+    QTemporaryDir home;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const QByteArray savedHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&]() {
+        qputenv("XDG_DATA_HOME", savedData);
+        qputenv("HOME", savedHome);
+    });
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    Rig rig;
+
+    const QString expected = home.filePath(QStringLiteral("data/Velmora AI"));
+    QCOMPARE(rig.call("app_storage", u"applicationSupportDirectory"_qs).value(), Value(expected));
+    QVERIFY(QFileInfo(expected).isDir());
+    QVERIFY(QFile(expected + QStringLiteral("/keep")).open(QIODevice::WriteOnly));
+    QCOMPARE(rig.call("app_storage", u"applicationSupportDirectory"_qs).value(), Value(expected));
+    QVERIFY(QFile::exists(expected + QStringLiteral("/keep")));  // reused, not made anew
+
+    // A relative XDG_DATA_HOME is ignored; the default is under HOME.
+    qputenv("XDG_DATA_HOME", "relative/data");
+    qputenv("HOME", home.path().toUtf8());
+    QCOMPARE(rig.call("app_storage", u"applicationSupportDirectory"_qs).value(),
+             Value(home.filePath(QStringLiteral(".local/share/Velmora AI"))));
+
+    // Nowhere to put it: an error, never null.
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("HOME");
+    QCOMPARE(errorOf(rig.call("app_storage", u"applicationSupportDirectory"_qs)),
+             u"app_storage_unavailable Failed to resolve LocalAppData path"_qs);
+}
+
+void TestNativeChannels::profileImage_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("contentType");  // empty: the read error
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("exactly the limit") << u"a.png"_qs << qint64(10485760) << u"image/png"_qs << u"png"_qs;
+    QTest::newRow("one byte over") << u"a.png"_qs << qint64(10485761) << QString() << QString();
+    QTest::newRow("empty file") << u"a.jpg"_qs << qint64(0) << u"image/jpeg"_qs << u"jpg"_qs;
+    QTest::newRow("capital PNG") << u"Photo.PNG"_qs << qint64(10) << u"image/png"_qs << u"png"_qs;
+    QTest::newRow("jpeg") << u"photo.jpeg"_qs << qint64(10) << u"image/jpeg"_qs << u"jpg"_qs;
+    QTest::newRow("gif is answered as jpeg") << u"photo.gif"_qs << qint64(10) << u"image/jpeg"_qs << u"jpg"_qs;
+    QTest::newRow("no dot in the name; the folder's dot decides")
+        << u"folder.png/photo"_qs << qint64(10) << u"image/jpeg"_qs << u"jpg"_qs;
+    QTest::newRow("missing file") << u"gone.png"_qs << qint64(-1) << QString() << QString();
+}
+
+void TestNativeChannels::profileImage()
+{
+    QFETCH(QString, fileName);
+    QFETCH(qint64, size);
+    QFETCH(QString, contentType);
+    QFETCH(QString, extension);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QDir().mkpath(QFileInfo(path).path());
+    if (size >= 0)
+        writeFile(path, size);
+    Rig rig;
+    rig.picker->next = path;
+
+    const MethodResult result = rig.call("profile_image", u"pickProfileImage"_qs);
+    if (contentType.isEmpty()) {
+        QCOMPARE(errorOf(result), u"profile_image_read_failed 이미지 파일을 읽지 못했습니다. (최대 10MB)"_qs);
+        return;
+    }
+    QVERIFY(result.isSuccess());
+    const ValueMap answer = result.value().toMap();
+    QCOMPARE(answer.keys(), (QStringList{u"bytes"_qs, u"contentType"_qs, u"extension"_qs}));
+    QVERIFY(answer.value(u"bytes"_qs).isBytes());
+    QCOMPARE(answer.value(u"bytes"_qs).toBytes().size(), size);
+    QCOMPARE(answer.value(u"contentType"_qs), Value(contentType));
+    QCOMPARE(answer.value(u"extension"_qs), Value(extension));
+}
+
+void TestNativeChannels::profileImageCancelled()
+{
+    Rig rig;
+    const MethodResult result = rig.call("profile_image", u"pickProfileImage"_qs);
+    QVERIFY(result.isSuccess());
+    QVERIFY(result.value().isNull());
+}
+
+void TestNativeChannels::authSessionRefusals_data()
+{
+    QTest::addColumn<Value>("args");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("not a map") << Value(kAuthBase) << u"invalid_auth_session_args missing arguments"_qs;
+    QTest::newRow("null") << Value() << u"invalid_auth_session_args missing arguments"_qs;
+    QTest::newRow("no url") << Value(map({{u"callbackScheme"_qs, u"rovedizoz"_qs}}))
+                            << u"invalid_auth_session_args url required"_qs;
+    QTest::newRow("url as a number") << Value(map({{u"url"_qs, 1}})) << u"invalid_auth_session_args url required"_qs;
+    QTest::newRow("empty url is present, and unapproved")
+        << Value(map({{u"url"_qs, u""_qs}})) << u"invalid_auth_session_url unapproved authentication URL"_qs;
+    QTest::newRow("other host") << Value(map({{u"url"_qs, u"https://evil.example/auth/v1/authorize"_qs}}))
+                                << u"invalid_auth_session_url unapproved authentication URL"_qs;
+}
+
+void TestNativeChannels::authSessionRefusals()
+{
+    QFETCH(Value, args);
+    QFETCH(QString, error);
+    Rig rig;
+    // A sign-in that already waits is left alone by a refused call.
+    auto waiting = rig.channel("auth_session").invoke(u"startAuthSession"_qs, map({{u"url"_qs, kAuthBase}}));
+    QTRY_COMPARE(rig.browser->opened.size(), 1);
+
+    const MethodResult refused = rig.call("auth_session", u"startAuthSession"_qs, args);
+    QCOMPARE(errorOf(refused), error);
+    QVERIFY(refused.errorDetails().isNull());
+    QCOMPARE(rig.browser->opened.size(), 1);  // nothing opened for the refused call
+    rig.links.deliver(u"rovedizoz://login-callback#t"_qs);
+    QCOMPARE(QCoro::waitFor(std::move(waiting)).value(), Value(u"rovedizoz://login-callback#t"_qs));
+}
+
+void TestNativeChannels::signInTakesTheNextLink()
+{
+    Rig rig;
+    const QString url = u"HTTP://127.0.0.1:54321/AUTH/V1/authorize?provider=google"_qs;
+    auto signIn = rig.channel("auth_session").invoke(u"startAuthSession"_qs,
+                                                      map({{u"url"_qs, url}, {u"callbackScheme"_qs, u"rovedizoz"_qs}}));
+    QTRY_COMPARE(rig.browser->opened, QStringList{url});
+    QTest::qWait(20);
+    QVERIFY(!signIn.isReady());  // waits for the link, with no time limit of the host's own
+
+    rig.links.deliver(u"rovedizoz://payment-return#x"_qs);
+    QCOMPARE(QCoro::waitFor(std::move(signIn)).value(), Value(u"rovedizoz://payment-return#x"_qs));
+    QCoreApplication::processEvents();
+    QVERIFY(rig.pushed.isEmpty());
+    QCOMPARE(rig.call("auth_callback", u"takePendingAuthCallbackUrls"_qs).value(), Value(engine::ValueList()));
+}
+
+void TestNativeChannels::secondSignInReplacesTheFirst()
+{
+    Rig rig;
+    auto first = rig.channel("auth_session").invoke(u"startAuthSession"_qs, map({{u"url"_qs, kAuthBase + u"a"_qs}}));
+    QTRY_COMPARE(rig.browser->opened.size(), 1);
+    auto second = rig.channel("auth_session").invoke(u"startAuthSession"_qs, map({{u"url"_qs, kAuthBase + u"b"_qs}}));
+
+    // The replaced call is told so instead of waiting for ever; the new one gets the next link.
+    const MethodResult cancelled = QCoro::waitFor(std::move(first));
+    QVERIFY(errorOf(cancelled).startsWith(u"auth_session_cancelled "_qs));
+    QCOMPARE(rig.browser->opened.size(), 2);
+    rig.links.deliver(u"rovedizoz://login-callback#second"_qs);
+    QCOMPARE(QCoro::waitFor(std::move(second)).value(), Value(u"rovedizoz://login-callback#second"_qs));
+}
+
+void TestNativeChannels::browserThatCannotStart()
+{
+    Rig rig;
+    rig.browser->fails = true;
+    const MethodResult failed = rig.call("auth_session", u"startAuthSession"_qs, map({{u"url"_qs, kAuthBase}}));
+    QCOMPARE(errorOf(failed), u"auth_session_start_failed 기본 브라우저를 열지 못했습니다."_qs);
+    QVERIFY(!rig.links.hasWaiter());
+    rig.links.deliver(u"rovedizoz://login-callback"_qs);
+    QTRY_COMPARE(rig.pushed, QStringList{u"rovedizoz://login-callback"_qs});
+}
+
+void TestNativeChannels::drainAndPush()
+{
+    Rig rig;
+    rig.links.deliver(u"rovedizoz://login-callback#1"_qs);
+    rig.links.deliver(u"rovedizoz://checkout-return"_qs);
+    QTRY_COMPARE(rig.pushed.size(), 2);
+    const Value both = engine::ValueList{Value(u"rovedizoz://login-callback#1"_qs), Value(u"rovedizoz://checkout-return"_qs)};
+    QCOMPARE(rig.call("auth_callback", u"takePendingAuthCallbackUrls"_qs, map({{u"ignored"_qs, 1}})).value(), both);
+    QCOMPARE(rig.call("auth_callback", u"takePendingAuthCallbackUrls"_qs).value(), Value(engine::ValueList()));
+}
+
+void TestNativeChannels::otherMethodsNotImplemented_data()
+{
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QString>("method");
+    QTest::newRow("keychain, case differs") << u"keychain"_qs << u"Read"_qs;
+    QTest::newRow("keychain, longer") << u"keychain"_qs << u"readAll"_qs;
+    QTest::newRow("app_storage") << u"app_storage"_qs << u"applicationSupportDirectory2"_qs;
+    QTest::newRow("profile_image") << u"profile_image"_qs << u"pick"_qs;
+    QTest::newRow("auth_callback") << u"auth_callback"_qs << u"authCallback"_qs;
+    QTest::newRow("auth_session") << u"auth_session"_qs << u"cancel"_qs;
+    QTest::newRow("audio_player comes later") << u"audio_player"_qs << u"play"_qs;
+    QTest::newRow("pdf_export") << u"pdf_export"_qs << u"savePDF"_qs;
+}
+
+void TestNativeChannels::otherMethodsNotImplemented()
+{
+    QFETCH(QString, channel);
+    QFETCH(QString, method);
+    Rig rig;
+    QVERIFY(rig.call(channel.toLatin1().constData(), method, map({{u"key"_qs, u"k"_qs}})).isNotImplemented());
+    QVERIFY(rig.store->calls.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestNativeChannels)
+#include "TestNativeChannels.moc"

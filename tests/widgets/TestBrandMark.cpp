@@ -1,0 +1,91 @@
+#include "theme/Styles.h"
+#include "widgets/BrandMark.h"
+
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+// A grey neither variant's title colour comes near.
+QImage renderOn(BrandMark &mark, const QColor &background)
+{
+    QImage image(mark.size(), QImage::Format_ARGB32);
+    image.fill(background);
+    QPainter p(&image);
+    mark.render(&p, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+int countIn(const QImage &image, const QRect &area, const QColor &color)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixelColor(x, y) == color;
+    return n;
+}
+
+} // namespace
+
+class TestBrandMark : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void titleColourFollowsLightFlag_data();
+    void titleColourFollowsLightFlag();
+    void logoFitsInsideItsSquare();
+};
+
+void TestBrandMark::titleColourFollowsLightFlag_data()
+{
+    QTest::addColumn<bool>("light");
+    QTest::addColumn<int>("title");
+    QTest::addColumn<int>("other");
+    QTest::newRow("login panel, dark title") << false << int(theme::Color::Primary) << int(theme::Color::OnDark);
+    QTest::newRow("sidebar, white title") << true << int(theme::Color::OnDark) << int(theme::Color::Primary);
+}
+
+void TestBrandMark::titleColourFollowsLightFlag()
+{
+    QFETCH(bool, light);
+    QFETCH(int, title);
+    QFETCH(int, other);
+    BrandMark mark(54, 24, light);
+    QCOMPARE(mark.isLight(), light);
+    const QImage logo(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/assets/logo-transparent.png"));
+    QVERIFY(!logo.isNull());
+    mark.setLogo(logo);
+    mark.resize(mark.sizeHint());
+    QCOMPARE(mark.height(), 54);
+    QCOMPARE(mark.logoRect(), QRectF(0, 0, 54, 54));
+    QCOMPARE(mark.titleRect().left(), 54.0 + 12);
+    QVERIFY(mark.width() >= qCeil(mark.titleRect().right()));
+
+    const QImage image = renderOn(mark, theme::color(theme::Color::Body));
+    const QRect titleArea = mark.titleRect().toAlignedRect().intersected(image.rect());
+    // Weight 900 strokes are several pixels wide, so their insides carry the exact colour.
+    QVERIFY(countIn(image, titleArea, theme::color(theme::Color(title))) > 50);
+    QCOMPARE(countIn(image, titleArea, theme::color(theme::Color(other))), 0);
+}
+
+void TestBrandMark::logoFitsInsideItsSquare()
+{
+    // A wide logo keeps its proportions: full width, half height, centred in the square.
+    BrandMark mark(54, 24, false);
+    QImage wide(200, 100, QImage::Format_ARGB32);
+    wide.fill(theme::color(theme::Color::GoogleRed));
+    mark.setLogo(wide);
+    mark.resize(mark.sizeHint());
+    const QColor background = theme::color(theme::Color::Body);
+    const QImage image = renderOn(mark, background);
+    const QColor red = theme::color(theme::Color::GoogleRed);
+    QCOMPARE(image.pixelColor(27, 27), red);
+    QCOMPARE(image.pixelColor(1, 27), red);
+    QCOMPARE(image.pixelColor(52, 27), red);
+    QCOMPARE(image.pixelColor(27, 16), red);
+    QCOMPARE(image.pixelColor(27, 10), background);
+    QCOMPARE(image.pixelColor(27, 44), background);
+}
+
+QTEST_MAIN(TestBrandMark)
+#include "TestBrandMark.moc"
