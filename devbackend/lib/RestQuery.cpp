@@ -224,7 +224,7 @@ bool RestQuery::matches(const Json &row, const Filter &f) const
         else
             result = value.is_boolean() && value.get<bool>() == (wanted == QLatin1String("true"));
     } else if (value.is_null()) {
-        result = false; // comparisons with null are never true
+        return false; // a comparison with null is unknown, and "not unknown" is still not true
     } else if (f.op == QLatin1String("in")) {
         result = std::any_of(f.list.begin(), f.list.end(),
                              [&](const QString &item) { return compareValue(value, item, type) == 0; });
