@@ -32,7 +32,7 @@ std::optional<bool> writeAndWait(host::CredentialStore &store, const QString &ke
 {
     std::optional<bool> result;
     store.write(key, value, [&result](bool ok) { result = ok; });
-    QTest::qWaitFor([&result]() { return result.has_value(); }, 20000);
+    (void)QTest::qWaitFor([&result]() { return result.has_value(); }, 20000);  // nullopt when it never answered
     return result;
 }
 
