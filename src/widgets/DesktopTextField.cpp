@@ -127,6 +127,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // warningIconSize keyboard outline with two rows of keys and a space bar, in the warning red
         QPainter p(this);
         paintKeyboard(p, rect(), theme::color(st().warningText.color));
     }

@@ -93,16 +93,17 @@ bool LocalSocketSingleInstance::claim(const QString &deepLink, LaterStart onLate
     return false;
 }
 
-bool LocalSocketSingleInstance::listen()
+void LocalSocketSingleInstance::listen()
 {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &LocalSocketSingleInstance::accept);
     if (m_server->listen(socketPath()))
-        return true;
-    // We hold the lock, so a socket file left behind belongs to an instance that is gone.
+        return;
+    // We hold the lock, so a socket file left behind belongs to an instance that is gone. Should listening still
+    // fail, this instance runs on and later starts give up after their retries.
     QLocalServer::removeServer(socketPath());
-    return m_server->listen(socketPath());
+    m_server->listen(socketPath());
 }
 
 void LocalSocketSingleInstance::accept()
@@ -165,10 +166,6 @@ bool LocalSocketSingleInstance::handOver(const QString &deepLink) const
     socket.disconnectFromServer();
     return true;
 }
-
-} // namespace host
-
-namespace host {
 
 std::unique_ptr<SingleInstance> createSingleInstance()
 {

@@ -37,7 +37,7 @@ public:
     [[nodiscard]] QString socketPath() const;
 
 private:
-    bool listen();
+    void listen();
     void accept();
     void readFrom(QLocalSocket *socket);
     void finish(QLocalSocket *socket, const QString &deepLink);

@@ -1,0 +1,200 @@
+#include "DevControl.h"
+
+#include "DesktopDevices.h"
+#include "DevKnobs.h"
+#include "Outbox.h"
+#include "Realtime.h"
+#include "ReleaseGates.h"
+#include "Sessions.h"
+#include "State.h"
+
+#include <QCryptographicHash>
+
+namespace devbackend {
+
+namespace {
+
+constexpr char kSecretHeader[] = "x-devbackend-secret";
+
+HttpResponse problem(int status, const QString &message)
+{
+    return HttpResponse::json(status, Json{{"message", toStd(message)}});
+}
+
+bool sameSecret(const QByteArray &given, const QByteArray &secret)
+{
+    // Hash both so the comparison takes the same time whatever the lengths.
+    return QCryptographicHash::hash(given, QCryptographicHash::Sha256)
+           == QCryptographicHash::hash(secret, QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+HttpResponse DevControl::faultResponse(const QString &kind, int status)
+{
+    if (kind == QLatin1String("html"))
+        return HttpResponse::bytes(status > 0 ? status : 502,
+                                   "<html><head><title>502 Bad Gateway</title></head><body><h1>502 Bad Gateway</h1>"
+                                   "</body></html>",
+                                   "text/html");
+    if (kind == QLatin1String("malformed_json"))
+        return HttpResponse::bytes(status > 0 ? status : 200, "{\"success\": true, \"data\": {\"truncated", "application/json");
+    if (kind == QLatin1String("empty"))
+        return HttpResponse::bytes(status > 0 ? status : 200, QByteArray(), "application/json");
+    if (kind == QLatin1String("wrong_content_type"))
+        return HttpResponse::bytes(status > 0 ? status : 200, "ok", "text/plain");
+    if (kind == QLatin1String("reset")) {
+        HttpResponse r;
+        r.resetConnection = true;
+        return r;
+    }
+    return HttpResponse::json(status > 0 ? status : 500, Json{{"message", "devbackend fault"}});
+}
+
+HttpResponse DevControl::handle(const HttpRequest &request, const QString &route)
+{
+    if (!sameSecret(request.header(kSecretHeader), m_state.jwtSecret()))
+        return problem(401, QStringLiteral("the devbackend control surface needs the header x-devbackend-secret"));
+    if (route == QLatin1String("/outbox") && request.method == "GET")
+        return HttpResponse::json(200, m_outbox.toJson());
+    if (request.method != "POST")
+        return problem(404, QStringLiteral("no such control"));
+
+    const auto parsed = parseJson(request.body.isEmpty() ? QByteArrayLiteral("{}") : request.body);
+    if (!parsed || !parsed->is_object())
+        return problem(400, QStringLiteral("the body must be a JSON object"));
+    const Json &body = *parsed;
+
+    if (route.startsWith(QLatin1String("/tables/")) && route.endsWith(QLatin1String("/update")))
+        return updateRows(route.section(QLatin1Char('/'), 2, 2), body);
+    if (route == QLatin1String("/another-desktop"))
+        return anotherDesktop(body);
+    if (route == QLatin1String("/realtime/drop"))
+        return HttpResponse::json(200, Json{{"dropped", m_realtime.dropAll(textAt(body, "mode") != QLatin1String("close"))}});
+    if (route == QLatin1String("/release-gate")) {
+        const QString platform = textAt(body, "platform").isEmpty() ? QStringLiteral("windows") : textAt(body, "platform");
+        ReleaseGates::setRules(m_state, platform, body);
+        return HttpResponse::json(200, ReleaseGates::rulesFor(m_state, platform));
+    }
+    if (route == QLatin1String("/delay"))
+        return delay(body);
+    if (route == QLatin1String("/fault"))
+        return fault(body);
+    if (route == QLatin1String("/config"))
+        return config(body);
+    if (route == QLatin1String("/oauth"))
+        return oauth(body);
+    if (route == QLatin1String("/reset")) {
+        m_state.resetToSeed();
+        m_state.setTimeOffset(0);
+        m_knobs.clear();
+        return HttpResponse::json(200, Json{{"reset", true}});
+    }
+    return problem(404, QStringLiteral("no such control"));
+}
+
+HttpResponse DevControl::updateRows(const QString &table, const Json &body)
+{
+    if (!m_state.table(table))
+        return problem(404, QStringLiteral("no table %1").arg(table));
+    const Json match = body.value("match", Json::object());
+    const Json set = body.value("set", Json::object());
+    if (!match.is_object() || !set.is_object() || set.empty())
+        return problem(400, QStringLiteral("give \"match\" and a non-empty \"set\" object"));
+    const auto changes = m_state.update(
+        table,
+        [&](const Json &row) {
+            for (const auto &[column, value] : match.items())
+                if (textOf(row.value(column, Json())) != textOf(value))
+                    return false;
+            return true;
+        },
+        set);
+    Json rows = Json::array();
+    for (const auto &change : changes)
+        rows.push_back(change.record);
+    return HttpResponse::json(200, Json{{"updated", rows}});
+}
+
+HttpResponse DevControl::anotherDesktop(const Json &body)
+{
+    Json *user = m_state.findUserByEmail(textAt(body, "email"));
+    if (!user)
+        return problem(404, QStringLiteral("no account with that e-mail"));
+    Json session = m_sessions.start(*user, QStringLiteral("password"));
+    const Jwt::Check check = m_sessions.verify(textAt(session, "access_token"));
+    const QString deviceId = textAt(body, "device_id").isEmpty() ? State::randomToken(16) : textAt(body, "device_id");
+    const QString name = textAt(body, "device_name").isEmpty() ? QStringLiteral("다른 데스크톱") : textAt(body, "device_name");
+    const Json device = DesktopDevices::registerSession(m_state, textAt(*user, "id"), textAt(check.claims, "session_id"),
+                                                        deviceId, name, QStringLiteral("windows"));
+    m_outbox.note(QStringLiteral("ANOTHER_DESKTOP %1").arg(textAt(*user, "email")));
+    return HttpResponse::json(200, Json{{"session", session}, {"device", device}});
+}
+
+Json DevControl::knobsJson() const
+{
+    Json delays = Json::array(), faults = Json::array();
+    for (const auto &d : m_knobs.delays)
+        delays.push_back(Json{{"path", toStd(d.pathPrefix)}, {"ms", d.ms}});
+    for (const auto &f : m_knobs.faults)
+        faults.push_back(Json{{"path", toStd(f.pathPrefix)}, {"kind", toStd(f.kind)}, {"status", f.status},
+                              {"remaining", f.remaining}});
+    return Json{{"delays", delays}, {"faults", faults}};
+}
+
+HttpResponse DevControl::delay(const Json &body)
+{
+    const QString path = textAt(body, "path");
+    if (path.isEmpty())
+        return problem(400, QStringLiteral("give \"path\", a path prefix such as /rest/v1/rpc/get_app_release_gate"));
+    m_knobs.delays.removeIf([&](const DevKnobs::Delay &d) { return d.pathPrefix == path; });
+    const int ms = body.value("ms", 0);
+    if (ms > 0)
+        m_knobs.delays.append({path, ms});
+    return HttpResponse::json(200, knobsJson());
+}
+
+HttpResponse DevControl::fault(const Json &body)
+{
+    const QString path = textAt(body, "path");
+    const QString kind = textAt(body, "kind");
+    static const QStringList kinds = {QStringLiteral("status"), QStringLiteral("html"), QStringLiteral("malformed_json"),
+                                      QStringLiteral("empty"), QStringLiteral("wrong_content_type"),
+                                      QStringLiteral("reset"), QStringLiteral("none")};
+    if (path.isEmpty() || !kinds.contains(kind))
+        return problem(400, QStringLiteral("give \"path\" and \"kind\" (%1)").arg(kinds.join(QStringLiteral(", "))));
+    m_knobs.faults.removeIf([&](const DevKnobs::Fault &f) { return f.pathPrefix == path; });
+    if (kind != QLatin1String("none"))
+        m_knobs.faults.append({path, kind, body.value("status", 0), body.value("count", -1)});
+    return HttpResponse::json(200, knobsJson());
+}
+
+HttpResponse DevControl::config(const Json &body)
+{
+    for (const char *key : {"access_token_lifetime", "refresh_token_reuse_interval"})
+        if (body.contains(key) && body[key].is_number_integer())
+            m_state.setAuthSetting(key, body[key]);
+    if (body.contains("time_offset_seconds") && body["time_offset_seconds"].is_number_integer())
+        m_state.setTimeOffset(body["time_offset_seconds"].get<qint64>());
+    m_state.save();
+    return HttpResponse::json(200, Json{{"access_token_lifetime", m_state.authSetting("access_token_lifetime", 3600)},
+                                        {"refresh_token_reuse_interval", m_state.authSetting("refresh_token_reuse_interval", 0)},
+                                        {"time_offset_seconds", m_state.timeOffset()}});
+}
+
+HttpResponse DevControl::oauth(const Json &body)
+{
+    const QString provider = textAt(body, "provider");
+    if (provider.isEmpty())
+        return problem(400, QStringLiteral("give \"provider\""));
+    Json refusals = m_state.authSetting("oauth_refusals", Json::object());
+    if (body.value("error_description", Json()).is_null())
+        refusals.erase(toStd(provider));
+    else
+        refusals[toStd(provider)] = body["error_description"];
+    m_state.setAuthSetting("oauth_refusals", refusals);
+    m_state.save();
+    return HttpResponse::json(200, Json{{"oauth_refusals", refusals}});
+}
+
+} // namespace devbackend

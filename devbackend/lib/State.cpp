@@ -1,0 +1,385 @@
+#include "State.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QUuid>
+
+namespace devbackend {
+
+namespace {
+
+constexpr char kStateFile[] = "state.json";
+constexpr char kObjectsDir[] = "objects";
+
+QByteArray readFile(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+QString passwordHash(const QString &salt, const QString &password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((salt + QLatin1Char(':') + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+Json &ensureObject(Json &parent, const char *key)
+{
+    if (!parent.contains(key) || !parent[key].is_object())
+        parent[key] = Json::object();
+    return parent[key];
+}
+
+Json &ensureArray(Json &parent, const char *key)
+{
+    if (!parent.contains(key) || !parent[key].is_array())
+        parent[key] = Json::array();
+    return parent[key];
+}
+
+} // namespace
+
+bool State::loadSeed(const QByteArray &seed, QString *error)
+{
+    const auto parsed = parseJson(seed);
+    if (!parsed || !parsed->is_object()) {
+        *error = QStringLiteral("the seed is not a JSON object");
+        return false;
+    }
+    const Json &keys = parsed->value("keys", Json::object());
+    if (textAt(keys, "jwt_secret").isEmpty() || textAt(keys, "anon_key").isEmpty()) {
+        *error = QStringLiteral("the seed has no keys.jwt_secret and keys.anon_key");
+        return false;
+    }
+    m_seed = seed;
+    m_doc = *parsed;
+    m_objects.clear();
+    normaliseSeed();
+    return true;
+}
+
+void State::resetToSeed()
+{
+    QString ignored;
+    loadSeed(m_seed, &ignored);
+    save();
+}
+
+// Seeds are written by hand: passwords in clear, identities left out. The state keeps only salted hashes and
+// complete user records, as the auth service does.
+void State::normaliseSeed()
+{
+    for (const char *key : {"sessions", "refresh_tokens", "confirmations", "reset_codes", "users"})
+        ensureArray(m_doc, key);
+    ensureObject(m_doc, "auth");
+    ensureObject(m_doc, "tables");
+    Json &storage = ensureObject(m_doc, "storage");
+    ensureObject(storage, "buckets");
+    ensureArray(storage, "objects");
+
+    for (Json &user : m_doc["users"]) {
+        if (user.contains("password")) {
+            const QString password = textAt(user, "password");
+            user.erase("password");
+            setPassword(user, password);
+        }
+        const QString created = textAt(user, "created_at").isEmpty() ? nowIso() : textAt(user, "created_at");
+        for (const auto &[key, fallback] : std::initializer_list<std::pair<const char *, Json>>{
+                 {"aud", "authenticated"}, {"role", "authenticated"}, {"phone", ""}, {"email_confirmed_at", nullptr},
+                 {"created_at", toStd(created)}, {"updated_at", toStd(created)}, {"app_metadata", Json::object()},
+                 {"user_metadata", Json::object()}, {"is_anonymous", false}}) {
+            if (!user.contains(key))
+                user[key] = fallback;
+        }
+        Json &app = user["app_metadata"];
+        if (!app.contains("provider"))
+            app["provider"] = "email";
+        if (!app.contains("providers"))
+            app["providers"] = Json::array({app["provider"]});
+        if (!user.contains("identities") || !user["identities"].is_array()) {
+            const std::string provider = app["provider"].get<std::string>();
+            Json data = user["user_metadata"];
+            data["email"] = user.value("email", "");
+            data["email_verified"] = !user["email_confirmed_at"].is_null();
+            data["phone_verified"] = false;
+            data["sub"] = user["id"];
+            user["identities"] = Json::array({Json{
+                {"identity_id", toStd(newUuid())},
+                {"id", provider == "email" ? user["id"] : Json(toStd(QStringLiteral("demo-") + QString::fromStdString(provider)
+                                                                  + QStringLiteral("-") + textAt(user, "id").left(8)))},
+                {"user_id", user["id"]},
+                {"identity_data", data},
+                {"provider", provider},
+                {"last_sign_in_at", user["created_at"]},
+                {"created_at", user["created_at"]},
+                {"updated_at", user["created_at"]},
+                {"email", user.value("email", "")}}});
+        }
+    }
+    for (auto &[name, table] : m_doc["tables"].items()) {
+        (void)name;
+        ensureArray(table, "rows");
+        ensureObject(table, "columns");
+    }
+}
+
+bool State::attachDataDir(const QString &dir, QString *error)
+{
+    if (!QDir().mkpath(dir) || !QDir(dir).mkpath(QLatin1String(kObjectsDir))) {
+        *error = QStringLiteral("cannot create the data folder %1").arg(dir);
+        return false;
+    }
+    m_dataDir = dir;
+    bool ok = false;
+    const QByteArray saved = readFile(QDir(dir).filePath(QLatin1String(kStateFile)), &ok);
+    if (!ok) {
+        save();
+        return true;
+    }
+    const auto parsed = parseJson(saved);
+    if (!parsed || !parsed->is_object() || textAt(parsed->value("keys", Json::object()), "jwt_secret").isEmpty()) {
+        *error = QStringLiteral("the saved state in %1 is damaged; remove it to start from the seed").arg(dir);
+        return false;
+    }
+    m_doc = *parsed;
+    m_objects.clear();
+    return true;
+}
+
+void State::save()
+{
+    if (m_dataDir.isEmpty())
+        return;
+    if (!writeFileAtomically(QDir(m_dataDir).filePath(QLatin1String(kStateFile)),
+                             QByteArray::fromStdString(m_doc.dump(2, ' ', false, Json::error_handler_t::replace))))
+        qWarning("devbackend: could not save the state in %s", qPrintable(m_dataDir));
+}
+
+QByteArray State::jwtSecret() const
+{
+    return textAt(m_doc["keys"], "jwt_secret").toUtf8();
+}
+
+QString State::anonKey() const
+{
+    return textAt(m_doc["keys"], "anon_key");
+}
+
+Json State::authSetting(const char *key, const Json &fallback) const
+{
+    const Json &auth = m_doc["auth"];
+    return auth.contains(key) && !auth[key].is_null() ? auth[key] : fallback;
+}
+
+void State::setAuthSetting(const char *key, const Json &value)
+{
+    m_doc["auth"][key] = value;
+}
+
+qint64 State::now() const
+{
+    return nowMs() / 1000;
+}
+
+qint64 State::nowMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch() + m_timeOffset * 1000;
+}
+
+QString State::isoFromMs(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
+           + QStringLiteral("000Z");
+}
+
+Json *State::findUser(const QString &id)
+{
+    for (Json &user : m_doc["users"])
+        if (textAt(user, "id") == id)
+            return &user;
+    return nullptr;
+}
+
+Json *State::findUserByEmail(const QString &email)
+{
+    const QString wanted = email.trimmed().toLower();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (Json &user : m_doc["users"])
+        if (textAt(user, "email").toLower() == wanted)
+            return &user;
+    return nullptr;
+}
+
+Json &State::addUser(Json user)
+{
+    m_doc["users"].push_back(std::move(user));
+    return m_doc["users"].back();
+}
+
+void State::setPassword(Json &user, const QString &password)
+{
+    const QString salt = randomToken(12);
+    user["password_salt"] = toStd(salt);
+    user["password_hash"] = toStd(passwordHash(salt, password));
+}
+
+bool State::checkPassword(const Json &user, const QString &password) const
+{
+    const QString hash = textAt(user, "password_hash");
+    return !hash.isEmpty() && passwordHash(textAt(user, "password_salt"), password) == hash;
+}
+
+Json *State::table(const QString &name)
+{
+    Json &tables = m_doc["tables"];
+    const auto it = tables.find(toStd(name));
+    return it == tables.end() ? nullptr : &*it;
+}
+
+QString State::ownerColumn(const Json &table)
+{
+    return textAt(table, "owner_column");
+}
+
+QString State::primaryKey(const Json &table)
+{
+    const QString key = textAt(table, "primary_key");
+    return key.isEmpty() ? QStringLiteral("id") : key;
+}
+
+std::vector<State::RowChange> State::update(const QString &tableName,
+                                            const std::function<bool(const Json &)> &match, const Json &set)
+{
+    std::vector<RowChange> changes;
+    Json *t = table(tableName);
+    if (!t || !set.is_object())
+        return changes;
+    const std::string key = toStd(primaryKey(*t));
+    for (Json &row : (*t)["rows"]) {
+        if (!match(row))
+            continue;
+        for (const auto &[column, value] : set.items())
+            row[column] = value;
+        changes.push_back({tableName, QStringLiteral("UPDATE"), row, Json{{key, row.value(key, Json())}}});
+    }
+    if (!changes.empty()) {
+        save();
+        for (const RowChange &change : changes)
+            announce(change);
+    }
+    return changes;
+}
+
+State::RowChange State::upsert(const QString &tableName, const Json &row)
+{
+    Json *t = table(tableName);
+    if (!t || !row.is_object())
+        return {};
+    const std::string key = toStd(primaryKey(*t));
+    const Json id = row.value(key, Json());
+    for (Json &existing : (*t)["rows"]) {
+        if (existing.value(key, Json()) == id) {
+            for (const auto &[column, value] : row.items())
+                existing[column] = value;
+            RowChange change{tableName, QStringLiteral("UPDATE"), existing, Json{{key, id}}};
+            save();
+            announce(change);
+            return change;
+        }
+    }
+    (*t)["rows"].push_back(row);
+    RowChange change{tableName, QStringLiteral("INSERT"), row, Json::object()};
+    save();
+    announce(change);
+    return change;
+}
+
+void State::announce(const RowChange &change)
+{
+    if (m_listener)
+        m_listener(change);
+}
+
+Json *State::bucket(const QString &name)
+{
+    Json &buckets = m_doc["storage"]["buckets"];
+    const auto it = buckets.find(toStd(name));
+    return it == buckets.end() ? nullptr : &*it;
+}
+
+Json *State::findObject(const QString &bucketName, const QString &name)
+{
+    for (Json &object : m_doc["storage"]["objects"])
+        if (textAt(object, "bucket_id") == bucketName && textAt(object, "name") == name)
+            return &object;
+    return nullptr;
+}
+
+QString State::objectFilePath(const QString &id) const
+{
+    // The file is named by the object's id, never by the client's path, so no request can reach outside.
+    return QDir(m_dataDir).filePath(QLatin1String(kObjectsDir) + QLatin1Char('/') + id);
+}
+
+QByteArray State::objectBytes(const Json &object) const
+{
+    const QString id = textAt(object, "id");
+    if (m_objects.contains(id))
+        return m_objects.value(id);
+    if (m_dataDir.isEmpty())
+        return {};
+    bool ok = false;
+    return readFile(objectFilePath(id), &ok);
+}
+
+Json State::putObject(const QString &bucketName, const QString &name, const QByteArray &bytes,
+                      const QString &contentType, const QString &cacheControl)
+{
+    Json *object = findObject(bucketName, name);
+    const QString now = nowIso();
+    if (!object) {
+        m_doc["storage"]["objects"].push_back(
+            Json{{"id", toStd(newUuid())}, {"bucket_id", toStd(bucketName)}, {"name", toStd(name)},
+                 {"created_at", toStd(now)}});
+        object = &m_doc["storage"]["objects"].back();
+    }
+    (*object)["updated_at"] = toStd(now);
+    (*object)["content_type"] = toStd(contentType);
+    (*object)["cache_control"] = toStd(cacheControl);
+    (*object)["size"] = bytes.size();
+    const QString id = textAt(*object, "id");
+    m_objects.insert(id, bytes);
+    if (!m_dataDir.isEmpty() && !writeFileAtomically(objectFilePath(id), bytes))
+        qWarning("devbackend: could not save the object %s", qPrintable(id));
+    save();
+    return *object;
+}
+
+QString State::newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString State::randomToken(int n)
+{
+    QByteArray bytes(n, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+} // namespace devbackend

@@ -1,0 +1,66 @@
+// velmora-devbackend: the loopback emulator of the hosted backend. The first line on standard output is its base
+// address; every later line is something the real services would have sent by e-mail (see README.md).
+
+#include "DevBackend.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+void printLine(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmora-devbackend"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Loopback emulator of the Velmora AI hosted backend"));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: a free one)."),
+                                        QStringLiteral("port"),
+                                        QString::number(devbackend::DevBackendOptions::kDefaultPort));
+    const QCommandLineOption dataOption(QStringLiteral("data-dir"), QStringLiteral("Keep the state in this folder."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed file (default: compiled in)."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption certOption(QStringLiteral("tls-cert"), QStringLiteral("PEM certificate for https."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption keyOption(QStringLiteral("tls-key"), QStringLiteral("PEM private key for https."),
+                                       QStringLiteral("file"));
+    parser.addOptions({portOption, dataOption, seedOption, certOption, keyOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "velmora-devbackend: --port needs a number from 0 to 65535\n");
+        return 2;
+    }
+    devbackend::DevBackendOptions options;
+    options.port = quint16(port);
+    options.dataDir = parser.value(dataOption);
+    options.seedPath = parser.value(seedOption);
+    options.tlsCertificate = parser.value(certOption);
+    options.tlsKey = parser.value(keyOption);
+
+    devbackend::DevBackend backend(options);
+    QString error;
+    if (!backend.start(&error)) {
+        std::fprintf(stderr, "velmora-devbackend: %s\n", error.toUtf8().constData());
+        return 1;
+    }
+    printLine(backend.baseUrl());
+    QObject::connect(&backend, &devbackend::DevBackend::linePrinted, &app, printLine);
+    return app.exec();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "services/backend/BackendError.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+// One HTTP exchange with the backend, with the overall time limit every backend request has. Used by
+// BackendClient; the headers (apikey, Authorization) are the caller's business.
+class BackendTransport
+{
+public:
+    static constexpr std::chrono::milliseconds kDefaultTimeout{30'000};
+
+    struct Request
+    {
+        QByteArray method = "GET";
+        QUrl url;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        std::chrono::milliseconds timeout = kDefaultTimeout;
+        BackendError::Area area = BackendError::Area::Rest;
+    };
+
+    struct Reply
+    {
+        int status = 0;
+        QByteArray body;
+        QByteArray contentType;
+    };
+
+    /// Sends the request and completes with any HTTP answer, whatever its status. Throws BackendError Timeout
+    /// when no complete answer came within request.timeout (measured by the Clock; the request is aborted) and
+    /// Network when there was no HTTP answer at all (refused, reset, closed early, the manager went away).
+    [[nodiscard]] static QCoro::Task<Reply> send(QNetworkAccessManager *network, Request request);
+
+    /// The JSON body of a 200-299 answer. Throws BackendError Http for any other status (with what the body
+    /// says), Malformed for a body that is not JSON (an HTML page, text, a cut-off document) and for an empty
+    /// body unless allowEmpty, when it gives null.
+    [[nodiscard]] static json::Json decodeJson(const Reply &reply, BackendError::Area area, bool allowEmpty = false);
+    /// Throws like decodeJson for a status outside 200-299; ignores the body otherwise.
+    static void expectSuccess(const Reply &reply, BackendError::Area area);
+};

@@ -1,0 +1,324 @@
+// The devbackend's realtime websocket against the real program: Phoenix-channel joins with postgres_changes,
+// UPDATE events that reach only subscribers allowed to read the row, heartbeats, token updates and dropped
+// connections.
+
+#include "DevBackendProcess.h"
+
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebSocket>
+
+using devbackend::Json;
+using devbackend::textAt;
+using devbackend::textOf;
+
+namespace {
+
+constexpr char kDemoEmail[] = "demo@velmora.example";
+constexpr char kAdminEmail[] = "admin@velmora.example";
+constexpr char kPassword[] = "velmora1234";
+constexpr char kDemoId[] = "5f0c1a2e-8d3b-4c61-9a7e-1b2c3d4e5f60";
+constexpr char kAdminId[] = "6a1d2b3f-9e4c-4d72-8b8f-2c3d4e5f6071";
+
+QString dump(const Json &value)
+{
+    return QString::fromUtf8(devbackend::dumpJson(value));
+}
+
+// A websocket client that queues what it receives, so a test can wait for the next message.
+class Client
+{
+public:
+    Client(const QString &baseUrl, const QString &query)
+    {
+        QString url = baseUrl;
+        url.replace(0, 4, QStringLiteral("ws"));
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [this](const QString &text) {
+            received.append(devbackend::parseJson(text.toUtf8()).value_or(Json()));
+        });
+        socket.open(QUrl(url + QStringLiteral("/realtime/v1/websocket?") + query));
+    }
+
+    bool waitConnected()
+    {
+        QDeadlineTimer deadline(5000);
+        while (socket.state() != QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+            if (socket.state() == QAbstractSocket::UnconnectedState && deadline.remainingTime() < 4900)
+                return false;
+            QTest::qWait(10);
+        }
+        return socket.state() == QAbstractSocket::ConnectedState;
+    }
+
+    void send(const Json &message) { socket.sendTextMessage(dump(message)); }
+
+    /// The next message, or null after `ms`.
+    Json next(int ms = 3000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (received.isEmpty() && !deadline.hasExpired())
+            QTest::qWait(5);
+        return received.isEmpty() ? Json() : received.takeFirst();
+    }
+
+    /// Joins `topic` with one postgres_changes subscription; gives the join reply.
+    Json join(const QString &topic, const QString &token, const QString &filter, const QString &ref = QStringLiteral("1"))
+    {
+        Json change = {{"event", "UPDATE"}, {"schema", "public"}, {"table", "ai_usage_accounts"}};
+        if (!filter.isEmpty())
+            change["filter"] = filter.toStdString();
+        Json payload = {{"config", {{"broadcast", {{"ack", false}, {"self", false}}}, {"presence", {{"key", ""}}},
+                                     {"postgres_changes", Json::array({change})}, {"private", false}}}};
+        if (!token.isEmpty())
+            payload["access_token"] = token.toStdString();
+        send(Json{{"topic", topic.toStdString()}, {"event", "phx_join"}, {"payload", payload}, {"ref", ref.toStdString()},
+                  {"join_ref", ref.toStdString()}});
+        return next();
+    }
+
+    QWebSocket socket;
+    QList<Json> received;
+};
+
+} // namespace
+
+class TestDevBackendRealtime : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void joinThenUpdateEvent();
+    void eventsRespectFilterAndRowAccess();
+    void heartbeatIsAnswered();
+    void accessTokenUpdateWidensWhatTheChannelReads();
+    void joinRefusals_data();
+    void joinRefusals();
+    void socketWithoutKeyIsRefused();
+    void droppedConnectionsCanRejoin();
+    void arrayMessagesOfVersion2();
+    void leaveClosesTheChannel();
+
+private:
+    QString token(const char *email) const
+    {
+        return textAt(m_backend->signIn(QLatin1String(email), QLatin1String(kPassword)), "access_token");
+    }
+    QString keyQuery() const { return QStringLiteral("apikey=") + DevBackendProcess::anonKey() + QStringLiteral("&vsn=1.0.0"); }
+    void updateUsage(const char *userId, int usedSeconds) const
+    {
+        const auto reply = m_backend->control(QStringLiteral("/tables/ai_usage_accounts/update"),
+                                              Json{{"match", {{"user_id", userId}}}, {"set", {{"free_used_seconds", usedSeconds}}}});
+        QCOMPARE(reply.status, 200);
+    }
+
+    std::unique_ptr<DevBackendProcess> m_backend;
+};
+
+void TestDevBackendRealtime::initTestCase()
+{
+    m_backend = std::make_unique<DevBackendProcess>();
+    QVERIFY2(m_backend->started(), qPrintable(m_backend->startError()));
+}
+
+void TestDevBackendRealtime::init()
+{
+    QCOMPARE(m_backend->control(QStringLiteral("/reset")).status, 200);
+}
+
+void TestDevBackendRealtime::joinThenUpdateEvent()
+{
+    Client client(m_backend->baseUrl(), keyQuery());
+    QVERIFY(client.waitConnected());
+    const QString topic = QStringLiteral("realtime:desktop_membership_") + QLatin1String(kDemoId);
+    const Json reply = client.join(topic, token(kDemoEmail), QStringLiteral("user_id=eq.") + QLatin1String(kDemoId));
+    QCOMPARE(textAt(reply, "event"), QStringLiteral("phx_reply"));
+    QCOMPARE(textAt(reply, "topic"), topic);
+    QCOMPARE(textAt(reply, "ref"), QStringLiteral("1"));
+    QCOMPARE(textAt(reply["payload"], "status"), QStringLiteral("ok"));
+    const Json subscriptions = reply["payload"]["response"]["postgres_changes"];
+    QCOMPARE(subscriptions.size(), size_t(1));
+    QVERIFY(subscriptions[0]["id"].is_number_integer());
+    QCOMPARE(textAt(subscriptions[0], "filter"), QStringLiteral("user_id=eq.") + QLatin1String(kDemoId));
+
+    const Json system = client.next();
+    QCOMPARE(textAt(system, "event"), QStringLiteral("system"));
+    QCOMPARE(textAt(system["payload"], "status"), QStringLiteral("ok"));
+    QCOMPARE(textAt(system["payload"], "extension"), QStringLiteral("postgres_changes"));
+
+    updateUsage(kDemoId, 1800);
+    const Json event = client.next();
+    QCOMPARE(textAt(event, "event"), QStringLiteral("postgres_changes"));
+    QCOMPARE(textAt(event, "topic"), topic);
+    QVERIFY(event["ref"].is_null());
+    QCOMPARE(dump(event["payload"]["ids"]), dump(Json::array({subscriptions[0]["id"]})));
+    const Json data = event["payload"]["data"];
+    QCOMPARE(textAt(data, "type"), QStringLiteral("UPDATE"));
+    QCOMPARE(textAt(data, "schema"), QStringLiteral("public"));
+    QCOMPARE(textAt(data, "table"), QStringLiteral("ai_usage_accounts"));
+    QCOMPARE(data["record"]["free_used_seconds"].get<int>(), 1800);
+    QCOMPARE(textAt(data["record"], "user_id"), QLatin1String(kDemoId));
+    QCOMPARE(dump(data["old_record"]), dump(Json{{"id", 1}}));
+    QVERIFY(!textAt(data, "commit_timestamp").isEmpty());
+    QVERIFY(data["errors"].is_null());
+    QVERIFY(data["columns"].is_array() && !data["columns"].empty());
+    QCOMPARE(textAt(data["columns"][0], "name"), QStringLiteral("id"));
+}
+
+void TestDevBackendRealtime::eventsRespectFilterAndRowAccess()
+{
+    Client demo(m_backend->baseUrl(), keyQuery());
+    Client admin(m_backend->baseUrl(), keyQuery());
+    QVERIFY(demo.waitConnected() && admin.waitConnected());
+    demo.join(QStringLiteral("realtime:demo"), token(kDemoEmail), QStringLiteral("user_id=eq.") + QLatin1String(kDemoId));
+    demo.next(); // system
+    // The administrator asks for the demo user's row: the filter allows it, row access does not.
+    admin.join(QStringLiteral("realtime:admin"), token(kAdminEmail), QStringLiteral("user_id=in.(") + QLatin1String(kDemoId)
+                                                                          + QLatin1Char(',') + QLatin1String(kAdminId) + QLatin1Char(')'));
+    admin.next();
+
+    updateUsage(kAdminId, 100); // outside the demo filter
+    updateUsage(kDemoId, 200);  // outside the administrator's rows
+    const Json demoEvent = demo.next();
+    QCOMPARE(textAt(demoEvent["payload"]["data"]["record"], "user_id"), QLatin1String(kDemoId));
+    const Json adminEvent = admin.next();
+    QCOMPARE(textAt(adminEvent["payload"]["data"]["record"], "user_id"), QLatin1String(kAdminId));
+    // Each socket delivers in order, so nothing else came before these.
+    QVERIFY(demo.next(200).is_null());
+    QVERIFY(admin.next(200).is_null());
+}
+
+void TestDevBackendRealtime::heartbeatIsAnswered()
+{
+    Client client(m_backend->baseUrl(), keyQuery());
+    QVERIFY(client.waitConnected());
+    client.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "7"}});
+    const Json reply = client.next();
+    QCOMPARE(textAt(reply, "event"), QStringLiteral("phx_reply"));
+    QCOMPARE(textAt(reply, "topic"), QStringLiteral("phoenix"));
+    QCOMPARE(textAt(reply, "ref"), QStringLiteral("7"));
+    QCOMPARE(textAt(reply["payload"], "status"), QStringLiteral("ok"));
+}
+
+void TestDevBackendRealtime::accessTokenUpdateWidensWhatTheChannelReads()
+{
+    Client client(m_backend->baseUrl(), keyQuery());
+    QVERIFY(client.waitConnected());
+    const QString topic = QStringLiteral("realtime:late-token");
+    QCOMPARE(textAt(client.join(topic, QString(), QStringLiteral("user_id=eq.") + QLatin1String(kDemoId))["payload"], "status"),
+             QStringLiteral("ok"));
+    client.next();
+    updateUsage(kDemoId, 300);
+    QVERIFY2(client.next(200).is_null(), "the anonymous role reads no one's usage row");
+
+    client.send(Json{{"topic", topic.toStdString()}, {"event", "access_token"},
+                     {"payload", {{"access_token", token(kDemoEmail).toStdString()}}}, {"ref", "2"}});
+    updateUsage(kDemoId, 400);
+    const Json event = client.next();
+    QCOMPARE(textAt(event, "event"), QStringLiteral("postgres_changes"));
+    QCOMPARE(event["payload"]["data"]["record"]["free_used_seconds"].get<int>(), 400);
+
+    // A forged token closes the channel with a system error.
+    client.send(Json{{"topic", topic.toStdString()}, {"event", "access_token"}, {"payload", {{"access_token", "a.b.c"}}},
+                     {"ref", "3"}});
+    const Json system = client.next();
+    QCOMPARE(textAt(system, "event"), QStringLiteral("system"));
+    QCOMPARE(textAt(system["payload"], "status"), QStringLiteral("error"));
+    QCOMPARE(textAt(client.next(), "event"), QStringLiteral("phx_close"));
+    updateUsage(kDemoId, 500);
+    QVERIFY(client.next(200).is_null());
+}
+
+void TestDevBackendRealtime::joinRefusals_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("token");
+    QTest::newRow("forged token") << "realtime:x" << "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ4In0.AAAA";
+    QTest::newRow("not a token") << "realtime:x" << "garbage";
+    QTest::newRow("topic outside realtime:") << "other:x" << QString();
+}
+
+void TestDevBackendRealtime::joinRefusals()
+{
+    QFETCH(QString, topic);
+    QFETCH(QString, token);
+    Client client(m_backend->baseUrl(), keyQuery());
+    QVERIFY(client.waitConnected());
+    const Json reply = client.join(topic, token, QString());
+    QCOMPARE(textAt(reply, "event"), QStringLiteral("phx_reply"));
+    QCOMPARE(textAt(reply["payload"], "status"), QStringLiteral("error"));
+    QVERIFY(!textAt(reply["payload"]["response"], "reason").isEmpty());
+    // A malformed frame is dropped and the socket stays usable.
+    client.socket.sendTextMessage(QStringLiteral("{not json"));
+    client.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "9"}});
+    QCOMPARE(textAt(client.next(), "ref"), QStringLiteral("9"));
+}
+
+void TestDevBackendRealtime::socketWithoutKeyIsRefused()
+{
+    Client client(m_backend->baseUrl(), QStringLiteral("vsn=1.0.0"));
+    QVERIFY(!client.waitConnected());
+}
+
+void TestDevBackendRealtime::droppedConnectionsCanRejoin()
+{
+    Client client(m_backend->baseUrl(), keyQuery());
+    QVERIFY(client.waitConnected());
+    client.join(QStringLiteral("realtime:drop"), token(kDemoEmail), QStringLiteral("user_id=eq.") + QLatin1String(kDemoId));
+    QSignalSpy closed(&client.socket, &QWebSocket::disconnected);
+    const auto dropped = m_backend->control(QStringLiteral("/realtime/drop"));
+    QCOMPARE(dropped.json()["dropped"].get<int>(), 1);
+    QVERIFY(closed.wait(3000) || closed.count() == 1);
+
+    Client again(m_backend->baseUrl(), keyQuery());
+    QVERIFY(again.waitConnected());
+    QCOMPARE(textAt(again.join(QStringLiteral("realtime:drop"), token(kDemoEmail),
+                               QStringLiteral("user_id=eq.") + QLatin1String(kDemoId))["payload"], "status"),
+             QStringLiteral("ok"));
+    again.next();
+    updateUsage(kDemoId, 900);
+    QCOMPARE(textAt(again.next(), "event"), QStringLiteral("postgres_changes"));
+}
+
+void TestDevBackendRealtime::arrayMessagesOfVersion2()
+{
+    Client client(m_backend->baseUrl(), QStringLiteral("apikey=") + DevBackendProcess::anonKey() + QStringLiteral("&vsn=2.0.0"));
+    QVERIFY(client.waitConnected());
+    const Json payload = {{"config", {{"postgres_changes", Json::array({Json{{"event", "*"}, {"schema", "public"},
+                                                                               {"table", "ai_usage_accounts"}}})}}},
+                          {"access_token", token(kDemoEmail).toStdString()}};
+    client.send(Json::array({"4", "4", "realtime:v2", "phx_join", payload}));
+    const Json reply = client.next();
+    QVERIFY(reply.is_array());
+    QCOMPARE(dump(reply[0]), QStringLiteral("\"4\""));
+    QCOMPARE(dump(reply[1]), QStringLiteral("\"4\""));
+    QCOMPARE(textOf(reply[3]), QStringLiteral("phx_reply"));
+    QCOMPARE(textAt(reply[4], "status"), QStringLiteral("ok"));
+    client.next(); // system
+    updateUsage(kDemoId, 60);
+    const Json event = client.next();
+    QCOMPARE(textOf(event[3]), QStringLiteral("postgres_changes"));
+    QCOMPARE(textAt(event[4]["data"], "type"), QStringLiteral("UPDATE"));
+}
+
+void TestDevBackendRealtime::leaveClosesTheChannel()
+{
+    Client client(m_backend->baseUrl(), keyQuery());
+    QVERIFY(client.waitConnected());
+    client.join(QStringLiteral("realtime:leave"), token(kDemoEmail), QString());
+    client.next();
+    client.send(Json{{"topic", "realtime:leave"}, {"event", "phx_leave"}, {"payload", Json::object()}, {"ref", "5"}});
+    const Json reply = client.next();
+    QCOMPARE(textAt(reply, "ref"), QStringLiteral("5"));
+    QCOMPARE(textAt(reply["payload"], "status"), QStringLiteral("ok"));
+    QCOMPARE(textAt(client.next(), "event"), QStringLiteral("phx_close"));
+    updateUsage(kDemoId, 70);
+    QVERIFY(client.next(200).is_null());
+    client.send(Json{{"topic", "realtime:leave"}, {"event", "access_token"}, {"payload", Json::object()}, {"ref", "6"}});
+    QCOMPARE(textAt(client.next()["payload"]["response"], "reason"), QStringLiteral("unmatched topic"));
+}
+
+QTEST_GUILESS_MAIN(TestDevBackendRealtime)
+#include "TestDevBackendRealtime.moc"
