@@ -34,7 +34,9 @@ void HostWindow::bringToFront()
 {
     if (!m_controller || !m_controller->view() || !m_controller->view()->hasDrawnFirstFrame())
         return;
-    showNormal();
+    // Out of the task bar, but a maximised or full-screen window stays so (showNormal() would shrink it).
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
 }

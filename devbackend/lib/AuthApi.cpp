@@ -191,7 +191,7 @@ void AuthApi::sendConfirmation(const Json &user, const QString &redirectTo)
 {
     const QString token = State::randomToken(24);
     m_state.doc()["confirmations"].push_back(Json{{"token", toStd(token)},
-                                                  {"user_id", user["id"]},
+                                                  {"user_id", user.value("id", Json())},
                                                   {"type", "signup"},
                                                   {"redirect_to", toStd(redirectTo)},
                                                   {"created_at", m_state.now()}});

@@ -357,7 +357,14 @@ Realtime &DevBackend::realtime()
 
 HttpResponse DevBackend::dispatch(const HttpRequest &request)
 {
-    return d->route(request);
+    // The last guard of "never crashes": a handler that meets JSON of a type it did not expect answers 500 like an
+    // internal error of the real service, and the devbackend keeps serving.
+    try {
+        return d->route(request);
+    } catch (const std::exception &e) {
+        qWarning("devbackend: %s %s failed: %s", request.method.constData(), qPrintable(request.path), e.what());
+        return errors::gateway(500, QStringLiteral("An invalid response was received from the upstream server"));
+    }
 }
 
 } // namespace devbackend

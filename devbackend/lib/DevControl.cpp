@@ -21,6 +21,12 @@ HttpResponse problem(int status, const QString &message)
     return HttpResponse::json(status, Json{{"message", toStd(message)}});
 }
 
+// An integer field, or the fallback when it is missing or of another type (a control call never throws).
+int intAt(const Json &body, const char *key, int fallback)
+{
+    return body.contains(key) && body[key].is_number_integer() ? body[key].get<int>() : fallback;
+}
+
 bool sameSecret(const QByteArray &given, const QByteArray &secret)
 {
     // Hash both so the comparison takes the same time whatever the lengths.
@@ -148,7 +154,7 @@ HttpResponse DevControl::delay(const Json &body)
     if (path.isEmpty())
         return problem(400, QStringLiteral("give \"path\", a path prefix such as /rest/v1/rpc/get_app_release_gate"));
     m_knobs.delays.removeIf([&](const DevKnobs::Delay &d) { return d.pathPrefix == path; });
-    const int ms = body.value("ms", 0);
+    const int ms = intAt(body, "ms", 0);
     if (ms > 0)
         m_knobs.delays.append({path, ms});
     return HttpResponse::json(200, knobsJson());
@@ -165,7 +171,7 @@ HttpResponse DevControl::fault(const Json &body)
         return problem(400, QStringLiteral("give \"path\" and \"kind\" (%1)").arg(kinds.join(QStringLiteral(", "))));
     m_knobs.faults.removeIf([&](const DevKnobs::Fault &f) { return f.pathPrefix == path; });
     if (kind != QLatin1String("none"))
-        m_knobs.faults.append({path, kind, body.value("status", 0), body.value("count", -1)});
+        m_knobs.faults.append({path, kind, intAt(body, "status", 0), intAt(body, "count", -1)});
     return HttpResponse::json(200, knobsJson());
 }
 

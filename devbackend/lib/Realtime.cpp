@@ -51,7 +51,13 @@ void Realtime::adopt(std::unique_ptr<QWebSocket> owned)
     connection->arrays = query.queryItemValue(QStringLiteral("vsn")) == QLatin1String("2.0.0");
     Connection *raw = connection.get();
     m_connections.push_back(std::move(connection));
-    connect(socket, &QWebSocket::textMessageReceived, this, [this, raw](const QString &text) { onMessage(raw, text); });
+    connect(socket, &QWebSocket::textMessageReceived, this, [this, raw](const QString &text) {
+        try {
+            onMessage(raw, text);
+        } catch (const std::exception &e) {
+            qWarning("devbackend: realtime message dropped: %s", e.what());
+        }
+    });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { forget(socket); });
 }
 
@@ -188,8 +194,10 @@ void Realtime::join(Connection *connection, const QString &topic, const Json &jo
         reply(connection, topic, ref, joinRef, QStringLiteral("error"), Json{{"reason", "unmatched topic"}});
         return;
     }
-    const QString token = textAt(payload, "access_token").isEmpty() ? m_state.anonKey()
-                                                                    : textAt(payload, "access_token");
+    // A client may send anything as the payload; only objects are read.
+    const Json &settings = payload.is_object() ? payload : Json::object();
+    const QString token = textAt(settings, "access_token").isEmpty() ? m_state.anonKey()
+                                                                    : textAt(settings, "access_token");
     Channel channel;
     QString reason;
     if (!checkToken(token, &channel.claims, &reason)) {
@@ -200,8 +208,10 @@ void Realtime::join(Connection *connection, const QString &topic, const Json &jo
 
     Json replies = Json::array();
     QStringList unknownTables;
-    const Json config = payload.value("config", Json::object());
-    for (const Json &wanted : config.value("postgres_changes", Json::array())) {
+    const Json config = settings.contains("config") && settings["config"].is_object() ? settings["config"] : Json::object();
+    const Json changes = config.contains("postgres_changes") && config["postgres_changes"].is_array()
+                             ? config["postgres_changes"] : Json::array();
+    for (const Json &wanted : changes) {
         Subscription s;
         s.id = QRandomGenerator::global()->bounded(10000000, 99999999);
         s.event = textAt(wanted, "event");

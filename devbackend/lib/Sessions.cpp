@@ -24,7 +24,7 @@ QString Sessions::accessToken(const Json &user, const QString &sessionId, const 
     const qint64 now = m_state.now();
     const Json claims = {
         {"iss", toStd(m_issuer)},
-        {"sub", user["id"]},
+        {"sub", user.value("id", Json())},
         {"aud", "authenticated"},
         {"exp", expiresAt},
         {"iat", now},

@@ -68,7 +68,12 @@ bool State::loadSeed(const QByteArray &seed, QString *error)
     m_seed = seed;
     m_doc = *parsed;
     m_objects.clear();
-    normaliseSeed();
+    try {
+        normaliseSeed();
+    } catch (const std::exception &e) {
+        *error = QStringLiteral("the seed is malformed: %1").arg(QString::fromUtf8(e.what()));
+        return false;
+    }
     return true;
 }
 
@@ -157,6 +162,13 @@ bool State::attachDataDir(const QString &dir, QString *error)
     }
     m_doc = *parsed;
     m_objects.clear();
+    try {
+        normaliseSeed(); // a state saved by an older build may lack sections this one reads
+    } catch (const std::exception &e) {
+        *error = QStringLiteral("the saved state in %1 is damaged (%2); remove it to start from the seed")
+                     .arg(dir, QString::fromUtf8(e.what()));
+        return false;
+    }
     return true;
 }
 

@@ -250,8 +250,10 @@ void TestDevBackendRealtime::joinRefusals()
     QCOMPARE(textAt(reply, "event"), QStringLiteral("phx_reply"));
     QCOMPARE(textAt(reply["payload"], "status"), QStringLiteral("error"));
     QVERIFY(!textAt(reply["payload"]["response"], "reason").isEmpty());
-    // A malformed frame is dropped and the socket stays usable.
+    // A malformed frame, and a join whose payload is no object, leave the socket usable.
     client.socket.sendTextMessage(QStringLiteral("{not json"));
+    client.send(Json{{"topic", "realtime:odd"}, {"event", "phx_join"}, {"payload", "text"}, {"ref", "8"}});
+    QCOMPARE(textAt(client.next()["payload"], "status"), QStringLiteral("ok"));
     client.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "9"}});
     QCOMPARE(textAt(client.next(), "ref"), QStringLiteral("9"));
 }

@@ -110,6 +110,12 @@ void TestHostWindow::comesToFrontOnlyAfterFirstFrame()
     window.bringToFront();
     QVERIFY(window.isVisible());
     QVERIFY(!window.isMinimized());
+    window.showMaximized();
+    window.bringToFront();
+    QVERIFY(window.isMaximized());
+    window.setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    window.bringToFront();
+    QCOMPARE(window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowMaximized);
 }
 
 void TestHostWindow::linksAfterTheEngineIsGoneStayQueued()

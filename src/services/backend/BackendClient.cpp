@@ -174,7 +174,8 @@ QCoro::Task<json::Json> BackendClient::authRequest(QByteArray method, QString pa
     BackendTransport::Request request = makeRequest(std::move(method), authUrl() + path, bearer, Area::Auth);
     setJsonBody(request, body);
     const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
-    co_return BackendTransport::decodeJson(reply, Area::Auth, allowEmpty);
+    co_return BackendTransport::decodeJson(
+        reply, Area::Auth, allowEmpty ? BackendTransport::EmptyBody::Allowed : BackendTransport::EmptyBody::Refused);
 }
 
 Session BackendClient::sessionFromTokenAnswer(const json::Json &answer) const
@@ -485,7 +486,7 @@ QCoro::Task<json::Json> BackendClient::rpc(QString name, json::Json params, std:
 {
     BackendTransport::Request request = rpcRequest(name, params, timeout);
     const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
-    co_return BackendTransport::decodeJson(reply, Area::Rest, true);
+    co_return BackendTransport::decodeJson(reply, Area::Rest, BackendTransport::EmptyBody::Allowed);
 }
 
 BackendTransport::Request BackendClient::rpcRequest(const QString &name, const json::Json &params,
@@ -503,7 +504,7 @@ QCoro::Task<json::Json> BackendClient::invokeFunction(QString name, json::Json b
 {
     BackendTransport::Request request = functionRequest(name, body, timeout);
     const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
-    co_return BackendTransport::decodeJson(reply, Area::Functions, true);
+    co_return BackendTransport::decodeJson(reply, Area::Functions, BackendTransport::EmptyBody::AllowedUnlessJson);
 }
 
 BackendTransport::Request BackendClient::functionRequest(const QString &name, const json::Json &body,
@@ -521,7 +522,7 @@ QCoro::Task<QString> BackendClient::uploadObject(QString bucket, QString path, Q
 {
     BackendTransport::Request request = uploadRequest(bucket, path, std::move(data), contentType, upsert, timeout);
     const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
-    const json::Json answer = BackendTransport::decodeJson(reply, Area::Storage, true);
+    const json::Json answer = BackendTransport::decodeJson(reply, Area::Storage, BackendTransport::EmptyBody::AllowedUnlessJson);
     const QString key = json::textAt(answer, "Key");
     co_return key.isEmpty() ? bucket + QLatin1Char('/') + path : key;
 }

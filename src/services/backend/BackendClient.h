@@ -113,8 +113,9 @@ public:
     [[nodiscard]] QCoro::Task<json::Json> rpc(QString name, json::Json params = json::Json::object(),
                                               std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     /// POST /functions/v1/<name> with body as JSON (a null body sends none): the decoded JSON answer of a
-    /// 200-299 status (null when empty). Any other status throws Http with status() and the decoded answer in
-    /// body(), its `message` in message().
+    /// 200-299 status (null for 204 or another answer without content; an empty body labelled JSON is
+    /// Malformed). Any other status throws Http with status() and the decoded answer in body(), its `message`
+    /// in message().
     [[nodiscard]] QCoro::Task<json::Json> invokeFunction(QString name, json::Json body = {},
                                                          std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     /// POST /storage/v1/object/<bucket>/<path> with the bytes, replacing an object already there when upsert.

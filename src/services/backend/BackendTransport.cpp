@@ -77,11 +77,12 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
     co_return out;
 }
 
-json::Json BackendTransport::decodeJson(const Reply &reply, BackendError::Area area, bool allowEmpty)
+json::Json BackendTransport::decodeJson(const Reply &reply, BackendError::Area area, EmptyBody empty)
 {
     expectSuccess(reply, area);
     if (reply.body.trimmed().isEmpty()) {
-        if (allowEmpty)
+        const bool claimsJson = reply.status != 204 && reply.contentType.toLower().contains("json");
+        if (empty == EmptyBody::Allowed || (empty == EmptyBody::AllowedUnlessJson && !claimsJson))
             return json::Json();
         throw BackendError(BackendError::Kind::Malformed, area, QString::fromLatin1("The backend sent an empty answer."),
                            reply.status);

@@ -41,10 +41,18 @@ public:
     /// Network when there was no HTTP answer at all (refused, reset, closed early, the manager went away).
     [[nodiscard]] static QCoro::Task<Reply> send(QNetworkAccessManager *network, Request request);
 
+    enum class EmptyBody {
+        Refused,        // the call always answers with JSON
+        AllowedUnlessJson, // an answer without content (204, or no JSON content type) is fine; one that claims
+                           // to be JSON and is empty is broken
+        Allowed,        // void answers of any kind (procedures returning nothing, resend, logout)
+    };
+
     /// The JSON body of a 200-299 answer. Throws BackendError Http for any other status (with what the body
     /// says), Malformed for a body that is not JSON (an HTML page, text, a cut-off document) and for an empty
-    /// body unless allowEmpty, when it gives null.
-    [[nodiscard]] static json::Json decodeJson(const Reply &reply, BackendError::Area area, bool allowEmpty = false);
+    /// body the policy refuses; an accepted empty body gives null.
+    [[nodiscard]] static json::Json decodeJson(const Reply &reply, BackendError::Area area,
+                                               EmptyBody empty = EmptyBody::Refused);
     /// Throws like decodeJson for a status outside 200-299; ignores the body otherwise.
     static void expectSuccess(const Reply &reply, BackendError::Area area);
 };
