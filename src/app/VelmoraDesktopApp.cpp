@@ -1,5 +1,6 @@
 #include "app/VelmoraDesktopApp.h"
 
+#include "app/AppNavigator.h"
 #include "app/DesktopAppGate.h"
 #include "core/AppConstants.h"
 #include "widgets/OverlayHost.h"
@@ -13,7 +14,8 @@ VelmoraDesktopApp::VelmoraDesktopApp(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The login screen stands behind the gate once it exists; until then the gate stays on its progress page.
-    m_gate = new DesktopAppGate([](QWidget *parent) { return new QWidget(parent); }, {}, this);
-    layout->addWidget(m_gate);
+    m_gate = new DesktopAppGate([](QWidget *parent) { return new QWidget(parent); }, {});
+    m_navigator = new AppNavigator(m_gate, this);
+    layout->addWidget(m_navigator);
     m_overlay = new OverlayHost(this);
 }

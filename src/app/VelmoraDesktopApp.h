@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AppNavigator;
 class DesktopAppGate;
 class OverlayHost;
 
@@ -15,8 +16,10 @@ public:
 
     [[nodiscard]] DesktopAppGate *gate() const { return m_gate; }
     [[nodiscard]] OverlayHost *overlay() const { return m_overlay; }
+    [[nodiscard]] AppNavigator *navigator() const { return m_navigator; }
 
 private:
     DesktopAppGate *m_gate;
+    AppNavigator *m_navigator;
     OverlayHost *m_overlay;
 };

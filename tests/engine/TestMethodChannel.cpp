@@ -50,7 +50,26 @@ private Q_SLOTS:
     void removedHandlerAnswersNotImplemented();
     void malformedCallAnswersError();
     void urlLauncherOpensAndAnswers();
+    void shutDownMessengerAnswersPendingCalls();
 };
+
+void TestMethodChannel::shutDownMessengerAnswersPendingCalls()
+{
+    auto messenger = std::make_unique<engine::Messenger>();
+    std::optional<MethodResponder> kept;  // a handler that answers later, like a browser sign-in
+    MethodChannel(messenger->host(), QStringLiteral("c")).setHandler([&](const MethodCall &, MethodResponder r) {
+        kept = r;
+    });
+    std::optional<MethodResult> result;
+    auto waiting = [&]() -> QCoro::Task<> {
+        result = co_await MethodChannel(messenger->app(), QString::fromLatin1("c")).invoke(QString::fromLatin1("start"));
+    }();
+    QTRY_VERIFY(kept.has_value());
+    messenger.reset();
+    QTRY_VERIFY(result.has_value());
+    QVERIFY(result->isNotImplemented());
+    kept->success(1);  // answering after the shut-down reaches nobody and breaks nothing
+}
 
 void TestMethodChannel::noHandlerIsNotImplemented()
 {

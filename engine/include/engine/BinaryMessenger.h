@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -42,11 +44,13 @@ public:
 
 private:
     class Endpoint;
+    struct PendingReply;
     void deliver(Side from, const QString &channel, const QByteArray &message, BinaryMessenger::Reply onReply);
 
     Endpoint *m_host;
     Endpoint *m_app;
     QHash<QString, BinaryMessenger::Handler> m_handlers[2];
+    std::vector<std::weak_ptr<PendingReply>> m_pending;
 };
 
 } // namespace engine
