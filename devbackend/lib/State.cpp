@@ -28,7 +28,11 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(bytes);
-    return file.commit();
+    if (!file.commit())
+        return false;
+    // The state holds refresh tokens and password hashes: readable by this user only.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 QString passwordHash(const QString &salt, const QString &password)
@@ -160,16 +164,36 @@ bool State::attachDataDir(const QString &dir, QString *error)
         *error = QStringLiteral("the saved state in %1 is damaged; remove it to start from the seed").arg(dir);
         return false;
     }
+    const Json seeded = m_doc;
     m_doc = *parsed;
     m_objects.clear();
     try {
         normaliseSeed(); // a state saved by an older build may lack sections this one reads
+        addMissingFromSeed(seeded);
     } catch (const std::exception &e) {
         *error = QStringLiteral("the saved state in %1 is damaged (%2); remove it to start from the seed")
                      .arg(dir, QString::fromUtf8(e.what()));
         return false;
     }
     return true;
+}
+
+// A data folder outlives seed changes: tables, buckets, settings and accounts that the seed gained since the
+// state was saved are added, while everything the state already holds stays as it was.
+void State::addMissingFromSeed(const Json &seeded)
+{
+    for (const char *section : {"tables", "auth"}) {
+        for (const auto &[key, value] : seeded[section].items())
+            if (!m_doc[section].contains(key))
+                m_doc[section][key] = value;
+    }
+    for (const auto &[key, value] : seeded["storage"]["buckets"].items())
+        if (!m_doc["storage"]["buckets"].contains(key))
+            m_doc["storage"]["buckets"][key] = value;
+    for (const Json &user : seeded["users"])
+        if (!findUser(textAt(user, "id")) && !findUserByEmail(textAt(user, "email")))
+            m_doc["users"].push_back(user);
+    save();
 }
 
 void State::save()

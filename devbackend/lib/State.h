@@ -85,6 +85,7 @@ public:
 
 private:
     void normaliseSeed();
+    void addMissingFromSeed(const Json &seeded);
     void announce(const RowChange &change);
     [[nodiscard]] QString objectFilePath(const QString &id) const;
 

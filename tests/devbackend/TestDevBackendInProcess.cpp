@@ -47,6 +47,7 @@ class TestDevBackendInProcess : public QObject
 
 private Q_SLOTS:
     void dispatchesWithoutTheNetwork();
+    void savedStateGainsNewSeedTables();
     void startRefusals_data();
     void startRefusals();
 };
@@ -73,6 +74,35 @@ void TestDevBackendInProcess::dispatchesWithoutTheNetwork()
     QCOMPARE(grant.status, 200);
     const Json session = devbackend::parseJson(grant.body).value_or(Json());
     QVERIFY(!textAt(session, "access_token").isEmpty());
+}
+
+void TestDevBackendInProcess::savedStateGainsNewSeedTables()
+{
+    QTemporaryDir dir;
+    DevBackendOptions options = onFreePort();
+    options.dataDir = dir.filePath(QStringLiteral("data"));
+    {
+        DevBackend first(options);
+        QString error;
+        QVERIFY2(first.start(&error), qPrintable(error));
+        first.state().upsert(QStringLiteral("user_profiles"),
+                             Json{{"id", "5f0c1a2e-8d3b-4c61-9a7e-1b2c3d4e5f60"}, {"display_name", "저장된 이름"}});
+    }
+    // A later seed with one more table: the saved rows stay, the new table appears.
+    Json seed = devbackend::parseJson(DevBackend::defaultSeed()).value_or(Json());
+    seed["tables"]["later_table"] = Json{{"owner_column", nullptr}, {"columns", {{"id", "int8"}}}, {"rows", Json::array({Json{{"id", 1}}})}};
+    options.seedPath = dir.filePath(QStringLiteral("seed.json"));
+    QFile file(options.seedPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(devbackend::dumpJson(seed));
+    file.close();
+
+    DevBackend second(options);
+    QString error;
+    QVERIFY2(second.start(&error), qPrintable(error));
+    QVERIFY(second.state().table(QStringLiteral("later_table")));
+    const Json *profiles = second.state().table(QStringLiteral("user_profiles"));
+    QCOMPARE(textAt((*profiles)["rows"][0], "display_name"), QStringLiteral("저장된 이름"));
 }
 
 void TestDevBackendInProcess::startRefusals_data()

@@ -50,7 +50,9 @@ public:
     /// An error of the authentication service itself: its HTTP refusal (wrong password, spent refresh token,
     /// weak password) or the client's own refusal of a sign-in state. Transport failures are not.
     [[nodiscard]] bool isAuthError() const;
-    /// The auth service refused a refresh token: the session it belongs to can never be renewed.
+    /// For a failed refresh: the auth service refused the refresh token (spent, unknown, its session ended), so
+    /// the session it belongs to can never be renewed. Rate limits, 5xx and transport failures say nothing about
+    /// the token.
     [[nodiscard]] bool isRefreshTokenRejected() const;
 
     [[nodiscard]] const char *what() const noexcept override { return m_what.c_str(); }

@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,6 +11,21 @@
 #include <memory>
 
 namespace {
+
+// Wakes the exchange when its reply finishes or is destroyed under it (its manager went away): a reply that
+// dies unfinished never says `finished`, and the caller would wait for ever.
+class ReplyWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ReplyWatcher(QNetworkReply *reply)
+    {
+        connect(reply, &QNetworkReply::finished, this, &ReplyWatcher::ended);
+        connect(reply, &QObject::destroyed, this, &ReplyWatcher::ended);
+    }
+Q_SIGNALS:
+    void ended();
+};
 
 // Deletes the reply when the exchange ends, unless its manager already took it down.
 struct ReplyGuard
@@ -51,7 +66,11 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
                 reply->abort();
         });
 
-    co_await guard.reply.data();
+    if (!guard.reply->isFinished()) {
+        // Resumes from the event loop (QCoro queues signal resumptions), never inside the manager's destructor.
+        ReplyWatcher watcher(guard.reply);
+        co_await qCoro(&watcher, &ReplyWatcher::ended);
+    }
     limit.reset();
 
     if (*timedOut)
@@ -101,3 +120,5 @@ void BackendTransport::expectSuccess(const Reply &reply, BackendError::Area area
     if (!isSuccess(reply.status))
         throw BackendError::fromHttp(area, reply.status, reply.body);
 }
+
+#include "BackendTransport.moc"

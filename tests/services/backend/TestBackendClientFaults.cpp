@@ -17,6 +17,7 @@ using Response = FakeHttpServer::Response;
 using Action = FakeHttpServer::Action;
 
 Q_DECLARE_METATYPE(FakeHttpServer::Response)
+Q_DECLARE_METATYPE(TableQuery)
 
 namespace {
 
@@ -50,6 +51,9 @@ private Q_SLOTS:
     void signOutDiscardsARenewalOnItsWay();
     void returnAddressFailures_data();
     void returnAddressFailures();
+    void tableQueryIsEncoded_data();
+    void tableQueryIsEncoded();
+    void clientGoneWhileARequestIsOnItsWay();
 
 private:
     void signIn(qint64 expiresIn = 3600);
@@ -389,6 +393,56 @@ void TestBackendClientFaults::returnAddressFailures()
     QCOMPARE(error.code(), code);
     QVERIFY(!m_client->currentSession());
     QVERIFY(m_events.isEmpty());
+}
+
+void TestBackendClientFaults::tableQueryIsEncoded_data()
+{
+    QTest::addColumn<TableQuery>("query");
+    QTest::addColumn<QByteArray>("target");
+    QTest::newRow("all columns by default") << TableQuery(u"recordings"_s) << QByteArray("/rest/v1/recordings?select=*");
+    QTest::newRow("select, filter, order, limit")
+        << TableQuery(u"recordings"_s).select(u"id,title"_s).eq(u"user_id"_s, u"u1"_s).order(u"created_at"_s, TableQuery::Descending).limit(20)
+        << QByteArray("/rest/v1/recordings?select=id,title&user_id=eq.u1&order=created_at.desc&limit=20");
+    QTest::newRow("a value cannot add parameters")
+        << TableQuery(u"recordings"_s).eq(u"title"_s, u"a&limit=1 #x+회의"_s)
+        << QByteArray("/rest/v1/recordings?select=*&title=eq.a%26limit%3D1%20%23x%2B%ED%9A%8C%EC%9D%98");
+    QTest::newRow("two filters and two orders")
+        << TableQuery(u"desktop_devices"_s).eq(u"user_id"_s, u"u1"_s).eq(u"platform"_s, u"windows"_s).order(u"a"_s).order(u"b"_s, TableQuery::Descending)
+        << QByteArray("/rest/v1/desktop_devices?select=*&user_id=eq.u1&platform=eq.windows&order=a.asc,b.desc");
+    QTest::newRow("embedded resource") << TableQuery(u"notes"_s).select(u"id,owner(name)"_s)
+                                       << QByteArray("/rest/v1/notes?select=id,owner(name)");
+}
+
+void TestBackendClientFaults::tableQueryIsEncoded()
+{
+    QFETCH(TableQuery, query);
+    QFETCH(QByteArray, target);
+    AWAIT(rows, m_client->select(query));
+    QCOMPARE(m_server->requests().last().target, target);
+    QCOMPARE(m_server->requests().last().headers.value("accept-profile"), "public");
+}
+
+void TestBackendClientFaults::clientGoneWhileARequestIsOnItsWay()
+{
+    m_server->setHandler([](const FakeHttpServer::Request &) { return Response{Action::Hang, 0, {}, {}, {}}; });
+    auto signingIn = await::start(m_client->signInWithPassword(u"a@b.c"_s, u"pw"_s));
+    auto reading = await::start(m_client->select(TableQuery(u"profiles"_s)));
+    QTRY_COMPARE(m_server->requests().size(), 2);
+    m_client.reset();
+    m_server->releaseHung(FakeHttpServer::json(200, test_tokens::tokenAnswer(nowSeconds(), u"r"_s)));
+    // The sign-in has nowhere to put its session; the read needs no client to finish.
+    AWAIT_STARTED_ERROR(error, signingIn);
+    QCOMPARE(error.kind(), Kind::Network);
+    QVERIFY(await::finish(reading));
+    QCOMPARE(m_clock.pendingTimers(), 0);
+
+    // A client with a network manager of its own takes its requests down with it; they end, as failures.
+    auto owning = std::make_unique<BackendClient>(m_server->baseUrl(), kAnon);
+    auto orphaned = await::start(owning->select(TableQuery(u"profiles"_s)));
+    QTRY_COMPARE(m_server->requests().size(), 3);
+    owning.reset();
+    AWAIT_STARTED_ERROR(orphanError, orphaned);
+    QCOMPARE(orphanError.kind(), Kind::Network);
 }
 
 QTEST_GUILESS_MAIN(TestBackendClientFaults)
