@@ -1,11 +1,16 @@
 #include "services/AppReleaseService.h"
 
+#include "core/AppConstants.h"
 #include "core/Settings.h"
+#include "services/DesktopAuthService.h"
+#include "services/backend/BackendClient.h"
 
 #include <QProcess>
 #include <QUrl>
 
 namespace {
+
+constexpr std::chrono::milliseconds kFetchLimit{5000};
 
 AppReleaseService::Launcher g_launcher;
 AppReleaseService::Fetcher g_fetcher;
@@ -57,5 +62,16 @@ QCoro::Task<std::optional<AppReleaseGate>> AppReleaseService::fetch()
 {
     if (g_fetcher)
         co_return co_await g_fetcher();
+    try {
+        // Before sign-in: the call goes out with the anonymous key and waits for no saved session.
+        json::Json params = json::Json::object();
+        params["p_platform"] = app_constants::kPlatform;
+        const json::Json answer =
+            co_await DesktopAuthService::client().rpc(QString::fromLatin1("get_app_release_gate"), params, kFetchLimit);
+        if (answer.is_object() && json::flagAt(answer, "success") && json::at(answer, "data").is_object())
+            co_return AppReleaseGate::fromJson(json::at(answer, "data"));
+    } catch (...) {
+        // Unreadable rules never block the app.
+    }
     co_return std::nullopt;
 }

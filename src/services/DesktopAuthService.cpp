@@ -31,6 +31,7 @@ constexpr char kNoLoginResult[] = "로그인 결과를 받지 못했습니다.";
 constexpr char kUntrustedReturn[] = "허용되지 않은 로그인 복귀 주소입니다.";
 constexpr char kEmptyPushedLink[] = "로그인 결과 URL이 비어 있습니다.";
 constexpr char kSessionConversionFailed[] = "로그인 정보를 세션으로 변환하지 못했습니다.";
+constexpr char kBrowserSignInCancelled[] = "로그인이 취소되었습니다.";
 constexpr char kLoginRequired[] = "로그인이 필요합니다.";
 constexpr char kSignupFailed[] = "가입 처리 중 오류가 발생했습니다.";
 constexpr char kResendFailed[] = "인증 메일을 다시 보내지 못했습니다.";
@@ -40,6 +41,18 @@ constexpr char kAvatarTooLarge[] = "프로필 사진은 10MB 이하만 업로드
 constexpr qsizetype kAvatarLimit = 10 * 1024 * 1024;
 
 BackendClient *g_client = nullptr;
+
+// The browser sign-in this process is waiting for: its number, and whether its caller has given up on it.
+struct BrowserSignIn
+{
+    quint64 latest = 0;
+    quint64 abandonedUpTo = 0;
+    bool outstanding = false;
+};
+BrowserSignIn g_browser;
+bool g_workspaceOpen = false;
+// Links already handled by a push, so the drain of the host's queue, which also holds them, skips them once.
+QStringList g_pushedLinks;
 BackendClient *g_testClient = nullptr;
 
 engine::ValueMap keyArgs(const QString &value = {}, bool withValue = false)
@@ -368,8 +381,23 @@ QCoro::Task<BackendUser> DesktopAuthService::openOAuthUrl(QString provider)
     engine::ValueMap args;
     args.insert(u("url"), address.toString(QUrl::FullyEncoded));
     args.insert(u("callbackScheme"), u(app_constants::kDeepLinkScheme));
+    const quint64 attempt = ++g_browser.latest;
+    g_browser.outstanding = true;
     const auto result = co_await host_channels::channel(app_constants::kAuthSessionChannel)
                             .invoke(u("startAuthSession"), std::move(args));
+    const bool current = attempt == g_browser.latest;
+    if (current)
+        g_browser.outstanding = false;
+    if (attempt <= g_browser.abandonedUpTo || !current) {
+        // The caller gave up on this sign-in (or started another), but the host still handed it the next deep
+        // link. A payment return must not be lost; a sign-in return for an abandoned attempt signs nobody in.
+        if (result.isSuccess()) {
+            const std::optional<QUrl> trusted = parseTrustedReturnUri(result.value().toString());
+            if (trusted && isPaymentReturn(*trusted))
+                Q_EMIT paymentReturnStream()->paymentReturned();
+        }
+        throw AuthException(u(kBrowserSignInCancelled));
+    }
     throwIfHostError(result);
     const QString link = result.value().toString();
     if (link.isEmpty())
@@ -380,6 +408,17 @@ QCoro::Task<BackendUser> DesktopAuthService::openOAuthUrl(QString provider)
     const Session session = co_await client().sessionFromUrl(*trusted);
     co_await saveSession(session);
     co_return session.user;
+}
+
+void DesktopAuthService::abandonBrowserSignIn()
+{
+    g_browser.abandonedUpTo = g_browser.latest;
+    g_browser.outstanding = false;
+}
+
+void DesktopAuthService::setWorkspaceOpen(bool open)
+{
+    g_workspaceOpen = open;
 }
 
 QCoro::Task<> DesktopAuthService::attachOAuthCallbackHandler(std::function<void(QString)> onError,
@@ -397,14 +436,21 @@ QCoro::Task<> DesktopAuthService::attachOAuthCallbackHandler(std::function<void(
                 responder.success();
                 return;
             }
-            // Each pushed link is handled on its own; the host does not wait for the answer.
+            // Each pushed link is handled on its own; the host does not wait for the answer. The host also keeps
+            // it in its queue, so the drain skips it once.
+            g_pushedLinks << link;
             handleDeepLink(link, onError, onUser).then([responder]() mutable { responder.success(); });
         });
     const auto result =
         co_await host_channels::channel(app_constants::kAuthCallbackChannel).invoke(u("takePendingAuthCallbackUrls"));
     throwIfHostError(result);
-    for (const engine::Value &item : result.value().toList())
-        co_await handleDeepLink(item.toString(), onError, onUser);
+    for (const engine::Value &item : result.value().toList()) {
+        const QString link = item.toString();
+        if (g_pushedLinks.removeOne(link))
+            continue;
+        co_await handleDeepLink(link, onError, onUser);
+    }
+    g_pushedLinks.clear();
 }
 
 QCoro::Task<> DesktopAuthService::handleDeepLink(QString link, std::function<void(QString)> onError,
@@ -417,6 +463,12 @@ QCoro::Task<> DesktopAuthService::handleDeepLink(QString link, std::function<voi
     }
     if (isPaymentReturn(*trusted)) {
         Q_EMIT paymentReturnStream()->paymentReturned();
+        co_return;
+    }
+    // A sign-in return nobody here asked for (a web page can open any deep link) must not sign the user into
+    // another account: only while this app waits for a browser sign-in and no workspace is open.
+    if (!g_browser.outstanding || g_workspaceOpen) {
+        onError(u(kUntrustedReturn));
         co_return;
     }
     std::optional<QString> failure;

@@ -63,6 +63,11 @@ public:
     [[nodiscard]] static QCoro::Task<> attachOAuthCallbackHandler(std::function<void(QString)> onError,
                                                                   std::function<void(BackendUser)> onUser);
     [[nodiscard]] static PaymentReturnEvents *paymentReturnStream();
+    /// The caller gave up on the browser sign-in it is waiting for: its sign-in fails as cancelled whatever the
+    /// host answers later, and a payment return that answer carries still raises the payment-return event.
+    static void abandonBrowserSignIn();
+    /// While a workspace is open, sign-in deep links sign nobody in.
+    static void setWorkspaceOpen(bool open);
     /// A deep link the app accepts: rovedizoz://login-callback, payment-return or checkout-return, without user
     /// information, port or path beyond "/".
     [[nodiscard]] static std::optional<QUrl> parseTrustedReturnUri(const QString &text);
