@@ -1,8 +1,7 @@
 #include "app/AppNavigator.h"
 
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
+#include "widgets/WidgetTree.h"
+
 #include <QStackedLayout>
 
 AppNavigator::AppNavigator(QWidget *root, QWidget *parent) : QWidget(parent), m_stack(new QStackedLayout(this))
@@ -13,17 +12,9 @@ AppNavigator::AppNavigator(QWidget *root, QWidget *parent) : QWidget(parent), m_
 
 AppNavigator *AppNavigator::of(QWidget *widget)
 {
-    for (QWidget *w = widget; w;) {
+    for (QWidget *w = widget; w; w = widget_tree::outward(w)) {
         if (auto *nav = qobject_cast<AppNavigator *>(w))
             return nav;
-        if (!w->parentWidget()) {
-            QGraphicsProxyWidget *proxy = w->graphicsProxyWidget();
-            if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty()) {
-                w = proxy->scene()->views().constFirst();
-                continue;
-            }
-        }
-        w = w->parentWidget();
     }
     return nullptr;
 }

@@ -1,12 +1,10 @@
 #include "widgets/OverlayHost.h"
 
 #include "theme/Tokens.h"
+#include "widgets/WidgetTree.h"
 
 #include <QCoroSignal>
 #include <QEvent>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -128,18 +126,9 @@ OverlayHost *OverlayHost::instance()
 
 OverlayHost *OverlayHost::of(QWidget *widget)
 {
-    for (QWidget *w = widget; w;) {
+    for (QWidget *w = widget; w; w = widget_tree::outward(w)) {
         if (auto *host = w->findChild<OverlayHost *>(QString(), Qt::FindDirectChildrenOnly))
             return host;
-        if (!w->parentWidget()) {
-            // A widget inside a design canvas: continue from the view that shows it.
-            QGraphicsProxyWidget *proxy = w->graphicsProxyWidget();
-            if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty()) {
-                w = proxy->scene()->views().constFirst();
-                continue;
-            }
-        }
-        w = w->parentWidget();
     }
     return g_instance;
 }

@@ -21,6 +21,18 @@ QString sessionKey()
     return QStringLiteral("supabase_session_json");
 }
 
+// The older session file in the host's app-data folder, holding text; its path.
+QString writeLegacyFile(const FakeHost &host, const QByteArray &text)
+{
+    QDir().mkpath(host.appDataFolder());
+    const QString path = host.appDataFolder() + QStringLiteral("/supabase_session.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the older session file");
+    file.write(text);
+    return path;
+}
+
 } // namespace
 
 // Session keeping against the emulator, with the host's credential store and app-data folder faked in process.
@@ -104,12 +116,7 @@ void TestDesktopAuthService::legacyFileTakenOver()
     const Session session = signInDemo();
     if (emptyEntry)
         m_host->keychain.insert(sessionKey(), QString());
-    QDir().mkpath(m_host->appDataFolder());
-    const QString legacy = m_host->appDataFolder() + QStringLiteral("/supabase_session.json");
-    QFile file(legacy);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(session.toJsonText().toUtf8());
-    file.close();
+    const QString legacy = writeLegacyFile(*m_host, session.toJsonText().toUtf8());
 
     const auto restored = runTask(DesktopAuthService::restorePersistedSession());
     QVERIFY(restored.value && restored.value->has_value());
@@ -121,12 +128,7 @@ void TestDesktopAuthService::legacyFileTakenOver()
 void TestDesktopAuthService::legacyFileKeptWhenStoreRefuses()
 {
     const Session session = signInDemo();
-    QDir().mkpath(m_host->appDataFolder());
-    const QString legacy = m_host->appDataFolder() + QStringLiteral("/supabase_session.json");
-    QFile file(legacy);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(session.toJsonText().toUtf8());
-    file.close();
+    const QString legacy = writeLegacyFile(*m_host, session.toJsonText().toUtf8());
     m_host->keychainWritesFail = true;
 
     (void)runTask(DesktopAuthService::restorePersistedSession());
@@ -147,11 +149,7 @@ void TestDesktopAuthService::unusableSavedJsonIsCleared()
 {
     QFETCH(QString, saved);
     m_host->keychain.insert(sessionKey(), saved);
-    QDir().mkpath(m_host->appDataFolder());
-    QFile legacy(m_host->appDataFolder() + QStringLiteral("/supabase_session.json"));
-    QVERIFY(legacy.open(QIODevice::WriteOnly));
-    legacy.write("{}");
-    legacy.close();
+    QFile legacy(writeLegacyFile(*m_host, "{}"));
 
     const auto restored = runTask(DesktopAuthService::restorePersistedSession());
     QVERIFY(restored.done && !restored.error);
