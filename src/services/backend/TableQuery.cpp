@@ -12,13 +12,29 @@ QString encoded(const QString &text, const QByteArray &keep = {})
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
+// White space outside double quotes is dropped from a column list ("a, b" reads as "a,b"), as the service's own
+// clients do before they send it.
+QString compactColumns(const QString &columns)
+{
+    QString out;
+    bool quoted = false;
+    for (const QChar c : columns) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (!quoted && c.isSpace())
+            continue;
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 QString TableQuery::queryString() const
 {
     QStringList items;
     // The column list keeps its own syntax readable: commas, embedded resources "owner(name)", casts "::text".
-    items << QStringLiteral("select=") + encoded(m_columns, ",*():");
+    items << QStringLiteral("select=") + encoded(compactColumns(m_columns), ",*():");
     for (const auto &[column, value] : m_filters)
         items << encoded(column) + QStringLiteral("=eq.") + encoded(value);
     if (!m_orders.isEmpty()) {
