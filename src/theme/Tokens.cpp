@@ -30,6 +30,11 @@ QColor color(Color role)
     case Color::GoogleGreen: return QColor(0xFF34A853u);
     case Color::GoogleYellow: return QColor(0xFFFBBC05u);
     case Color::GoogleRed: return QColor(0xFFEA4335u);
+    case Color::Success: return QColor(0xFF15A05Fu);                  // green of "available" lines
+    case Color::FieldError: return QColor(0xFFD24444u);               // red of dialog error lines and boxes
+    case Color::RuleMet: return QColor(0xFF15C47Eu);                  // green mark of a met password rule
+    case Color::RuleUnmet: return QColor(0xFFE6E9EEu);                // light grey mark of an unmet rule
+    case Color::MutedFill: return QColor(0xFFF2F4F7u);                // light grey tiles in dialogs
     }
     return {};
 }

@@ -32,6 +32,12 @@ enum class Color {
     GoogleGreen,
     GoogleYellow,
     GoogleRed,
+    // sign-up, password-reset and profile dialogs
+    Success,         // "available" lines under the sign-up fields
+    FieldError,      // "taken" and rule lines, and the error boxes of the dialogs
+    RuleMet,         // filled mark of a met password rule
+    RuleUnmet,       // mark of a rule not yet met
+    MutedFill,       // light grey tiles: the sent-mail icon, notes, the avatar circle
 };
 [[nodiscard]] QColor color(Color role);
 

@@ -1,0 +1,497 @@
+#include "features/workspace/profile/ProfileEditDialog.h"
+
+#include "core/Clock.h"
+#include "services/DesktopAuthService.h"
+#include "theme/DialogStyles.h"
+#include "widgets/DesktopPrimaryButton.h"
+#include "widgets/DesktopTextField.h"
+#include "widgets/OverlayHost.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+namespace pd = theme::profileDialog;
+
+// The picture's download has the same overall limit as every backend request.
+constexpr auto kPictureTimeout = 30s;
+
+constexpr char kUploadFailed[] = "프로필 사진을 업로드하지 못했습니다.";
+constexpr char kSaveFailed[] = "프로필을 저장하지 못했습니다.";
+
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+void setTextColor(QWidget *widget, theme::Color role)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, theme::color(role));
+    widget->setPalette(palette);
+}
+
+// Icons on a 24-unit grid scaled to their box.
+void beginIcon(QPainter &p, const QRectF &box)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(box.topLeft());
+    p.scale(box.width() / 24.0, box.height() / 24.0);
+}
+
+void paintCamera(QPainter &p, const QRectF &box, const QColor &color)
+{
+    p.save();
+    beginIcon(p, box);
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath body;
+    body.moveTo(3, 8.5);
+    body.quadTo(3, 7, 4.5, 7);
+    body.lineTo(7.5, 7);
+    body.lineTo(9, 4.5);
+    body.lineTo(15, 4.5);
+    body.lineTo(16.5, 7);
+    body.lineTo(19.5, 7);
+    body.quadTo(21, 7, 21, 8.5);
+    body.lineTo(21, 18);
+    body.quadTo(21, 19.5, 19.5, 19.5);
+    body.lineTo(4.5, 19.5);
+    body.quadTo(3, 19.5, 3, 18);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.drawEllipse(QPointF(12, 13), 3.6, 3.6);
+    p.restore();
+}
+
+void paintPerson(QPainter &p, const QRectF &box, const QColor &color)
+{
+    p.save();
+    beginIcon(p, box);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QPointF(12, 8.5), 4.2, 4.2);
+    QPainterPath shoulders;
+    shoulders.moveTo(4, 20.5);
+    shoulders.cubicTo(4, 15.5, 7.5, 13.8, 12, 13.8);
+    shoulders.cubicTo(16.5, 13.8, 20, 15.5, 20, 20.5);
+    shoulders.closeSubpath();
+    p.drawPath(shoulders);
+    p.restore();
+}
+
+// _DialogAvatar: a light grey circle showing the picture at the avatar address, or a grey person icon when there is
+// none or it cannot be loaded.
+class DialogAvatar : public QWidget
+{
+public:
+    explicit DialogAvatar(QWidget *parent) : QWidget(parent), m_network(new QNetworkAccessManager(this))
+    {
+        setFixedSize(pd::Avatar, pd::Avatar);
+    }
+
+    void setAddress(const std::optional<QString> &address)
+    {
+        if (address == m_address)
+            return;
+        m_address = address;
+        m_picture = QImage();
+        m_timeout.reset();
+        if (m_reply) {
+            m_reply->abort();
+            m_reply = nullptr;
+        }
+        update();
+        const QUrl url(address.value_or(QString()).trimmed());
+        // Only web addresses are fetched: the address comes from the profile row and from uploads.
+        if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+            return;
+        QNetworkReply *reply = m_network->get(QNetworkRequest(url));
+        m_reply = reply;
+        connect(reply, &QNetworkReply::finished, this, [this, reply]() { finished(reply); });
+        m_timeout = Clock::instance().startTimer(kPictureTimeout, false, reply, [reply]() { reply->abort(); });
+    }
+
+    [[nodiscard]] QImage picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // MutedFill circle; the picture cropped to it (covering), else the PersonIcon person in Hint, centred
+        QPainter p(this);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(rect()));
+        p.fillPath(circle, theme::color(theme::Color::MutedFill));
+        if (!m_picture.isNull()) {
+            p.setClipPath(circle);
+            QSizeF covered = QSizeF(m_picture.size());
+            covered.scale(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+            QRectF target(QPointF(), covered);
+            target.moveCenter(QRectF(rect()).center());
+            p.drawImage(target, m_picture);
+            return;
+        }
+        QRectF icon(0, 0, pd::PersonIcon, pd::PersonIcon);
+        icon.moveCenter(QRectF(rect()).center());
+        paintPerson(p, icon, theme::color(theme::Color::Hint));
+    }
+
+private:
+    void finished(QNetworkReply *reply)
+    {
+        reply->deleteLater();
+        if (reply != m_reply)
+            return;  // an address replaced since: its picture is not the one to show
+        m_reply = nullptr;
+        m_timeout.reset();
+        if (reply->error() != QNetworkReply::NoError)
+            return;
+        const QImage picture = QImage::fromData(reply->readAll());
+        if (picture.isNull())
+            return;
+        m_picture = picture;
+        update();
+    }
+
+    QNetworkAccessManager *m_network;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<ClockTimer> m_timeout;
+    std::optional<QString> m_address;
+    QImage m_picture;
+};
+
+// The round camera badge at the avatar's lower right.
+class CameraBadge : public QAbstractButton
+{
+public:
+    explicit CameraBadge(QWidget *parent) : QAbstractButton(parent)
+    {
+        setFixedSize(pd::Badge, pd::Badge);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("사진 변경"));
+        setAccessibleName(QStringLiteral("사진 변경"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // Primary circle inside a BadgeBorder white ring; BadgeIcon camera in OnPrimary
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme::color(theme::Color::SurfaceBg));
+        p.drawEllipse(rect());
+        p.setBrush(theme::color(theme::Color::Primary));
+        p.drawEllipse(QRectF(rect()).adjusted(pd::BadgeBorder, pd::BadgeBorder, -pd::BadgeBorder, -pd::BadgeBorder));
+        QRectF icon(0, 0, pd::BadgeIcon, pd::BadgeIcon);
+        icon.moveCenter(QRectF(rect()).center());
+        paintCamera(p, icon, theme::color(theme::Color::OnPrimary));
+    }
+};
+
+// A flat text button, with a leading camera icon for "사진 변경".
+class TextButton : public QAbstractButton
+{
+public:
+    TextButton(const QString &label, bool cameraIcon, QWidget *parent) : QAbstractButton(parent), m_camera(cameraIcon)
+    {
+        setText(label);
+        setFont(theme::text::DialogTextButton.font());
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::TabFocus);
+        setFixedHeight(pd::ButtonHeight);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int icon = m_camera ? pd::PictureIcon + pd::PictureIconGap : 0;
+        return {2 * theme::dialog::TextButtonPaddingH + icon + QFontMetrics(font()).horizontalAdvance(text()),
+                pd::ButtonHeight};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // TextButtonPaddingH [camera PictureIcon] PictureIconGap label   Body, Heading under the mouse,
+        // DisabledLabel while disabled; a MutedFill rounded hover fill
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool enabled = isEnabled();
+        if (enabled && (underMouse() || hasFocus())) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(theme::color(theme::Color::MutedFill));
+            p.drawRoundedRect(rect(), theme::radius::Button, theme::radius::Button);
+        }
+        const QColor color = theme::color(!enabled ? theme::Color::DisabledLabel
+                                          : underMouse() ? theme::Color::Heading
+                                                         : theme::text::DialogTextButton.color);
+        const QFontMetrics fm(font());
+        const int icon = m_camera ? pd::PictureIcon + pd::PictureIconGap : 0;
+        int x = (width() - icon - fm.horizontalAdvance(text())) / 2;
+        if (m_camera) {
+            paintCamera(p, QRectF(x, (height() - pd::PictureIcon) / 2.0, pd::PictureIcon, pd::PictureIcon), color);
+            x += icon;
+        }
+        p.setFont(font());
+        p.setPen(color);
+        p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    bool m_camera;
+};
+
+} // namespace
+
+ProfileEditDialog::ProfileEditDialog(const DesktopAccountProfile &profile, QWidget *parent)
+    : QWidget(parent), m_profile(profile), m_avatarUrl(profile.avatarUrl()),
+      m_outcome(std::make_shared<std::optional<DesktopAccountProfile>>())
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(pd::Padding, pd::Padding, pd::Padding, pd::Padding);
+    column->setSpacing(0);
+
+    auto *title = new QLabel(QStringLiteral("프로필 편집"), this);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(theme::text::TitleMedium.font());
+    setTextColor(title, theme::text::TitleMedium.color);
+    column->addWidget(title);
+    column->addSpacing(pd::Gap);
+
+    auto *avatar = new DialogAvatar(this);
+    m_avatar = avatar;
+    m_badge = new CameraBadge(avatar);
+    m_badge->move(pd::Avatar - pd::Badge, pd::Avatar - pd::Badge);
+    connect(m_badge, &QAbstractButton::clicked, this, &ProfileEditDialog::pickImage);
+    column->addWidget(avatar, 0, Qt::AlignHCenter);
+    column->addSpacing(theme::space::S);
+    m_pictureButton = new TextButton(QStringLiteral("사진 변경"), true, this);
+    connect(m_pictureButton, &QAbstractButton::clicked, this, &ProfileEditDialog::pickImage);
+    column->addWidget(m_pictureButton, 0, Qt::AlignHCenter);
+    column->addSpacing(pd::Gap);
+
+    auto *label = new QLabel(QStringLiteral("이름"), this);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(theme::text::FieldLabel.font());
+    setTextColor(label, theme::text::FieldLabel.color);
+    column->addWidget(label);
+    column->addSpacing(theme::authDialog::FieldLabelGap);
+    m_nameField = new DesktopTextField(QStringLiteral("이름"), false, DesktopTextField::KeyboardKind::Text,
+                                       DesktopTextField::InputAction::Done, [this](const QString &) { save(); }, this);
+    // Filled once, when the dialog opens; what the user types afterwards is theirs.
+    m_nameField->setText(profile.displayName());
+    column->addWidget(m_nameField);
+
+    m_errorLabel = new QLabel(this);
+    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setFont(theme::text::DialogError.font());
+    setTextColor(m_errorLabel, theme::text::DialogError.color);
+    m_errorLabel->setContentsMargins(0, theme::space::S, 0, 0);
+    m_errorLabel->hide();
+    column->addWidget(m_errorLabel);
+    column->addSpacing(theme::space::Xl);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(pd::ButtonGap);
+    buttons->addStretch(1);
+    m_cancel = new TextButton(QStringLiteral("취소"), false, this);
+    connect(m_cancel, &QAbstractButton::clicked, this, [this]() { OverlayHost::finish(this, QVariant()); });
+    buttons->addWidget(m_cancel);
+    m_save = new DesktopPrimaryButton(QStringLiteral("저장"), {}, this);
+    m_save->setFixedHeight(pd::ButtonHeight);
+    m_save->setMinimumWidth(pd::ButtonMinWidth);
+    m_save->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttons->addWidget(m_save);
+    column->addLayout(buttons);
+
+    avatar->setAddress(m_avatarUrl);
+    refresh();
+}
+
+ProfileEditDialog::~ProfileEditDialog() = default;
+
+QImage ProfileEditDialog::avatarPicture() const
+{
+    return static_cast<const DialogAvatar *>(m_avatar)->picture();
+}
+
+QSize ProfileEditDialog::sizeHint() const
+{
+    return {pd::Width, layout()->sizeHint().height()};
+}
+
+void ProfileEditDialog::setError(const std::optional<QString> &message)
+{
+    m_error = message;
+    m_errorLabel->setText(message.value_or(QString()));
+    m_errorLabel->setVisible(message.has_value());
+}
+
+void ProfileEditDialog::refresh()
+{
+    m_nameField->setEnabled(!m_saving);
+    m_pictureButton->setEnabled(!m_saving);
+    m_cancel->setEnabled(!m_saving);
+    m_save->setLabel(m_saving ? QStringLiteral("저장 중...") : QStringLiteral("저장"));
+    m_save->setAction(m_saving ? DesktopButtonBase::Action() : DesktopButtonBase::Action([this]() { save(); }));
+    // The overlay centres the card again when the error line comes or goes.
+    updateGeometry();
+}
+
+// --- Picture ----------------------------------------------------------------------------------------------
+
+void ProfileEditDialog::pickImage()
+{
+    if (m_saving)
+        return;
+    setError(std::nullopt);
+    refresh();
+    (void)runPick();
+}
+
+QCoro::Task<> ProfileEditDialog::runPick()
+{
+    QPointer self = this;
+    // A later pick replaces this one, whichever upload ends first.
+    const quint64 attempt = ++m_pickAttempt;
+    ++m_uploadsRunning;
+    std::optional<QString> address;
+    bool failed = false;
+    try {
+        address = co_await DesktopAuthService::pickAndUploadAvatar();
+    } catch (...) {
+        failed = true;  // no signed-in user, an unreadable or too large file, the storage: one sentence for all
+    }
+    if (!self)
+        co_return;
+    --m_uploadsRunning;
+    if (!isOpen())
+        co_return;
+    const bool current = attempt == m_pickAttempt;
+    if (current && failed)
+        setError(u(kUploadFailed));
+    if (current && !failed && address && !address->isEmpty()) {
+        m_avatarUrl = address;
+        static_cast<DialogAvatar *>(m_avatar)->setAddress(address);
+    }
+    if (m_saveWaitsForUpload && m_uploadsRunning == 0) {
+        m_saveWaitsForUpload = false;
+        if (!m_error) {
+            (void)runSave(m_nameField->text().trimmed());
+            co_return;
+        }
+        // The picture the save was waiting for did not arrive: nothing is written, the user decides again.
+        m_saving = false;
+    }
+    refresh();
+}
+
+// --- Save -------------------------------------------------------------------------------------------------
+
+void ProfileEditDialog::save()
+{
+    if (m_saving)
+        return;
+    const QString name = m_nameField->text().trimmed();
+    if (name.isEmpty()) {
+        setError(QStringLiteral("이름을 입력해주세요."));
+        refresh();
+        return;
+    }
+    m_saving = true;
+    setError(std::nullopt);
+    refresh();
+    if (m_uploadsRunning > 0) {
+        m_saveWaitsForUpload = true;
+        return;
+    }
+    (void)runSave(name);
+}
+
+QCoro::Task<> ProfileEditDialog::runSave(QString name)
+{
+    QPointer self = this;
+    const std::optional<QString> avatar = m_avatarUrl;
+    bool saved = true;
+    try {
+        (void)co_await DesktopAuthService::updateProfile(avatar, name);
+    } catch (...) {
+        saved = false;  // no signed-in user or the write failed; the details are not for the user
+    }
+    if (!self || !isOpen())
+        co_return;
+    if (!saved) {
+        m_saving = false;
+        setError(u(kSaveFailed));
+        refresh();
+        co_return;
+    }
+    *m_outcome = m_profile.copyWith(name, avatar);
+    OverlayHost::finish(this, true);
+}
+
+// --- Closing ----------------------------------------------------------------------------------------------
+
+void ProfileEditDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is "취소", which a running save withholds.
+    if (event->key() == Qt::Key_Escape) {
+        if (!m_saving)
+            OverlayHost::finish(this, QVariant());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ProfileEditDialog::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The overlay hides the dialog's layer when it closes; a window that is only minimised hides nothing explicitly.
+    const QWidget *layer = parentWidget();
+    if (!event->spontaneous() && (isHidden() || (layer && layer->isHidden())))
+        m_closed = true;
+}
+
+void ProfileEditDialog::paintEvent(QPaintEvent *)
+{
+    // white card, radius Dialog, filling the widget
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme::color(theme::Color::SurfaceBg));
+    p.drawRoundedRect(rect(), theme::radius::Dialog, theme::radius::Dialog);
+}
+
+// --- Opening ----------------------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<DesktopAccountProfile>> showProfileEditDialog(QWidget *opener, DesktopAccountProfile profile)
+{
+    OverlayHost *host = OverlayHost::of(opener);
+    if (!host)
+        co_return std::nullopt;
+    auto *dialog = new ProfileEditDialog(profile);
+    // The holder outlives the dialog, which the overlay deletes once closed.
+    const std::shared_ptr<std::optional<DesktopAccountProfile>> outcome = dialog->outcome();
+    OverlayHost::Options options;
+    options.closeOnBarrier = false;
+    options.closeOnEscape = false;
+    (void)co_await host->show(dialog, opener, options);
+    co_return *outcome;
+}
