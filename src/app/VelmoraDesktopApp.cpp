@@ -3,6 +3,7 @@
 #include "app/AppNavigator.h"
 #include "app/DesktopAppGate.h"
 #include "core/AppConstants.h"
+#include "features/auth/presentation/DesktopLoginScreen.h"
 #include "widgets/OverlayHost.h"
 
 #include <QVBoxLayout>
@@ -13,8 +14,7 @@ VelmoraDesktopApp::VelmoraDesktopApp(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The login screen stands behind the gate once it exists; until then the gate stays on its progress page.
-    m_gate = new DesktopAppGate([](QWidget *parent) { return new QWidget(parent); }, {});
+    m_gate = new DesktopAppGate([](QWidget *parent) { return new DesktopLoginScreen(parent); }, {});
     m_navigator = new AppNavigator(m_gate, this);
     layout->addWidget(m_navigator);
     m_overlay = new OverlayHost(this);

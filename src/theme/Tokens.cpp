@@ -35,6 +35,8 @@ QColor color(Color role)
     case Color::RuleMet: return QColor(0xFF15C47Eu);                  // green mark of a met password rule
     case Color::RuleUnmet: return QColor(0xFFE6E9EEu);                // light grey mark of an unmet rule
     case Color::MutedFill: return QColor(0xFFF2F4F7u);                // light grey tiles in dialogs
+    case Color::PreviewBg: return QColor(0xFFF2F4F7u);                // login preview pane
+    case Color::PreviewBarOnDark: return QColor::fromRgba(0x59FFFFFFu); // 35 % white bars on the dark preview row
     }
     return {};
 }

@@ -38,6 +38,9 @@ enum class Color {
     RuleMet,         // filled mark of a met password rule
     RuleUnmet,       // mark of a rule not yet met
     MutedFill,       // light grey tiles: the sent-mail icon, notes, the avatar circle
+    // login preview pane
+    PreviewBg,        // the light-grey pane beside the login form
+    PreviewBarOnDark, // placeholder bars on the selected (dark) row of the preview list
 };
 [[nodiscard]] QColor color(Color role);
 

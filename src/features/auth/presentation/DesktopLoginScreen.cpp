@@ -1,0 +1,534 @@
+#include "features/auth/presentation/DesktopLoginScreen.h"
+
+#include "app/AppNavigator.h"
+#include "core/Clock.h"
+#include "core/HostChannelError.h"
+#include "features/auth/presentation/LoginPanel.h"
+#include "features/auth/presentation/LoginTextAction.h"
+#include "features/auth/presentation/PreviewPanel.h"
+#include "features/workspace/presentation/DesktopWorkspaceScreen.h"
+#include "services/AuthException.h"
+#include "services/DesktopAuthService.h"
+#include "services/DesktopSingleDeviceGuard.h"
+#include "services/backend/BackendError.h"
+#include "theme/LoginStyle.h"
+#include "widgets/DesignCanvas.h"
+#include "widgets/DesktopOutlineButton.h"
+#include "widgets/DesktopPrimaryButton.h"
+#include "widgets/DesktopTextField.h"
+#include "widgets/DialogCard.h"
+#include "widgets/OverlayHost.h"
+
+#include <QCoroSignal>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <type_traits>
+#include <variant>
+
+namespace {
+
+// QStringLiteral cannot stand inside a coroutine body with this compiler; texts are made with this instead.
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+constexpr char kSignInLabel[] = "로그인";
+constexpr char kBusyLabel[] = "확인 중...";
+constexpr char kOk[] = "확인";
+
+constexpr char kCheckInputTitle[] = "로그인 정보를 확인해주세요";
+constexpr char kFillBoth[] = "이메일과 비밀번호를 모두 입력해야 합니다.";
+constexpr char kNeedsCheckTitle[] = "로그인 확인 필요";
+constexpr char kNoUser[] = "Supabase 응답에서 사용자 정보를 받지 못했습니다.";
+constexpr char kFailedTitle[] = "로그인 실패";
+constexpr char kEmailTooSlow[] = "로그인 응답이 지연되고 있습니다. 다시 시도해 주세요.";
+constexpr char kNoConnection[] = "Supabase 연결을 확인하지 못했습니다.";
+
+constexpr char kProviderFailedSuffix[] = " 로그인 실패";
+constexpr char kBrowserNotCompleted[] = "로그인을 완료하지 못했습니다.";
+constexpr char kBrowserTooSlow[] = "로그인이 완료되지 않았습니다. 다시 시도해 주세요.";
+constexpr char kBrowserNotOpened[] = "로그인 창을 열지 못했습니다.";
+constexpr char kGoogle[] = "Google";
+constexpr char kApple[] = "Apple";
+
+constexpr char kPasswordChangedTitle[] = "비밀번호 변경 완료";
+constexpr char kSignInWithNewPassword[] = "새 비밀번호로 로그인해주세요.";
+
+// How the backend's auth messages read for the user: the first row whose needle the lower-cased message holds.
+struct Wording
+{
+    const char *needles[2];  // the second may be null
+    const char *text;
+};
+const Wording kAuthErrorWording[] = {
+    {{"invalid login credentials", "invalid credentials"}, "이메일 또는 비밀번호가 올바르지 않습니다."},
+    {{"email not confirmed", nullptr}, "이메일 인증이 완료되지 않았습니다. 메일함을 확인해주세요."},
+    {{"user already registered", "already registered"}, "이미 가입된 이메일입니다."},
+    {{"rate limit", "too many"}, "요청이 너무 많습니다. 잠시 후 다시 시도해주세요."},
+    {{"network", "failed host"}, "네트워크 연결을 확인해주세요."},
+};
+
+// "cancel" also takes in "canceled" and "cancelled".
+const char *const kCancelNeedles[] = {"cancel", "취소"};
+
+QString localizeAuthError(const QString &message)
+{
+    const QString lower = message.toLower();
+    for (const Wording &row : kAuthErrorWording)
+        for (const char *needle : row.needles)
+            if (needle && lower.contains(QString::fromUtf8(needle)))
+                return QString::fromUtf8(row.text);
+    return message;
+}
+
+bool isCancelMessage(const QString &message)
+{
+    const QString lower = message.toLower();
+    for (const char *needle : kCancelNeedles)
+        if (lower.contains(QString::fromUtf8(needle)))
+            return true;
+    return false;
+}
+
+// --- The first of a task and a time limit ----------------------------------------------------------------
+
+class Settled : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void settled();
+};
+
+template<typename T> using ValueOf = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+// Shared by the task's runner and the waiter, so whichever ends last frees it. The limit's timer lives here too:
+// it is never destroyed from inside its own callback.
+template<typename T> struct Race
+{
+    Settled notifier;
+    bool settled = false;
+    std::optional<ValueOf<T>> value;
+    std::exception_ptr error;
+    std::unique_ptr<ClockTimer> limit;
+
+    void settle()
+    {
+        settled = true;
+        Q_EMIT notifier.settled();
+    }
+};
+
+template<typename T> QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<Race<T>> race)
+{
+    std::optional<ValueOf<T>> value;
+    std::exception_ptr error;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            value.emplace();
+        } else {
+            ValueOf<T> result = co_await std::move(task);
+            value.emplace(std::move(result));
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (race->settled)
+        co_return;  // the limit came first; this result is nobody's
+    race->value = std::move(value);
+    race->error = error;
+    race->settle();
+}
+
+// The task's value, or nothing when the limit (on the Clock) passes first; the task's failure is rethrown.
+// A task that loses runs on unheard (a QCoro task cannot be stopped) and its result is dropped.
+template<typename T>
+QCoro::Task<std::optional<ValueOf<T>>> withinLimit(QCoro::Task<T> task, std::chrono::milliseconds limit)
+{
+    auto race = std::make_shared<Race<T>>();
+    (void)runInto(std::move(task), race);
+    if (!race->settled) {
+        race->limit = Clock::instance().startTimer(limit, false, &race->notifier, [raw = race.get()]() {
+            if (!raw->settled)
+                raw->settle();
+        });
+        co_await qCoro(&race->notifier, &Settled::settled);
+    }
+    if (race->value)
+        co_return std::move(race->value);
+    if (race->error)
+        std::rethrow_exception(race->error);
+    co_return std::nullopt;
+}
+
+// --- The card ----------------------------------------------------------------------------------------------
+
+// The white card on the design canvas: the form panel beside the preview pane.
+class LoginBody : public QWidget
+{
+public:
+    LoginBody(LoginPanel *form, QWidget *parent = nullptr) : QWidget(parent)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(form);
+        row->addWidget(new PreviewPanel(this), 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // white card filling the canvas, radius Card; the page colour shows in its corners
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme::color(theme::Color::SurfaceBg));
+        p.drawRoundedRect(rect(), theme::radius::Card, theme::radius::Card);
+    }
+};
+
+} // namespace
+
+// --- Services ----------------------------------------------------------------------------------------------
+
+DesktopLoginScreen::Services DesktopLoginScreen::Services::standard()
+{
+    Services s;
+    s.restorePersistedSession = &DesktopAuthService::restorePersistedSession;
+    s.attachOAuthCallbackHandler = &DesktopAuthService::attachOAuthCallbackHandler;
+    s.signInWithEmail = &DesktopAuthService::signInWithEmail;
+    s.signInWithGoogle = &DesktopAuthService::signInWithGoogle;
+    s.signInWithApple = &DesktopAuthService::signInWithApple;
+    s.abandonBrowserSignIn = &DesktopAuthService::abandonBrowserSignIn;
+    s.registerThisDevice = []() { return DesktopSingleDeviceGuard::instance().registerThisDevice(); };
+    return s;
+}
+
+// --- Screen ------------------------------------------------------------------------------------------------
+
+DesktopLoginScreen::DesktopLoginScreen(QWidget *parent) : DesktopLoginScreen(Services::standard(), parent) {}
+
+DesktopLoginScreen::DesktopLoginScreen(Services services, QWidget *parent)
+    : QWidget(parent), m_services(std::move(services)), m_form(new LoginPanel)
+{
+    m_canvas = new DesignCanvas(new LoginBody(m_form), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_canvas);
+    refreshForm();
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, &DesktopLoginScreen::onApplicationStateChanged);
+    // From the event loop: by then the screen stands in its navigator, so even an instant restore can open the
+    // workspace over it.
+    QMetaObject::invokeMethod(this, &DesktopLoginScreen::start, Qt::QueuedConnection);
+}
+
+DesktopLoginScreen::~DesktopLoginScreen() = default;
+
+void DesktopLoginScreen::start()
+{
+    (void)attachOAuthCallbackHandler();
+    (void)attemptAutoLogin();
+}
+
+void DesktopLoginScreen::setSignupDialog(EmailDialog dialog)
+{
+    m_signupDialog = std::move(dialog);
+    refreshForm();
+}
+
+void DesktopLoginScreen::setPasswordResetDialog(EmailDialog dialog)
+{
+    m_passwordResetDialog = std::move(dialog);
+    refreshForm();
+}
+
+void DesktopLoginScreen::refreshForm()
+{
+    const bool idle = !m_busy;
+    m_form->signInButton()->setLabel(u(idle ? kSignInLabel : kBusyLabel));
+    m_form->signInButton()->setAction(idle ? DesktopButtonBase::Action([this]() { (void)signInWithEmail(); })
+                                           : DesktopButtonBase::Action());
+    m_form->googleButton()->setAction(
+        idle ? DesktopButtonBase::Action([this]() { (void)startOAuthLogin(u(kGoogle), m_services.signInWithGoogle); })
+             : DesktopButtonBase::Action());
+    m_form->appleButton()->setAction(
+        idle ? DesktopButtonBase::Action([this]() { (void)startOAuthLogin(u(kApple), m_services.signInWithApple); })
+             : DesktopButtonBase::Action());
+    m_form->passwordField()->setSubmitAction(
+        idle ? DesktopTextField::SubmitAction([this](const QString &) { (void)signInWithEmail(); })
+             : DesktopTextField::SubmitAction());
+    m_form->signupLink()->setAction(idle && m_signupDialog ? LoginTextAction::Action([this]() { (void)openSignup(); })
+                                                           : LoginTextAction::Action());
+    m_form->passwordResetLink()->setAction(idle && m_passwordResetDialog
+                                               ? LoginTextAction::Action([this]() { (void)openPasswordReset(); })
+                                               : LoginTextAction::Action());
+}
+
+void DesktopLoginScreen::showMessage(const QString &message, const QString &title)
+{
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        return;
+    auto *card = new DialogCard(title, message);
+    card->addButton(u(kOk), DialogCard::ButtonKind::Filled, true);
+    // Nothing waits for it; it closes with its button, a click beside it, or this screen.
+    (void)host->show(card, this);
+}
+
+// --- Attempts ----------------------------------------------------------------------------------------------
+
+int DesktopLoginScreen::beginAttempt(Kind kind)
+{
+    ++m_attempt;
+    m_kind = kind;
+    m_phase = Phase::Waiting;
+    m_busy = true;
+    refreshForm();
+    return m_attempt;
+}
+
+void DesktopLoginScreen::endAttempt()
+{
+    m_busy = false;
+    m_phase = Phase::Idle;
+    refreshForm();
+}
+
+void DesktopLoginScreen::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    // Back from the browser (or anywhere) while a sign-in still waits for its answer: the user may have closed
+    // the browser without finishing, and nothing would ever tell us.
+    if (state != Qt::ApplicationActive || !m_busy || m_phase != Phase::Waiting)
+        return;
+    const int attempt = m_attempt;
+    m_foregroundTimer = Clock::instance().startTimer(kForegroundGiveUp, false, this,
+                                                     [this, attempt]() { giveUpWaitingAttempt(attempt); });
+}
+
+void DesktopLoginScreen::giveUpWaitingAttempt(int attempt)
+{
+    // A sign-in that already has its user is opening the workspace (device registration, itself limited in
+    // time) and is left to finish.
+    if (!m_busy || m_phase != Phase::Waiting || attempt != m_attempt)
+        return;
+    if (m_kind == Kind::Browser)
+        m_services.abandonBrowserSignIn();
+    ++m_attempt;
+    endAttempt();
+}
+
+void DesktopLoginScreen::supersedeManualAttempt()
+{
+    if (!m_busy)
+        return;
+    if (m_phase == Phase::Waiting && m_kind == Kind::Browser)
+        m_services.abandonBrowserSignIn();
+    ++m_attempt;
+    endAttempt();
+}
+
+// --- Sign-ins ----------------------------------------------------------------------------------------------
+
+QCoro::Task<> DesktopLoginScreen::attemptAutoLogin()
+{
+    QPointer<DesktopLoginScreen> self = this;
+    std::optional<BackendUser> user;
+    try {
+        const std::optional<BackendUser> restored = co_await m_services.restorePersistedSession();
+        user = restored;
+    } catch (...) {
+        co_return;  // silent: the form stays as it is
+    }
+    if (!self || !user)
+        co_return;
+    co_await self->openWorkspace(*user, false);
+}
+
+QCoro::Task<> DesktopLoginScreen::attachOAuthCallbackHandler()
+{
+    QPointer<DesktopLoginScreen> self = this;
+    auto onError = [self](QString message) {
+        if (self && !isCancelMessage(message))
+            self->showMessage(message, u(kNeedsCheckTitle));
+    };
+    auto onUser = [self](BackendUser user) {
+        if (self)
+            (void)self->openWorkspace(std::move(user), false);
+    };
+    try {
+        co_await m_services.attachOAuthCallbackHandler(onError, onUser);
+    } catch (...) {
+        // The host could not hand over its queued links; later pushes still arrive.
+    }
+}
+
+QCoro::Task<> DesktopLoginScreen::signInWithEmail()
+{
+    if (m_busy)
+        co_return;
+    const QString email = m_form->emailField()->text().trimmed();
+    const QString password = m_form->passwordField()->text();
+    if (email.isEmpty() || password.isEmpty()) {
+        showMessage(u(kFillBoth), u(kCheckInputTitle));
+        co_return;
+    }
+    QPointer<DesktopLoginScreen> self = this;
+    const int attempt = beginAttempt(Kind::Email);
+
+    std::optional<BackendUser> user;
+    QString message;
+    QString title = u(kFailedTitle);
+    try {
+        const std::optional<AuthResponse> answer =
+            co_await withinLimit(m_services.signInWithEmail(email, password), kEmailSignInLimit);
+        if (!answer)
+            message = u(kEmailTooSlow);
+        else if (!answer->user) {
+            message = u(kNoUser);
+            title = u(kNeedsCheckTitle);
+        } else
+            user = answer->user;
+    } catch (const BackendError &e) {
+        // The client's own 30 s request limit always comes before ours for a hung request: the same delay.
+        if (e.kind() == BackendError::Kind::Timeout)
+            message = u(kEmailTooSlow);
+        else
+            message = e.isAuthError() ? localizeAuthError(e.message()) : u(kNoConnection);
+    } catch (const AuthException &e) {
+        message = localizeAuthError(e.message());
+    } catch (...) {
+        message = u(kNoConnection);
+    }
+    if (!self || !self->isCurrent(attempt))
+        co_return;  // abandoned or superseded: dropped without a trace
+
+    if (user) {
+        // Busy until the page is pushed, so a second click cannot open a second workspace.
+        self->m_phase = Phase::Opening;
+        co_await self->openWorkspace(*user, true);
+    } else {
+        self->showMessage(message, title);
+    }
+    if (self && self->isCurrent(attempt))
+        self->endAttempt();
+}
+
+QCoro::Task<> DesktopLoginScreen::startOAuthLogin(QString provider, std::function<QCoro::Task<BackendUser>()> signIn)
+{
+    if (m_busy || !signIn)
+        co_return;
+    QPointer<DesktopLoginScreen> self = this;
+    const int attempt = beginAttempt(Kind::Browser);
+
+    std::optional<BackendUser> user;
+    std::optional<QString> message;  // nothing: a silent cancel
+    bool timedOut = false;
+    try {
+        const std::optional<BackendUser> answer = co_await withinLimit(signIn(), kBrowserSignInLimit);
+        if (answer)
+            user = answer;
+        else {
+            timedOut = true;
+            message = u(kBrowserTooSlow);
+        }
+    } catch (const AuthException &e) {
+        if (!isCancelMessage(e.message()))
+            message = e.message();
+    } catch (const BackendError &e) {
+        if (!e.isAuthError())
+            message = u(kBrowserNotOpened);
+        else if (!isCancelMessage(e.message()))
+            message = e.message();
+    } catch (const HostChannelError &e) {
+        if (!isCancelMessage(e.message()))
+            message = u(kBrowserNotCompleted);
+    } catch (...) {
+        message = u(kBrowserNotOpened);
+    }
+    if (!self || !self->isCurrent(attempt))
+        co_return;
+
+    if (timedOut)
+        self->m_services.abandonBrowserSignIn();  // a link the host hands over later signs nobody in
+    if (user) {
+        self->m_phase = Phase::Opening;
+        co_await self->openWorkspace(*user, true);
+    } else if (message) {
+        self->showMessage(*message, provider + u(kProviderFailedSuffix));
+    }
+    if (self && self->isCurrent(attempt))
+        self->endAttempt();
+}
+
+// --- Workspace ---------------------------------------------------------------------------------------------
+
+bool DesktopLoginScreen::hasOpenWorkspace() const
+{
+    AppNavigator *navigator = AppNavigator::of(const_cast<DesktopLoginScreen *>(this));
+    if (!navigator)
+        return false;
+    for (QWidget *page : navigator->pages())
+        if (qobject_cast<DesktopWorkspaceScreen *>(page))
+            return true;
+    return false;
+}
+
+QCoro::Task<> DesktopLoginScreen::openWorkspace(BackendUser user, bool registerDevice)
+{
+    QPointer<DesktopLoginScreen> self = this;
+    // One workspace at a time, whichever of the restore, a deep link and a manual sign-in succeeds first.
+    if (hasOpenWorkspace())
+        co_return;
+    if (registerDevice) {
+        try {
+            (void)co_await withinLimit(m_services.registerThisDevice(), kDeviceRegistrationLimit);
+        } catch (...) {
+            // Registration failures stay inside the guard; a desktop that is not registered is simply not guarded.
+        }
+        if (!self || self->hasOpenWorkspace())
+            co_return;
+    }
+    AppNavigator *navigator = AppNavigator::of(self);
+    if (!navigator)
+        co_return;
+    navigator->push(new DesktopWorkspaceScreen(user));
+    // A manual sign-in still running now has nothing left to do: its outcome is dropped and the form is idle
+    // for when the workspace closes.
+    self->supersedeManualAttempt();
+}
+
+// --- Links -------------------------------------------------------------------------------------------------
+
+QCoro::Task<> DesktopLoginScreen::openSignup()
+{
+    if (m_busy || !m_signupDialog)
+        co_return;
+    QPointer<DesktopLoginScreen> self = this;
+    const EmailDialog dialog = m_signupDialog;
+    const std::optional<QString> email = co_await dialog(this, m_form->emailField()->text().trimmed());
+    if (!self || !email)
+        co_return;
+    self->m_form->emailField()->setText(*email);
+}
+
+QCoro::Task<> DesktopLoginScreen::openPasswordReset()
+{
+    if (m_busy || !m_passwordResetDialog)
+        co_return;
+    QPointer<DesktopLoginScreen> self = this;
+    const EmailDialog dialog = m_passwordResetDialog;
+    const std::optional<QString> email = co_await dialog(this, m_form->emailField()->text().trimmed());
+    if (!self || !email)
+        co_return;
+    self->m_form->emailField()->setText(*email);
+    self->showMessage(u(kSignInWithNewPassword), u(kPasswordChangedTitle));
+}
+
+#include "DesktopLoginScreen.moc"

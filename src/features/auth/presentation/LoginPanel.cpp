@@ -1,0 +1,96 @@
+#include "features/auth/presentation/LoginPanel.h"
+
+#include "features/auth/presentation/LoginTextAction.h"
+#include "theme/LoginStyle.h"
+#include "widgets/AppleMark.h"
+#include "widgets/BrandMark.h"
+#include "widgets/DesktopOutlineButton.h"
+#include "widgets/DesktopPrimaryButton.h"
+#include "widgets/DesktopTextField.h"
+#include "widgets/GoogleMark.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, theme::color(style.color));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+LoginPanel::LoginPanel(QWidget *parent) : QWidget(parent)
+{
+    namespace login = theme::login;
+    setFixedWidth(login::PanelWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(login::PanelPaddingLeft, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+
+    m_brand = new BrandMark(54, 24, false, this);
+    column->addWidget(m_brand, 0, Qt::AlignLeft);
+    column->addSpacing(login::BrandToHeading);
+
+    // The theme's display-small style; the heading keeps its two lines and may run wider than the form.
+    m_heading = textLabel(QStringLiteral("벨모라 녹음기를\n데스크톱에서 이어서 사용하세요"), theme::text::DisplaySmall, this);
+    m_heading->setMinimumHeight(2 * theme::text::DisplaySmall.lineHeightPx());
+    column->addWidget(m_heading, 0, Qt::AlignLeft);
+    column->addSpacing(login::HeadingToLead);
+
+    m_lead = textLabel(QStringLiteral("모바일 앱에서 쓰던 계정으로 로그인하면 클라우드 녹음, AI 노트, 공유 링크를 데스크톱에서 바로 확인할 수 "
+                                      "있습니다."),
+                       theme::text::BodyMedium, this);
+    m_lead->setWordWrap(true);
+    m_lead->setFixedWidth(login::FormWidth);
+    column->addWidget(m_lead, 0, Qt::AlignLeft);
+    column->addSpacing(login::LeadToFields);
+
+    auto *form = new QWidget(this);
+    form->setFixedWidth(login::FormWidth);
+    auto *fields = new QVBoxLayout(form);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(0);
+    m_email = new DesktopTextField(QStringLiteral("이메일"), false, DesktopTextField::KeyboardKind::Email,
+                                   DesktopTextField::InputAction::Next, {}, form);
+    m_password = new DesktopTextField(QStringLiteral("비밀번호"), true, DesktopTextField::KeyboardKind::Text,
+                                      DesktopTextField::InputAction::Done, {}, form);
+    fields->addWidget(m_email);
+    fields->addSpacing(login::FieldGap);
+    fields->addWidget(m_password);
+    fields->addSpacing(login::FieldsToButton);
+
+    m_signIn = new DesktopPrimaryButton(QStringLiteral("로그인"), {}, form);
+    fields->addWidget(m_signIn);
+    fields->addSpacing(login::ButtonToProviders);
+
+    auto *providers = new QHBoxLayout;
+    providers->setSpacing(login::ProviderGap);
+    m_google = new DesktopOutlineButton(QStringLiteral("Google"), {}, new GoogleMark, form);
+    m_apple = new DesktopOutlineButton(QStringLiteral("Apple"), {}, new AppleMark, form);
+    providers->addWidget(m_google, 1);
+    providers->addWidget(m_apple, 1);
+    fields->addLayout(providers);
+    fields->addSpacing(login::ProvidersToLinks);
+
+    auto *links = new QHBoxLayout;
+    links->setContentsMargins(0, 0, 0, 0);
+    m_reset = new LoginTextAction(QStringLiteral("비밀번호 찾기"), form);
+    m_signup = new LoginTextAction(QStringLiteral("계정 만들기"), form);
+    links->addWidget(m_reset);
+    links->addStretch(1);
+    links->addWidget(m_signup);
+    fields->addLayout(links);
+
+    column->addWidget(form, 0, Qt::AlignLeft);
+    column->addStretch(1);
+}

@@ -1,0 +1,271 @@
+#include "features/auth/presentation/PreviewPanel.h"
+
+#include "theme/LoginStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace login = theme::login;
+
+QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, theme::color(style.color));
+    label->setPalette(palette);
+    return label;
+}
+
+// One line of text in a style, elided to the box's width.
+void drawTextLine(QPainter &p, const QRect &box, const theme::TextStyle &style, const QString &text)
+{
+    p.setFont(style.font());
+    p.setPen(theme::color(style.color));
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               p.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
+}
+
+void drawBox(QPainter &p, const QRectF &box, theme::Color fill, theme::Color border, int radius)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme::color(border), 1));
+    p.setBrush(theme::color(fill));
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+// A placeholder row of the recording list: two grey bars, or light bars on the dark selected row.
+class PreviewLine : public QWidget
+{
+public:
+    PreviewLine(bool selected, QWidget *parent) : QWidget(parent), m_selected(selected)
+    {
+        setFixedHeight(login::PreviewLineHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // ╭ PreviewLineRadius ───────────────────╮
+        // │ PreviewLinePadding ████████ long bar │ PreviewLineHeight, bars PreviewBarHeight, PreviewBarGap apart
+        // │                    ████ short bar    │ dark fill when selected, else white with a hairline
+        // ╰──────────────────────────────────────╯
+        QPainter p(this);
+        drawBox(p, rect(), m_selected ? theme::Color::Primary : theme::Color::SurfaceBg,
+                m_selected ? theme::Color::Primary : theme::Color::Stroke, login::PreviewLineRadius);
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme::color(m_selected ? theme::Color::PreviewBarOnDark : theme::Color::Stroke));
+        const int inner = width() - 2 * login::PreviewLinePadding;
+        const int top = (height() - 2 * login::PreviewBarHeight - login::PreviewBarGap) / 2;
+        p.drawRoundedRect(QRectF(login::PreviewLinePadding, top, inner * login::PreviewBarLong, login::PreviewBarHeight),
+                          login::PreviewBarRadius, login::PreviewBarRadius);
+        p.drawRoundedRect(QRectF(login::PreviewLinePadding, top + login::PreviewBarHeight + login::PreviewBarGap,
+                                 inner * login::PreviewBarShort, login::PreviewBarHeight),
+                          login::PreviewBarRadius, login::PreviewBarRadius);
+    }
+
+private:
+    bool m_selected;
+};
+
+// A bold title over one line of grey text cut with an ellipsis.
+class NoteSection : public QWidget
+{
+public:
+    NoteSection(QString title, QString text, QWidget *parent)
+        : QWidget(parent), m_title(std::move(title)), m_text(std::move(text))
+    {
+        setFixedHeight(2 * login::NoteSectionPaddingV + login::NoteTitle.lineHeightPx() +
+                       login::NoteSectionTitleToText + login::NoteText.lineHeightPx());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // white box, NoteSectionRadius: paddings NoteSectionPaddingH / NoteSectionPaddingV,
+        // title (NoteTitle) / NoteSectionTitleToText / text (NoteText, elided)
+        QPainter p(this);
+        drawBox(p, rect(), theme::Color::SurfaceBg, theme::Color::Stroke, login::NoteSectionRadius);
+        const int width = this->width() - 2 * login::NoteSectionPaddingH;
+        const QRect title(login::NoteSectionPaddingH, login::NoteSectionPaddingV, width, login::NoteTitle.lineHeightPx());
+        const QRect text(login::NoteSectionPaddingH, title.bottom() + 1 + login::NoteSectionTitleToText, width,
+                         login::NoteText.lineHeightPx());
+        drawTextLine(p, title, login::NoteTitle, m_title);
+        drawTextLine(p, text, login::NoteText, m_text);
+    }
+
+private:
+    QString m_title;
+    QString m_text;
+};
+
+// One box of the sketched workspace: a caption over a column of rows, on the near-white field fill.
+class MiniPanel : public QWidget
+{
+public:
+    MiniPanel(const QString &caption, QWidget *parent) : QWidget(parent), m_column(new QVBoxLayout(this))
+    {
+        m_column->setContentsMargins(login::MiniPadding, login::MiniPadding, login::MiniPadding, login::MiniPadding);
+        m_column->setSpacing(login::MiniRowGap);
+        m_column->addWidget(textLabel(caption, login::MiniCaption, this));
+        m_column->addSpacing(login::MiniCaptionGap - login::MiniRowGap);
+    }
+
+    void addRow(QWidget *row) { m_column->addWidget(row); }
+    void finish() { m_column->addStretch(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // FieldBg box with a Stroke hairline, MiniRadius; MiniPadding around the caption and rows
+        QPainter p(this);
+        drawBox(p, rect(), theme::Color::FieldBg, theme::Color::Stroke, login::MiniRadius);
+    }
+
+private:
+    QVBoxLayout *m_column;
+};
+
+// The recording list: three placeholder rows, the first one selected.
+class RecordingListPreview : public MiniPanel
+{
+public:
+    explicit RecordingListPreview(QWidget *parent) : MiniPanel(QStringLiteral("클라우드 녹음"), parent)
+    {
+        for (int i = 0; i < 3; ++i)
+            addRow(new PreviewLine(i == 0, this));
+        finish();
+    }
+};
+
+// The AI note: what the workspace will show once signed in.
+class NotePreview : public MiniPanel
+{
+public:
+    explicit NotePreview(QWidget *parent) : MiniPanel(QStringLiteral("AI 노트"), parent)
+    {
+        addRow(new NoteSection(QStringLiteral("녹음 정보"),
+                               QStringLiteral("로그인 후 모바일 앱에서 클라우드로 보낸 실제 녹음이 표시됩니다."), this));
+        addRow(new NoteSection(QStringLiteral("AI 결과"),
+                               QStringLiteral("STT, 요약, 마인드맵 결과가 생성되면 이곳에서 이어서 관리합니다."), this));
+        addRow(new NoteSection(QStringLiteral("공유"),
+                               QStringLiteral("공유 가능한 결과만 선택해서 외부 링크로 보낼 수 있습니다."), this));
+        finish();
+    }
+};
+
+// The white card: title, text and the two mini panels sharing the width 3 to 5.
+class WorkspacePreviewCard : public QWidget
+{
+public:
+    explicit WorkspacePreviewCard(QWidget *parent) : QWidget(parent)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(login::PreviewCardPadding, login::PreviewCardPadding, login::PreviewCardPadding,
+                                   login::PreviewCardPadding);
+        column->setSpacing(0);
+        column->addWidget(textLabel(QStringLiteral("녹음에서 AI 노트까지 한 화면에서"), login::PreviewCardTitle, this));
+        column->addSpacing(login::PreviewCardTitleToText);
+        QLabel *text = textLabel(QStringLiteral("벨모라 녹음기로 저장한 파일을 데스크톱에서 재생하고, STT·요약·마인드맵 "
+                                                "결과를 편집합니다."),
+                                 login::PreviewCardText, this);
+        text->setWordWrap(true);
+        column->addWidget(text);
+        column->addSpacing(login::PreviewCardTextToMini);
+
+        auto *mini = new QWidget(this);
+        mini->setFixedHeight(login::MiniHeight);
+        auto *row = new QHBoxLayout(mini);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(login::MiniGap);
+        row->addWidget(new RecordingListPreview(mini), login::MiniLeftStretch);
+        row->addWidget(new NotePreview(mini), login::MiniRightStretch);
+        column->addWidget(mini);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // white card, radius Card, with a Stroke hairline
+        QPainter p(this);
+        drawBox(p, rect(), theme::Color::SurfaceBg, theme::Color::Stroke, theme::radius::Card);
+    }
+};
+
+class FeatureTile : public QWidget
+{
+public:
+    FeatureTile(QString title, QString text, QWidget *parent)
+        : QWidget(parent), m_title(std::move(title)), m_text(std::move(text))
+    {
+        setFixedHeight(2 * login::FeatureTilePadding + login::FeatureTitle.lineHeightPx() +
+                       login::FeatureTileTitleToText + login::FeatureText.lineHeightPx());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // white box, FeatureTileRadius, FeatureTilePadding: title (FeatureTitle) / FeatureTileTitleToText / text
+        QPainter p(this);
+        drawBox(p, rect(), theme::Color::SurfaceBg, theme::Color::Stroke, login::FeatureTileRadius);
+        const int width = this->width() - 2 * login::FeatureTilePadding;
+        const QRect title(login::FeatureTilePadding, login::FeatureTilePadding, width, login::FeatureTitle.lineHeightPx());
+        const QRect text(login::FeatureTilePadding, title.bottom() + 1 + login::FeatureTileTitleToText, width,
+                         login::FeatureText.lineHeightPx());
+        drawTextLine(p, title, login::FeatureTitle, m_title);
+        drawTextLine(p, text, login::FeatureText, m_text);
+    }
+
+private:
+    QString m_title;
+    QString m_text;
+};
+
+class FeatureRow : public QWidget
+{
+public:
+    explicit FeatureRow(QWidget *parent) : QWidget(parent)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(login::MiniGap);
+        row->addWidget(new FeatureTile(QStringLiteral("5GB"), QStringLiteral("월 5,900원 단일 맴버쉽"), this), 1);
+        row->addWidget(new FeatureTile(QStringLiteral("AI를 무제한처럼"), QStringLiteral("STT, 요약, 마인드맵"), this), 1);
+        row->addWidget(new FeatureTile(QStringLiteral("공유"), QStringLiteral("요약만 또는 전체 공개"), this), 1);
+    }
+};
+
+} // namespace
+
+PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(login::PreviewPaddingH, 0, login::PreviewPaddingH, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(new WorkspacePreviewCard(this));
+    column->addSpacing(login::PreviewCardToFeatures);
+    column->addWidget(new FeatureRow(this));
+    column->addStretch(1);
+}
+
+void PreviewPanel::paintEvent(QPaintEvent *)
+{
+    // PreviewBg filling the widget; the right corners follow the login card's radius Card, the left edge is square
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pane;
+    pane.addRoundedRect(rect(), theme::radius::Card, theme::radius::Card);
+    pane.addRect(QRectF(0, 0, theme::radius::Card, height()));
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme::color(theme::Color::PreviewBg));
+    p.drawPath(pane.simplified());
+}
