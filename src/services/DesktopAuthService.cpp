@@ -530,10 +530,19 @@ QCoro::Task<PasswordResetResult> DesktopAuthService::signUpWithEmail(QString ema
 {
     json::Json data = json::Json::object();
     data["marketing_opt_in"] = marketingOptIn;
+    // The sign-up runs on a client of its own. A backend that confirms addresses at once answers with a session
+    // for the new account, and the client receiving it makes it current: on the shared client that would replace,
+    // and save over, the session the app holds. This client is signed out and dropped instead; its sign-out
+    // failing leaves the account made all the same.
+    auto own = std::make_unique<BackendClient>(client().baseUrl(), client().anonKey());
     try {
-        // The new account's session, if the backend hands one out, is never made current: the user confirms
-        // the address and signs in, and a session the app already holds stays as it was.
-        (void)co_await client().signUp(email.trimmed(), password, data, confirmationLinkTarget());
+        const AuthResponse answer = co_await own->signUp(email.trimmed(), password, data, confirmationLinkTarget());
+        if (answer.session) {
+            try {
+                co_await own->signOut();
+            } catch (...) {
+            }
+        }
         co_return PasswordResetResult{true, std::nullopt};
     } catch (const BackendError &e) {
         if (e.isAuthError())

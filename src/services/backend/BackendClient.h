@@ -59,6 +59,7 @@ public:
 
     [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
     [[nodiscard]] QString authUrl() const { return m_baseUrl + QStringLiteral("/auth/v1"); }
+    [[nodiscard]] QString anonKey() const { return m_anonKey; }
     [[nodiscard]] const std::optional<Session> &currentSession() const { return m_session; }
     [[nodiscard]] std::optional<BackendUser> currentUser() const;
     /// The bearer token requests carry now: the session's access token, else the anonymous key.
