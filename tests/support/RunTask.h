@@ -66,6 +66,6 @@ template<typename T>
 TaskOutcome<T> runTask(QCoro::Task<T> task, int timeoutMs = 20'000)
 {
     auto out = startTask(std::move(task));
-    QTest::qWaitFor([&]() { return out->done; }, timeoutMs);
+    (void)QTest::qWaitFor([&]() { return out->done; }, timeoutMs);
     return *out;
 }
