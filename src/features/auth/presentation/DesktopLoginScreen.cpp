@@ -3,6 +3,8 @@
 #include "app/AppNavigator.h"
 #include "core/Clock.h"
 #include "core/HostChannelError.h"
+#include "features/auth/presentation/DesktopPasswordResetDialog.h"
+#include "features/auth/presentation/DesktopSignupDialog.h"
 #include "features/auth/presentation/LoginPanel.h"
 #include "features/auth/presentation/LoginTextAction.h"
 #include "features/auth/presentation/PreviewPanel.h"
@@ -212,7 +214,11 @@ DesktopLoginScreen::Services DesktopLoginScreen::Services::standard()
 
 // --- Screen ------------------------------------------------------------------------------------------------
 
-DesktopLoginScreen::DesktopLoginScreen(QWidget *parent) : DesktopLoginScreen(Services::standard(), parent) {}
+DesktopLoginScreen::DesktopLoginScreen(QWidget *parent) : DesktopLoginScreen(Services::standard(), parent)
+{
+    setSignupDialog(&showDesktopSignupDialog);
+    setPasswordResetDialog(&showDesktopPasswordResetDialog);
+}
 
 DesktopLoginScreen::DesktopLoginScreen(Services services, QWidget *parent)
     : QWidget(parent), m_services(std::move(services)), m_form(new LoginPanel)

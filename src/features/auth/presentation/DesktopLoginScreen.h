@@ -57,7 +57,9 @@ public:
     static constexpr std::chrono::milliseconds kForegroundGiveUp{1'200};
     static constexpr std::chrono::milliseconds kDeviceRegistrationLimit{10'000};
 
+    /// The app's screen: the standard services, the links opening the sign-up and password-reset dialogs.
     explicit DesktopLoginScreen(QWidget *parent = nullptr);
+    /// With other services and, until set, both links disabled.
     explicit DesktopLoginScreen(Services services, QWidget *parent = nullptr);
     ~DesktopLoginScreen() override;
 

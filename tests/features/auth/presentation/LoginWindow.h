@@ -7,6 +7,7 @@
 #include "features/auth/presentation/DesktopLoginScreen.h"
 #include "features/auth/presentation/LoginPanel.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
+#include "widgets/DesktopOutlineButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/DialogCard.h"

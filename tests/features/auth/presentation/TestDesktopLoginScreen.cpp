@@ -6,7 +6,6 @@
 #include "features/auth/presentation/LoginTextAction.h"
 #include "services/AuthException.h"
 #include "services/backend/BackendError.h"
-#include "widgets/DesktopOutlineButton.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -23,7 +22,7 @@ QString t(const char *utf8)
 }
 
 // How a sign-in fails in the tables below.
-enum Failure { HttpAuthError, AuthStateError, NetworkError, ClientTimeout, AppAuthError, HostError, OtherError };
+enum Failure { HttpAuthError, AuthStateError, NetworkError, ClientTimeout, AppAuthError, HostError, OtherError, NoUserAnswer };
 
 template<typename T>
 void failWith(FakeLoginServices::Call<T> &call, int kind, const QString &message, const QString &code = {})
@@ -38,6 +37,7 @@ void failWith(FakeLoginServices::Call<T> &call, int kind, const QString &message
     case AppAuthError: call.fail(AuthException(message)); return;
     case HostError: call.fail(HostChannelError(code, message)); return;
     case OtherError: call.fail(std::runtime_error(message.toStdString())); return;
+    case NoUserAnswer: break;
     }
 }
 
@@ -82,6 +82,8 @@ private Q_SLOTS:
     void registrationLimitedInTime();
     void restoreOpensWorkspaceWithoutRegistration_data();
     void restoreOpensWorkspaceWithoutRegistration();
+    void workspaceOpenedElsewhereEndsManualAttempt_data();
+    void workspaceOpenedElsewhereEndsManualAttempt();
     void oneWorkspaceWhateverWins_data();
     void oneWorkspaceWhateverWins();
     void loginUsableAgainWhenWorkspaceCloses();
@@ -204,29 +206,33 @@ void TestDesktopLoginScreen::emailFailures_data()
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("title");
+    const QString failed = t("로그인 실패");
     const QString wrong = t("이메일 또는 비밀번호가 올바르지 않습니다.");
     const QString noConnection = t("Supabase 연결을 확인하지 못했습니다.");
-    QTest::newRow("invalid login credentials") << int(HttpAuthError) << "Invalid login credentials" << wrong;
-    QTest::newRow("any letter case") << int(HttpAuthError) << "INVALID LOGIN CREDENTIALS" << wrong;
-    QTest::newRow("invalid credentials") << int(HttpAuthError) << "invalid credentials given" << wrong;
+    QTest::newRow("invalid login credentials") << int(HttpAuthError) << "Invalid login credentials" << wrong << failed;
+    QTest::newRow("any letter case") << int(HttpAuthError) << "INVALID LOGIN CREDENTIALS" << wrong << failed;
+    QTest::newRow("invalid credentials") << int(HttpAuthError) << "invalid credentials given" << wrong << failed;
     QTest::newRow("email not confirmed") << int(HttpAuthError) << "Email not confirmed"
-                                         << t("이메일 인증이 완료되지 않았습니다. 메일함을 확인해주세요.");
-    QTest::newRow("user already registered") << int(HttpAuthError) << "User already registered" << t("이미 가입된 이메일입니다.");
-    QTest::newRow("already registered") << int(HttpAuthError) << "Address already registered" << t("이미 가입된 이메일입니다.");
+                                         << t("이메일 인증이 완료되지 않았습니다. 메일함을 확인해주세요.") << failed;
+    QTest::newRow("user already registered") << int(HttpAuthError) << "User already registered" << t("이미 가입된 이메일입니다.") << failed;
+    QTest::newRow("already registered") << int(HttpAuthError) << "Address already registered" << t("이미 가입된 이메일입니다.") << failed;
     QTest::newRow("rate limit") << int(HttpAuthError) << "Email rate limit exceeded"
-                                << t("요청이 너무 많습니다. 잠시 후 다시 시도해주세요.");
-    QTest::newRow("too many") << int(HttpAuthError) << "Too many requests" << t("요청이 너무 많습니다. 잠시 후 다시 시도해주세요.");
-    QTest::newRow("network") << int(HttpAuthError) << "Network request failed" << t("네트워크 연결을 확인해주세요.");
-    QTest::newRow("failed host") << int(HttpAuthError) << "Failed host lookup" << t("네트워크 연결을 확인해주세요.");
-    QTest::newRow("first row wins") << int(HttpAuthError) << "too many invalid credentials" << wrong;
+                                << t("요청이 너무 많습니다. 잠시 후 다시 시도해주세요.") << failed;
+    QTest::newRow("too many") << int(HttpAuthError) << "Too many requests" << t("요청이 너무 많습니다. 잠시 후 다시 시도해주세요.") << failed;
+    QTest::newRow("network") << int(HttpAuthError) << "Network request failed" << t("네트워크 연결을 확인해주세요.") << failed;
+    QTest::newRow("failed host") << int(HttpAuthError) << "Failed host lookup" << t("네트워크 연결을 확인해주세요.") << failed;
+    QTest::newRow("first row wins") << int(HttpAuthError) << "too many invalid credentials" << wrong << failed;
     QTest::newRow("no row: unchanged, markup as text") << int(HttpAuthError) << "<b>Signups not allowed</b>"
-                                                       << "<b>Signups not allowed</b>";
-    QTest::newRow("refused sign-in state") << int(AuthStateError) << "Invalid credentials" << wrong;
-    QTest::newRow("app's own sentence unchanged") << int(AppAuthError) << t("로그인이 필요합니다.") << t("로그인이 필요합니다.");
-    QTest::newRow("transport failure is no auth error") << int(NetworkError) << "Network unreachable" << noConnection;
+                                                       << "<b>Signups not allowed</b>" << failed;
+    QTest::newRow("refused sign-in state") << int(AuthStateError) << "Invalid credentials" << wrong << failed;
+    QTest::newRow("app's own sentence unchanged") << int(AppAuthError) << t("로그인이 필요합니다.") << t("로그인이 필요합니다.") << failed;
+    QTest::newRow("transport failure is no auth error") << int(NetworkError) << "Network unreachable" << noConnection << failed;
     QTest::newRow("client's request limit") << int(ClientTimeout) << "The backend did not answer"
-                                            << t("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요.");
-    QTest::newRow("anything else") << int(OtherError) << "boom" << noConnection;
+                                            << t("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요.") << failed;
+    QTest::newRow("anything else") << int(OtherError) << "boom" << noConnection << failed;
+    QTest::newRow("answer without a user") << int(NoUserAnswer) << "" << t("Supabase 응답에서 사용자 정보를 받지 못했습니다.")
+                                           << t("로그인 확인 필요");
 }
 
 void TestDesktopLoginScreen::emailFailures()
@@ -234,15 +240,21 @@ void TestDesktopLoginScreen::emailFailures()
     QFETCH(int, failure);
     QFETCH(QString, message);
     QFETCH(QString, shown);
+    QFETCH(QString, title);
     LoginWindow &w = open();
     startEmailSignIn();
-    failWith(*m_fake->emailSignIns.front(), failure, message);
+    if (failure == NoUserAnswer)
+        m_fake->emailSignIns.front()->succeed(AuthResponse{});
+    else
+        failWith(*m_fake->emailSignIns.front(), failure, message);
     QCOMPARE(w.overlay->openDialogs(), 1);
-    QCOMPARE(w.dialogTitle(), t("로그인 실패"));
+    QCOMPARE(w.dialogTitle(), title);
     QCOMPARE(w.dialogText(), shown);
     QCOMPARE(w.dialog()->textLabel()->textFormat(), Qt::PlainText);
     QVERIFY(!w.login->isBusy());
     QVERIFY(w.workspaces().isEmpty());
+    QCOMPARE(w.form()->emailField()->text(), QStringLiteral("demo@velmora.example"));
+    QCOMPARE(w.form()->passwordField()->text(), QStringLiteral("velmora1234"));
 }
 
 void TestDesktopLoginScreen::emailLimitIs35Seconds()
@@ -413,10 +425,11 @@ void TestDesktopLoginScreen::foregroundLeavesOtherAttemptsAlone()
     QVERIFY(w.login->isBusy());
     QCOMPARE(w.login->attempt(), 2);
 
-    // A sign-in that has its user and is registering the device is left to open the workspace.
+    // Back from the browser, and the answer comes within the moment: the sign-in has its user and is
+    // registering the device when the moment is up, and is left to open the workspace.
     m_fake->holdRegistration = true;
-    m_fake->emailSignIns.back()->succeed(FakeLoginServices::answerWith(FakeLoginServices::user("u1", "a@b.c")));
     becomeActive();
+    m_fake->emailSignIns.back()->succeed(FakeLoginServices::answerWith(FakeLoginServices::user("u1", "a@b.c")));
     m_clock.advance(1'200ms);
     QVERIFY(w.login->isBusy());
     m_fake->registrations.back()->succeed(true);
@@ -557,6 +570,40 @@ void TestDesktopLoginScreen::restoreOpensWorkspaceWithoutRegistration()
     QVERIFY(m_fake->registrations.empty());
     QCOMPARE(w.overlay->openDialogs(), 0);
     QCOMPARE(w.login->attempt(), 0);
+}
+
+void TestDesktopLoginScreen::workspaceOpenedElsewhereEndsManualAttempt_data()
+{
+    QTest::addColumn<bool>("browser");
+    QTest::addColumn<bool>("byRestore");  // else by a deep link
+    QTest::newRow("e-mail waiting, restore opens") << false << true;
+    QTest::newRow("browser waiting, deep link opens") << true << false;
+}
+
+void TestDesktopLoginScreen::workspaceOpenedElsewhereEndsManualAttempt()
+{
+    QFETCH(bool, browser);
+    QFETCH(bool, byRestore);
+    LoginWindow &w = open();
+    if (browser)
+        w.form()->googleButton()->click();
+    else
+        startEmailSignIn();
+    const BackendUser user = FakeLoginServices::user("u1", "demo@velmora.example");
+    if (byRestore)
+        m_fake->restores.front()->succeed(user);
+    else
+        m_fake->deepLinkUser(user);
+    QCOMPARE(w.workspaces().size(), 1);
+    // The form behind the workspace is idle for when it closes, and the waiting sign-in has no say any more.
+    QVERIFY(!w.login->isBusy());
+    QCOMPARE(w.login->attempt(), 2);
+    QCOMPARE(m_fake->abandons, browser ? 1 : 0);
+    if (browser)
+        failWith(*m_fake->browserSignIns.front(), HostError, QStringLiteral("No browser"), QStringLiteral("x"));
+    else
+        m_clock.advance(DesktopLoginScreen::kEmailSignInLimit);
+    QCOMPARE(w.overlay->openDialogs(), 0);
 }
 
 void TestDesktopLoginScreen::oneWorkspaceWhateverWins_data()

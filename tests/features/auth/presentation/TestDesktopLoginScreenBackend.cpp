@@ -1,0 +1,329 @@
+#include "LoginWindow.h"
+
+#include "FakeHost.h"
+#include "RunTask.h"
+#include "core/AppConstants.h"
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "features/workspace/profile/DesktopAccountProfile.h"
+#include "services/DesktopAuthService.h"
+#include "services/DesktopSingleDeviceGuard.h"
+#include "services/backend/BackendClient.h"
+#include "services/backend/EmulatorProcess.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString t(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+const QString kDemo = QStringLiteral("demo@velmora.example");
+const QString kPassword = QStringLiteral("velmora1234");
+const QString kSessionKey = QStringLiteral("supabase_session_json");
+
+// A loopback port with nothing listening on it.
+quint16 deadPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+} // namespace
+
+// The login screen on the real services: the devbackend behind the backend client and the host's channels
+// served in process. The failures the user can meet, the three ways in, and the signed-in page's sign-out.
+class TestDesktopLoginScreenBackend : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void emailFailures_data();
+    void emailFailures();
+    void networkFailure();
+    void timeOuts_data();
+    void timeOuts();
+    void signsIn_data();
+    void signsIn();
+    void savedSessionOpensWorkspaceUnregistered();
+    void threeWaysAtOnceOpenOneWorkspace();
+    void signOutShowsLoginAgain();
+    void anotherDesktopSignsOut();
+
+private:
+    LoginWindow &open();
+    void useClient(const QString &baseUrl);
+    [[nodiscard]] QString googleLink();
+    [[nodiscard]] QString deviceState();
+
+    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<FakeHost> m_host;
+    std::unique_ptr<BackendClient> m_client;
+    std::unique_ptr<LoginWindow> m_window;
+    std::unique_ptr<ManualClock> m_clock;
+};
+
+void TestDesktopLoginScreenBackend::init()
+{
+    m_emulator = std::make_unique<EmulatorProcess>();
+    QVERIFY(m_emulator->started());
+    m_host = std::make_unique<FakeHost>();
+    useClient(m_emulator->baseUrl());
+}
+
+void TestDesktopLoginScreenBackend::cleanup()
+{
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DesktopSingleDeviceGuard::instance().stop();
+    QTest::qWait(50);  // saves the client announced last settle before their host goes
+    DesktopAuthService::setClientForTesting(nullptr);
+    m_client.reset();
+    m_host.reset();
+    m_emulator.reset();
+    Clock::setInstance(nullptr);
+    m_clock.reset();
+}
+
+void TestDesktopLoginScreenBackend::useClient(const QString &baseUrl)
+{
+    DesktopAuthService::setClientForTesting(nullptr);
+    m_client = std::make_unique<BackendClient>(baseUrl, Settings::current().anonKey);
+    DesktopAuthService::setClientForTesting(m_client.get());
+}
+
+LoginWindow &TestDesktopLoginScreenBackend::open()
+{
+    m_window = std::make_unique<LoginWindow>(DesktopLoginScreen::Services::standard());
+    return *m_window;
+}
+
+QString TestDesktopLoginScreenBackend::googleLink()
+{
+    BackendClient maker(m_emulator->baseUrl(), Settings::current().anonKey);
+    return m_emulator->redirectOf(maker.oauthSignInUrl(QStringLiteral("google"),
+                                                       QString::fromLatin1(app_constants::kLoginCallback)));
+}
+
+// What the backend says of this desktop's session: "active" when it is the registered one, "not_registered"
+// when the account has no registration at all.
+QString TestDesktopLoginScreenBackend::deviceState()
+{
+    const auto session = DesktopSingleDeviceGuard::sessionId();
+    if (!session)
+        return QStringLiteral("no session");
+    json::Json params = json::Json::object();
+    params["p_session_id"] = session->toStdString();
+    const auto out = runTask(m_client->rpc(QStringLiteral("desktop_device_is_active"), params));
+    return out.value ? json::textAt(*out.value, "reason") : QStringLiteral("failed");
+}
+
+void TestDesktopLoginScreenBackend::emailFailures_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("wrong password") << kDemo << "wrong-password" << t("이메일 또는 비밀번호가 올바르지 않습니다.");
+    QTest::newRow("unknown account") << "nobody@velmora.example" << kPassword << t("이메일 또는 비밀번호가 올바르지 않습니다.");
+    QTest::newRow("unconfirmed account") << "pending@velmora.example" << kPassword
+                                         << t("이메일 인증이 완료되지 않았습니다. 메일함을 확인해주세요.");
+    QTest::newRow("password with spaces is sent with them") << kDemo << " velmora1234 "
+                                                            << t("이메일 또는 비밀번호가 올바르지 않습니다.");
+}
+
+void TestDesktopLoginScreenBackend::emailFailures()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(QString, shown);
+    LoginWindow &w = open();
+    w.fill(email, password);
+    w.clickSignIn();
+    QVERIFY(w.login->isBusy());
+    QTRY_COMPARE(w.overlay->openDialogs(), 1);
+    QCOMPARE(w.dialogTitle(), t("로그인 실패"));
+    QCOMPARE(w.dialogText(), shown);
+    QVERIFY(!w.login->isBusy());
+    QVERIFY(w.workspaces().isEmpty());
+    QCOMPARE(w.form()->passwordField()->text(), password);
+    QVERIFY(!m_host->keychain.contains(kSessionKey));
+}
+
+void TestDesktopLoginScreenBackend::networkFailure()
+{
+    useClient(QStringLiteral("http://127.0.0.1:%1").arg(deadPort()));
+    LoginWindow &w = open();
+    w.fill(kDemo, kPassword);
+    w.clickSignIn();
+    QTRY_COMPARE(w.overlay->openDialogs(), 1);
+    QCOMPARE(w.dialogTitle(), t("로그인 실패"));
+    QCOMPARE(w.dialogText(), t("Supabase 연결을 확인하지 못했습니다."));
+    QVERIFY(!w.login->isBusy());
+}
+
+void TestDesktopLoginScreenBackend::timeOuts_data()
+{
+    QTest::addColumn<int>("clientLimitSeconds");
+    QTest::addColumn<int>("failsAfterSeconds");
+    QTest::newRow("the client's request limit comes first") << 30 << 30;
+    QTest::newRow("the screen's own limit") << 60 << 35;
+}
+
+void TestDesktopLoginScreenBackend::timeOuts()
+{
+    QFETCH(int, clientLimitSeconds);
+    QFETCH(int, failsAfterSeconds);
+    m_clock = std::make_unique<ManualClock>();
+    Clock::setInstance(m_clock.get());
+    m_client->setDefaultTimeout(std::chrono::seconds(clientLimitSeconds));
+    json::Json delay = json::Json::object();
+    delay["path"] = "/auth/v1/token";
+    delay["ms"] = 120'000;
+    QVERIFY(!m_emulator->control(QStringLiteral("/delay"), delay).is_null());
+
+    LoginWindow &w = open();
+    w.fill(kDemo, kPassword);
+    w.clickSignIn();
+    QTest::qWait(100);  // the request reaches the backend, which sits on it
+    m_clock->advance(std::chrono::seconds(failsAfterSeconds) - 1ms);
+    QVERIFY(w.login->isBusy());
+    QCOMPARE(w.overlay->openDialogs(), 0);
+    m_clock->advance(1ms);
+    QTRY_COMPARE(w.overlay->openDialogs(), 1);
+    QCOMPARE(w.dialogTitle(), t("로그인 실패"));
+    QCOMPARE(w.dialogText(), t("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요."));
+    QVERIFY(!w.login->isBusy());
+}
+
+void TestDesktopLoginScreenBackend::signsIn_data()
+{
+    QTest::addColumn<int>("way");  // 0 e-mail, 1 Google, 2 Apple
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("e-mail, spaces around the address") << 0 << kDemo << t("김하늘");
+    QTest::newRow("Google") << 1 << "google.demo@velmora.example" << t("박서연");
+    QTest::newRow("Apple") << 2 << "apple.demo@velmora.example" << t("최민준");
+}
+
+void TestDesktopLoginScreenBackend::signsIn()
+{
+    QFETCH(int, way);
+    QFETCH(QString, email);
+    QFETCH(QString, name);
+    m_host->onStartAuthSession = [this](const QString &url, engine::MethodResponder responder) {
+        responder.success(m_emulator->redirectOf(QUrl(url)));
+    };
+    LoginWindow &w = open();
+    if (way == 0) {
+        w.fill(QStringLiteral("  ") + kDemo + QStringLiteral(" "), kPassword);
+        w.clickSignIn();
+    } else {
+        (way == 1 ? w.form()->googleButton() : w.form()->appleButton())->click();
+    }
+    QTRY_COMPARE(w.workspaces().size(), 1);
+    DesktopWorkspaceScreen *workspace = w.workspaces().front();
+    QCOMPARE(w.navigator->top(), workspace);
+    QCOMPARE(workspace->user().email, email);
+    QCOMPARE(workspace->nameLabel()->text(), name);
+    QCOMPARE(workspace->nameLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(workspace->emailLabel()->text(), email);
+    QVERIFY(!w.login->isBusy());
+    // Registered before the page was pushed; the guard watches from then on.
+    QCOMPARE(deviceState(), QStringLiteral("active"));
+    QVERIFY(DesktopSingleDeviceGuard::instance().isWatching());
+    QTRY_VERIFY(m_host->keychain.contains(kSessionKey));
+}
+
+void TestDesktopLoginScreenBackend::savedSessionOpensWorkspaceUnregistered()
+{
+    BackendClient other(m_emulator->baseUrl(), Settings::current().anonKey);
+    const auto signedIn = runTask(other.signInWithPassword(kDemo, kPassword));
+    QVERIFY(signedIn.value && signedIn.value->session);
+    m_host->keychain.insert(kSessionKey, signedIn.value->session->toJsonText());
+
+    LoginWindow &w = open();
+    QTRY_COMPARE(w.workspaces().size(), 1);
+    QCOMPARE(w.workspaces().front()->user().email, kDemo);
+    QCOMPARE(deviceState(), QStringLiteral("not_registered"));
+    QCOMPARE(w.login->attempt(), 0);
+}
+
+void TestDesktopLoginScreenBackend::threeWaysAtOnceOpenOneWorkspace()
+{
+    BackendClient other(m_emulator->baseUrl(), Settings::current().anonKey);
+    const auto signedIn = runTask(other.signInWithPassword(kDemo, kPassword));
+    QVERIFY(signedIn.value && signedIn.value->session);
+    m_host->keychain.insert(kSessionKey, signedIn.value->session->toJsonText());
+    const QString link = googleLink();
+    QVERIFY(link.startsWith(QLatin1String("rovedizoz://login-callback")));
+    std::optional<engine::MethodResponder> browser;
+    m_host->onStartAuthSession = [&browser](const QString &, engine::MethodResponder responder) { browser = responder; };
+
+    // The restore starts from the event loop; the Google sign-in, its answer and a pushed link start with it.
+    LoginWindow &w = open();
+    w.form()->googleButton()->click();
+    QTRY_VERIFY(browser.has_value());
+    m_host->pushDeepLink(link);
+    browser->success(link);
+
+    QTRY_VERIFY(!w.workspaces().isEmpty());
+    QTest::qWait(500);  // the later ones land and are dropped
+    QCOMPARE(w.workspaces().size(), 1);
+    QVERIFY(!w.login->isBusy());
+}
+
+void TestDesktopLoginScreenBackend::signOutShowsLoginAgain()
+{
+    m_host->onStartAuthSession = [this](const QString &url, engine::MethodResponder responder) {
+        responder.success(m_emulator->redirectOf(QUrl(url)));
+    };
+    LoginWindow &w = open();
+    w.fill(kDemo, kPassword);
+    w.clickSignIn();
+    QTRY_COMPARE(w.workspaces().size(), 1);
+    QTRY_VERIFY(m_host->keychain.contains(kSessionKey));
+
+    w.workspaces().front()->signOutButton()->click();
+    QTRY_VERIFY(w.workspaces().isEmpty());
+    QCOMPARE(w.navigator->top(), w.login);
+    QVERIFY(w.login->isVisible());
+    QVERIFY(!m_host->keychain.contains(kSessionKey));
+    QVERIFY(!DesktopSingleDeviceGuard::instance().isWatching());
+    QVERIFY(!DesktopAuthService::currentUser());
+
+    // Signed out, the form works again and a browser sign-in opens a new page.
+    w.form()->googleButton()->click();
+    QTRY_COMPARE(w.workspaces().size(), 1);
+    QCOMPARE(w.workspaces().front()->user().email, QStringLiteral("google.demo@velmora.example"));
+}
+
+void TestDesktopLoginScreenBackend::anotherDesktopSignsOut()
+{
+    m_clock = std::make_unique<ManualClock>();
+    Clock::setInstance(m_clock.get());
+    LoginWindow &w = open();
+    w.fill(kDemo, kPassword);
+    w.clickSignIn();
+    QTRY_COMPARE(w.workspaces().size(), 1);
+    json::Json account = json::Json::object();
+    account["email"] = kDemo.toStdString();
+    QVERIFY(!m_emulator->control(QStringLiteral("/another-desktop"), account).is_null());
+
+    m_clock->advance(std::chrono::milliseconds(DesktopSingleDeviceGuard::kCheckIntervalMs));
+    QTRY_VERIFY(w.workspaces().isEmpty());
+    QCOMPARE(w.navigator->top(), w.login);
+    QVERIFY(!m_host->keychain.contains(kSessionKey));
+}
+
+QTEST_MAIN(TestDesktopLoginScreenBackend)
+#include "TestDesktopLoginScreenBackend.moc"
