@@ -10,6 +10,10 @@ inline constexpr int PanelWidth = 640;
 inline constexpr int PanelPaddingLeft = 64;   // the form column starts here; the heading may run past its width
 inline constexpr int FormWidth = 480;         // fields, buttons and the link row
 
+// The brand mark, as the workspace sidebar also shows it.
+inline constexpr double BrandLogoSize = 54;
+inline constexpr double BrandTitleSize = 24;
+
 // Vertical rhythm of the form column, top to bottom.
 inline constexpr int BrandToHeading = 40;
 inline constexpr int HeadingToLead = 16;

@@ -11,6 +11,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,6 +28,54 @@ QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *p
     return label;
 }
 
+// Plain text wrapped to a fixed width with the style's line height, which a label does not keep.
+class WrappedText : public QWidget
+{
+public:
+    WrappedText(QString text, const theme::TextStyle &style, int width, QWidget *parent)
+        : QWidget(parent), m_text(std::move(text)), m_style(style)
+    {
+        setAccessibleName(m_text);
+        setFixedWidth(width);
+        setFixedHeight(int(lines().size()) * m_style.lineHeightPx());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // each wrapped line in a band of the style's line height, the text centred in its band
+        QPainter p(this);
+        p.setFont(m_style.font());
+        p.setPen(theme::color(m_style.color));
+        const int band = m_style.lineHeightPx();
+        int top = 0;
+        for (const QString &line : lines()) {
+            p.drawText(QRect(0, top, width(), band), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+            top += band;
+        }
+    }
+
+private:
+    [[nodiscard]] QStringList lines() const
+    {
+        QTextLayout layout(m_text, m_style.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList out;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width());
+            out << m_text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return out;
+    }
+
+    QString m_text;
+    const theme::TextStyle &m_style;
+};
+
 } // namespace
 
 LoginPanel::LoginPanel(QWidget *parent) : QWidget(parent)
@@ -37,7 +87,7 @@ LoginPanel::LoginPanel(QWidget *parent) : QWidget(parent)
     column->setSpacing(0);
     column->addStretch(1);
 
-    m_brand = new BrandMark(54, 24, false, this);
+    m_brand = new BrandMark(login::BrandLogoSize, login::BrandTitleSize, false, this);
     column->addWidget(m_brand, 0, Qt::AlignLeft);
     column->addSpacing(login::BrandToHeading);
 
@@ -47,11 +97,9 @@ LoginPanel::LoginPanel(QWidget *parent) : QWidget(parent)
     column->addWidget(m_heading, 0, Qt::AlignLeft);
     column->addSpacing(login::HeadingToLead);
 
-    m_lead = textLabel(QStringLiteral("모바일 앱에서 쓰던 계정으로 로그인하면 클라우드 녹음, AI 노트, 공유 링크를 데스크톱에서 바로 확인할 수 "
-                                      "있습니다."),
-                       theme::text::BodyMedium, this);
-    m_lead->setWordWrap(true);
-    m_lead->setFixedWidth(login::FormWidth);
+    m_lead = new WrappedText(QStringLiteral("모바일 앱에서 쓰던 계정으로 로그인하면 클라우드 녹음, AI 노트, 공유 링크를 데스크톱에서 바로 "
+                                            "확인할 수 있습니다."),
+                             theme::text::BodyMedium, login::FormWidth, this);
     column->addWidget(m_lead, 0, Qt::AlignLeft);
     column->addSpacing(login::LeadToFields);
 

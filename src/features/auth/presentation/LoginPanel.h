@@ -20,7 +20,7 @@ public:
 
     [[nodiscard]] BrandMark *brandMark() const { return m_brand; }
     [[nodiscard]] QLabel *heading() const { return m_heading; }
-    [[nodiscard]] QLabel *lead() const { return m_lead; }
+    [[nodiscard]] QWidget *lead() const { return m_lead; }
     [[nodiscard]] DesktopTextField *emailField() const { return m_email; }
     [[nodiscard]] DesktopTextField *passwordField() const { return m_password; }
     [[nodiscard]] DesktopPrimaryButton *signInButton() const { return m_signIn; }
@@ -32,7 +32,7 @@ public:
 private:
     BrandMark *m_brand;
     QLabel *m_heading;
-    QLabel *m_lead;
+    QWidget *m_lead;
     DesktopTextField *m_email;
     DesktopTextField *m_password;
     DesktopPrimaryButton *m_signIn;

@@ -263,6 +263,7 @@ void PreviewPanel::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath pane;
+    pane.setFillRule(Qt::WindingFill);
     pane.addRoundedRect(rect(), theme::radius::Card, theme::radius::Card);
     pane.addRect(QRectF(0, 0, theme::radius::Card, height()));
     p.setPen(Qt::NoPen);

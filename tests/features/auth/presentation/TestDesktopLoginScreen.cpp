@@ -6,6 +6,7 @@
 #include "features/auth/presentation/LoginTextAction.h"
 #include "services/AuthException.h"
 #include "services/backend/BackendError.h"
+#include "widgets/DesignCanvas.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void oneWorkspaceWhateverWins();
     void loginUsableAgainWhenWorkspaceCloses();
 
+    void typingReachesTheFormThroughTheCanvas();
     void hangulWarningOnPasswordFieldOnly();
     void linksOpenTheirDialogs_data();
     void linksOpenTheirDialogs();
@@ -667,6 +669,30 @@ void TestDesktopLoginScreen::loginUsableAgainWhenWorkspaceCloses()
 }
 
 // --- Form details ------------------------------------------------------------------------------------------
+
+void TestDesktopLoginScreen::typingReachesTheFormThroughTheCanvas()
+{
+    LoginWindow &w = open();
+    QVERIFY(QTest::qWaitForWindowActive(&w.page));
+    DesignCanvas *canvas = w.login->canvas();
+    QWidget *viewport = canvas->viewport();
+    const auto centreOf = [canvas](QWidget *widget) {
+        return canvas->mapFromScene(QPointF(widget->mapTo(canvas->content(), widget->rect().center())));
+    };
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, centreOf(w.form()->emailField()));
+    QTest::keyClicks(viewport, QStringLiteral("demo@velmora.example"));
+    QCOMPARE(w.form()->emailField()->text(), QStringLiteral("demo@velmora.example"));
+    QTest::keyClick(viewport, Qt::Key_Return);  // the e-mail field's Enter moves on to the password
+    QTest::keyClicks(viewport, QStringLiteral("velmora1234"));
+    QCOMPARE(w.form()->passwordField()->text(), QStringLiteral("velmora1234"));
+    QVERIFY(m_fake->emailSignIns.empty());
+    QTest::keyClick(viewport, Qt::Key_Return);
+    QCOMPARE(m_fake->emailSignIns.size(), size_t(1));
+    // Busy: Enter and a click on the button do nothing more.
+    QTest::keyClick(viewport, Qt::Key_Return);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, centreOf(w.form()->signInButton()));
+    QCOMPARE(m_fake->emailSignIns.size(), size_t(1));
+}
 
 void TestDesktopLoginScreen::hangulWarningOnPasswordFieldOnly()
 {

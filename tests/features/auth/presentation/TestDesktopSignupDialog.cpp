@@ -591,7 +591,10 @@ void TestDesktopSignupDialog::grabsScratch()
     QTRY_COMPARE(dialog->step(), 2);
     QTest::qWait(50);
     m_window->page.grab().save(QStringLiteral("/tmp/grabs/signup-2.png"));
+    dialog->agreementLink(DesktopSignupDialog::Agreement::Terms)->grab().toImage().scaled(160, 80).save(QStringLiteral("/tmp/grabs/link.png"));
     QTest::mouseClick(dialog->agreementLink(DesktopSignupDialog::Agreement::Terms), Qt::LeftButton);
+    QTest::qWait(50);
+    m_window->page.grab().save(QStringLiteral("/tmp/grabs/signup-legal.png"));
 }
 
 QTEST_MAIN(TestDesktopSignupDialog)
