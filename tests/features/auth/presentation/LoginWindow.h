@@ -21,12 +21,13 @@
 class LoginWindow
 {
 public:
-    explicit LoginWindow(DesktopLoginScreen::Services services, QSize size = {1450, 890})
+    /// Without services: the app's own screen, as the release gate makes it.
+    explicit LoginWindow(std::optional<DesktopLoginScreen::Services> services, QSize size = {1450, 890})
     {
         page.resize(size);
         auto *layout = new QVBoxLayout(&page);
         layout->setContentsMargins(0, 0, 0, 0);
-        login = new DesktopLoginScreen(std::move(services));
+        login = services ? new DesktopLoginScreen(std::move(*services)) : new DesktopLoginScreen;
         navigator = new AppNavigator(login, &page);
         layout->addWidget(navigator);
         overlay = new OverlayHost(&page);

@@ -5,7 +5,7 @@
 #include "core/AppConstants.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
-#include "features/workspace/profile/DesktopAccountProfile.h"
+#include "features/auth/presentation/LoginTextAction.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/backend/BackendClient.h"
@@ -59,6 +59,7 @@ private Q_SLOTS:
     void threeWaysAtOnceOpenOneWorkspace();
     void signOutShowsLoginAgain();
     void anotherDesktopSignsOut();
+    void appScreenLinksOpenTheDialogs();
 
 private:
     LoginWindow &open();
@@ -323,6 +324,21 @@ void TestDesktopLoginScreenBackend::anotherDesktopSignsOut()
     QTRY_VERIFY(w.workspaces().isEmpty());
     QCOMPARE(w.navigator->top(), w.login);
     QVERIFY(!m_host->keychain.contains(kSessionKey));
+}
+
+void TestDesktopLoginScreenBackend::appScreenLinksOpenTheDialogs()
+{
+    m_window = std::make_unique<LoginWindow>(std::nullopt);
+    LoginWindow &w = *m_window;
+    for (LoginTextAction *link : {w.form()->signupLink(), w.form()->passwordResetLink()}) {
+        QVERIFY(link->isEnabled());
+        link->click();
+        QTRY_COMPARE(w.overlay->openDialogs(), 1);
+        QVERIFY(!qobject_cast<DialogCard *>(w.overlay->topDialog()));  // the dialog itself, not a message
+        w.closeDialogs();
+        QTest::qWait(50);
+        QCOMPARE(w.overlay->openDialogs(), 0);  // closed without an address: no message follows
+    }
 }
 
 QTEST_MAIN(TestDesktopLoginScreenBackend)

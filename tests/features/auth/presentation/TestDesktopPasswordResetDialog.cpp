@@ -335,6 +335,7 @@ void TestDesktopPasswordResetDialog::busyStates()
     QCOMPARE(dialog->resendButton()->text(), QStringLiteral("다시 보내는 중..."));
     QVERIFY(!dialog->resendButton()->isEnabled());
     QVERIFY(dialog->primaryButton()->isEnabled());
+    QCOMPARE(focusedBox(dialog), 0);
     typeIntoFocus(QStringLiteral("482913"));
     QVERIFY(dialog->isLoading());
     QTRY_COMPARE(callsOf(*m_server, "verify"), 1);
