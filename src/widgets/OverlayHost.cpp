@@ -9,20 +9,43 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <memory>
+
 namespace {
 QPointer<OverlayHost> g_instance;
 }
+
+// A dialog's answer, held by whoever awaits it. It outlives the dialog's layer on purpose: the layer is deleted
+// once closed, and a resumption queued on an object that is deleted first would never arrive.
+class OverlayAnswer : public QObject
+{
+    Q_OBJECT
+public:
+    QVariant result;
+    bool done = false;
+    void answer(const QVariant &value)
+    {
+        result = value;
+        done = true;
+        Q_EMIT answered();
+    }
+Q_SIGNALS:
+    void answered();
+};
 
 // One dialog and the barrier behind it.
 class OverlayLayer : public QWidget
 {
     Q_OBJECT
 public:
-    OverlayLayer(OverlayHost *host, QWidget *content, QWidget *owner, OverlayHost::Options options)
-        : QWidget(host), m_host(host), m_content(content), m_options(options)
+    OverlayLayer(OverlayHost *host, QWidget *content, QWidget *owner, OverlayHost::Options options,
+                 std::shared_ptr<OverlayAnswer> answer)
+        : QWidget(host), m_host(host), m_content(content), m_options(options), m_answer(std::move(answer))
     {
         setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::StrongFocus);
+        // Not a click-focus target: a click on a dialog's blank part or on a button that takes no focus leaves the
+        // keyboard focus in the field that had it, as in a native dialog.
+        setFocusPolicy(Qt::TabFocus);
         content->setParent(this);
         content->setProperty("overlayLayer", QVariant::fromValue<QObject *>(this));
         if (owner)
@@ -45,7 +68,8 @@ public:
         if (m_host)
             m_host->removeLayer(this);
         deleteLater();
-        // Last: whoever awaits the dialog resumes here and may open the next one.
+        // Last: whoever awaits the dialog resumes from here and may open the next one.
+        m_answer->answer(result);
         Q_EMIT closed();
     }
 
@@ -102,6 +126,7 @@ private:
     OverlayHost::Options m_options;
     QVariant m_result;
     bool m_closed = false;
+    std::shared_ptr<OverlayAnswer> m_answer;
 };
 
 OverlayHost::OverlayHost(QWidget *page) : QWidget(page), m_page(page)
@@ -138,10 +163,11 @@ QCoro::Task<QVariant> OverlayHost::show(QWidget *content, QWidget *owner, Option
     fitToPage();
     QWidget::show();
     raise();
-    QPointer<OverlayLayer> layer = new OverlayLayer(this, content, owner, options);
-    m_layers.push_back(layer);
-    co_await qCoro(layer.data(), &OverlayLayer::closed);
-    co_return layer ? layer->result() : QVariant();
+    const auto answer = std::make_shared<OverlayAnswer>();
+    m_layers.push_back(new OverlayLayer(this, content, owner, options, answer));
+    if (!answer->done)
+        co_await qCoro(answer.get(), &OverlayAnswer::answered);
+    co_return answer->result;
 }
 
 void OverlayHost::finish(QWidget *contentOrChild, const QVariant &result)

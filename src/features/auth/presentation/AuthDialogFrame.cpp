@@ -188,8 +188,9 @@ AuthDialogFrame::AuthDialogFrame(int primaryButtonHeight, QWidget *parent) : QWi
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    // A click in the body keeps the focus in the field that has it (the wheel and the bar still scroll).
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_body = new QWidget;
-    m_body->setAutoFillBackground(false);
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(ad::PaddingH, 0, ad::PaddingH, ad::PaddingBottom);
     body->setSpacing(0);
@@ -221,6 +222,8 @@ AuthDialogFrame::AuthDialogFrame(int primaryButtonHeight, QWidget *parent) : QWi
     body->addStretch(1);
 
     m_scroll->setWidget(m_body);
+    // The scroll area fills the widget it shows; the card's own white shows through instead.
+    m_body->setAutoFillBackground(false);
     m_body->installEventFilter(this);
     outer->addWidget(m_scroll, 1);
 }
@@ -305,6 +308,8 @@ QPushButton *AuthDialogFrame::makeTextButton(const QString &label, QWidget *pare
     auto *button = new QPushButton(label, parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setFlat(true);
+    // A click leaves the focus where the user was typing (the code boxes); Tab still reaches the button.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFont(theme::text::DialogTextButton.font());
     button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;color:%1;padding:%2px %3px;}"
                                          "QPushButton:hover{color:%4;}QPushButton:disabled{color:%5;}")

@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -97,9 +99,7 @@ public:
     LinkButton(const QString &label, QWidget *parent) : QAbstractButton(parent)
     {
         setText(label);
-        QFont f = theme::text::AgreementLink.font();
-        f.setUnderline(true);
-        setFont(f);
+        setFont(theme::text::AgreementLink.font());
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -107,17 +107,23 @@ public:
     [[nodiscard]] QSize sizeHint() const override
     {
         const QFontMetrics fm(font());
-        return {fm.horizontalAdvance(text()) + theme::space::Xs, fm.height()};
+        return {fm.horizontalAdvance(text()) + theme::space::Xs, fm.height() + fm.underlinePos() + 1};
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // underlined grey label
+        // grey label with a 1 px line under its baseline (the font's own underline is not drawn for every face)
         QPainter p(this);
+        const QFontMetrics fm(font());
+        const QColor color = theme::color(theme::text::AgreementLink.color);
         p.setFont(font());
-        p.setPen(theme::color(theme::text::AgreementLink.color));
-        p.drawText(rect(), Qt::AlignCenter, text());
+        p.setPen(color);
+        const int width = fm.horizontalAdvance(text());
+        const int left = (this->width() - width) / 2;
+        const int baseline = fm.ascent();
+        p.drawText(QPoint(left, baseline), text());
+        p.fillRect(QRect(left, baseline + fm.underlinePos(), width, 1), color);
     }
 };
 
@@ -261,7 +267,6 @@ public:
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
-        scroll->setFixedSize(ad::LegalWidth, ad::LegalTextHeight);
         m_text = new QLabel(text);
         m_text->setTextFormat(Qt::PlainText);
         m_text->setWordWrap(true);
@@ -269,6 +274,9 @@ public:
         m_text->setFont(theme::text::LegalBody.font());
         setTextColor(m_text, theme::text::LegalBody.color);
         scroll->setWidget(m_text);
+        m_text->setAutoFillBackground(false);
+        // As tall as the text, up to LegalTextHeight; a longer text scrolls.
+        scroll->setFixedSize(ad::LegalWidth, std::min(ad::LegalTextHeight, m_text->heightForWidth(ad::LegalWidth)));
         column->addWidget(scroll);
 
         auto *ok = new DesktopPrimaryButton(QStringLiteral("확인"), [this]() { OverlayHost::finish(this, true); }, this);

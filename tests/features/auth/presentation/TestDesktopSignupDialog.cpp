@@ -97,7 +97,6 @@ private Q_SLOTS:
     void agreementLinkOpensTextOnly();
     void autoConfirmedSignUpKeepsAppSession();
     void signUpAndResendAgainstDevbackend();
-    void grabsScratch();
 
 private:
     DesktopSignupDialog *open(const QString &initialEmail = {});
@@ -559,42 +558,6 @@ void TestDesktopSignupDialog::signUpAndResendAgainstDevbackend()
     QTRY_VERIFY(m_result->done);
     QCOMPARE(m_result->value->value_or(QString()), QStringLiteral("newcomer@velmora.example"));
     QCOMPARE(m_client->currentSession()->refreshToken, appRefresh);
-}
-
-void TestDesktopSignupDialog::grabsScratch()
-{
-    useServer([](const FakeHttpServer::Request &request) {
-        if (request.path() == kCheckPath)
-            return FakeHttpServer::json(200, registered(false));
-        return FakeHttpServer::json(200, createdUser(QStringLiteral("minji@velmora.example")));
-    });
-    DesktopSignupDialog *dialog = open(QStringLiteral("minji@velmora.example"));
-    dialog->setLogo(QImage(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/assets/logo-transparent.png")));
-    m_clock.advance(500ms);
-    QTRY_VERIFY(!dialog->isCheckingEmail());
-    type(dialog->passwordField(), QStringLiteral("abcd1234"));
-    QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Terms), Qt::LeftButton);
-    QTest::qWait(50);
-    m_window->page.grab().save(QStringLiteral("/tmp/grabs/signup-1.png"));
-    QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy), Qt::LeftButton);
-    type(dialog->confirmField(), QStringLiteral("abcd1234"));
-    QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
-    QTest::qWait(50);
-    m_window->page.grab().save(QStringLiteral("/tmp/grabs/signup-1-error.png"));
-    m_window->page.resize(900, 600);
-    QTest::qWait(50);
-    m_window->page.grab().save(QStringLiteral("/tmp/grabs/signup-1-short.png"));
-    m_window->page.resize(900, 960);
-    type(dialog->passwordField(), QStringLiteral("!"));
-    type(dialog->confirmField(), QStringLiteral("!"));
-    QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
-    QTRY_COMPARE(dialog->step(), 2);
-    QTest::qWait(50);
-    m_window->page.grab().save(QStringLiteral("/tmp/grabs/signup-2.png"));
-    dialog->agreementLink(DesktopSignupDialog::Agreement::Terms)->grab().toImage().scaled(160, 80).save(QStringLiteral("/tmp/grabs/link.png"));
-    QTest::mouseClick(dialog->agreementLink(DesktopSignupDialog::Agreement::Terms), Qt::LeftButton);
-    QTest::qWait(50);
-    m_window->page.grab().save(QStringLiteral("/tmp/grabs/signup-legal.png"));
 }
 
 QTEST_MAIN(TestDesktopSignupDialog)
