@@ -58,7 +58,7 @@ private:
     [[nodiscard]] QString signInReturn(const QString &provider = QStringLiteral("google"));
     // Installs the deep-link handler, recording into m_log; waits until the queued links were handled.
     void attach();
-    // Starts a browser sign-in whose host keeps the call waiting in m_waiting.
+    // Starts a browser sign-in whose host keeps the call waiting in m_waiting; null when the host was never asked.
     std::shared_ptr<TaskOutcome<BackendUser>> startWaitingSignIn();
 
     std::unique_ptr<EmulatorProcess> m_emulator;
@@ -115,7 +115,8 @@ std::shared_ptr<TaskOutcome<BackendUser>> TestBrowserSignIn::startWaitingSignIn(
 {
     m_host->onStartAuthSession = [this](const QString &, engine::MethodResponder responder) { m_waiting = responder; };
     auto out = startTask(DesktopAuthService::signInWithGoogle());
-    QTest::qWaitFor([this]() { return m_waiting.has_value(); }, 5000);
+    if (!QTest::qWaitFor([this]() { return m_waiting.has_value(); }, 5000))
+        return nullptr;
     return out;
 }
 
@@ -330,7 +331,7 @@ void TestBrowserSignIn::abandonedSignInLateAnswer()
     const QString late = paymentReturn ? QStringLiteral("rovedizoz://payment-return") : signInReturn();
     attach();
     auto out = startWaitingSignIn();
-    QVERIFY(m_waiting);
+    QVERIFY(out);
     // The login screen gave up (its time limit, or the user closed the wait); the host still holds the call and
     // answers it with the next deep link.
     DesktopAuthService::abandonBrowserSignIn();
