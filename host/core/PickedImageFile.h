@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/ProfileImage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,7 +13,7 @@ namespace host {
 class PickedImageFile
 {
 public:
-    static constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
+    static constexpr qint64 kMaxBytes = protocol::profile_image::kMaxPictureBytes;
 
     explicit PickedImageFile(QString path);
 
@@ -27,6 +29,8 @@ public:
     [[nodiscard]] std::optional<QByteArray> readBytes() const;
 
 private:
+    [[nodiscard]] bool isPng() const;
+
     QString m_path;
     QString m_extension;
 };
