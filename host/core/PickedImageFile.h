@@ -17,10 +17,7 @@ public:
 
     explicit PickedImageFile(QString path);
 
-    [[nodiscard]] const QString &path() const { return m_path; }
-    /// The text after the last "." of the lower-cased full path, folder names included; empty without a dot.
-    [[nodiscard]] const QString &extension() const { return m_extension; }
-    /// "image/png" for the extension "png", "image/jpeg" for anything else.
+    /// "image/png" when the extension is "png", "image/jpeg" for anything else.
     [[nodiscard]] QString contentType() const;
     /// "png" or "jpg", matching contentType().
     [[nodiscard]] QString answerExtension() const;
@@ -32,7 +29,7 @@ private:
     [[nodiscard]] bool isPng() const;
 
     QString m_path;
-    QString m_extension;
+    QString m_extension; // after the last "." of the lower-cased full path, folder names included; empty without a dot
 };
 
 } // namespace host
