@@ -1,5 +1,6 @@
 #include "features/workspace/suggestions/DesktopSuggestionAuth.h"
 
+#include "AppSeams.h"
 #include "RunTask.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
@@ -66,6 +67,9 @@ private Q_SLOTS:
 private:
     ManualClock m_clock{kNowMs};
     std::unique_ptr<BackendClient> m_client;
+    SeamScope m_settings;
+    SeamScope m_clockScope;
+    SeamScope m_authClient;
 };
 
 void TestDesktopSuggestionAuth::init()
@@ -74,20 +78,21 @@ void TestDesktopSuggestionAuth::init()
     settings.restSigningKey = QString::fromLatin1(kKey);
     settings.restDeviceSalt = kDeviceSalt;
     settings.restWindowSalt = kWindowSalt;
-    Settings::setCurrent(settings);
+    m_settings = app_seams::settings(settings);
     m_clock.setNow(kNowMs);
-    Clock::setInstance(&m_clock);
+    m_clockScope = app_seams::clock(m_clock);
     DesktopSuggestionAuth::resetForTesting(QString::fromLatin1(kHost));
     // Port 1 refuses at once: a renewal fails without waiting.
     m_client = std::make_unique<BackendClient>(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("anon"));
-    DesktopAuthService::setClientForTesting(m_client.get());
+    m_authClient = app_seams::authClient(m_client.get());
 }
 
 void TestDesktopSuggestionAuth::cleanup()
 {
-    DesktopAuthService::setClientForTesting(nullptr);
+    m_authClient.restore();
     m_client.reset();
-    Clock::setInstance(nullptr);
+    m_clockScope.restore();
+    m_settings.restore();
     DesktopSuggestionAuth::resetForTesting();
 }
 
@@ -98,7 +103,7 @@ void TestDesktopSuggestionAuth::fixedVector()
              QString::fromLatin1(kWindowToken));
 
     const auto out = runTask(DesktopSuggestionAuth::headers("POST", QStringLiteral("/job/abc_1-2/cancel")));
-    QVERIFY(out.value);
+    QVERIFY2(out.value, out.describe().constData());
     const Headers &headers = *out.value;
     QCOMPARE(valueOf(headers, "X-Device-ID"), QByteArray(kDeviceId));
     QCOMPARE(valueOf(headers, "Authorization"), "Bearer " + QByteArray(kWindowToken));
