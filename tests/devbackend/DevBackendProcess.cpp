@@ -1,5 +1,7 @@
 #include "DevBackendProcess.h"
 
+#include "server/DevBackend.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -66,10 +68,8 @@ QByteArray DevBackendProcess::jwtSecret()
 
 DevBackendProcess::Json DevBackendProcess::defaultSeed()
 {
-    QFile file(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/devbackend/seed/seed.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return Json::object();
-    return devbackend::parseJson(file.readAll()).value_or(Json::object());
+    // The seed as the program merges it from its files, so a test's own seed starts from every table.
+    return devbackend::parseJson(devbackend::DevBackend::defaultSeed()).value_or(Json::object());
 }
 
 void DevBackendProcess::drainOutput()

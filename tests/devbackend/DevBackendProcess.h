@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DevJson.h"
+#include "model/DevJson.h"
 
 #include <QHash>
 #include <QList>

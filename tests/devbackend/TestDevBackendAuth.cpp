@@ -2,8 +2,8 @@
 // confirmation link, the user record, sign-out and the OAuth stand-in, with the auth service's error shapes.
 
 #include "DevBackendProcess.h"
-#include "HttpRequest.h"
-#include "Jwt.h"
+#include "server/HttpRequest.h"
+#include "model/Jwt.h"
 
 #include <QDateTime>
 #include <QTest>

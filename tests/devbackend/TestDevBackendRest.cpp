@@ -2,7 +2,7 @@
 // gateway's key check, the control surface's knobs and the state kept across a restart.
 
 #include "DevBackendProcess.h"
-#include "Jwt.h"
+#include "model/Jwt.h"
 
 #include <QDateTime>
 #include <QFile>
