@@ -86,6 +86,7 @@ HttpResponse DevControl::handle(const HttpRequest &request, const QString &route
         m_state.resetToSeed();
         m_state.setTimeOffset(0);
         m_knobs.clear();
+        m_outbox.clear();
         return HttpResponse::json(200, Json{{"reset", true}});
     }
     if (const ControlRegistry::Handler *control = ControlRegistry::instance().find(route.mid(1))) {
