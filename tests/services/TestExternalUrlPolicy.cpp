@@ -1,4 +1,5 @@
 #include "UrlLauncherPlugin.h"
+#include "AppSeams.h"
 #include "core/HostChannels.h"
 #include "core/Settings.h"
 #include "engine/BinaryMessenger.h"
@@ -95,9 +96,8 @@ void TestExternalUrlPolicy::launcherFailureIsFalse()
 {
     // No launcher behind the channel: not implemented counts as not opened.
     engine::Messenger bare;
-    host_channels::setMessengerForTesting(bare.app());
+    const SeamScope bareSeam = app_seams::hostMessenger(bare.app(), m_messenger.app());
     QVERIFY(!QCoro::waitFor(ExternalUrlPolicy::openStripeCheckout(QStringLiteral("https://checkout.stripe.com/c"))));
-    host_channels::setMessengerForTesting(m_messenger.app());
 }
 
 QTEST_MAIN(TestExternalUrlPolicy)
