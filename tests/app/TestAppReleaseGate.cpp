@@ -1,5 +1,6 @@
 #include "app/AppReleaseGate.h"
 #include "AppSeams.h"
+#include "RunTask.h"
 #include "app/DesktopAppGate.h"
 #include "core/Settings.h"
 #include "services/AppReleaseService.h"
@@ -136,7 +137,8 @@ void TestAppReleaseGate::trustedDownload()
         launched << program << args;
         return true;
     });
-    QCoro::waitFor(AppReleaseService::openDownload(address));
+    const auto download = runTask(AppReleaseService::openDownload(address));
+    QVERIFY2(download.done && !download.error, download.describe().constData());
     launcherSeam.restore();
     QCOMPARE(!launched.isEmpty(), opened);
     if (opened) {
