@@ -1,6 +1,6 @@
 #include "DwmTitleBarTheme.h"
 
-#include "TitleBarTheme.h"
+#include "SystemAppTheme.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +9,7 @@ namespace host {
 DwmTitleBarTheme::DwmTitleBarTheme(QWidget *window)
     : m_window(window)
 {
-    win::TitleBarTheme::apply(reinterpret_cast<HWND>(window->winId()));
+    win::SystemAppTheme::applyToTitleBar(reinterpret_cast<HWND>(window->winId()));
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -25,7 +25,7 @@ bool DwmTitleBarTheme::nativeEventFilter(const QByteArray &eventType, void *mess
         return false;
     const auto *msg = static_cast<const MSG *>(message);
     if (msg->message == WM_DWMCOLORIZATIONCOLORCHANGED && msg->hwnd == reinterpret_cast<HWND>(m_window->winId()))
-        win::TitleBarTheme::apply(msg->hwnd);
+        win::SystemAppTheme::applyToTitleBar(msg->hwnd);
     return false;  // the window goes on handling it
 }
 

@@ -1,7 +1,7 @@
 #include "WinTest.h"
 
 #include "AppDataDirectory.h"
-#include "TitleBarTheme.h"
+#include "SystemAppTheme.h"
 #include "UrlSchemeRegistry.h"
 
 #include <windows.h>
@@ -167,6 +167,6 @@ WT_TEST(titleBarFollowsAppsUseLightTheme)
         if (row.text)
             RegSetValueExW(personalize.key, L"AppsUseLightTheme", 0, REG_SZ, reinterpret_cast<const BYTE *>(row.text),
                            DWORD((wcslen(row.text) + 1) * sizeof(wchar_t)));
-        WT_EQ(TitleBarTheme::darkFromRegistry(HKEY_CURRENT_USER, personalize.path.c_str()), row.dark);
+        WT_EQ(SystemAppTheme::darkFromRegistry(HKEY_CURRENT_USER, personalize.path.c_str()), row.dark);
     });
 }

@@ -1,4 +1,4 @@
-#include "TitleBarTheme.h"
+#include "SystemAppTheme.h"
 
 #include <dwmapi.h>
 
@@ -9,7 +9,7 @@ constexpr DWORD kUseImmersiveDarkMode = 20;  // DWMWA_USE_IMMERSIVE_DARK_MODE fr
 
 } // namespace
 
-std::optional<bool> TitleBarTheme::darkFromRegistry(HKEY root, const wchar_t *subkey)
+std::optional<bool> SystemAppTheme::darkFromRegistry(HKEY root, const wchar_t *subkey)
 {
     DWORD value = 0;
     DWORD size = sizeof(value);
@@ -18,7 +18,7 @@ std::optional<bool> TitleBarTheme::darkFromRegistry(HKEY root, const wchar_t *su
     return value == 0;
 }
 
-bool TitleBarTheme::apply(HWND window)
+bool SystemAppTheme::applyToTitleBar(HWND window)
 {
     const std::optional<bool> dark = darkFromRegistry();
     if (!dark)

@@ -8,7 +8,7 @@ namespace host::win {
 
 // The title bar follows the system's app theme: dark when "AppsUseLightTheme" is 0. Read when a window is made
 // and again on WM_DWMCOLORIZATIONCOLORCHANGED; an unreadable value leaves the title bar as it is.
-class TitleBarTheme
+class SystemAppTheme
 {
 public:
     static constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
@@ -17,7 +17,7 @@ public:
     [[nodiscard]] static std::optional<bool> darkFromRegistry(HKEY root = HKEY_CURRENT_USER,
                                                               const wchar_t *subkey = kPersonalizeKey);
     /// Applies the registry's choice to `window` (DWMWA_USE_IMMERSIVE_DARK_MODE); false when nothing was applied.
-    static bool apply(HWND window);
+    static bool applyToTitleBar(HWND window);
 };
 
 } // namespace host::win
