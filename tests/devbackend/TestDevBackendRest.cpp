@@ -110,6 +110,7 @@ private Q_SLOTS:
     void faultKnobs();
     void garbageOnTheWireDoesNotStopTheServer();
     void stateSurvivesARestart();
+    void resetForgetsWhatTheLastTestLeft();
     void httpsListener();
 
 private:
@@ -557,6 +558,32 @@ void TestDevBackendRest::delayKnobOutlastsAClientTimeOut()
     QCOMPARE(m_backend->sendJson("POST", QStringLiteral("/rest/v1/rpc/check_email_registered"), Json{{"p_email", "x"}}).status, 200);
     QCOMPARE(m_backend->control(QStringLiteral("/delay"), Json{{"path", path.toStdString()}, {"ms", 0}}).status, 200);
     QCOMPARE(m_backend->send("POST", path, R"({"p_platform":"windows"})", {}, true, 2000ms).status, 200);
+}
+
+// Test classes share one devbackend and reset it between functions; whatever a function changed must not reach the
+// next one, or their order would decide the outcome.
+void TestDevBackendRest::resetForgetsWhatTheLastTestLeft()
+{
+    const QString gate = QStringLiteral("/rest/v1/rpc/get_app_release_gate");
+    QCOMPARE(m_backend->control(QStringLiteral("/release-gate"), Json{{"platform", "windows"}, {"minSupportedVersion", "9.9.9"}})
+                 .status,
+             200);
+    QCOMPARE(m_backend->control(QStringLiteral("/delay"), Json{{"path", gate.toStdString()}, {"ms", 5000}}).status, 200);
+    QCOMPARE(m_backend->sendJson("POST", QStringLiteral("/functions/v1/password-reset-code"),
+                                 Json{{"action", "request"}, {"email", kDemoEmail}}, DevBackendLauncher::bearer(DevBackendLauncher::anonKey()))
+                 .status,
+             200);
+    QVERIFY(!m_backend->waitForLine(QStringLiteral("PASSWORD_RESET_CODE ")).isEmpty());
+    QVERIFY(!m_backend->control(QStringLiteral("/outbox")).json()["last_reset_code"].is_null());
+
+    QVERIFY(m_backend->reset());
+    const Json outbox = m_backend->control(QStringLiteral("/outbox")).json();
+    QVERIFY2(outbox["last_reset_code"].is_null(), qPrintable(dump(outbox)));
+    QCOMPARE(outbox["reset_codes"].size(), size_t(0));
+    // The delay went with the reset: the gate answers well within a bound shorter than the delay was.
+    const auto answer = m_backend->send("POST", gate, R"({"p_platform":"windows"})", {}, true, 2000ms);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(textAt(answer.json()["data"], "minSupportedVersion"), QStringLiteral("1.0.0"));
 }
 
 void TestDevBackendRest::faultKnobs_data()

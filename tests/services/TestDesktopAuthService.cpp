@@ -1,6 +1,7 @@
 #include "services/DesktopAuthService.h"
 
 #include "FakeHost.h"
+#include "AppSeams.h"
 #include "RunTask.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
@@ -203,14 +204,14 @@ void TestDesktopAuthService::offlineStartKeepsSession()
     // Offline: the backend's address answers nothing.
     const QString online = m_emulator->baseUrl();
     auto offline = std::make_unique<BackendClient>(QStringLiteral("http://127.0.0.1:9"), Settings::current().anonKey);
-    DesktopAuthService::setClientForTesting(offline.get());
+    SeamScope offlineSeam = app_seams::authClient(offline.get(), m_client.get());
     const auto first = runTask(DesktopAuthService::restorePersistedSession());
     QVERIFY(first.done && !first.error);
     QVERIFY(!first.value->has_value());
     QCOMPARE(savedJson(), text);
 
     // Online again: the same saved session signs the user in.
-    DesktopAuthService::setClientForTesting(m_client.get());
+    offlineSeam.restore();
     const auto second = runTask(DesktopAuthService::restorePersistedSession());
     QVERIFY(second.value && second.value->has_value());
     QCOMPARE((*second.value)->email, QString::fromLatin1(kDemoEmail));

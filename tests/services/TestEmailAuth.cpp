@@ -1,6 +1,7 @@
 #include "services/DesktopAuthService.h"
 
 #include "FakeHost.h"
+#include "AppSeams.h"
 #include "RunTask.h"
 #include "core/Settings.h"
 #include "services/backend/BackendClient.h"
@@ -209,11 +210,11 @@ void TestEmailAuth::signUpSessionIsNeverKept()
         return FakeHttpServer::Response{FakeHttpServer::Action::Answer, 204, "application/json", {}, {}};
     });
     BackendClient client(server.baseUrl(), Settings::current().anonKey);
-    DesktopAuthService::setClientForTesting(&client);
+    SeamScope fakeSeam = app_seams::authClient(&client, m_client.get());
     const auto out = runTask(DesktopAuthService::signUpWithEmail(QStringLiteral("auto@velmora.example"), false,
                                                                  QStringLiteral("another-pass1!")));
     QTest::qWait(50);
-    DesktopAuthService::setClientForTesting(m_client.get());
+    fakeSeam.restore();
     QVERIFY(out.value && out.value->success);
     QVERIFY(!client.currentSession());
     QVERIFY(!m_host->keychain.contains(kSessionKey));

@@ -4,6 +4,7 @@
 #include "services/AppReleaseService.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
+#include "AppSeams.h"
 #include "CountingProxy.h"
 #include "DevBackendLauncher.h"
 #include "widgets/DialogCard.h"
@@ -148,7 +149,7 @@ void TestReleaseFetch::slowBackendTimesOutAfterFiveSeconds()
                                  json::Json{{"path", "/rest/v1/rpc/get_app_release_gate"}, {"ms", 8000}})
                  .is_null());
     ManualClock clock(QDateTime::currentMSecsSinceEpoch());
-    Clock::setInstance(&clock);
+    const SeamScope clockSeam = app_seams::clock(clock);
 
     GateFixture f;
     // The request is out (the backend holds it); only the injected clock moves from here.

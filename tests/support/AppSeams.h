@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/HostChannels.h"
 #include "core/Settings.h"
+#include "services/AppReleaseService.h"
 #include "services/DesktopAuthService.h"
 
 namespace app_seams {
@@ -23,18 +24,28 @@ namespace app_seams {
     return SeamScope([settings]() { Settings::setCurrent(settings); }, [before]() { Settings::setCurrent(before); });
 }
 
-/// The auth service talks through `client` for the scope; through none after.
-[[nodiscard]] inline SeamScope authClient(BackendClient *client)
+/// The auth service talks through `client` for the scope; through `after` (none: the default client) after.
+[[nodiscard]] inline SeamScope authClient(BackendClient *client, BackendClient *after = nullptr)
 {
     return SeamScope([client]() { DesktopAuthService::setClientForTesting(client); },
-                     []() { DesktopAuthService::setClientForTesting(nullptr); });
+                     [after]() { DesktopAuthService::setClientForTesting(after); });
 }
 
-/// The app's end of the host channels is `messenger` for the scope; the engine's own after.
-[[nodiscard]] inline SeamScope hostMessenger(engine::BinaryMessenger *messenger)
+/// The app's end of the host channels is `messenger` for the scope; `after` (none: the engine's own) after.
+[[nodiscard]] inline SeamScope hostMessenger(engine::BinaryMessenger *messenger,
+                                             engine::BinaryMessenger *after = nullptr)
 {
     return SeamScope([messenger]() { host_channels::setMessengerForTesting(messenger); },
-                     []() { host_channels::setMessengerForTesting(nullptr); });
+                     [after]() { host_channels::setMessengerForTesting(after); });
+}
+
+/// Programs the release service would start go to `launcher` for the scope; to the real launcher after. A
+/// launcher that records into the test's locals must not outlive them, which a failing check would otherwise make
+/// it do.
+[[nodiscard]] inline SeamScope releaseLauncher(AppReleaseService::Launcher launcher)
+{
+    return SeamScope([launcher]() { AppReleaseService::setLauncherForTesting(launcher); },
+                     []() { AppReleaseService::setLauncherForTesting({}); });
 }
 
 } // namespace app_seams
