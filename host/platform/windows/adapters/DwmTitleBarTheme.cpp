@@ -9,6 +9,7 @@ namespace host {
 DwmTitleBarTheme::DwmTitleBarTheme(QWidget *window)
     : m_window(window)
 {
+    // winId() makes the native window while it is still hidden, so the title bar is right from its first showing.
     win::SystemAppTheme::applyToTitleBar(reinterpret_cast<HWND>(window->winId()));
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -27,6 +28,11 @@ bool DwmTitleBarTheme::nativeEventFilter(const QByteArray &eventType, void *mess
     if (msg->message == WM_DWMCOLORIZATIONCOLORCHANGED && msg->hwnd == reinterpret_cast<HWND>(m_window->winId()))
         win::SystemAppTheme::applyToTitleBar(msg->hwnd);
     return false;  // the window goes on handling it
+}
+
+std::unique_ptr<TitleBarTheme> followSystemTitleBarTheme(QWidget *window)
+{
+    return std::make_unique<DwmTitleBarTheme>(window);
 }
 
 } // namespace host

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/TitleBarTheme.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
 #include <QWidget>
 
 namespace host {
 
-// Keeps a top-level window's title bar dark or light as the system's app theme says: applied at once and again on
-// every WM_DWMCOLORIZATIONCOLORCHANGED for that window, never on other messages.
-class DwmTitleBarTheme : public QAbstractNativeEventFilter
+// A top-level window's title bar dark or light as the system's app theme says: applied at once and again on every
+// WM_DWMCOLORIZATIONCOLORCHANGED for that window, never on other messages.
+class DwmTitleBarTheme : public TitleBarTheme, public QAbstractNativeEventFilter
 {
 public:
-    /// Follows `window`'s theme for as long as this object is installed (it installs itself).
     explicit DwmTitleBarTheme(QWidget *window);
     ~DwmTitleBarTheme() override;
 
