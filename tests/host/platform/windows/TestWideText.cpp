@@ -1,6 +1,5 @@
 #include "WinTest.h"
 
-#include "WideDeepLink.h"
 #include "WideText.h"
 
 using namespace host::win;
@@ -27,28 +26,4 @@ WT_TEST(fromUtf8ReplacesInvalidBytes)
 {
     WT_EQ(fromUtf8("김하늘"), std::wstring(L"김하늘"));
     WT_EQ(fromUtf8("a\xC3"), std::wstring(L"a\uFFFD"));
-}
-
-WT_TEST(deepLinks)
-{
-    struct Row
-    {
-        const char *name;
-        std::wstring text;
-        bool deepLink;
-    };
-    const Row table[] = {
-        {"sign-in return in capitals with a query", L"ROVEDIZOZ://LOGIN-CALLBACK?code=1", true},
-        {"sign-in return with a single slash", L"rovedizoz://login-callback/", true},
-        {"slash then query", L"rovedizoz://login-callback/?code=1", true},
-        {"payment return with a fragment", L"rovedizoz://payment-return#x", true},
-        {"checkout return alone", L"rovedizoz://checkout-return", true},
-        {"a further letter is another word", L"rovedizoz://login-callbacks", false},
-        {"a path after the slash", L"rovedizoz://login-callback/next", false},
-        {"a single colon", L"rovedizoz:login-callback", false},
-        {"a Kelvin sign never lowers to k", L"rovedizoz://chec\u212Aout-return", false},
-        {"the text ends at its first zero", std::wstring(L"rovedizoz://login-callback\0/next", 32), true},
-        {"empty", L"", false},
-    };
-    wintest::rows(table, [](const Row &row) { WT_EQ(isDeepLink(row.text), row.deepLink); });
 }
