@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CredentialManager.h"
+#include "platform/windows/CredentialManager.h"
 #include "platform/CredentialStore.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 #include "DwmTitleBarTheme.h"
 
-#include "SystemAppTheme.h"
+#include "platform/windows/SystemAppTheme.h"
 
 #include <QCoreApplication>
 

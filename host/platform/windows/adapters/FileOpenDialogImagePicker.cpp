@@ -1,6 +1,6 @@
 #include "FileOpenDialogImagePicker.h"
 
-#include "FileOpenDialog.h"
+#include "platform/windows/FileOpenDialog.h"
 
 namespace host {
 

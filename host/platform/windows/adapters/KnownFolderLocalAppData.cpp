@@ -1,6 +1,6 @@
 #include "KnownFolderLocalAppData.h"
 
-#include "AppDataDirectory.h"
+#include "platform/windows/AppDataDirectory.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MciAudioDevice.h"
+#include "platform/windows/MciAudioDevice.h"
 #include "platform/AudioPlayer.h"
 
 namespace host {

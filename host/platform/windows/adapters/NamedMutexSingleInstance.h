@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Win32SingleInstance.h"
+#include "platform/windows/Win32SingleInstance.h"
 #include "platform/SingleInstance.h"
 
 namespace host {

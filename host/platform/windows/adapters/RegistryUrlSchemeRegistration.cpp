@@ -1,6 +1,6 @@
 #include "RegistryUrlSchemeRegistration.h"
 
-#include "UrlSchemeRegistry.h"
+#include "platform/windows/UrlSchemeRegistry.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "ShellExecuteBrowserLauncher.h"
 
-#include "ShellBrowser.h"
+#include "platform/windows/ShellBrowser.h"
 
 namespace host {
 
