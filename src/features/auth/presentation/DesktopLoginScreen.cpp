@@ -14,6 +14,7 @@
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/backend/BackendError.h"
 #include "theme/LoginStyle.h"
+#include "widgets/Card.h"
 #include "widgets/DesignCanvas.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -171,27 +172,16 @@ QCoro::Task<std::optional<ValueOf<T>>> withinLimit(QCoro::Task<T> task, std::chr
 // --- The card ----------------------------------------------------------------------------------------------
 
 // The white card on the design canvas: the form panel beside the preview pane.
-class LoginBody : public QWidget
+class LoginBody : public Card
 {
 public:
-    LoginBody(LoginPanel *form, QWidget *parent = nullptr) : QWidget(parent)
+    LoginBody(LoginPanel *form, QWidget *parent = nullptr) : Card(theme::style::Card, parent)
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         row->addWidget(form);
         row->addWidget(new PreviewPanel(this), 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // white card filling the canvas, radius Card; the page colour shows in its corners
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(theme::Color::SurfaceBg));
-        p.drawRoundedRect(rect(), theme::radius::Card, theme::radius::Card);
     }
 };
 
@@ -285,7 +275,7 @@ void DesktopLoginScreen::showMessage(const QString &message, const QString &titl
     auto *card = new DialogCard(title, message);
     card->addButton(u(kOk), DialogCard::ButtonKind::Filled, true);
     // Nothing waits for it; it closes with its button, a click beside it, or this screen.
-    (void)host->show(card, this);
+    host->open(card, this);
 }
 
 // --- Attempts ----------------------------------------------------------------------------------------------

@@ -2,9 +2,11 @@
 
 #include "core/Frames.h"
 #include "services/DesktopAuthService.h"
-#include "theme/DialogStyles.h"
+#include "theme/DialogStyle.h"
+#include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
+#include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
 
 #include <QHBoxLayout>
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -87,15 +88,29 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFont(theme::text::CodeDigit.font());
         setInputMethodHints(Qt::ImhDigitsOnly);
-        const auto hex = [](theme::Color c) { return theme::color(c).name(QColor::HexArgb); };
-        setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:%4px;}"
-                                     "QLineEdit:focus{border:2px solid %5;}")
-                          .arg(hex(theme::Color::FieldBg), hex(theme::text::CodeDigit.color), hex(theme::Color::Stroke))
-                          .arg(ad::CodeBoxRadius)
-                          .arg(hex(theme::Color::Primary)));
+        // The box is painted below; the editor itself draws only the digit and the cursor.
+        setFrame(false);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Base, theme::color(theme::Color::Transparent));
+        palette.setColor(QPalette::Text, theme::color(theme::text::CodeDigit.color));
+        setPalette(palette);
     }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // FieldBg box, CodeBoxRadius, a 1 px Stroke border (2 px Primary with the focus); the digit centred
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            const int border = hasFocus() ? 2 : 1;
+            p.setPen(QPen(theme::color(hasFocus() ? theme::Color::Primary : theme::Color::Stroke), border));
+            p.setBrush(theme::color(theme::Color::FieldBg));
+            p.drawRoundedRect(QRectF(rect()).adjusted(border / 2.0, border / 2.0, -border / 2.0, -border / 2.0),
+                              ad::CodeBoxRadius, ad::CodeBoxRadius);
+        }
+        QLineEdit::paintEvent(event);
+    }
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Backspace && text().isEmpty()) {
@@ -140,7 +155,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(theme::color(m_met ? theme::Color::RuleMet : theme::Color::RuleUnmet));
         p.drawEllipse(mark);
-        AuthDialogFrame::paintIcon(p, AuthDialogFrame::Icon::Tick, mark.adjusted(2, 2, -2, -2),
+        Icons::paint(p, Icons::Icon::Check, mark.adjusted(2, 2, -2, -2),
                                    theme::color(m_met ? theme::Color::OnPrimary : theme::Color::Hint));
         p.setFont(theme::text::RuleLabel.font());
         p.setPen(theme::color(m_met ? theme::Color::Heading : theme::Color::Hint));
@@ -200,7 +215,7 @@ bool DesktopPasswordResetDialog::isValidPassword(const QString &password)
 // --- Building ---------------------------------------------------------------------------------------------
 
 DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEmail, QWidget *parent)
-    : AuthDialogFrame(ad::ResetButtonHeight, parent)
+    : FormDialogFrame(ad::ResetButtonHeight, parent)
 {
     QVBoxLayout *content = contentLayout();
     content->addWidget(makeLogo(ad::ResetLogo), 0, Qt::AlignHCenter);
@@ -220,7 +235,7 @@ DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEma
     m_emailField = new DesktopTextField(QStringLiteral("이메일 주소"), false, DesktopTextField::KeyboardKind::Email,
                                         DesktopTextField::InputAction::Done, [this](const QString &) { sendCode(); },
                                         m_pages[0]);
-    addLeadingIcon(m_emailField, Icon::Mail);
+    addLeadingIcon(m_emailField, Icons::Icon::Mail);
     column->addWidget(m_emailField);
 
     // Step 2: the code.
@@ -248,13 +263,13 @@ DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEma
     column->addSpacing(ad::SectionGap);
     m_newPasswordField = new DesktopTextField(QStringLiteral("새 비밀번호"), true, DesktopTextField::KeyboardKind::Text,
                                               DesktopTextField::InputAction::Next, {}, m_pages[2]);
-    addLeadingIcon(m_newPasswordField, Icon::Lock);
+    addLeadingIcon(m_newPasswordField, Icons::Icon::Lock);
     column->addWidget(m_newPasswordField);
     column->addSpacing(ad::FieldGap);
     m_confirmField = new DesktopTextField(QStringLiteral("비밀번호 확인"), true, DesktopTextField::KeyboardKind::Text,
                                           DesktopTextField::InputAction::Done,
                                           [this](const QString &) { submitNewPassword(); }, m_pages[2]);
-    addLeadingIcon(m_confirmField, Icon::Lock);
+    addLeadingIcon(m_confirmField, Icons::Icon::Lock);
     column->addWidget(m_confirmField);
     column->addSpacing(theme::space::L);
     const QString ruleLabels[3] = {QStringLiteral("8자 이상"), QStringLiteral("숫자 포함"), QStringLiteral("특수문자 포함")};
@@ -267,11 +282,11 @@ DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEma
         content->addWidget(page);
 
     m_resend = makeTextButton(QString(), this);
-    connect(m_resend, &QPushButton::clicked, this, [this]() { (void)runResend(email()); });
+    connect(m_resend, &QAbstractButton::clicked, this, [this]() { (void)runResend(email()); });
     footerLayout()->addSpacing(theme::space::S);
     footerLayout()->addWidget(m_resend, 0, Qt::AlignHCenter);
 
-    connect(this, &AuthDialogFrame::backPressed, this, &DesktopPasswordResetDialog::back);
+    connect(this, &FormDialogFrame::backPressed, this, &DesktopPasswordResetDialog::back);
     connect(m_newPasswordField->lineEdit(), &QLineEdit::textChanged, this, &DesktopPasswordResetDialog::refresh);
     connect(m_confirmField->lineEdit(), &QLineEdit::textChanged, this, &DesktopPasswordResetDialog::refresh);
 
@@ -330,7 +345,7 @@ void DesktopPasswordResetDialog::refresh()
     static_cast<RuleRow *>(m_rules[2])->setMet(ruleSpecial(password));
 
     m_resend->setVisible(m_step == 2);
-    m_resend->setText(m_resending ? QStringLiteral("다시 보내는 중...") : QStringLiteral("인증번호 다시 받기"));
+    m_resend->setLabel(m_resending ? QStringLiteral("다시 보내는 중...") : QStringLiteral("인증번호 다시 받기"));
     m_resend->setEnabled(!m_resending && !m_loading);
 }
 
@@ -517,9 +532,6 @@ QCoro::Task<std::optional<QString>> showDesktopPasswordResetDialog(QWidget *open
     OverlayHost *host = OverlayHost::of(opener);
     if (!host)
         co_return std::nullopt;
-    const QVariant answer =
-        co_await host->show(new DesktopPasswordResetDialog(initialEmail), opener, OverlayHost::Options{});
-    if (answer.typeId() != QMetaType::QString)
-        co_return std::nullopt;
-    co_return answer.toString();
+    std::optional<QString> address = co_await host->ask<QString>(new DesktopPasswordResetDialog(initialEmail), opener);
+    co_return address;
 }

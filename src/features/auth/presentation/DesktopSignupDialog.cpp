@@ -2,10 +2,15 @@
 
 #include "core/Clock.h"
 #include "services/DesktopAuthService.h"
-#include "theme/DialogStyles.h"
+#include "theme/DialogStyle.h"
+#include "widgets/Card.h"
+#include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
+#include "widgets/FieldGroup.h"
+#include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -13,7 +18,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -58,38 +62,6 @@ QString privacyText()
 QString passwordRuleHint()
 {
     return QStringLiteral("영문·숫자·특수문자 포함 8자 이상");
-}
-
-void setTextColor(QWidget *widget, theme::Color role)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, theme::color(role));
-    widget->setPalette(palette);
-}
-
-QLabel *makeLine(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(theme::text::FieldLine.font());
-    label->setFixedHeight(ad::LineHeight);
-    return label;
-}
-
-void setLine(QLabel *line, const QString &text, theme::Color role)
-{
-    line->setText(text);
-    setTextColor(line, role);
-}
-
-// _FieldLabel: the small bold label above a field.
-QLabel *makeFieldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(theme::text::FieldLabel.font());
-    setTextColor(label, theme::text::FieldLabel.color);
-    return label;
 }
 
 // The "보기" link of an agreement row; its click opens the text and leaves the row as it was.
@@ -168,7 +140,7 @@ protected:
             p.drawRoundedRect(box.adjusted(-ad::TickStroke / 2.0, -ad::TickStroke / 2.0, ad::TickStroke / 2.0,
                                            ad::TickStroke / 2.0),
                               ad::TickRadius, ad::TickRadius);
-            AuthDialogFrame::paintIcon(p, AuthDialogFrame::Icon::Tick, box, theme::color(theme::Color::OnPrimary));
+            Icons::paint(p, Icons::Icon::Check, box, theme::color(theme::Color::OnPrimary));
         } else {
             p.setPen(QPen(theme::color(theme::Color::Hint), ad::TickStroke * 0.75));
             p.setBrush(theme::color(theme::Color::SurfaceBg));
@@ -239,7 +211,7 @@ protected:
         if (m_mailIcon) {
             QRectF icon(0, 0, ad::MailIcon, ad::MailIcon);
             icon.moveCenter(QRectF(rect()).center());
-            AuthDialogFrame::paintIcon(p, AuthDialogFrame::Icon::Mail, icon, theme::color(theme::Color::Heading));
+            Icons::paint(p, Icons::Icon::Mail, icon, theme::color(theme::Color::Heading));
         }
     }
 
@@ -248,31 +220,24 @@ private:
 };
 
 // _showLegal: the title, the whole text in a scrollable area and one "확인".
-class LegalTextCard : public QWidget
+class LegalTextCard : public Card
 {
 public:
-    LegalTextCard(const QString &title, const QString &text)
+    LegalTextCard(const QString &title, const QString &text) : Card(theme::style::DialogCard)
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(ad::LegalPadding, ad::LegalPadding, ad::LegalPadding, ad::LegalPadding);
         column->setSpacing(theme::space::L);
-        auto *heading = new QLabel(title, this);
-        heading->setTextFormat(Qt::PlainText);
-        heading->setFont(theme::text::LegalTitle.font());
-        setTextColor(heading, theme::text::LegalTitle.color);
-        column->addWidget(heading);
+        column->addWidget(new ThemedLabel(title, theme::text::LegalTitle, this));
 
         auto *scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
-        m_text = new QLabel(text);
-        m_text->setTextFormat(Qt::PlainText);
+        m_text = new ThemedLabel(text, theme::text::LegalBody);
         m_text->setWordWrap(true);
         m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_text->setFont(theme::text::LegalBody.font());
-        setTextColor(m_text, theme::text::LegalBody.color);
         scroll->setWidget(m_text);
         m_text->setAutoFillBackground(false);
         // As tall as the text, up to LegalTextHeight; a longer text scrolls.
@@ -287,17 +252,6 @@ public:
     [[nodiscard]] QSize sizeHint() const override
     {
         return {ad::LegalWidth + 2 * ad::LegalPadding, layout()->sizeHint().height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // white card, radius Dialog
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(theme::Color::SurfaceBg));
-        p.drawRoundedRect(rect(), theme::radius::Dialog, theme::radius::Dialog);
     }
 
 private:
@@ -331,7 +285,7 @@ bool DesktopSignupDialog::isValidPassword(const QString &password)
 // --- Building ---------------------------------------------------------------------------------------------
 
 DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *parent)
-    : AuthDialogFrame(ad::SignupButtonHeight, parent)
+    : FormDialogFrame(ad::SignupButtonHeight, parent)
 {
     // Step 1: the form.
     m_formPage = new QWidget(this);
@@ -348,36 +302,24 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
         makeDescription(QStringLiteral("벨모라 AI 계정을 만들어\n모바일·데스크톱에서 함께 사용하세요."), m_formPage));
     form->addSpacing(ad::SectionGap);
 
-    form->addWidget(makeFieldLabel(QStringLiteral("이메일 주소"), m_formPage));
-    form->addSpacing(ad::FieldLabelGap);
     m_emailField = new DesktopTextField(QStringLiteral("name@example.com"), false,
-                                        DesktopTextField::KeyboardKind::Email, DesktopTextField::InputAction::None, {},
-                                        m_formPage);
-    addLeadingIcon(m_emailField, Icon::Mail);
-    form->addWidget(m_emailField);
-    form->addSpacing(ad::LineGap);
-    m_emailLine = makeLine(m_formPage);
-    form->addWidget(m_emailLine);
+                                        DesktopTextField::KeyboardKind::Email, DesktopTextField::InputAction::None, {});
+    addLeadingIcon(m_emailField, Icons::Icon::Mail);
+    m_emailGroup = new FieldGroup(QStringLiteral("이메일 주소"), m_emailField, FieldGroup::Line::Below, m_formPage);
+    form->addWidget(m_emailGroup);
     form->addSpacing(ad::FieldGap);
 
-    form->addWidget(makeFieldLabel(QStringLiteral("비밀번호"), m_formPage));
-    form->addSpacing(ad::FieldLabelGap);
     m_passwordField = new DesktopTextField(QStringLiteral("비밀번호"), true, DesktopTextField::KeyboardKind::Text,
-                                           DesktopTextField::InputAction::None, {}, m_formPage);
-    addLeadingIcon(m_passwordField, Icon::Lock);
-    form->addWidget(m_passwordField);
-    form->addSpacing(ad::LineGap);
-    m_passwordLine = makeLine(m_formPage);
-    form->addWidget(m_passwordLine);
+                                           DesktopTextField::InputAction::None, {});
+    addLeadingIcon(m_passwordField, Icons::Icon::Lock);
+    m_passwordGroup = new FieldGroup(QStringLiteral("비밀번호"), m_passwordField, FieldGroup::Line::Below, m_formPage);
+    form->addWidget(m_passwordGroup);
     form->addSpacing(ad::FieldGap);
 
-    form->addWidget(makeFieldLabel(QStringLiteral("비밀번호 확인"), m_formPage));
-    form->addSpacing(ad::FieldLabelGap);
     m_confirmField = new DesktopTextField(QStringLiteral("비밀번호 재입력"), true, DesktopTextField::KeyboardKind::Text,
-                                          DesktopTextField::InputAction::Done, [this](const QString &) { submit(); },
-                                          m_formPage);
-    addLeadingIcon(m_confirmField, Icon::Lock);
-    form->addWidget(m_confirmField);
+                                          DesktopTextField::InputAction::Done, [this](const QString &) { submit(); });
+    addLeadingIcon(m_confirmField, Icons::Icon::Lock);
+    form->addWidget(new FieldGroup(QStringLiteral("비밀번호 확인"), m_confirmField, FieldGroup::Line::None, m_formPage));
     form->addSpacing(ad::SectionGap);
 
     auto *agreements = new AgreementBox(m_formPage);
@@ -415,20 +357,17 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     auto *note = new MutedTile(false, m_sentPage);
     auto *noteColumn = new QVBoxLayout(note);
     noteColumn->setContentsMargins(ad::NotePadding, ad::NotePadding, ad::NotePadding, ad::NotePadding);
-    auto *noteText = new QLabel(QStringLiteral("메일이 안 보이면 스팸함을 확인하거나 아래에서 다시 받아주세요. 인증을 "
-                                               "완료하면 환영 메일이 발송되고 로그인할 수 있어요."),
-                                note);
-    noteText->setTextFormat(Qt::PlainText);
+    auto *noteText = new ThemedLabel(QStringLiteral("메일이 안 보이면 스팸함을 확인하거나 아래에서 다시 받아주세요. 인증을 "
+                                                    "완료하면 환영 메일이 발송되고 로그인할 수 있어요."),
+                                     theme::text::DialogNote, note);
     noteText->setWordWrap(true);
-    noteText->setFont(theme::text::DialogNote.font());
-    setTextColor(noteText, theme::text::DialogNote.color);
     noteColumn->addWidget(noteText);
     sent->addWidget(note);
     m_sentPage->hide();
     contentLayout()->addWidget(m_sentPage);
 
     m_resend = makeTextButton(QString(), this);
-    connect(m_resend, &QPushButton::clicked, this, [this]() { (void)resend(); });
+    connect(m_resend, &QAbstractButton::clicked, this, [this]() { (void)resend(); });
     footerLayout()->addSpacing(theme::space::S);
     footerLayout()->addWidget(m_resend, 0, Qt::AlignHCenter);
 
@@ -444,6 +383,16 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
 }
 
 DesktopSignupDialog::~DesktopSignupDialog() = default;
+
+QLabel *DesktopSignupDialog::emailLine() const
+{
+    return m_emailGroup->line();
+}
+
+QLabel *DesktopSignupDialog::passwordLine() const
+{
+    return m_passwordGroup->line();
+}
 
 QAbstractButton *DesktopSignupDialog::agreementRow(Agreement which) const
 {
@@ -480,21 +429,21 @@ void DesktopSignupDialog::refresh()
     m_resend->setVisible(m_step == 2);
 
     if (m_checkingEmail)
-        setLine(m_emailLine, QStringLiteral("이메일 확인 중..."), theme::Color::Hint);
+        m_emailGroup->setLine(QStringLiteral("이메일 확인 중..."), theme::Color::Hint);
     else if (m_emailStatus == EmailStatus::Available)
-        setLine(m_emailLine, QStringLiteral("✓ 사용 가능한 이메일입니다."), theme::Color::Success);
+        m_emailGroup->setLine(QStringLiteral("✓ 사용 가능한 이메일입니다."), theme::Color::Success);
     else if (m_emailStatus == EmailStatus::Taken)
-        setLine(m_emailLine, QStringLiteral("이미 가입된 이메일입니다."), theme::Color::FieldError);
+        m_emailGroup->setLine(QStringLiteral("이미 가입된 이메일입니다."), theme::Color::FieldError);
     else
-        setLine(m_emailLine, QString(), theme::Color::Hint);
+        m_emailGroup->setLine(QString(), theme::Color::Hint);
 
     const QString password = m_passwordField->text();
     if (password.isEmpty())
-        setLine(m_passwordLine, passwordRuleHint(), theme::Color::Hint);
+        m_passwordGroup->setLine(passwordRuleHint(), theme::Color::Hint);
     else if (isValidPassword(password))
-        setLine(m_passwordLine, QStringLiteral("✓ 사용 가능한 비밀번호입니다."), theme::Color::Success);
+        m_passwordGroup->setLine(QStringLiteral("✓ 사용 가능한 비밀번호입니다."), theme::Color::Success);
     else
-        setLine(m_passwordLine, passwordRuleHint(), theme::Color::FieldError);
+        m_passwordGroup->setLine(passwordRuleHint(), theme::Color::FieldError);
 
     if (m_step == 1) {
         setPrimary(QStringLiteral("가입하기"), canSubmit() ? DesktopButtonBase::Action([this]() { submit(); }) : nullptr,
@@ -504,7 +453,7 @@ void DesktopSignupDialog::refresh()
         m_sentDesc->setText(email() + QStringLiteral(" 으로 인증 메일을 보냈어요.\n메일의 \"이메일 인증하기\" 버튼을 "
                                                      "누르면 가입이 완료됩니다."));
     }
-    m_resend->setText(m_resending ? QStringLiteral("다시 보내는 중...") : QStringLiteral("인증 메일 다시 보내기"));
+    m_resend->setLabel(m_resending ? QStringLiteral("다시 보내는 중...") : QStringLiteral("인증 메일 다시 보내기"));
     m_resend->setEnabled(!m_resending);
 }
 
@@ -617,7 +566,7 @@ QCoro::Task<> DesktopSignupDialog::resend()
 void DesktopSignupDialog::showLegal(const QString &title, const QString &text)
 {
     if (OverlayHost *host = OverlayHost::of(this))
-        (void)host->show(new LegalTextCard(title, text), this, OverlayHost::Options{});
+        host->open(new LegalTextCard(title, text), this);
 }
 
 // --- Opening ----------------------------------------------------------------------------------------------
@@ -627,8 +576,6 @@ QCoro::Task<std::optional<QString>> showDesktopSignupDialog(QWidget *opener, QSt
     OverlayHost *host = OverlayHost::of(opener);
     if (!host)
         co_return std::nullopt;
-    const QVariant answer = co_await host->show(new DesktopSignupDialog(initialEmail), opener, OverlayHost::Options{});
-    if (answer.typeId() != QMetaType::QString)
-        co_return std::nullopt;
-    co_return answer.toString();
+    std::optional<QString> address = co_await host->ask<QString>(new DesktopSignupDialog(initialEmail), opener);
+    co_return address;
 }

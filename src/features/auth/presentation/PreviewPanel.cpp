@@ -1,6 +1,8 @@
 #include "features/auth/presentation/PreviewPanel.h"
 
 #include "theme/LoginStyle.h"
+#include "widgets/Card.h"
+#include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,13 +16,7 @@ namespace login = theme::login;
 
 QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::color(style.color));
-    label->setPalette(palette);
-    return label;
+    return new ThemedLabel(text, style, parent);
 }
 
 // One line of text in a style, elided to the box's width.
@@ -32,12 +28,11 @@ void drawTextLine(QPainter &p, const QRect &box, const theme::TextStyle &style, 
                p.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
 }
 
-void drawBox(QPainter &p, const QRectF &box, theme::Color fill, theme::Color border, int radius)
+// The boxes below keep antialiasing on for what they draw after the box, as the box itself is drawn.
+void drawBox(QPainter &p, const QRectF &box, const theme::CardStyle &style)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(theme::color(border), 1));
-    p.setBrush(theme::color(fill));
-    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    Card::paint(p, box, style);
 }
 
 // A placeholder row of the recording list: two grey bars, or light bars on the dark selected row.
@@ -57,8 +52,7 @@ protected:
         // │                    ████ short bar    │ dark fill when selected, else white with a hairline
         // ╰──────────────────────────────────────╯
         QPainter p(this);
-        drawBox(p, rect(), m_selected ? theme::Color::Primary : theme::Color::SurfaceBg,
-                m_selected ? theme::Color::Primary : theme::Color::Stroke, login::PreviewLineRadius);
+        drawBox(p, rect(), m_selected ? login::SelectedPreviewLineBox : login::PreviewLineBox);
         p.setPen(Qt::NoPen);
         p.setBrush(theme::color(m_selected ? theme::Color::PreviewBarOnDark : theme::Color::Stroke));
         const int inner = width() - 2 * login::PreviewLinePadding;
@@ -91,7 +85,7 @@ protected:
         // white box, NoteSectionRadius: paddings NoteSectionPaddingH / NoteSectionPaddingV,
         // title (NoteTitle) / NoteSectionTitleToText / text (NoteText, elided)
         QPainter p(this);
-        drawBox(p, rect(), theme::Color::SurfaceBg, theme::Color::Stroke, login::NoteSectionRadius);
+        drawBox(p, rect(), login::NoteSectionBox);
         const int width = this->width() - 2 * login::NoteSectionPaddingH;
         const QRect title(login::NoteSectionPaddingH, login::NoteSectionPaddingV, width, login::NoteTitle.lineHeightPx());
         const QRect text(login::NoteSectionPaddingH, title.bottom() + 1 + login::NoteSectionTitleToText, width,
@@ -125,7 +119,7 @@ protected:
     {
         // FieldBg box with a Stroke hairline, MiniRadius; MiniPadding around the caption and rows
         QPainter p(this);
-        drawBox(p, rect(), theme::Color::FieldBg, theme::Color::Stroke, login::MiniRadius);
+        drawBox(p, rect(), login::MiniBox);
     }
 
 private:
@@ -194,7 +188,7 @@ protected:
     {
         // white card, radius Card, with a Stroke hairline
         QPainter p(this);
-        drawBox(p, rect(), theme::Color::SurfaceBg, theme::Color::Stroke, theme::radius::Card);
+        drawBox(p, rect(), theme::style::OutlinedCard);
     }
 };
 
@@ -213,7 +207,7 @@ protected:
     {
         // white box, FeatureTileRadius, FeatureTilePadding: title (FeatureTitle) / FeatureTileTitleToText / text
         QPainter p(this);
-        drawBox(p, rect(), theme::Color::SurfaceBg, theme::Color::Stroke, login::FeatureTileRadius);
+        drawBox(p, rect(), login::FeatureTileBox);
         const int width = this->width() - 2 * login::FeatureTilePadding;
         const QRect title(login::FeatureTilePadding, login::FeatureTilePadding, width, login::FeatureTitle.lineHeightPx());
         const QRect text(login::FeatureTilePadding, title.bottom() + 1 + login::FeatureTileTitleToText, width,
