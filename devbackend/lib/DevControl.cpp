@@ -94,6 +94,7 @@ HttpResponse DevControl::handle(const HttpRequest &request, const QString &route
         m_state.resetToSeed();
         m_state.setTimeOffset(0);
         m_knobs.clear();
+        m_outbox.clear();
         return HttpResponse::json(200, Json{{"reset", true}});
     }
     return problem(404, QStringLiteral("no such control"));

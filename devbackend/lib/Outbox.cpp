@@ -33,4 +33,10 @@ Json Outbox::toJson() const
                 {"last_reset_code", m_codes.empty() ? Json() : m_codes.back()["code"]}};
 }
 
+void Outbox::clear()
+{
+    m_links = Json::array();
+    m_codes = Json::array();
+}
+
 } // namespace devbackend

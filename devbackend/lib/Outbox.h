@@ -27,6 +27,8 @@ public:
 
     /// {"confirmation_links": [...], "reset_codes": [...], "last_confirmation_link", "last_reset_code"}
     [[nodiscard]] Json toJson() const;
+    /// Forgets what was sent (a reset to the seed), so a later reading never finds an earlier run's link.
+    void clear();
 
 private:
     void print(const QString &line);

@@ -1,4 +1,6 @@
 #include "app/AppReleaseGate.h"
+#include "AppSeams.h"
+#include "RunTask.h"
 #include "app/DesktopAppGate.h"
 #include "core/Settings.h"
 #include "services/AppReleaseService.h"
@@ -132,12 +134,13 @@ void TestAppReleaseGate::trustedDownload()
     QFETCH(QString, address);
     QFETCH(bool, opened);
     QStringList launched;
-    AppReleaseService::setLauncherForTesting([&](const QString &program, const QStringList &args) {
+    SeamScope launcherSeam = app_seams::releaseLauncher([&](const QString &program, const QStringList &args) {
         launched << program << args;
         return true;
     });
-    QCoro::waitFor(AppReleaseService::openDownload(address));
-    AppReleaseService::setLauncherForTesting({});
+    const auto download = runTask(AppReleaseService::openDownload(address));
+    QVERIFY2(download.done && !download.error, download.describe().constData());
+    launcherSeam.restore();
     QCOMPARE(!launched.isEmpty(), opened);
     if (opened) {
         QCOMPARE(launched.value(0), QStringLiteral("xdg-open"));
@@ -199,7 +202,7 @@ void TestAppReleaseGate::gateOutcome()
 void TestAppReleaseGate::updateOfferOpensDownload()
 {
     QStringList launched;
-    AppReleaseService::setLauncherForTesting([&](const QString &, const QStringList &args) {
+    SeamScope launcherSeam = app_seams::releaseLauncher([&](const QString &, const QStringList &args) {
         launched << args;
         return true;
     });
@@ -218,13 +221,12 @@ void TestAppReleaseGate::updateOfferOpensDownload()
     QTRY_COMPARE(g.overlay->openDialogs(), 0);
     QTest::qWait(20);
     QCOMPARE(launched.size(), 1);
-    AppReleaseService::setLauncherForTesting({});
 }
 
 void TestAppReleaseGate::forcedScreenNeverGivesWay()
 {
     QStringList launched;
-    AppReleaseService::setLauncherForTesting([&](const QString &, const QStringList &args) {
+    SeamScope launcherSeam = app_seams::releaseLauncher([&](const QString &, const QStringList &args) {
         launched << args;
         return true;
     });
@@ -243,7 +245,6 @@ void TestAppReleaseGate::forcedScreenNeverGivesWay()
     QTRY_COMPARE(launched, QStringList{QStringLiteral("https://velmora.example/dl")});
     QCOMPARE(f.overlay->openDialogs(), 0);
     QVERIFY(!f.behind);
-    AppReleaseService::setLauncherForTesting({});
 }
 
 QTEST_MAIN(TestAppReleaseGate)

@@ -1,7 +1,8 @@
 // The devbackend's auth service against the real program: the token grants, sign-up with its printed
 // confirmation link, the user record, sign-out and the OAuth stand-in, with the auth service's error shapes.
 
-#include "DevBackendProcess.h"
+#include "DevBackendLauncher.h"
+#include "DevJson.h"
 #include "HttpRequest.h"
 #include "Jwt.h"
 
@@ -21,10 +22,10 @@ constexpr char kDemoId[] = "5f0c1a2e-8d3b-4c61-9a7e-1b2c3d4e5f60";
 
 Json claimsOf(const QString &token)
 {
-    return devbackend::Jwt::verify(token, DevBackendProcess::jwtSecret(), QDateTime::currentSecsSinceEpoch()).claims;
+    return devbackend::Jwt::verify(token, DevBackendLauncher::jwtSecret(), QDateTime::currentSecsSinceEpoch()).claims;
 }
 
-QString tokenWith(const Json &claims, const QByteArray &secret = DevBackendProcess::jwtSecret())
+QString tokenWith(const Json &claims, const QByteArray &secret = DevBackendLauncher::jwtSecret())
 {
     return devbackend::Jwt::sign(claims, secret);
 }
@@ -52,6 +53,7 @@ class TestDevBackendAuth : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void passwordGrant_data();
     void passwordGrant();
     void accessTokenClaims();
@@ -68,14 +70,19 @@ private Q_SLOTS:
     void authorizeRefusals();
 
 private:
-    std::unique_ptr<DevBackendProcess> m_backend;
+    std::unique_ptr<DevBackendLauncher> m_backend;
 };
 
 void TestDevBackendAuth::initTestCase()
 {
-    m_backend = std::make_unique<DevBackendProcess>();
+    m_backend = std::make_unique<DevBackendLauncher>();
     QVERIFY2(m_backend->started(), qPrintable(m_backend->startError()));
     QVERIFY(m_backend->baseUrl().startsWith(QLatin1String("http://127.0.0.1:")));
+}
+
+void TestDevBackendAuth::init()
+{
+    QVERIFY(m_backend->reset());
 }
 
 void TestDevBackendAuth::passwordGrant_data()
@@ -115,7 +122,7 @@ void TestDevBackendAuth::passwordGrant()
     QFETCH(QByteArray, apiVersion);
     QFETCH(int, status);
     QFETCH(QByteArray, expected);
-    DevBackendProcess::Headers headers;
+    DevBackendLauncher::Headers headers;
     if (!apiVersion.isEmpty())
         headers.append({"X-Supabase-Api-Version", apiVersion});
     const auto reply = m_backend->send("POST", QStringLiteral("/auth/v1/token?grant_type=password"), body, headers);
@@ -136,7 +143,7 @@ void TestDevBackendAuth::accessTokenClaims()
 {
     const Json session = m_backend->signIn(QLatin1String(kDemoEmail), QLatin1String(kDemoPassword));
     const QString token = textAt(session, "access_token");
-    const auto check = devbackend::Jwt::verify(token, DevBackendProcess::jwtSecret(), QDateTime::currentSecsSinceEpoch());
+    const auto check = devbackend::Jwt::verify(token, DevBackendLauncher::jwtSecret(), QDateTime::currentSecsSinceEpoch());
     QVERIFY2(check.ok(), "the access token must be an HS256 JWT signed with the seed's secret");
     QCOMPARE(textAt(check.claims, "sub"), QLatin1String(kDemoId));
     QCOMPARE(textAt(check.claims, "role"), QStringLiteral("authenticated"));
@@ -260,7 +267,7 @@ void TestDevBackendAuth::signUpRefusals()
 void TestDevBackendAuth::userReadAndUpdate()
 {
     const Json session = m_backend->signIn(QStringLiteral("admin@velmora.example"), QLatin1String(kDemoPassword));
-    const auto headers = DevBackendProcess::bearer(textAt(session, "access_token"));
+    const auto headers = DevBackendLauncher::bearer(textAt(session, "access_token"));
     const auto read = m_backend->send("GET", QStringLiteral("/auth/v1/user"), {}, headers);
     QCOMPARE(read.status, 200);
     QCOMPARE(textAt(read.json(), "email"), QStringLiteral("admin@velmora.example"));
@@ -300,7 +307,7 @@ void TestDevBackendAuth::userTokenRefusals_data()
     QTest::newRow("forged signature") << ("Bearer " + tokenWith(claims, "another-secret").toUtf8()) << 403 << "bad_jwt";
     QTest::newRow("expired") << ("Bearer " + tokenWith(expired).toUtf8()) << 403 << "bad_jwt";
     QTest::newRow("not a JWT") << "Bearer abc"_ba << 403 << "bad_jwt";
-    QTest::newRow("anonymous key has no user") << ("Bearer " + DevBackendProcess::anonKey().toUtf8()) << 403 << "bad_jwt";
+    QTest::newRow("anonymous key has no user") << ("Bearer " + DevBackendLauncher::anonKey().toUtf8()) << 403 << "bad_jwt";
     Json ghost = claims;
     ghost["sub"] = "00000000-0000-4000-8000-000000000000";
     QTest::newRow("unknown user") << ("Bearer " + tokenWith(ghost).toUtf8()) << 403 << "user_not_found";
@@ -311,7 +318,7 @@ void TestDevBackendAuth::userTokenRefusals()
     QFETCH(QByteArray, authorization);
     QFETCH(int, status);
     QFETCH(QString, errorCode);
-    DevBackendProcess::Headers headers;
+    DevBackendLauncher::Headers headers;
     if (!authorization.isEmpty())
         headers.append({"Authorization", authorization});
     const auto reply = m_backend->send("GET", QStringLiteral("/auth/v1/user"), {}, headers);
@@ -323,8 +330,8 @@ void TestDevBackendAuth::localSignOutEndsOnlyThatSession()
 {
     const Json a = m_backend->signIn(QLatin1String(kDemoEmail), QLatin1String(kDemoPassword));
     const Json b = m_backend->signIn(QLatin1String(kDemoEmail), QLatin1String(kDemoPassword));
-    const auto aHeaders = DevBackendProcess::bearer(textAt(a, "access_token"));
-    const auto bHeaders = DevBackendProcess::bearer(textAt(b, "access_token"));
+    const auto aHeaders = DevBackendLauncher::bearer(textAt(a, "access_token"));
+    const auto bHeaders = DevBackendLauncher::bearer(textAt(b, "access_token"));
 
     const auto logout = m_backend->send("POST", QStringLiteral("/auth/v1/logout?scope=local"), {}, aHeaders);
     QCOMPARE(logout.status, 204);
@@ -366,7 +373,7 @@ void TestDevBackendAuth::authorizeRedirectsWithSession()
     QCOMPARE(valueIn(fragment, QStringLiteral("expires_in")), QStringLiteral("3600"));
 
     const auto user = m_backend->send("GET", QStringLiteral("/auth/v1/user"), {},
-                                      DevBackendProcess::bearer(valueIn(fragment, QStringLiteral("access_token"))));
+                                      DevBackendLauncher::bearer(valueIn(fragment, QStringLiteral("access_token"))));
     QCOMPARE(user.status, 200);
     QCOMPARE(textAt(user.json(), "email"), email);
     QCOMPARE(textAt(user.json()["app_metadata"], "provider"), provider);

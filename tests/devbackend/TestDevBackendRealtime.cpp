@@ -2,7 +2,8 @@
 // UPDATE events that reach only subscribers allowed to read the row, heartbeats, token updates and dropped
 // connections.
 
-#include "DevBackendProcess.h"
+#include "DevBackendLauncher.h"
+#include "DevJson.h"
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>
@@ -106,7 +107,7 @@ private:
     {
         return textAt(m_backend->signIn(QLatin1String(email), QLatin1String(kPassword)), "access_token");
     }
-    QString keyQuery() const { return QStringLiteral("apikey=") + DevBackendProcess::anonKey() + QStringLiteral("&vsn=1.0.0"); }
+    QString keyQuery() const { return QStringLiteral("apikey=") + DevBackendLauncher::anonKey() + QStringLiteral("&vsn=1.0.0"); }
     void updateUsage(const char *userId, int usedSeconds) const
     {
         const auto reply = m_backend->control(QStringLiteral("/tables/ai_usage_accounts/update"),
@@ -114,18 +115,18 @@ private:
         QCOMPARE(reply.status, 200);
     }
 
-    std::unique_ptr<DevBackendProcess> m_backend;
+    std::unique_ptr<DevBackendLauncher> m_backend;
 };
 
 void TestDevBackendRealtime::initTestCase()
 {
-    m_backend = std::make_unique<DevBackendProcess>();
+    m_backend = std::make_unique<DevBackendLauncher>();
     QVERIFY2(m_backend->started(), qPrintable(m_backend->startError()));
 }
 
 void TestDevBackendRealtime::init()
 {
-    QCOMPARE(m_backend->control(QStringLiteral("/reset")).status, 200);
+    QVERIFY(m_backend->reset());
 }
 
 void TestDevBackendRealtime::joinThenUpdateEvent()
@@ -286,7 +287,7 @@ void TestDevBackendRealtime::droppedConnectionsCanRejoin()
 
 void TestDevBackendRealtime::arrayMessagesOfVersion2()
 {
-    Client client(m_backend->baseUrl(), QStringLiteral("apikey=") + DevBackendProcess::anonKey() + QStringLiteral("&vsn=2.0.0"));
+    Client client(m_backend->baseUrl(), QStringLiteral("apikey=") + DevBackendLauncher::anonKey() + QStringLiteral("&vsn=2.0.0"));
     QVERIFY(client.waitConnected());
     const Json payload = {{"config", {{"postgres_changes", Json::array({Json{{"event", "*"}, {"schema", "public"},
                                                                                {"table", "ai_usage_accounts"}}})}}},

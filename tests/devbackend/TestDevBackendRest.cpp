@@ -1,7 +1,8 @@
 // The devbackend's REST service, procedures, hosted functions and storage against the real program, with the
 // gateway's key check, the control surface's knobs and the state kept across a restart.
 
-#include "DevBackendProcess.h"
+#include "DevBackendLauncher.h"
+#include "DevJson.h"
 #include "Jwt.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QEventLoop>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using devbackend::Json;
 using devbackend::textAt;
 
@@ -29,7 +31,7 @@ constexpr char kAdminId[] = "6a1d2b3f-9e4c-4d72-8b8f-2c3d4e5f6071";
 // The default seed plus a table of its own, so the query tests do not hang on the demo data.
 QString writeSeed(const QTemporaryDir &dir)
 {
-    Json seed = DevBackendProcess::defaultSeed();
+    Json seed = DevBackendLauncher::defaultSeed();
     Json rows = Json::array();
     auto note = [&](int id, const char *owner, const char *title, int score, const Json &tag) {
         rows.push_back(Json{{"id", id}, {"user_id", owner}, {"title", title}, {"score", score}, {"tag", tag},
@@ -67,7 +69,7 @@ QStringList titles(const Json &rows)
     return result;
 }
 
-QString signedToken(qint64 expiresIn, const QByteArray &secret = DevBackendProcess::jwtSecret())
+QString signedToken(qint64 expiresIn, const QByteArray &secret = DevBackendLauncher::jwtSecret())
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     return devbackend::Jwt::sign(Json{{"sub", kDemoId}, {"role", "authenticated"}, {"exp", now + expiresIn}}, secret);
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void faultKnobs();
     void garbageOnTheWireDoesNotStopTheServer();
     void stateSurvivesARestart();
+    void resetForgetsWhatTheLastTestLeft();
     void httpsListener();
 
 private:
@@ -115,7 +118,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_seed;
-    std::unique_ptr<DevBackendProcess> m_backend;
+    std::unique_ptr<DevBackendLauncher> m_backend;
 };
 
 void TestDevBackendRest::initTestCase()
@@ -123,13 +126,13 @@ void TestDevBackendRest::initTestCase()
     QVERIFY(m_dir.isValid());
     m_seed = writeSeed(m_dir);
     QVERIFY(!m_seed.isEmpty());
-    m_backend = std::make_unique<DevBackendProcess>(QStringList{QStringLiteral("--seed"), m_seed});
+    m_backend = std::make_unique<DevBackendLauncher>(QStringList{QStringLiteral("--seed"), m_seed});
     QVERIFY2(m_backend->started(), qPrintable(m_backend->startError()));
 }
 
 void TestDevBackendRest::init()
 {
-    QCOMPARE(m_backend->control(QStringLiteral("/reset")).status, 200);
+    QVERIFY(m_backend->reset());
 }
 
 void TestDevBackendRest::gatewayKeyCheck_data()
@@ -145,7 +148,7 @@ void TestDevBackendRest::gatewayKeyCheck_data()
     QTest::newRow("auth without key") << auth << QByteArray() << 401 << "No API key found in request";
     QTest::newRow("storage upload without key") << storage << QByteArray() << 401 << "No API key found in request";
     QTest::newRow("rest with a wrong key") << rest << "eyJhbGciOiJIUzI1NiJ9.e30.x"_ba << 401 << "Invalid API key";
-    QTest::newRow("unknown service") << QStringLiteral("/graphql/v1") << DevBackendProcess::anonKey().toUtf8() << 404
+    QTest::newRow("unknown service") << QStringLiteral("/graphql/v1") << DevBackendLauncher::anonKey().toUtf8() << 404
                                      << "no Route matched with those values";
 }
 
@@ -155,7 +158,7 @@ void TestDevBackendRest::gatewayKeyCheck()
     QFETCH(QByteArray, apikey);
     QFETCH(int, status);
     QFETCH(QString, message);
-    DevBackendProcess::Headers headers;
+    DevBackendLauncher::Headers headers;
     if (!apikey.isEmpty())
         headers.push_back({"apikey", apikey});
     const auto reply = m_backend->send("GET", path, {}, headers, false);
@@ -186,7 +189,7 @@ void TestDevBackendRest::tableReads()
     QFETCH(QString, query);
     QFETCH(QStringList, expected);
     const auto reply = m_backend->send("GET", QStringLiteral("/rest/v1/test_notes?") + query, {},
-                                       DevBackendProcess::bearer(token(kDemoEmail)));
+                                       DevBackendLauncher::bearer(token(kDemoEmail)));
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.header("content-type").startsWith("application/json"));
     QCOMPARE(titles(reply.json()), expected);
@@ -195,11 +198,11 @@ void TestDevBackendRest::tableReads()
 void TestDevBackendRest::rowsAreOnlyTheCallersOwn()
 {
     const auto demo = m_backend->send("GET", QStringLiteral("/rest/v1/test_notes?select=id,title"), {},
-                                      DevBackendProcess::bearer(token(kDemoEmail)));
+                                      DevBackendLauncher::bearer(token(kDemoEmail)));
     QCOMPARE(demo.json().size(), size_t(4));
     QCOMPARE(demo.json()[0].size(), size_t(2)); // only the selected columns
     const auto admin = m_backend->send("GET", QStringLiteral("/rest/v1/test_notes?select=title"), {},
-                                       DevBackendProcess::bearer(token(kAdminEmail)));
+                                       DevBackendLauncher::bearer(token(kAdminEmail)));
     QCOMPARE(titles(admin.json()), QStringList{"관리 메모"});
     const auto anon = m_backend->send("GET", QStringLiteral("/rest/v1/test_notes?select=title"));
     QCOMPARE(anon.status, 200);
@@ -211,8 +214,8 @@ void TestDevBackendRest::rowsAreOnlyTheCallersOwn()
 
 void TestDevBackendRest::singleObjectReads()
 {
-    const auto headers = DevBackendProcess::bearer(token(kDemoEmail))
-                         + DevBackendProcess::Headers{{"Accept", "application/vnd.pgrst.object+json"}};
+    const auto headers = DevBackendLauncher::bearer(token(kDemoEmail))
+                         + DevBackendLauncher::Headers{{"Accept", "application/vnd.pgrst.object+json"}};
     const auto one = m_backend->send("GET", QStringLiteral("/rest/v1/user_profiles?select=display_name,avatar_url,email&id=eq.")
                                                 + QLatin1String(kDemoId), {}, headers);
     QCOMPARE(one.status, 200);
@@ -253,7 +256,7 @@ void TestDevBackendRest::restRefusals()
     QFETCH(QByteArray, authorization);
     QFETCH(int, status);
     QFETCH(QString, code);
-    DevBackendProcess::Headers headers;
+    DevBackendLauncher::Headers headers;
     if (!authorization.isEmpty())
         headers.push_back({"Authorization", authorization});
     const auto reply = m_backend->send(method, path, method == "POST" ? "{\"p_platform\": " : QByteArray(), headers);
@@ -326,12 +329,12 @@ void TestDevBackendRest::emailRegisteredCheck()
 
 void TestDevBackendRest::profileAndDeletionProcedures()
 {
-    const auto demo = DevBackendProcess::bearer(token(kDemoEmail));
+    const auto demo = DevBackendLauncher::bearer(token(kDemoEmail));
     auto profile = [&] {
         return m_backend->send("GET", QStringLiteral("/rest/v1/user_profiles?select=*&id=eq.") + QLatin1String(kDemoId), {}, demo)
             .json()[0];
     };
-    auto call = [&](const char *name, const Json &params, const DevBackendProcess::Headers &headers) {
+    auto call = [&](const char *name, const Json &params, const DevBackendLauncher::Headers &headers) {
         return m_backend->send("POST", QStringLiteral("/rest/v1/rpc/") + QLatin1String(name), devbackend::dumpJson(params), headers);
     };
 
@@ -349,7 +352,7 @@ void TestDevBackendRest::profileAndDeletionProcedures()
     QCOMPARE(textAt(profile(), "deletion_status"), QStringLiteral("scheduled"));
     QVERIFY(!textAt(profile(), "deletion_scheduled_at").isEmpty());
 
-    const auto cancelled = call("cancel_account_deletion", Json::object(), DevBackendProcess::bearer(token(kDemoEmail)));
+    const auto cancelled = call("cancel_account_deletion", Json::object(), DevBackendLauncher::bearer(token(kDemoEmail)));
     QCOMPARE(dump(cancelled.json()["cancelled"]), dump(Json(true)));
     QVERIFY(profile()["deletion_status"].is_null());
     QCOMPARE(dump(call("cancel_account_deletion", Json::object(), demo).json()["cancelled"]), dump(Json(false)));
@@ -358,9 +361,9 @@ void TestDevBackendRest::profileAndDeletionProcedures()
 void TestDevBackendRest::anotherDesktopReplacesThisOne()
 {
     const QString access = token(kDemoEmail);
-    const QString sessionId = textAt(devbackend::Jwt::verify(access, DevBackendProcess::jwtSecret(), QDateTime::currentSecsSinceEpoch()).claims, "session_id");
-    const auto headers = DevBackendProcess::bearer(access);
-    auto isActive = [&](const QString &session, const DevBackendProcess::Headers &h) {
+    const QString sessionId = textAt(devbackend::Jwt::verify(access, DevBackendLauncher::jwtSecret(), QDateTime::currentSecsSinceEpoch()).claims, "session_id");
+    const auto headers = DevBackendLauncher::bearer(access);
+    auto isActive = [&](const QString &session, const DevBackendLauncher::Headers &h) {
         return m_backend->sendJson("POST", QStringLiteral("/rest/v1/rpc/desktop_device_is_active"),
                                    Json{{"p_session_id", session.toStdString()}}, h).json();
     };
@@ -379,16 +382,16 @@ void TestDevBackendRest::anotherDesktopReplacesThisOne()
     QCOMPARE(dump(isActive(sessionId, headers)), dump((Json{{"active", false}, {"reason", "replaced"}})));
     const QString otherAccess = textAt(other.json()["session"], "access_token");
     const QString otherSession = textAt(other.json()["device"], "session_id");
-    QCOMPARE(dump(isActive(otherSession, DevBackendProcess::bearer(otherAccess))), dump((Json{{"active", true}, {"reason", "active"}})));
+    QCOMPARE(dump(isActive(otherSession, DevBackendLauncher::bearer(otherAccess))), dump((Json{{"active", true}, {"reason", "active"}})));
 
     // Another account's desktop does not touch this one.
     QCOMPARE(m_backend->control(QStringLiteral("/another-desktop"), Json{{"email", kAdminEmail}}).status, 200);
-    QCOMPARE(dump(isActive(otherSession, DevBackendProcess::bearer(otherAccess))["active"]), dump(Json(true)));
+    QCOMPARE(dump(isActive(otherSession, DevBackendLauncher::bearer(otherAccess))["active"]), dump(Json(true)));
 }
 
 void TestDevBackendRest::passwordResetFunction()
 {
-    const auto headers = DevBackendProcess::bearer(DevBackendProcess::anonKey());
+    const auto headers = DevBackendLauncher::bearer(DevBackendLauncher::anonKey());
     auto step = [&](const Json &body) {
         return m_backend->sendJson("POST", QStringLiteral("/functions/v1/password-reset-code"), body, headers);
     };
@@ -427,7 +430,7 @@ void TestDevBackendRest::functionRelayRefusals_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("expected");
-    const QByteArray anon = "Bearer " + DevBackendProcess::anonKey().toUtf8();
+    const QByteArray anon = "Bearer " + DevBackendLauncher::anonKey().toUtf8();
     QTest::newRow("no authorization") << "password-reset-code" << QByteArray() << "{}"_ba << 401
                                       << R"({"code":401,"message":"Missing authorization header"})"_ba;
     QTest::newRow("forged token") << "password-reset-code" << ("Bearer " + signedToken(60, "x").toUtf8()) << "{}"_ba << 401
@@ -449,7 +452,7 @@ void TestDevBackendRest::functionRelayRefusals()
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(QByteArray, expected);
-    DevBackendProcess::Headers headers;
+    DevBackendLauncher::Headers headers;
     if (!authorization.isEmpty())
         headers.push_back({"Authorization", authorization});
     const auto reply = m_backend->send("POST", QStringLiteral("/functions/v1/") + function, body, headers);
@@ -462,7 +465,7 @@ void TestDevBackendRest::avatarUploadAndPublicAddress()
     const QString path = QStringLiteral("/storage/v1/object/avatars/%1/avatar_1767225600000.png").arg(QLatin1String(kDemoId));
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(4096, '\x01');
     auto upload = [&](const QByteArray &bytes, bool upsert) {
-        DevBackendProcess::Headers headers = DevBackendProcess::bearer(token(kDemoEmail));
+        DevBackendLauncher::Headers headers = DevBackendLauncher::bearer(token(kDemoEmail));
         headers.push_back({"Content-Type", "image/png"});
         headers.push_back({"cache-control", "max-age=3600"});
         if (upsert)
@@ -519,7 +522,7 @@ void TestDevBackendRest::storageRefusals()
     QFETCH(int, size);
     QFETCH(bool, signedIn);
     QFETCH(QString, statusCode);
-    DevBackendProcess::Headers headers = DevBackendProcess::bearer(signedIn ? token(kDemoEmail) : DevBackendProcess::anonKey());
+    DevBackendLauncher::Headers headers = DevBackendLauncher::bearer(signedIn ? token(kDemoEmail) : DevBackendLauncher::anonKey());
     headers.push_back({"Content-Type", contentType});
     const QString path = QStringLiteral("/storage/v1/object/%1/").arg(bucket) + object;
     const auto reply = m_backend->send("POST", path, QByteArray(size, 'x'), headers);
@@ -535,7 +538,7 @@ void TestDevBackendRest::storageRefusesDotSegments()
     socket.connectToHost(base.host(), quint16(base.port()));
     QVERIFY(socket.waitForConnected(3000));
     socket.write("POST /storage/v1/object/avatars/" + QByteArray(kDemoId) + "/%2E%2E/x.png HTTP/1.1\r\nHost: x\r\napikey: "
-                 + DevBackendProcess::anonKey().toUtf8() + "\r\nAuthorization: Bearer " + token(kDemoEmail).toUtf8()
+                 + DevBackendLauncher::anonKey().toUtf8() + "\r\nAuthorization: Bearer " + token(kDemoEmail).toUtf8()
                  + "\r\nContent-Type: image/png\r\nContent-Length: 2\r\nConnection: close\r\n\r\nxx");
     QByteArray answer;
     while (socket.waitForReadyRead(3000))
@@ -548,13 +551,39 @@ void TestDevBackendRest::delayKnobOutlastsAClientTimeOut()
 {
     const QString path = QStringLiteral("/rest/v1/rpc/get_app_release_gate");
     QCOMPARE(m_backend->control(QStringLiteral("/delay"), Json{{"path", path.toStdString()}, {"ms", 2000}}).status, 200);
-    const auto slow = m_backend->send("POST", path, R"({"p_platform":"windows"})", {}, true, 300);
+    const auto slow = m_backend->send("POST", path, R"({"p_platform":"windows"})", {}, true, 300ms);
     QCOMPARE(slow.status, 0);
     QCOMPARE(slow.error, QNetworkReply::OperationCanceledError);
     // Other paths are not slowed, and the late answer to the abandoned request harms nothing.
     QCOMPARE(m_backend->sendJson("POST", QStringLiteral("/rest/v1/rpc/check_email_registered"), Json{{"p_email", "x"}}).status, 200);
     QCOMPARE(m_backend->control(QStringLiteral("/delay"), Json{{"path", path.toStdString()}, {"ms", 0}}).status, 200);
-    QCOMPARE(m_backend->send("POST", path, R"({"p_platform":"windows"})", {}, true, 2000).status, 200);
+    QCOMPARE(m_backend->send("POST", path, R"({"p_platform":"windows"})", {}, true, 2000ms).status, 200);
+}
+
+// Test classes share one devbackend and reset it between functions; whatever a function changed must not reach the
+// next one, or their order would decide the outcome.
+void TestDevBackendRest::resetForgetsWhatTheLastTestLeft()
+{
+    const QString gate = QStringLiteral("/rest/v1/rpc/get_app_release_gate");
+    QCOMPARE(m_backend->control(QStringLiteral("/release-gate"), Json{{"platform", "windows"}, {"minSupportedVersion", "9.9.9"}})
+                 .status,
+             200);
+    QCOMPARE(m_backend->control(QStringLiteral("/delay"), Json{{"path", gate.toStdString()}, {"ms", 5000}}).status, 200);
+    QCOMPARE(m_backend->sendJson("POST", QStringLiteral("/functions/v1/password-reset-code"),
+                                 Json{{"action", "request"}, {"email", kDemoEmail}}, DevBackendLauncher::bearer(DevBackendLauncher::anonKey()))
+                 .status,
+             200);
+    QVERIFY(!m_backend->waitForLine(QStringLiteral("PASSWORD_RESET_CODE ")).isEmpty());
+    QVERIFY(!m_backend->control(QStringLiteral("/outbox")).json()["last_reset_code"].is_null());
+
+    QVERIFY(m_backend->reset());
+    const Json outbox = m_backend->control(QStringLiteral("/outbox")).json();
+    QVERIFY2(outbox["last_reset_code"].is_null(), qPrintable(dump(outbox)));
+    QCOMPARE(outbox["reset_codes"].size(), size_t(0));
+    // The delay went with the reset: the gate answers well within a bound shorter than the delay was.
+    const auto answer = m_backend->send("POST", gate, R"({"p_platform":"windows"})", {}, true, 2000ms);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(textAt(answer.json()["data"], "minSupportedVersion"), QStringLiteral("1.0.0"));
 }
 
 void TestDevBackendRest::faultKnobs_data()
@@ -620,14 +649,14 @@ void TestDevBackendRest::stateSurvivesARestart()
     const QStringList args = {QStringLiteral("--data-dir"), data.path()};
     const QString object = QStringLiteral("/storage/v1/object/avatars/%1/keep.jpg").arg(QLatin1String(kDemoId));
     {
-        DevBackendProcess first(args);
+        DevBackendLauncher first(args);
         QVERIFY(first.started());
         const QString access = textAt(first.signIn(QLatin1String(kDemoEmail), QLatin1String(kPassword)), "access_token");
         QCOMPARE(first.sendJson("POST", QStringLiteral("/rest/v1/rpc/upsert_user_profile"),
-                                Json{{"p_email", kDemoEmail}, {"p_display_name", "남아있는 이름"}}, DevBackendProcess::bearer(access))
+                                Json{{"p_email", kDemoEmail}, {"p_display_name", "남아있는 이름"}}, DevBackendLauncher::bearer(access))
                      .status,
                  200);
-        DevBackendProcess::Headers headers = DevBackendProcess::bearer(access);
+        DevBackendLauncher::Headers headers = DevBackendLauncher::bearer(access);
         headers.push_back({"Content-Type", "image/jpeg"});
         QCOMPARE(first.send("POST", object, "jpeg-bytes", headers).status, 200);
         QCOMPARE(first.sendJson("POST", QStringLiteral("/auth/v1/signup"),
@@ -635,11 +664,11 @@ void TestDevBackendRest::stateSurvivesARestart()
                  200);
         first.stop();
     }
-    DevBackendProcess second(args);
+    DevBackendLauncher second(args);
     QVERIFY(second.started());
     const QString access = textAt(second.signIn(QLatin1String(kDemoEmail), QLatin1String(kPassword)), "access_token");
     const auto profile = second.send("GET", QStringLiteral("/rest/v1/user_profiles?select=display_name"), {},
-                                     DevBackendProcess::bearer(access));
+                                     DevBackendLauncher::bearer(access));
     QCOMPARE(textAt(profile.json()[0], "display_name"), QStringLiteral("남아있는 이름"));
     QCOMPARE(second.send("GET", QStringLiteral("/storage/v1/object/public/avatars/%1/keep.jpg").arg(QLatin1String(kDemoId)), {}, {}, false).body,
              "jpeg-bytes"_ba);
@@ -662,7 +691,7 @@ void TestDevBackendRest::httpsListener()
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
         QSKIP("openssl cannot make a test certificate here");
 
-    DevBackendProcess tls({QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
+    DevBackendLauncher tls({QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
     QVERIFY2(tls.started(), qPrintable(tls.startError()));
     QVERIFY(tls.baseUrl().startsWith(QLatin1String("https://127.0.0.1:")));
 
@@ -671,7 +700,7 @@ void TestDevBackendRest::httpsListener()
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(tls.baseUrl() + QStringLiteral("/rest/v1/app_release_gates?select=platform")));
     request.setSslConfiguration(ssl);
-    request.setRawHeader("apikey", DevBackendProcess::anonKey().toUtf8());
+    request.setRawHeader("apikey", DevBackendLauncher::anonKey().toUtf8());
     QNetworkReply *reply = manager.get(request);
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

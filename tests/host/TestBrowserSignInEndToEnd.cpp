@@ -4,6 +4,7 @@
 #include "NativeChannels.h"
 #include "NativeServices.h"
 #include "RunTask.h"
+#include "SeamScope.h"
 #include "core/AuthBaseUrl.h"
 #include "core/HostChannels.h"
 #include "core/PendingAuthCallbacks.h"
@@ -16,7 +17,7 @@
 #include "platform/linux/XdgLocalAppDataFolder.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
-#include "services/backend/EmulatorProcess.h"
+#include "DevBackendLauncher.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -127,6 +128,7 @@ class TestBrowserSignInEndToEnd : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -136,7 +138,8 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_runtime;
     QTemporaryDir m_session;
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    SeamScope m_dataHome;  // this instance's data folder, put back after each test
+    std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<LaterStarts> m_starts;
     std::unique_ptr<engine::Messenger> m_messenger;
@@ -146,11 +149,16 @@ private:
     std::shared_ptr<RedirectingBrowser> m_browser;
 };
 
+void TestBrowserSignInEndToEnd::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
+
 void TestBrowserSignInEndToEnd::init()
 {
     QVERIFY(QFile::setPermissions(m_runtime.path(), kOwnerOnly));
-    m_emulator = std::make_unique<EmulatorProcess>();
-    QVERIFY(m_emulator->started());
+    QVERIFY(m_emulator->reset());
     m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
     DesktopAuthService::setClientForTesting(m_client.get());
 
@@ -164,7 +172,7 @@ void TestBrowserSignInEndToEnd::init()
     m_starts = std::make_unique<LaterStarts>(m_runtime.path(), m_session.path());
     m_store = std::make_shared<MemoryCredentialStore>();
     m_browser = std::make_shared<RedirectingBrowser>(m_starts.get());
-    qputenv("XDG_DATA_HOME", m_session.filePath(QStringLiteral("first-data")).toUtf8());
+    m_dataHome = SeamScope::environment("XDG_DATA_HOME", m_session.filePath(QStringLiteral("first-data")).toUtf8());
     host::NativeServices services;
     services.credentials = m_store;
     services.localAppData = std::make_shared<host::XdgLocalAppDataFolder>();
@@ -190,12 +198,12 @@ void TestBrowserSignInEndToEnd::cleanup()
     m_instance.reset();
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
-    m_emulator.reset();
+    m_dataHome.restore();
 }
 
 void TestBrowserSignInEndToEnd::googleSignInThroughSecondStart()
 {
-    const auto out = runTask(DesktopAuthService::signInWithGoogle(), 30'000);
+    const auto out = runTask(DesktopAuthService::signInWithGoogle(), std::chrono::seconds(30));
     QVERIFY2(out.done, "the sign-in did not finish");
     QVERIFY(!out.error);
     QCOMPARE(out.value->email, QStringLiteral("google.demo@velmora.example"));

@@ -7,7 +7,7 @@
 #include "services/AuthException.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/BackendError.h"
-#include "services/backend/EmulatorProcess.h"
+#include "DevBackendLauncher.h"
 
 #include <QTest>
 #include <QUrlQuery>
@@ -35,6 +35,7 @@ class TestBrowserSignIn : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -61,7 +62,7 @@ private:
     // Starts a browser sign-in whose host keeps the call waiting in m_waiting; null when the host was never asked.
     std::shared_ptr<TaskOutcome<BackendUser>> startWaitingSignIn();
 
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<FakeHost> m_host;
     std::unique_ptr<QObject> m_listener;  // scope of the payment-return connection
@@ -69,10 +70,15 @@ private:
     std::optional<engine::MethodResponder> m_waiting;
 };
 
+void TestBrowserSignIn::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
+
 void TestBrowserSignIn::init()
 {
-    m_emulator = std::make_unique<EmulatorProcess>();
-    QVERIFY(m_emulator->started());
+    QVERIFY(m_emulator->reset());
     m_host = std::make_unique<FakeHost>();
     m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
     DesktopAuthService::setClientForTesting(m_client.get());
@@ -93,7 +99,6 @@ void TestBrowserSignIn::cleanup()
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_host.reset();
-    m_emulator.reset();
 }
 
 QString TestBrowserSignIn::signInReturn(const QString &provider)
@@ -168,7 +173,7 @@ void TestBrowserSignIn::browserSignIn()
     QFETCH(QString, email);
     QFETCH(QString, query);
     if (!refusal.isEmpty())
-        QVERIFY(!m_emulator->control(QStringLiteral("/oauth"), json::Json{{"provider", provider.toStdString()},
+        QVERIFY(!m_emulator->controlJson(QStringLiteral("/oauth"), json::Json{{"provider", provider.toStdString()},
                                                                           {"error_description", refusal.toStdString()}})
                      .is_null());
     // The browser: follows the address to the backend and comes back with the link it redirects to.

@@ -1,12 +1,13 @@
 #include "services/DesktopAuthService.h"
 
 #include "FakeHost.h"
+#include "AppSeams.h"
 #include "RunTask.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/BackendError.h"
-#include "services/backend/EmulatorProcess.h"
+#include "DevBackendLauncher.h"
 
 #include <QFile>
 #include <QTest>
@@ -40,6 +41,7 @@ class TestDesktopAuthService : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -60,15 +62,20 @@ private:
     Session signInDemo();
     QString savedJson() const { return m_host->keychain.value(sessionKey()); }
 
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<FakeHost> m_host;
 };
 
+void TestDesktopAuthService::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
+
 void TestDesktopAuthService::init()
 {
-    m_emulator = std::make_unique<EmulatorProcess>();
-    QVERIFY(m_emulator->started());
+    QVERIFY(m_emulator->reset());
     m_host = std::make_unique<FakeHost>();
     m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
     DesktopAuthService::setClientForTesting(m_client.get());
@@ -80,7 +87,6 @@ void TestDesktopAuthService::cleanup()
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_host.reset();
-    m_emulator.reset();
 }
 
 Session TestDesktopAuthService::signInDemo()
@@ -198,14 +204,14 @@ void TestDesktopAuthService::offlineStartKeepsSession()
     // Offline: the backend's address answers nothing.
     const QString online = m_emulator->baseUrl();
     auto offline = std::make_unique<BackendClient>(QStringLiteral("http://127.0.0.1:9"), Settings::current().anonKey);
-    DesktopAuthService::setClientForTesting(offline.get());
+    SeamScope offlineSeam = app_seams::authClient(offline.get(), m_client.get());
     const auto first = runTask(DesktopAuthService::restorePersistedSession());
     QVERIFY(first.done && !first.error);
     QVERIFY(!first.value->has_value());
     QCOMPARE(savedJson(), text);
 
     // Online again: the same saved session signs the user in.
-    DesktopAuthService::setClientForTesting(m_client.get());
+    offlineSeam.restore();
     const auto second = runTask(DesktopAuthService::restorePersistedSession());
     QVERIFY(second.value && second.value->has_value());
     QCOMPARE((*second.value)->email, QString::fromLatin1(kDemoEmail));
@@ -215,7 +221,7 @@ void TestDesktopAuthService::offlineStartKeepsSession()
 void TestDesktopAuthService::ensureFreshSessionRenewsNearExpiry()
 {
     // Tokens that live 20 s count as expired at once (the 30 s margin).
-    (void)m_emulator->control(QStringLiteral("/config"), json::Json{{"access_token_lifetime", 20}});
+    (void)m_emulator->controlJson(QStringLiteral("/config"), json::Json{{"access_token_lifetime", 20}});
     const auto signedIn = runTask(m_client->signInWithPassword(QString::fromLatin1(kDemoEmail), QString::fromLatin1(kDemoPassword)));
     QVERIFY(signedIn.value && signedIn.value->session);
     const QString firstRefresh = signedIn.value->session->refreshToken;
@@ -243,7 +249,7 @@ void TestDesktopAuthService::signOutClearsEvenOffline()
     const auto signedIn = runTask(m_client->signInWithPassword(QString::fromLatin1(kDemoEmail), QString::fromLatin1(kDemoPassword)));
     QVERIFY(signedIn.value && signedIn.value->session);
     QTRY_VERIFY(m_host->keychain.contains(sessionKey()));
-    m_emulator.reset();  // the network is gone
+    m_emulator->stop();  // the network is gone
     const auto out = runTask(DesktopAuthService::signOut());
     QVERIFY(out.done);
     QVERIFY(out.error);  // the backend call failed, and says so

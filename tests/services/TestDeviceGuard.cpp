@@ -6,8 +6,8 @@
 #include "core/Settings.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
-#include "services/backend/CountingProxy.h"
-#include "services/backend/EmulatorProcess.h"
+#include "CountingProxy.h"
+#include "DevBackendLauncher.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -34,6 +34,7 @@ class TestDeviceGuard : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -58,19 +59,24 @@ private:
     DesktopSingleDeviceGuard &guard() { return DesktopSingleDeviceGuard::instance(); }
 
     std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<CountingProxy> m_proxy;
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<FakeHost> m_host;
 };
+
+void TestDeviceGuard::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
 
 void TestDeviceGuard::init()
 {
     // Real time as the starting point, so the backend's token expiries look as they are.
     m_clock = std::make_unique<ManualClock>(QDateTime::currentMSecsSinceEpoch());
     Clock::setInstance(m_clock.get());
-    m_emulator = std::make_unique<EmulatorProcess>();
-    QVERIFY(m_emulator->started());
+    QVERIFY(m_emulator->reset());
     m_proxy = std::make_unique<CountingProxy>(m_emulator->port());
     m_host = std::make_unique<FakeHost>();
     m_client = std::make_unique<BackendClient>(m_proxy->baseUrl(), Settings::current().anonKey);
@@ -85,7 +91,6 @@ void TestDeviceGuard::cleanup()
     m_client.reset();
     m_host.reset();
     m_proxy.reset();
-    m_emulator.reset();
     Clock::setInstance(nullptr);
     m_clock.reset();
 }
@@ -98,13 +103,13 @@ void TestDeviceGuard::signInDemo()
 
 void TestDeviceGuard::takeOver()
 {
-    QVERIFY(!m_emulator->control(QStringLiteral("/another-desktop"), json::Json{{"email", kDemoEmail.toStdString()}})
+    QVERIFY(!m_emulator->controlJson(QStringLiteral("/another-desktop"), json::Json{{"email", kDemoEmail.toStdString()}})
                  .is_null());
 }
 
 void TestDeviceGuard::slowChecks(int ms)
 {
-    QVERIFY(!m_emulator->control(QStringLiteral("/delay"),
+    QVERIFY(!m_emulator->controlJson(QStringLiteral("/delay"),
                                  json::Json{{"path", "/rest/v1/rpc/desktop_device_is_active"}, {"ms", ms}})
                  .is_null());
 }

@@ -1,12 +1,13 @@
 #include "services/DesktopAuthService.h"
 
 #include "FakeHost.h"
+#include "AppSeams.h"
 #include "RunTask.h"
 #include "core/Settings.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/BackendError.h"
-#include "services/backend/EmulatorProcess.h"
-#include "services/backend/FakeHttpServer.h"
+#include "DevBackendLauncher.h"
+#include "FakeHttpServer.h"
 
 #include <QTest>
 
@@ -25,6 +26,7 @@ class TestEmailAuth : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -47,15 +49,20 @@ private:
     [[nodiscard]] QString deletionStatus();
     void fault(const char *path, const char *kind, int status = 0);
 
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<FakeHost> m_host;
 };
 
+void TestEmailAuth::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
+
 void TestEmailAuth::init()
 {
-    m_emulator = std::make_unique<EmulatorProcess>();
-    QVERIFY(m_emulator->started());
+    QVERIFY(m_emulator->reset());
     m_host = std::make_unique<FakeHost>();
     m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
     DesktopAuthService::setClientForTesting(m_client.get());
@@ -67,7 +74,6 @@ void TestEmailAuth::cleanup()
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_host.reset();
-    m_emulator.reset();
 }
 
 void TestEmailAuth::fault(const char *path, const char *kind, int status)
@@ -75,7 +81,7 @@ void TestEmailAuth::fault(const char *path, const char *kind, int status)
     json::Json body{{"path", path}, {"kind", kind}, {"count", 10}};
     if (status)
         body["status"] = status;
-    QVERIFY(!m_emulator->control(QStringLiteral("/fault"), body).is_null());
+    QVERIFY(!m_emulator->controlJson(QStringLiteral("/fault"), body).is_null());
 }
 
 // The signed-in user's deletion state as the backend holds it.
@@ -204,11 +210,11 @@ void TestEmailAuth::signUpSessionIsNeverKept()
         return FakeHttpServer::Response{FakeHttpServer::Action::Answer, 204, "application/json", {}, {}};
     });
     BackendClient client(server.baseUrl(), Settings::current().anonKey);
-    DesktopAuthService::setClientForTesting(&client);
+    SeamScope fakeSeam = app_seams::authClient(&client, m_client.get());
     const auto out = runTask(DesktopAuthService::signUpWithEmail(QStringLiteral("auto@velmora.example"), false,
                                                                  QStringLiteral("another-pass1!")));
     QTest::qWait(50);
-    DesktopAuthService::setClientForTesting(m_client.get());
+    fakeSeam.restore();
     QVERIFY(out.value && out.value->success);
     QVERIFY(!client.currentSession());
     QVERIFY(!m_host->keychain.contains(kSessionKey));

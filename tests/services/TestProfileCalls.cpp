@@ -8,7 +8,7 @@
 #include "services/AuthException.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/BackendError.h"
-#include "services/backend/EmulatorProcess.h"
+#include "DevBackendLauncher.h"
 
 #include <QTest>
 
@@ -46,6 +46,7 @@ class TestProfileCalls : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -62,18 +63,23 @@ private:
     [[nodiscard]] json::Json profileRow();
 
     std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<FakeHost> m_host;
 };
+
+void TestProfileCalls::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
 
 void TestProfileCalls::init()
 {
     // The avatar's object path carries the clock's time; real time as the start keeps the tokens valid.
     m_clock = std::make_unique<ManualClock>(QDateTime::currentMSecsSinceEpoch());
     Clock::setInstance(m_clock.get());
-    m_emulator = std::make_unique<EmulatorProcess>();
-    QVERIFY(m_emulator->started());
+    QVERIFY(m_emulator->reset());
     m_host = std::make_unique<FakeHost>();
     m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
     DesktopAuthService::setClientForTesting(m_client.get());
@@ -85,7 +91,6 @@ void TestProfileCalls::cleanup()
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_host.reset();
-    m_emulator.reset();
     Clock::setInstance(nullptr);
     m_clock.reset();
 }
@@ -123,7 +128,7 @@ void TestProfileCalls::fetchProfileRow()
     QVERIFY(!none.value->has_value());
 
     // The backend's failure reaches the caller.
-    QVERIFY(!m_emulator->control(QStringLiteral("/fault"), json::Json{{"path", "/rest/v1/user_profiles"}, {"kind", "status"}, {"status", 503}})
+    QVERIFY(!m_emulator->controlJson(QStringLiteral("/fault"), json::Json{{"path", "/rest/v1/user_profiles"}, {"kind", "status"}, {"status", 503}})
                  .is_null());
     const auto failed = runTask(DesktopAuthService::fetchUserProfile(fresh));
     QVERIFY(failed.errorAs<BackendError>());
@@ -159,7 +164,7 @@ void TestProfileCalls::updateNameAndAvatar()
 void TestProfileCalls::userUpdateFailureIsSilent()
 {
     const BackendUser before = signIn();
-    QVERIFY(!m_emulator->control(QStringLiteral("/fault"), json::Json{{"path", "/auth/v1/user"}, {"kind", "status"}, {"status", 500}})
+    QVERIFY(!m_emulator->controlJson(QStringLiteral("/fault"), json::Json{{"path", "/auth/v1/user"}, {"kind", "status"}, {"status", 500}})
                  .is_null());
     const auto out = runTask(DesktopAuthService::updateProfile(std::nullopt, QStringLiteral("저장된 이름")));
     QVERIFY(out.value);
@@ -213,7 +218,7 @@ void TestProfileCalls::pickAndUpload()
     if (!hostError.isEmpty())
         m_host->pickError = std::pair{hostError, hostMessage};
 
-    const auto out = runTask(DesktopAuthService::pickAndUploadAvatar(), 60'000);
+    const auto out = runTask(DesktopAuthService::pickAndUploadAvatar(), std::chrono::seconds(60));
     QVERIFY(out.done);
     if (!hostError.isEmpty()) {
         const auto e = out.errorAs<HostChannelError>();

@@ -4,8 +4,9 @@
 #include "services/AppReleaseService.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
-#include "services/backend/CountingProxy.h"
-#include "services/backend/EmulatorProcess.h"
+#include "AppSeams.h"
+#include "CountingProxy.h"
+#include "DevBackendLauncher.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 
@@ -47,6 +48,7 @@ class TestReleaseFetch : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -55,15 +57,20 @@ private Q_SLOTS:
     void slowBackendTimesOutAfterFiveSeconds();
 
 private:
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<CountingProxy> m_proxy;
     std::unique_ptr<BackendClient> m_client;
 };
 
+void TestReleaseFetch::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
+
 void TestReleaseFetch::init()
 {
-    m_emulator = std::make_unique<EmulatorProcess>();
-    QVERIFY(m_emulator->started());
+    QVERIFY(m_emulator->reset());
     m_proxy = std::make_unique<CountingProxy>(m_emulator->port());
     m_client = std::make_unique<BackendClient>(m_proxy->baseUrl(), Settings::current().anonKey);
     DesktopAuthService::setClientForTesting(m_client.get());
@@ -75,7 +82,6 @@ void TestReleaseFetch::cleanup()
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_proxy.reset();
-    m_emulator.reset();
 }
 
 void TestReleaseFetch::gateFollowsBackendRules_data()
@@ -111,9 +117,9 @@ void TestReleaseFetch::gateFollowsBackendRules()
     QFETCH(bool, forced);
     QFETCH(QString, dialogTitle);
     if (!rules.isEmpty())
-        QVERIFY(!m_emulator->control(QStringLiteral("/release-gate"), *json::parse(rules)).is_null());
+        QVERIFY(!m_emulator->controlJson(QStringLiteral("/release-gate"), *json::parse(rules)).is_null());
     if (!fault.isEmpty())
-        QVERIFY(!m_emulator->control(QStringLiteral("/fault"), *json::parse(fault)).is_null());
+        QVERIFY(!m_emulator->controlJson(QStringLiteral("/fault"), *json::parse(fault)).is_null());
 
     GateFixture f;
     QTRY_VERIFY(f.gate->finished());
@@ -138,12 +144,12 @@ void TestReleaseFetch::gateFollowsBackendRules()
 void TestReleaseFetch::slowBackendTimesOutAfterFiveSeconds()
 {
     // The late answer would force an update: it must never be applied.
-    QVERIFY(!m_emulator->control(QStringLiteral("/release-gate"), json::Json{{"minSupportedVersion", "9.0.0"}}).is_null());
-    QVERIFY(!m_emulator->control(QStringLiteral("/delay"),
+    QVERIFY(!m_emulator->controlJson(QStringLiteral("/release-gate"), json::Json{{"minSupportedVersion", "9.0.0"}}).is_null());
+    QVERIFY(!m_emulator->controlJson(QStringLiteral("/delay"),
                                  json::Json{{"path", "/rest/v1/rpc/get_app_release_gate"}, {"ms", 8000}})
                  .is_null());
     ManualClock clock(QDateTime::currentMSecsSinceEpoch());
-    Clock::setInstance(&clock);
+    const SeamScope clockSeam = app_seams::clock(clock);
 
     GateFixture f;
     // The request is out (the backend holds it); only the injected clock moves from here.

@@ -1,15 +1,19 @@
 #pragma once
 
-// Runs an app task to its end in a test and keeps what it gave or threw. (QCoro::waitFor never returns when the
-// task throws.) The wait is bounded in real time.
+// Runs a task to its end in a test and keeps what it gave or threw, whatever the exception's type.
+// QCoro::waitFor never returns when the task throws, so the task is awaited by a coroutine of its own that records
+// the outcome, and the test waits for that record within a real-time bound.
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QTest>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 
 template<typename T>
@@ -19,7 +23,7 @@ struct TaskOutcome
     std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>> value;
     std::exception_ptr error;
 
-    /// The thrown error as E, or nothing.
+    /// The thrown error as E, or nothing (also when it threw something else).
     template<typename E> [[nodiscard]] std::optional<E> errorAs() const
     {
         if (!error)
@@ -29,8 +33,25 @@ struct TaskOutcome
         } catch (const E &e) {
             return e;
         } catch (...) {
+            // Another type: the caller asked about E only, and describe() names the other one.
         }
         return std::nullopt;
+    }
+
+    /// One line for a failing check: still running, succeeded, or what it threw.
+    [[nodiscard]] QByteArray describe() const
+    {
+        if (!done)
+            return "the task did not finish";
+        if (!error)
+            return "the task succeeded";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            return QByteArray("the task threw ") + typeid(e).name() + ": " + e.what();
+        } catch (...) {
+            return "the task threw something that is not a std::exception";
+        }
     }
 };
 
@@ -46,13 +67,15 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> out)
             out->value.emplace(co_await std::move(task));
         }
     } catch (...) {
+        // Recording any exception is the point: the test reads it from the outcome.
         out->error = std::current_exception();
     }
     out->done = true;
 }
 } // namespace run_task_detail
 
-/// Starts the task and returns its outcome record, filled in when it ends.
+/// Starts the task and returns its outcome record, filled in when it ends. The record, not the caller, keeps the
+/// task's end: the capturing coroutine runs on after this returns.
 template<typename T>
 std::shared_ptr<TaskOutcome<T>> startTask(QCoro::Task<T> task)
 {
@@ -61,11 +84,38 @@ std::shared_ptr<TaskOutcome<T>> startTask(QCoro::Task<T> task)
     return out;
 }
 
-/// Runs the task to its end (at most timeoutMs of real time).
+/// Waits (in real time, at most `bound`) until a started task has ended; false when it has not.
 template<typename T>
-TaskOutcome<T> runTask(QCoro::Task<T> task, int timeoutMs = 20'000)
+bool finishTask(const std::shared_ptr<TaskOutcome<T>> &out, std::chrono::milliseconds bound = std::chrono::seconds(15))
+{
+    return out->done || QTest::qWaitFor([&]() { return out->done; }, int(bound.count()));
+}
+
+/// Runs the task to its end (at most `bound` of real time); the outcome's `done` says whether it got there.
+template<typename T>
+TaskOutcome<T> runTask(QCoro::Task<T> task, std::chrono::milliseconds bound = std::chrono::seconds(20))
 {
     auto out = startTask(std::move(task));
-    (void)QTest::qWaitFor([&]() { return out->done; }, timeoutMs);
+    (void)finishTask(out, bound);
     return *out;
 }
+
+// var = the value of the task expr; fails the test, naming what it threw, when it throws or hangs.
+#define AWAIT(var, expr)                                                                                              \
+    auto var##Outcome = startTask(expr);                                                                              \
+    QVERIFY2(finishTask(var##Outcome) && var##Outcome->value, var##Outcome->describe().constData());                  \
+    auto var = *var##Outcome->value
+
+// var = the error of type E the task expr throws; fails the test when it succeeds, throws another type or hangs.
+#define AWAIT_THROWN(E, var, expr)                                                                                    \
+    auto var##Outcome = startTask(expr);                                                                              \
+    QVERIFY2(finishTask(var##Outcome) && var##Outcome->template errorAs<E>(), var##Outcome->describe().constData());  \
+    const E var = *var##Outcome->template errorAs<E>()
+
+// The backend client's tests wait for its one error type; BackendError is the user's include.
+#define AWAIT_ERROR(var, expr) AWAIT_THROWN(BackendError, var, expr)
+
+// Waits for a started task and fails the test unless it threw a BackendError; var = that error.
+#define AWAIT_STARTED_ERROR(var, pending)                                                                             \
+    QVERIFY2(finishTask(pending) && pending->template errorAs<BackendError>(), pending->describe().constData());      \
+    const BackendError var = *pending->template errorAs<BackendError>()

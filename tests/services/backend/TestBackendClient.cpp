@@ -1,7 +1,7 @@
 // The client against the devbackend, which speaks the hosted backend's wire protocol.
-#include "Await.h"
+#include "RunTask.h"
 #include "CountingProxy.h"
-#include "EmulatorProcess.h"
+#include "DevBackendLauncher.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "services/backend/BackendClient.h"
@@ -60,7 +60,7 @@ private:
     void signInDemo();
 
     ManualClock m_clock{QDateTime::currentMSecsSinceEpoch()};
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<DevBackendLauncher> m_emulator;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<BackendClient> m_client;
     QList<AuthEvent> m_events;
@@ -68,7 +68,7 @@ private:
 
 void TestBackendClient::initTestCase()
 {
-    m_emulator = std::make_unique<EmulatorProcess>();
+    m_emulator = std::make_unique<DevBackendLauncher>();
     QVERIFY2(m_emulator->started(), "velmora-devbackend did not start");
 }
 
@@ -76,7 +76,7 @@ void TestBackendClient::init()
 {
     m_clock.setNow(QDateTime::currentMSecsSinceEpoch());
     Clock::setInstance(&m_clock);
-    QVERIFY(json::flagAt(m_emulator->control(u"/reset"_s), "reset"));
+    QVERIFY(m_emulator->reset());
     makeClient(m_emulator->baseUrl());
 }
 
@@ -126,19 +126,19 @@ void TestBackendClient::passwordSignIn()
     QFETCH(QString, email);
     QFETCH(QString, password);
     QFETCH(QString, code);
-    auto pending = await::start(m_client->signInWithPassword(email, password));
-    QVERIFY(await::finish(pending));
+    auto pending = startTask(m_client->signInWithPassword(email, password));
+    QVERIFY(finishTask(pending));
     if (!code.isEmpty()) {
         QVERIFY(pending->error);
-        QCOMPARE(pending->error->kind(), Kind::Http);
-        QCOMPARE(pending->error->status(), 400);
-        QCOMPARE(pending->error->code(), code);
-        QVERIFY(pending->error->isAuthError());
+        QCOMPARE(pending->errorAs<BackendError>()->kind(), Kind::Http);
+        QCOMPARE(pending->errorAs<BackendError>()->status(), 400);
+        QCOMPARE(pending->errorAs<BackendError>()->code(), code);
+        QVERIFY(pending->errorAs<BackendError>()->isAuthError());
         QVERIFY(!m_client->currentSession());
         QVERIFY(m_events.isEmpty());
         return;
     }
-    QVERIFY2(pending->value, await::describe(pending).constData());
+    QVERIFY2(pending->value, pending->describe().constData());
     const Session session = *pending->value->session;
     QCOMPARE(session.user.id, kDemoId);
     QCOMPARE(session.user.email, kDemoEmail);
@@ -167,10 +167,10 @@ void TestBackendClient::concurrentRefreshesSendOneRequest()
     const QString spent = m_client->currentSession()->refreshToken;
     RealtimeClient *realtime = m_client->realtime();
 
-    auto first = await::start(m_client->refreshSession());
-    auto second = await::start(m_client->refreshSession());
-    QVERIFY(await::finish(first) && await::finish(second));
-    QVERIFY2(first->value && second->value, (await::describe(first) + " / " + await::describe(second)).constData());
+    auto first = startTask(m_client->refreshSession());
+    auto second = startTask(m_client->refreshSession());
+    QVERIFY(finishTask(first) && finishTask(second));
+    QVERIFY2(first->value && second->value, (first->describe() + " / " + second->describe()).constData());
     QCOMPARE(proxy.count("grant_type=refresh_token"), 1);
     QCOMPARE(first->value->session->accessToken, second->value->session->accessToken);
     QVERIFY(first->value->session->refreshToken != spent);
@@ -298,7 +298,7 @@ void TestBackendClient::oauthAddressAndReturn()
 void TestBackendClient::oauthRefusalSurfacesTheDescription()
 {
     const QString description = u"사용자가 로그인을 취소했습니다 (access denied + more)"_s;
-    m_emulator->control(u"/oauth"_s, json::Json{{"provider", "apple"}, {"error_description", json::str(description)}});
+    m_emulator->controlJson(u"/oauth"_s, json::Json{{"provider", "apple"}, {"error_description", json::str(description)}});
     const QString returned = m_emulator->redirectOf(m_client->oauthSignInUrl(u"apple"_s, kLoginCallback));
     QVERIFY2(returned.contains(u"error_description="_s), qPrintable(returned));
     AWAIT_ERROR(error, m_client->sessionFromUrl(QUrl(returned)));
@@ -363,8 +363,8 @@ void TestBackendClient::procedureTimeout()
     AWAIT(gate, m_client->rpc(u"get_app_release_gate"_s, params, 5s));
     QVERIFY(json::flagAt(gate, "success"));
 
-    m_emulator->control(u"/delay"_s, json::Json{{"path", "/rest/v1/rpc/get_app_release_gate"}, {"ms", 60'000}});
-    auto slow = await::start(m_client->rpc(u"get_app_release_gate"_s, params, 5s));
+    m_emulator->controlJson(u"/delay"_s, json::Json{{"path", "/rest/v1/rpc/get_app_release_gate"}, {"ms", 60'000}});
+    auto slow = startTask(m_client->rpc(u"get_app_release_gate"_s, params, 5s));
     QTest::qWait(200);
     m_clock.advance(4999ms);
     QTest::qWait(50);
@@ -407,7 +407,7 @@ void TestBackendClient::badAnswers()
     QFETCH(int, status);
     QFETCH(int, kind);
     QFETCH(int, reportedStatus);
-    m_emulator->control(u"/fault"_s, json::Json{{"path", "/functions/v1/password-reset-code"},
+    m_emulator->controlJson(u"/fault"_s, json::Json{{"path", "/functions/v1/password-reset-code"},
                                                 {"kind", json::str(fault)}, {"status", status}});
     AWAIT_ERROR(error, m_client->invokeFunction(u"password-reset-code"_s, json::Json{{"action", "request"}, {"email", "demo@velmora.example"}}));
     QCOMPARE(int(error.kind()), kind);
@@ -452,7 +452,7 @@ void TestBackendClient::realtimeUpdateReachesTheSubscriberAndSurvivesACut()
     QTRY_COMPARE(channel->state(), RealtimeChannel::State::Joined);
 
     auto update = [this](const QString &userId, int seconds) {
-        m_emulator->control(u"/tables/ai_usage_accounts/update"_s,
+        m_emulator->controlJson(u"/tables/ai_usage_accounts/update"_s,
                             json::Json{{"match", {{"user_id", json::str(userId)}}}, {"set", {{"free_used_seconds", seconds}}}});
     };
     update(kAdminId, 999);  // someone else's row: filtered out
@@ -473,7 +473,7 @@ void TestBackendClient::realtimeUpdateReachesTheSubscriberAndSurvivesACut()
     QVERIFY(m_client->realtime()->isConnected());
 
     // The server cuts the socket: after the back-off the client connects again and joins the channel again.
-    m_emulator->control(u"/realtime/drop"_s, json::Json{{"mode", "abort"}});
+    m_emulator->controlJson(u"/realtime/drop"_s, json::Json{{"mode", "abort"}});
     QTRY_VERIFY(!m_client->realtime()->isConnected());
     QCOMPARE(channel->state(), RealtimeChannel::State::Joining);
     m_clock.advance(999ms);

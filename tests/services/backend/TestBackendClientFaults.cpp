@@ -1,6 +1,6 @@
 // The client against a hand-written fake backend, for the answers and failures a real one gives only rarely:
 // broken bodies, resets, silence, refused or lost renewals.
-#include "Await.h"
+#include "RunTask.h"
 #include "FakeHttpServer.h"
 #include "TestTokens.h"
 #include "core/Clock.h"
@@ -170,7 +170,7 @@ void TestBackendClientFaults::badAnswersBecomeTypedErrors()
     QFETCH(int, kind);
     QFETCH(int, status);
     m_server->setHandler([response](const FakeHttpServer::Request &) { return response; });
-    auto task = await::start(m_client->select(TableQuery(u"recordings"_s)));
+    auto task = startTask(m_client->select(TableQuery(u"recordings"_s)));
     if (response.action == Action::Hang) {
         QTRY_COMPARE(m_server->requests().size(), 1);
         m_clock.advance(29'999ms);
@@ -189,7 +189,7 @@ void TestBackendClientFaults::badAnswersBecomeTypedErrors()
 void TestBackendClientFaults::procedureTimeoutIsItsOwn()
 {
     m_server->setHandler([](const FakeHttpServer::Request &) { return Response{Action::Hang, 0, {}, {}, {}}; });
-    auto task = await::start(m_client->rpc(u"get_ai_usage_status"_s, json::Json::object(), 5s));
+    auto task = startTask(m_client->rpc(u"get_ai_usage_status"_s, json::Json::object(), 5s));
     QTRY_COMPARE(m_server->requests().size(), 1);
     QCOMPARE(m_server->requests()[0].target, "/rest/v1/rpc/get_ai_usage_status");
     m_clock.advance(4999ms);
@@ -226,9 +226,9 @@ void TestBackendClientFaults::functionErrorsCarryTheirBody()
 void TestBackendClientFaults::concurrentRefreshesSendOneRequest()
 {
     signIn();
-    auto first = await::start(m_client->refreshSession());
-    auto second = await::start(m_client->refreshSession());
-    QVERIFY(await::finish(first) && first->value && await::finish(second) && second->value);
+    auto first = startTask(m_client->refreshSession());
+    auto second = startTask(m_client->refreshSession());
+    QVERIFY(finishTask(first) && first->value && finishTask(second) && second->value);
     const AuthResponse a = *first->value;
     const AuthResponse b = *second->value;
     QVERIFY(a.session);
@@ -327,11 +327,11 @@ void TestBackendClientFaults::signOutClearsFirstAndIgnoresGoneSessions()
     connect(m_client.get(), &BackendClient::authStateChanged, this, [&](BackendClient::AuthEvent event) {
         clearedBeforeAnswer = event == BackendClient::AuthEvent::SignedOut && m_server->count("/auth/v1/logout") == 0;
     });
-    auto task = await::start(m_client->signOut());
-    QVERIFY(await::finish(task));
-    QCOMPARE(task->error.has_value(), fails);
+    auto task = startTask(m_client->signOut());
+    QVERIFY(finishTask(task));
+    QCOMPARE(task->errorAs<BackendError>().has_value(), fails);
     if (fails)
-        QCOMPARE(task->error->status(), status);
+        QCOMPARE(task->errorAs<BackendError>()->status(), status);
     QVERIFY(clearedBeforeAnswer);
     QVERIFY(!m_client->currentSession());
     QCOMPARE(m_server->requests().last().target, "/auth/v1/logout?scope=local");
@@ -346,7 +346,7 @@ void TestBackendClientFaults::signOutDiscardsARenewalOnItsWay()
             return Response{Action::Hang, 0, {}, {}, {}};
         return FakeHttpServer::json(204, "");
     });
-    auto renewal = await::start(m_client->refreshSession());
+    auto renewal = startTask(m_client->refreshSession());
     QTRY_COMPARE(m_server->count("/auth/v1/token"), 2);
     AWAIT(signedOut, m_client->signOut());
     m_server->releaseHung(FakeHttpServer::json(200, test_tokens::tokenAnswer(nowSeconds(), u"r-late"_s)));
@@ -425,20 +425,20 @@ void TestBackendClientFaults::tableQueryIsEncoded()
 void TestBackendClientFaults::clientGoneWhileARequestIsOnItsWay()
 {
     m_server->setHandler([](const FakeHttpServer::Request &) { return Response{Action::Hang, 0, {}, {}, {}}; });
-    auto signingIn = await::start(m_client->signInWithPassword(u"a@b.c"_s, u"pw"_s));
-    auto reading = await::start(m_client->select(TableQuery(u"profiles"_s)));
+    auto signingIn = startTask(m_client->signInWithPassword(u"a@b.c"_s, u"pw"_s));
+    auto reading = startTask(m_client->select(TableQuery(u"profiles"_s)));
     QTRY_COMPARE(m_server->requests().size(), 2);
     m_client.reset();
     m_server->releaseHung(FakeHttpServer::json(200, test_tokens::tokenAnswer(nowSeconds(), u"r"_s)));
     // The sign-in has nowhere to put its session; the read needs no client to finish.
     AWAIT_STARTED_ERROR(error, signingIn);
     QCOMPARE(error.kind(), Kind::Network);
-    QVERIFY(await::finish(reading));
+    QVERIFY(finishTask(reading));
     QCOMPARE(m_clock.pendingTimers(), 0);
 
     // A client with a network manager of its own takes its requests down with it; they end, as failures.
     auto owning = std::make_unique<BackendClient>(m_server->baseUrl(), kAnon);
-    auto orphaned = await::start(owning->select(TableQuery(u"profiles"_s)));
+    auto orphaned = startTask(owning->select(TableQuery(u"profiles"_s)));
     QTRY_COMPARE(m_server->requests().size(), 3);
     owning.reset();
     AWAIT_STARTED_ERROR(orphanError, orphaned);

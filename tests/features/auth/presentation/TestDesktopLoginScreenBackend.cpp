@@ -9,7 +9,7 @@
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/backend/BackendClient.h"
-#include "services/backend/EmulatorProcess.h"
+#include "DevBackendLauncher.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -45,6 +45,7 @@ class TestDesktopLoginScreenBackend : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -67,17 +68,22 @@ private:
     [[nodiscard]] QString googleLink();
     [[nodiscard]] QString deviceState();
 
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<FakeHost> m_host;
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<LoginWindow> m_window;
     std::unique_ptr<ManualClock> m_clock;
 };
 
+void TestDesktopLoginScreenBackend::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
+
 void TestDesktopLoginScreenBackend::init()
 {
-    m_emulator = std::make_unique<EmulatorProcess>();
-    QVERIFY(m_emulator->started());
+    QVERIFY(m_emulator->reset());
     m_host = std::make_unique<FakeHost>();
     useClient(m_emulator->baseUrl());
 }
@@ -91,7 +97,6 @@ void TestDesktopLoginScreenBackend::cleanup()
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_host.reset();
-    m_emulator.reset();
     Clock::setInstance(nullptr);
     m_clock.reset();
 }
@@ -190,7 +195,7 @@ void TestDesktopLoginScreenBackend::timeOuts()
     json::Json delay = json::Json::object();
     delay["path"] = "/auth/v1/token";
     delay["ms"] = 120'000;
-    QVERIFY(!m_emulator->control(QStringLiteral("/delay"), delay).is_null());
+    QVERIFY(!m_emulator->controlJson(QStringLiteral("/delay"), delay).is_null());
 
     LoginWindow &w = open();
     w.fill(kDemo, kPassword);
@@ -318,7 +323,7 @@ void TestDesktopLoginScreenBackend::anotherDesktopSignsOut()
     QTRY_COMPARE(w.workspaces().size(), 1);
     json::Json account = json::Json::object();
     account["email"] = kDemo.toStdString();
-    QVERIFY(!m_emulator->control(QStringLiteral("/another-desktop"), account).is_null());
+    QVERIFY(!m_emulator->controlJson(QStringLiteral("/another-desktop"), account).is_null());
 
     m_clock->advance(std::chrono::milliseconds(DesktopSingleDeviceGuard::kCheckIntervalMs));
     QTRY_VERIFY(w.workspaces().isEmpty());

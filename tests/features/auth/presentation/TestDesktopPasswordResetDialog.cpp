@@ -5,8 +5,8 @@
 #include "core/Settings.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
-#include "services/backend/EmulatorProcess.h"
-#include "services/backend/FakeHttpServer.h"
+#include "DevBackendLauncher.h"
+#include "FakeHttpServer.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
@@ -102,6 +102,7 @@ class TestDesktopPasswordResetDialog : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -127,14 +128,21 @@ private:
 
     std::unique_ptr<FakeHost> m_host;
     std::unique_ptr<FakeHttpServer> m_server;
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<DialogWindow> m_window;
     std::shared_ptr<TaskOutcome<std::optional<QString>>> m_result;
 };
 
+void TestDesktopPasswordResetDialog::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
+
 void TestDesktopPasswordResetDialog::init()
 {
+    QVERIFY(m_emulator->reset());
     m_host = std::make_unique<FakeHost>();
     m_window = std::make_unique<DialogWindow>();
     m_window->page.activateWindow();
@@ -148,7 +156,6 @@ void TestDesktopPasswordResetDialog::cleanup()
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_server.reset();
-    m_emulator.reset();
     m_host.reset();
     m_result.reset();
 }
@@ -162,8 +169,6 @@ void TestDesktopPasswordResetDialog::useServer(FakeHttpServer::Handler handler)
 
 void TestDesktopPasswordResetDialog::useEmulator()
 {
-    m_emulator = std::make_unique<EmulatorProcess>();
-    QVERIFY(m_emulator->started());
     m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
     DesktopAuthService::setClientForTesting(m_client.get());
 }
@@ -475,7 +480,7 @@ void TestDesktopPasswordResetDialog::failuresAgainstDevbackend()
     useEmulator();
     const auto injectFault = [&]() {
         if (!fault.isEmpty())
-            m_emulator->control(QStringLiteral("/fault"), {{"path", kFunctionPath}, {"kind", fault.toStdString()},
+            m_emulator->controlJson(QStringLiteral("/fault"), {{"path", kFunctionPath}, {"kind", fault.toStdString()},
                                                           {"status", 400},
                                                           // the network layer sends once more after a reset
                                                           {"count", fault == "reset" ? 2 : 1}});
@@ -495,7 +500,7 @@ void TestDesktopPasswordResetDialog::failuresAgainstDevbackend()
     QTRY_COMPARE(dialog->step(), 2);
     const QString code = json::textAt(m_emulator->outbox(), "last_reset_code");
     if (step == 2) {
-        m_emulator->control(QStringLiteral("/config"), {{"time_offset_seconds", 11 * 60}});
+        m_emulator->controlJson(QStringLiteral("/config"), {{"time_offset_seconds", 11 * 60}});
         QTRY_VERIFY(dialog->codeBox(0)->hasFocus());
         typeIntoFocus(code);
     } else {

@@ -6,9 +6,9 @@
 #include "core/Settings.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
-#include "services/backend/EmulatorProcess.h"
-#include "services/backend/FakeHttpServer.h"
-#include "services/backend/TestTokens.h"
+#include "DevBackendLauncher.h"
+#include "FakeHttpServer.h"
+#include "TestTokens.h"
 #include "theme/Tokens.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -498,7 +498,7 @@ void TestDesktopSignupDialog::autoConfirmedSignUpKeepsAppSession()
 
 void TestDesktopSignupDialog::signUpAndResendAgainstDevbackend()
 {
-    EmulatorProcess emulator;
+    DevBackendLauncher emulator;
     QVERIFY(emulator.started());
     m_client = std::make_unique<BackendClient>(emulator.baseUrl(), Settings::current().anonKey);
     DesktopAuthService::setClientForTesting(m_client.get());
@@ -550,7 +550,7 @@ void TestDesktopSignupDialog::signUpAndResendAgainstDevbackend()
     QVERIFY(!dialog->error());
 
     // A failed resend says so in the second step's error box.
-    emulator.control(QStringLiteral("/fault"), {{"path", "/auth/v1/resend"}, {"kind", "status"}, {"status", 500}, {"count", 1}});
+    emulator.controlJson(QStringLiteral("/fault"), {{"path", "/auth/v1/resend"}, {"kind", "status"}, {"status", 500}, {"count", 1}});
     QTest::mouseClick(dialog->resendButton(), Qt::LeftButton);
     QTRY_VERIFY(!dialog->isResending());
     QCOMPARE(dialog->error().value_or(QString()), QStringLiteral("인증 메일을 다시 보내지 못했습니다."));

@@ -6,9 +6,9 @@
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/BackendUser.h"
-#include "services/backend/EmulatorProcess.h"
-#include "services/backend/FakeHttpServer.h"
-#include "services/backend/TestTokens.h"
+#include "DevBackendLauncher.h"
+#include "FakeHttpServer.h"
+#include "TestTokens.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/OverlayHost.h"
@@ -78,6 +78,7 @@ class TestProfileEditDialog : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -100,15 +101,22 @@ private:
     [[nodiscard]] DesktopAccountProfile signedInProfile(const std::optional<json::Json> &row = std::nullopt) const;
 
     std::unique_ptr<FakeHost> m_host;
-    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<FakeHttpServer> m_server;
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<DialogWindow> m_window;
     std::shared_ptr<TaskOutcome<std::optional<DesktopAccountProfile>>> m_result;
 };
 
+void TestProfileEditDialog::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
+
 void TestProfileEditDialog::init()
 {
+    QVERIFY(m_emulator->reset());
     m_host = std::make_unique<FakeHost>();
     m_window = std::make_unique<DialogWindow>();
 }
@@ -120,15 +128,12 @@ void TestProfileEditDialog::cleanup()
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_server.reset();
-    m_emulator.reset();
     m_host.reset();
     m_result.reset();
 }
 
 void TestProfileEditDialog::useEmulatorSignedIn()
 {
-    m_emulator = std::make_unique<EmulatorProcess>();
-    QVERIFY(m_emulator->started());
     m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
     DesktopAuthService::setClientForTesting(m_client.get());
     QVERIFY(runTask(DesktopAuthService::signInWithEmail(QStringLiteral("demo@velmora.example"),
@@ -285,7 +290,7 @@ void TestProfileEditDialog::saveFailureKeepsTypedName()
     useEmulatorSignedIn();
     ProfileEditDialog *dialog = open(signedInProfile());
     dialog->nameField()->setText(QStringLiteral("새 이름"));
-    m_emulator->control(QStringLiteral("/fault"), {{"path", kUpsertPath}, {"kind", "status"}, {"status", 500}, {"count", 1}});
+    m_emulator->controlJson(QStringLiteral("/fault"), {{"path", kUpsertPath}, {"kind", "status"}, {"status", 500}, {"count", 1}});
     QTest::keyClick(dialog->nameField()->lineEdit(), Qt::Key_Return);
     QTRY_VERIFY(!dialog->isSaving());
     QCOMPARE(dialog->error().value_or(QString()), QStringLiteral("프로필을 저장하지 못했습니다."));

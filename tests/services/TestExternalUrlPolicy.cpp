@@ -1,4 +1,6 @@
 #include "UrlLauncherPlugin.h"
+#include "AppSeams.h"
+#include "RunTask.h"
 #include "core/HostChannels.h"
 #include "core/Settings.h"
 #include "engine/BinaryMessenger.h"
@@ -76,7 +78,8 @@ void TestExternalUrlPolicy::checkoutRules()
     QFETCH(bool, allowed);
     QCOMPARE(ExternalUrlPolicy::isAllowedStripeCheckout(address), allowed);
     m_browser.opened.clear();
-    QCOMPARE(QCoro::waitFor(ExternalUrlPolicy::openStripeCheckout(address)), allowed);
+    AWAIT(opened, ExternalUrlPolicy::openStripeCheckout(address));
+    QCOMPARE(opened, allowed);
     QCOMPARE(m_browser.opened.size(), allowed ? 1 : 0);
     if (allowed)
         QCOMPARE(m_browser.opened.first(), QUrl(address.trimmed()));
@@ -85,9 +88,11 @@ void TestExternalUrlPolicy::checkoutRules()
 void TestExternalUrlPolicy::storePageOpensOnlyHttps()
 {
     m_browser.opened.clear();
-    QVERIFY(QCoro::waitFor(ExternalUrlPolicy::openTrustedHttps(QStringLiteral(" https://play.google.com/store/account/subscriptions "))));
+    AWAIT(trusted, ExternalUrlPolicy::openTrustedHttps(QStringLiteral(" https://play.google.com/store/account/subscriptions ")));
+    QVERIFY(trusted);
     QCOMPARE(m_browser.opened.size(), 1);
-    QVERIFY(!QCoro::waitFor(ExternalUrlPolicy::openTrustedHttps(QStringLiteral("http://play.google.com/store"))));
+    AWAIT(plainHttp, ExternalUrlPolicy::openTrustedHttps(QStringLiteral("http://play.google.com/store")));
+    QVERIFY(!plainHttp);
     QCOMPARE(m_browser.opened.size(), 1);
 }
 
@@ -95,9 +100,9 @@ void TestExternalUrlPolicy::launcherFailureIsFalse()
 {
     // No launcher behind the channel: not implemented counts as not opened.
     engine::Messenger bare;
-    host_channels::setMessengerForTesting(bare.app());
-    QVERIFY(!QCoro::waitFor(ExternalUrlPolicy::openStripeCheckout(QStringLiteral("https://checkout.stripe.com/c"))));
-    host_channels::setMessengerForTesting(m_messenger.app());
+    const SeamScope bareSeam = app_seams::hostMessenger(bare.app(), m_messenger.app());
+    AWAIT(opened, ExternalUrlPolicy::openStripeCheckout(QStringLiteral("https://checkout.stripe.com/c")));
+    QVERIFY(!opened);
 }
 
 QTEST_MAIN(TestExternalUrlPolicy)

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QNetworkReply>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <chrono>
+
+// The velmora-devbackend program on a free loopback port, for one test class: start it once (initTestCase) and
+// call reset() in init(), so every test function begins from the seed and no function depends on the ones before
+// it. The seed and the development keys are the compiled-in ones unless the arguments name another seed.
+//
+// Every call waits for its answer within a real-time bound and never runs a nested event loop of its own: it
+// spins QTest's wait, which keeps the test's other sockets served.
+class DevBackendLauncher
+{
+public:
+    using Json = nlohmann::ordered_json;
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Reply
+    {
+        int status = 0;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QHash<QByteArray, QByteArray> headers;  // names lower case
+        QByteArray body;
+        bool finished = false;                  // false when the bound ran out first
+        /// The body as JSON (null when it is none).
+        [[nodiscard]] Json json() const;
+        [[nodiscard]] QByteArray header(const QByteArray &lowerName) const { return headers.value(lowerName); }
+    };
+
+    /// Starts the program with `arguments` after "--port 0"; check started() (and startError()) before use.
+    explicit DevBackendLauncher(const QStringList &arguments = {});
+    ~DevBackendLauncher();
+    DevBackendLauncher(const DevBackendLauncher &) = delete;
+    DevBackendLauncher &operator=(const DevBackendLauncher &) = delete;
+
+    [[nodiscard]] bool started() const { return !m_baseUrl.isEmpty(); }
+    [[nodiscard]] QString startError() const { return m_error; }
+    /// Stops the program as a terminal's Ctrl-C would (a test that takes the network away); reset() starts it again.
+    void stop();
+    /// Back to the seed between test functions: the control surface's reset (state, clock offset, delays, faults),
+    /// and the printed lines not yet taken are dropped. A program a test stopped is started again on its old
+    /// arguments (on a new port: read baseUrl() after it). False when neither worked.
+    [[nodiscard]] bool reset();
+
+    [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
+    [[nodiscard]] quint16 port() const { return quint16(QUrl(m_baseUrl).port()); }
+
+    /// The development keys and the seed they come from (the compiled-in seed/seed.json of the source tree).
+    [[nodiscard]] static QString anonKey();
+    [[nodiscard]] static QByteArray jwtSecret();
+    [[nodiscard]] static Json defaultSeed();
+
+    /// Sends a request to base + `path` (with its query), redirects not followed; the API key goes along unless
+    /// `withApiKey` is false.
+    Reply send(const QByteArray &method, const QString &path, const QByteArray &body = {}, const Headers &headers = {},
+               bool withApiKey = true, std::chrono::milliseconds bound = std::chrono::seconds(10)) const;
+    Reply sendJson(const QByteArray &method, const QString &path, const Json &body, const Headers &headers = {}) const;
+    /// A call of the /__dev control surface (GET for /outbox, POST otherwise).
+    Reply control(const QString &path, const Json &body = Json::object()) const;
+    /// The control call's decoded answer; null when it failed.
+    Json controlJson(const QString &path, const Json &body = Json::object()) const;
+    /// GET /__dev/outbox: the printed confirmation links and reset codes.
+    [[nodiscard]] Json outbox() const;
+    /// A password sign-in's token answer (null when refused).
+    Json signIn(const QString &email, const QString &password) const;
+    [[nodiscard]] static Headers bearer(const QString &token) { return {{"Authorization", "Bearer " + token.toUtf8()}}; }
+
+    /// GET url (any address, the backend's own links included) without following redirects: its Location header.
+    QString redirectOf(const QUrl &url) const;
+    /// GET url, following redirects: the body.
+    QByteArray get(const QUrl &url) const;
+
+    /// The next not yet taken line of standard output (after the address) that starts with `prefix`, waiting up to
+    /// `bound`; lines before it are dropped. Empty when none came.
+    QString waitForLine(const QString &prefix, std::chrono::milliseconds bound = std::chrono::seconds(5));
+
+private:
+    void start();
+    void drainOutput();
+    Reply fetch(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers,
+                std::chrono::milliseconds bound, bool followRedirects) const;
+
+    QStringList m_arguments;
+    QProcess m_process;
+    QString m_baseUrl;
+    QString m_error;
+    QStringList m_lines;
+    QByteArray m_partial;
+};
