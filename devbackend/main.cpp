@@ -1,7 +1,7 @@
 // velmora-devbackend: the loopback emulator of the hosted backend. The first line on standard output is its base
 // address; every later line is something the real services would have sent by e-mail (see README.md).
 
-#include "DevBackend.h"
+#include "server/DevBackend.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

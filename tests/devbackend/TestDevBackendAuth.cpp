@@ -2,9 +2,9 @@
 // confirmation link, the user record, sign-out and the OAuth stand-in, with the auth service's error shapes.
 
 #include "DevBackendLauncher.h"
-#include "DevJson.h"
-#include "HttpRequest.h"
-#include "Jwt.h"
+#include "model/DevJson.h"
+#include "model/Jwt.h"
+#include "server/HttpRequest.h"
 
 #include <QDateTime>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The devbackend library run inside the test process: the entry other rooms' tests may use instead of the
 // program, and the start-up refusals of unusable seeds and saved state.
 
-#include "DevBackend.h"
-#include "Outbox.h"
-#include "State.h"
+#include "server/DevBackend.h"
+#include "services/Outbox.h"
+#include "model/State.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // connections.
 
 #include "DevBackendLauncher.h"
-#include "DevJson.h"
+#include "model/DevJson.h"
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 // gateway's key check, the control surface's knobs and the state kept across a restart.
 
 #include "DevBackendLauncher.h"
-#include "DevJson.h"
-#include "Jwt.h"
+#include "model/DevJson.h"
+#include "model/Jwt.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -159,15 +159,16 @@ void TestBrowserSignInEndToEnd::init()
 {
     QVERIFY(QFile::setPermissions(m_runtime.path(), kOwnerOnly));
     QVERIFY(m_emulator->reset());
-    m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
-    DesktopAuthService::setClientForTesting(m_client.get());
 
     // The running instance, as the host's start-up makes it: every later start's link goes to the link store.
+    // Claimed before any seam is set: a failing check in init() skips cleanup().
     m_instance = std::make_unique<host::LocalSocketSingleInstance>(m_runtime.path());
     QVERIFY(m_instance->claim(QString(), [this](const QString &link) {
         if (!link.isEmpty())
             m_links.deliver(link);
     }));
+    m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
+    DesktopAuthService::setClientForTesting(m_client.get());
 
     m_starts = std::make_unique<LaterStarts>(m_runtime.path(), m_session.path());
     m_store = std::make_shared<MemoryCredentialStore>();

@@ -73,10 +73,11 @@ void TestDeviceGuard::initTestCase()
 
 void TestDeviceGuard::init()
 {
+    // First: a failing check in init() skips cleanup(), so no seam may be set before it.
+    QVERIFY(m_emulator->reset());
     // Real time as the starting point, so the backend's token expiries look as they are.
     m_clock = std::make_unique<ManualClock>(QDateTime::currentMSecsSinceEpoch());
     Clock::setInstance(m_clock.get());
-    QVERIFY(m_emulator->reset());
     m_proxy = std::make_unique<CountingProxy>(m_emulator->port());
     m_host = std::make_unique<FakeHost>();
     m_client = std::make_unique<BackendClient>(m_proxy->baseUrl(), Settings::current().anonKey);

@@ -76,10 +76,11 @@ void TestProfileCalls::initTestCase()
 
 void TestProfileCalls::init()
 {
+    // First: a failing check in init() skips cleanup(), so no seam may be set before it.
+    QVERIFY(m_emulator->reset());
     // The avatar's object path carries the clock's time; real time as the start keeps the tokens valid.
     m_clock = std::make_unique<ManualClock>(QDateTime::currentMSecsSinceEpoch());
     Clock::setInstance(m_clock.get());
-    QVERIFY(m_emulator->reset());
     m_host = std::make_unique<FakeHost>();
     m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
     DesktopAuthService::setClientForTesting(m_client.get());

@@ -1,7 +1,9 @@
 #include "DevBackendLauncher.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QProcessEnvironment>
@@ -104,13 +106,25 @@ QByteArray DevBackendLauncher::jwtSecret()
 
 DevBackendLauncher::Json DevBackendLauncher::defaultSeed()
 {
-    QFile file(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/devbackend/seed/seed.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return Json::object();
-    Reply holder;
-    holder.body = file.readAll();
-    const Json seed = holder.json();
-    return seed.is_object() ? seed : Json::object();
+    // The seed as the program merges it: seed.json, then one file per table and per storage bucket.
+    const QDir seedDir(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/devbackend/seed"));
+    auto readObject = [](const QString &path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Json::object();
+        Reply holder;
+        holder.body = file.readAll();
+        const Json value = holder.json();
+        return value.is_object() ? value : Json::object();
+    };
+    Json seed = readObject(seedDir.filePath(QStringLiteral("seed.json")));
+    for (const auto &[folder, key] : {std::pair{"tables", "tables"}, std::pair{"buckets", "buckets"}}) {
+        const QDir dir(seedDir.filePath(QLatin1String(folder)));
+        Json &into = QLatin1String(folder) == QLatin1String("tables") ? seed[key] : seed["storage"][key];
+        for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+            into[info.completeBaseName().toStdString()] = readObject(info.filePath());
+    }
+    return seed;
 }
 
 void DevBackendLauncher::drainOutput()

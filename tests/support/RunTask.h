@@ -6,9 +6,13 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QDebug>
 #include <QTest>
 
+#include <cxxabi.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -48,10 +52,20 @@ struct TaskOutcome
         try {
             std::rethrow_exception(error);
         } catch (const std::exception &e) {
-            return QByteArray("the task threw ") + typeid(e).name() + ": " + e.what();
+            return QByteArray("the task threw ") + typeName(typeid(e)) + ": " + e.what();
         } catch (...) {
             return "the task threw something that is not a std::exception";
         }
+    }
+
+private:
+    static QByteArray typeName(const std::type_info &type)
+    {
+        int status = 0;
+        char *readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+        const QByteArray name = status == 0 && readable ? QByteArray(readable) : QByteArray(type.name());
+        std::free(readable);
+        return name;
     }
 };
 
@@ -67,10 +81,13 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> out)
             out->value.emplace(co_await std::move(task));
         }
     } catch (...) {
-        // Recording any exception is the point: the test reads it from the outcome.
+        // Recording any exception is the point: the test reads it from the outcome. It is also logged, so a check
+        // that expected a value shows in its log what came instead.
         out->error = std::current_exception();
     }
     out->done = true;
+    if (out->error)
+        qDebug().noquote() << "runTask:" << out->describe();
 }
 } // namespace run_task_detail
 

@@ -1,5 +1,6 @@
 #include "services/backend/TableQuery.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -30,6 +31,17 @@ QString compactColumns(const QString &columns)
 
 } // namespace
 
+TableQuery &TableQuery::in(QString column, const QStringList &values)
+{
+    // As the service's own clients write it: a value holding a comma or a parenthesis is double-quoted.
+    static const QRegularExpression reserved(QStringLiteral("[,()]"));
+    QStringList items;
+    for (const QString &v : values)
+        items << (v.contains(reserved) ? QLatin1Char('"') + v + QLatin1Char('"') : v);
+    m_inFilters.append({std::move(column), QStringLiteral("(") + items.join(QLatin1Char(',')) + QLatin1Char(')')});
+    return *this;
+}
+
 QString TableQuery::queryString() const
 {
     QStringList items;
@@ -37,10 +49,13 @@ QString TableQuery::queryString() const
     items << QStringLiteral("select=") + encoded(compactColumns(m_columns), ",*():");
     for (const auto &[column, value] : m_filters)
         items << encoded(column) + QStringLiteral("=eq.") + encoded(value);
+    for (const auto &[column, list] : m_inFilters)
+        items << encoded(column) + QStringLiteral("=in.") + encoded(list);
     if (!m_orders.isEmpty()) {
         QStringList parts;
         for (const auto &[column, direction] : m_orders)
-            parts << encoded(column) + (direction == Descending ? QStringLiteral(".desc") : QStringLiteral(".asc"));
+            parts << encoded(column) + (direction.first == Descending ? QStringLiteral(".desc") : QStringLiteral(".asc"))
+                     + (direction.second ? QStringLiteral(".nullslast") : QString());
         items << QStringLiteral("order=") + parts.join(QLatin1Char(','));
     }
     if (m_limit)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -20,10 +21,12 @@ public:
 
     TableQuery &select(QString columns) { m_columns = std::move(columns); return *this; }
     TableQuery &eq(QString column, QString value) { m_filters.append({std::move(column), std::move(value)}); return *this; }
+    /// col=in.(a,b): each value double-quoted, so commas and parentheses inside a value stay part of it.
+    TableQuery &in(QString column, const QStringList &values);
     /// Orders are applied in the order they are added.
-    TableQuery &order(QString column, Direction direction = Ascending)
+    TableQuery &order(QString column, Direction direction = Ascending, bool nullsLast = false)
     {
-        m_orders.append({std::move(column), direction});
+        m_orders.append({std::move(column), {direction, nullsLast}});
         return *this;
     }
     TableQuery &limit(int rows) { m_limit = rows; return *this; }
@@ -38,7 +41,8 @@ private:
     QString m_table;
     QString m_columns = QStringLiteral("*");
     QList<QPair<QString, QString>> m_filters;
-    QList<QPair<QString, Direction>> m_orders;
+    QList<QPair<QString, QString>> m_inFilters;
+    QList<QPair<QString, QPair<Direction, bool>>> m_orders;
     std::optional<int> m_limit;
     std::optional<std::chrono::milliseconds> m_timeout;
 };

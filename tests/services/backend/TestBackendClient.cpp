@@ -74,9 +74,10 @@ void TestBackendClient::initTestCase()
 
 void TestBackendClient::init()
 {
+    // First: a failing check in init() skips cleanup(), so no seam may be set before it.
+    QVERIFY(m_emulator->reset());
     m_clock.setNow(QDateTime::currentMSecsSinceEpoch());
     Clock::setInstance(&m_clock);
-    QVERIFY(m_emulator->reset());
     makeClient(m_emulator->baseUrl());
 }
 

@@ -2,17 +2,16 @@
 
 #include "app/AppNavigator.h"
 #include "core/Clock.h"
-#include "core/HostChannelError.h"
+#include "core/async/WithinLimit.h"
 #include "features/auth/presentation/DesktopPasswordResetDialog.h"
 #include "features/auth/presentation/DesktopSignupDialog.h"
 #include "features/auth/presentation/LoginPanel.h"
 #include "features/auth/presentation/LoginTextAction.h"
 #include "features/auth/presentation/PreviewPanel.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
-#include "services/AuthException.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
-#include "services/backend/BackendError.h"
+#include "services/UserMessage.h"
 #include "theme/LoginStyle.h"
 #include "widgets/Card.h"
 #include "widgets/DesignCanvas.h"
@@ -28,9 +27,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <type_traits>
-#include <variant>
 
 namespace {
 
@@ -76,9 +72,6 @@ const Wording kAuthErrorWording[] = {
     {{"network", "failed host"}, "네트워크 연결을 확인해주세요."},
 };
 
-// "cancel" also takes in "canceled" and "cancelled".
-const char *const kCancelNeedles[] = {"cancel", "취소"};
-
 QString localizeAuthError(const QString &message)
 {
     const QString lower = message.toLower();
@@ -89,84 +82,22 @@ QString localizeAuthError(const QString &message)
     return message;
 }
 
-bool isCancelMessage(const QString &message)
+ErrorWording emailSignInWording()
 {
-    const QString lower = message.toLower();
-    for (const char *needle : kCancelNeedles)
-        if (lower.contains(QString::fromUtf8(needle)))
-            return true;
-    return false;
+    // The client's own 30 s request limit always comes before ours for a hung request: the same delay.
+    return {.limitPassed = u(kEmailTooSlow),
+            .requestTimedOut = u(kEmailTooSlow),
+            .unreachable = u(kNoConnection),
+            .otherwise = u(kNoConnection),
+            .reword = &localizeAuthError};
 }
 
-// --- The first of a task and a time limit ----------------------------------------------------------------
-
-class Settled : public QObject
+ErrorWording browserSignInWording()
 {
-    Q_OBJECT
-Q_SIGNALS:
-    void settled();
-};
-
-template<typename T> using ValueOf = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
-
-// Shared by the task's runner and the waiter, so whichever ends last frees it. The limit's timer lives here too:
-// it is never destroyed from inside its own callback.
-template<typename T> struct Race
-{
-    Settled notifier;
-    bool settled = false;
-    std::optional<ValueOf<T>> value;
-    std::exception_ptr error;
-    std::unique_ptr<ClockTimer> limit;
-
-    void settle()
-    {
-        settled = true;
-        Q_EMIT notifier.settled();
-    }
-};
-
-template<typename T> QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<Race<T>> race)
-{
-    std::optional<ValueOf<T>> value;
-    std::exception_ptr error;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            value.emplace();
-        } else {
-            ValueOf<T> result = co_await std::move(task);
-            value.emplace(std::move(result));
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (race->settled)
-        co_return;  // the limit came first; this result is nobody's
-    race->value = std::move(value);
-    race->error = error;
-    race->settle();
-}
-
-// The task's value, or nothing when the limit (on the Clock) passes first; the task's failure is rethrown.
-// A task that loses runs on unheard (a QCoro task cannot be stopped) and its result is dropped.
-template<typename T>
-QCoro::Task<std::optional<ValueOf<T>>> withinLimit(QCoro::Task<T> task, std::chrono::milliseconds limit)
-{
-    auto race = std::make_shared<Race<T>>();
-    (void)runInto(std::move(task), race);
-    if (!race->settled) {
-        race->limit = Clock::instance().startTimer(limit, false, &race->notifier, [raw = race.get()]() {
-            if (!raw->settled)
-                raw->settle();
-        });
-        co_await qCoro(&race->notifier, &Settled::settled);
-    }
-    if (race->value)
-        co_return std::move(race->value);
-    if (race->error)
-        std::rethrow_exception(race->error);
-    co_return std::nullopt;
+    return {.limitPassed = u(kBrowserTooSlow),
+            .hostFailed = u(kBrowserNotCompleted),
+            .otherwise = u(kBrowserNotOpened),
+            .cancelIsSilent = true};
 }
 
 // --- The card ----------------------------------------------------------------------------------------------
@@ -229,8 +160,8 @@ DesktopLoginScreen::~DesktopLoginScreen() = default;
 
 void DesktopLoginScreen::start()
 {
-    (void)attachOAuthCallbackHandler();
-    (void)attemptAutoLogin();
+    m_tasks.start(attachOAuthCallbackHandler());
+    m_tasks.start(attemptAutoLogin());
 }
 
 void DesktopLoginScreen::setSignupDialog(EmailDialog dialog)
@@ -249,21 +180,21 @@ void DesktopLoginScreen::refreshForm()
 {
     const bool idle = !m_busy;
     m_form->signInButton()->setLabel(u(idle ? kSignInLabel : kBusyLabel));
-    m_form->signInButton()->setAction(idle ? DesktopButtonBase::Action([this]() { (void)signInWithEmail(); })
+    m_form->signInButton()->setAction(idle ? DesktopButtonBase::Action([this]() { m_tasks.start(signInWithEmail()); })
                                            : DesktopButtonBase::Action());
     m_form->googleButton()->setAction(
-        idle ? DesktopButtonBase::Action([this]() { (void)startOAuthLogin(u(kGoogle), m_services.signInWithGoogle); })
+        idle ? DesktopButtonBase::Action([this]() { m_tasks.start(startOAuthLogin(u(kGoogle), m_services.signInWithGoogle)); })
              : DesktopButtonBase::Action());
     m_form->appleButton()->setAction(
-        idle ? DesktopButtonBase::Action([this]() { (void)startOAuthLogin(u(kApple), m_services.signInWithApple); })
+        idle ? DesktopButtonBase::Action([this]() { m_tasks.start(startOAuthLogin(u(kApple), m_services.signInWithApple)); })
              : DesktopButtonBase::Action());
     m_form->passwordField()->setSubmitAction(
-        idle ? DesktopTextField::SubmitAction([this](const QString &) { (void)signInWithEmail(); })
+        idle ? DesktopTextField::SubmitAction([this](const QString &) { m_tasks.start(signInWithEmail()); })
              : DesktopTextField::SubmitAction());
-    m_form->signupLink()->setAction(idle && m_signupDialog ? LoginTextAction::Action([this]() { (void)openSignup(); })
+    m_form->signupLink()->setAction(idle && m_signupDialog ? LoginTextAction::Action([this]() { m_tasks.start(openSignup()); })
                                                            : LoginTextAction::Action());
     m_form->passwordResetLink()->setAction(idle && m_passwordResetDialog
-                                               ? LoginTextAction::Action([this]() { (void)openPasswordReset(); })
+                                               ? LoginTextAction::Action([this]() { m_tasks.start(openPasswordReset()); })
                                                : LoginTextAction::Action());
 }
 
@@ -351,12 +282,12 @@ QCoro::Task<> DesktopLoginScreen::attachOAuthCallbackHandler()
 {
     QPointer<DesktopLoginScreen> self = this;
     auto onError = [self](QString message) {
-        if (self && !isCancelMessage(message))
+        if (self && !UserMessage::isCancel(message))
             self->showMessage(message, u(kNeedsCheckTitle));
     };
     auto onUser = [self](BackendUser user) {
         if (self)
-            (void)self->openWorkspace(std::move(user), false);
+            self->m_tasks.start(self->openWorkspace(std::move(user), false));
     };
     try {
         co_await m_services.attachOAuthCallbackHandler(onError, onUser);
@@ -383,24 +314,17 @@ QCoro::Task<> DesktopLoginScreen::signInWithEmail()
     QString title = u(kFailedTitle);
     try {
         const std::optional<AuthResponse> answer =
-            co_await withinLimit(m_services.signInWithEmail(email, password), kEmailSignInLimit);
+            co_await async::withinLimit(m_services.signInWithEmail(email, password), kEmailSignInLimit);
         if (!answer)
-            message = u(kEmailTooSlow);
+            message = *UserMessage::sentence(UserMessage::limitPassed(), emailSignInWording());
         else if (!answer->user) {
             message = u(kNoUser);
             title = u(kNeedsCheckTitle);
         } else
             user = answer->user;
-    } catch (const BackendError &e) {
-        // The client's own 30 s request limit always comes before ours for a hung request: the same delay.
-        if (e.kind() == BackendError::Kind::Timeout)
-            message = u(kEmailTooSlow);
-        else
-            message = e.isAuthError() ? localizeAuthError(e.message()) : u(kNoConnection);
-    } catch (const AuthException &e) {
-        message = localizeAuthError(e.message());
     } catch (...) {
-        message = u(kNoConnection);
+        // Every failure is worded for the user; none is silent.
+        message = *UserMessage::sentence(std::current_exception(), emailSignInWording());
     }
     if (!self || !self->isCurrent(attempt))
         co_return;  // abandoned or superseded: dropped without a trace
@@ -427,26 +351,16 @@ QCoro::Task<> DesktopLoginScreen::startOAuthLogin(QString provider, std::functio
     std::optional<QString> message;  // nothing: a silent cancel
     bool timedOut = false;
     try {
-        const std::optional<BackendUser> answer = co_await withinLimit(signIn(), kBrowserSignInLimit);
+        const std::optional<BackendUser> answer = co_await async::withinLimit(signIn(), kBrowserSignInLimit);
         if (answer)
             user = answer;
         else {
             timedOut = true;
-            message = u(kBrowserTooSlow);
+            message = UserMessage::sentence(UserMessage::limitPassed(), browserSignInWording());
         }
-    } catch (const AuthException &e) {
-        if (!isCancelMessage(e.message()))
-            message = e.message();
-    } catch (const BackendError &e) {
-        if (!e.isAuthError())
-            message = u(kBrowserNotOpened);
-        else if (!isCancelMessage(e.message()))
-            message = e.message();
-    } catch (const HostChannelError &e) {
-        if (!isCancelMessage(e.message()))
-            message = u(kBrowserNotCompleted);
     } catch (...) {
-        message = u(kBrowserNotOpened);
+        // Worded for the user, or kept silent when the user cancelled.
+        message = UserMessage::sentence(std::current_exception(), browserSignInWording());
     }
     if (!self || !self->isCurrent(attempt))
         co_return;
@@ -484,7 +398,7 @@ QCoro::Task<> DesktopLoginScreen::openWorkspace(BackendUser user, bool registerD
         co_return;
     if (registerDevice) {
         try {
-            (void)co_await withinLimit(m_services.registerThisDevice(), kDeviceRegistrationLimit);
+            (void)co_await async::withinLimit(m_services.registerThisDevice(), kDeviceRegistrationLimit);
         } catch (...) {
             // Registration failures stay inside the guard; a desktop that is not registered is simply not guarded.
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/backend/AuthResponse.h"
+#include "core/async/TaskSet.h"
 #include "services/backend/BackendUser.h"
 
 #include <QCoroTask>
@@ -107,4 +108,5 @@ private:
     Kind m_kind = Kind::Email;
     Phase m_phase = Phase::Idle;
     std::unique_ptr<ClockTimer> m_foregroundTimer;
+    async::TaskSet m_tasks;  // the sign-ins, dialogs and messages this screen started
 };

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 
 #include "app/AppNavigator.h"
+#include "core/async/FinishedTask.h"
 #include "features/workspace/profile/DesktopAccountProfile.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
@@ -51,7 +52,7 @@ DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, QWidget *parent
     DesktopSingleDeviceGuard::instance().startWatchdog([self]() -> QCoro::Task<> {
         if (self)
             return self->signOut();
-        return []() -> QCoro::Task<> { co_return; }();
+        return async::finishedTask();
     });
 }
 

@@ -1,0 +1,160 @@
+#include "model/Sessions.h"
+
+#include "model/State.h"
+
+namespace devbackend {
+
+namespace {
+
+constexpr qint64 kDefaultLifetime = 3600;
+
+} // namespace
+
+Json Sessions::publicUser(const Json &user)
+{
+    Json shown = user;
+    shown.erase("password_hash");
+    shown.erase("password_salt");
+    return shown;
+}
+
+QString Sessions::accessToken(const Json &user, const QString &sessionId, const QString &method,
+                              qint64 expiresAt) const
+{
+    const qint64 now = m_state.now();
+    const Json claims = {
+        {"iss", toStd(m_issuer)},
+        {"sub", user.value("id", Json())},
+        {"aud", "authenticated"},
+        {"exp", expiresAt},
+        {"iat", now},
+        {"email", user.value("email", "")},
+        {"phone", user.value("phone", "")},
+        {"app_metadata", user.value("app_metadata", Json::object())},
+        {"user_metadata", user.value("user_metadata", Json::object())},
+        {"role", user.value("role", "authenticated")},
+        {"aal", "aal1"},
+        {"amr", Json::array({Json{{"method", toStd(method)}, {"timestamp", now}}})},
+        {"session_id", toStd(sessionId)},
+        {"is_anonymous", false},
+    };
+    return Jwt::sign(claims, m_state.jwtSecret());
+}
+
+Json Sessions::answer(const Json &user, const QString &sessionId, const QString &method,
+                      const QString &refreshToken) const
+{
+    const qint64 lifetime = m_state.authSetting("access_token_lifetime", kDefaultLifetime).get<qint64>();
+    const qint64 expiresAt = m_state.now() + lifetime;
+    return Json{
+        {"access_token", toStd(accessToken(user, sessionId, method, expiresAt))},
+        {"token_type", "bearer"},
+        {"expires_in", lifetime},
+        {"expires_at", expiresAt},
+        {"refresh_token", toStd(refreshToken)},
+        {"user", publicUser(user)},
+    };
+}
+
+QString Sessions::issueRefreshToken(const QString &userId, const QString &sessionId, const QString &parent)
+{
+    const QString token = State::randomToken(16);
+    m_state.doc()["refresh_tokens"].push_back(Json{{"token", toStd(token)},
+                                                   {"user_id", toStd(userId)},
+                                                   {"session_id", toStd(sessionId)},
+                                                   {"parent", parent.isEmpty() ? Json() : Json(toStd(parent))},
+                                                   {"revoked", false},
+                                                   {"updated_at", m_state.now()}});
+    return token;
+}
+
+Json Sessions::start(Json &user, const QString &method, const QString &providerToken)
+{
+    const QString sessionId = State::newUuid();
+    const QString now = m_state.nowIso();
+    m_state.doc()["sessions"].push_back(
+        Json{{"id", toStd(sessionId)}, {"user_id", user["id"]}, {"created_at", toStd(now)}, {"method", toStd(method)}});
+    user["last_sign_in_at"] = toStd(now);
+    const QString refreshToken = issueRefreshToken(textAt(user, "id"), sessionId, {});
+    Json result = answer(user, sessionId, method, refreshToken);
+    if (!providerToken.isEmpty())
+        result["provider_token"] = toStd(providerToken);
+    m_state.save();
+    return result;
+}
+
+Sessions::RefreshResult Sessions::refresh(const QString &refreshToken)
+{
+    Json &tokens = m_state.doc()["refresh_tokens"];
+    Json *found = nullptr;
+    for (Json &t : tokens)
+        if (textAt(t, "token") == refreshToken)
+            found = &t;
+    if (!found || refreshToken.isEmpty())
+        return {RefreshFailure::NotFound, {}};
+
+    const QString sessionId = textAt(*found, "session_id");
+    Json *user = m_state.findUser(textAt(*found, "user_id"));
+    if (!user || !exists(sessionId))
+        return {RefreshFailure::NotFound, {}};
+
+    if (found->value("revoked", false)) {
+        // A spent token inside the reuse interval gives the session's current token again (the real service's
+        // allowance for two tabs refreshing at once); the devbackend's interval is 0 unless set, so a client
+        // that refreshes twice is caught. Outside it the reuse ends the session.
+        const qint64 interval = m_state.authSetting("refresh_token_reuse_interval", 0).get<qint64>();
+        if (interval > 0 && m_state.now() - found->value("updated_at", qint64(0)) <= interval) {
+            for (const Json &t : tokens)
+                if (textAt(t, "parent") == refreshToken && !t.value("revoked", false))
+                    return {RefreshFailure::None, answer(*user, sessionId, QStringLiteral("token_refresh"),
+                                                         textAt(t, "token"))};
+        }
+        end(sessionId);
+        return {RefreshFailure::AlreadyUsed, {}};
+    }
+
+    (*found)["revoked"] = true;
+    (*found)["updated_at"] = m_state.now();
+    const QString next = issueRefreshToken(textAt(*user, "id"), sessionId, refreshToken);
+    m_state.save();
+    return {RefreshFailure::None, answer(*user, sessionId, QStringLiteral("token_refresh"), next)};
+}
+
+void Sessions::end(const QString &sessionId)
+{
+    auto removeWhere = [](Json &list, const char *key, const QString &value) {
+        Json kept = Json::array();
+        for (Json &item : list)
+            if (textAt(item, key) != value)
+                kept.push_back(std::move(item));
+        list = std::move(kept);
+    };
+    removeWhere(m_state.doc()["sessions"], "id", sessionId);
+    removeWhere(m_state.doc()["refresh_tokens"], "session_id", sessionId);
+    m_state.save();
+}
+
+void Sessions::endAllOf(const QString &userId, const QString &keepSessionId)
+{
+    QStringList ids;
+    for (const Json &s : m_state.doc()["sessions"])
+        if (textAt(s, "user_id") == userId && textAt(s, "id") != keepSessionId)
+            ids << textAt(s, "id");
+    for (const QString &id : ids)
+        end(id);
+}
+
+bool Sessions::exists(const QString &sessionId) const
+{
+    for (const Json &s : m_state.doc()["sessions"])
+        if (textAt(s, "id") == sessionId)
+            return true;
+    return false;
+}
+
+Jwt::Check Sessions::verify(const QString &token) const
+{
+    return Jwt::verify(token, m_state.jwtSecret(), m_state.now());
+}
+
+} // namespace devbackend

@@ -1,0 +1,374 @@
+#include "server/DevBackend.h"
+
+#include "makerapi/MakerApi.h"
+#include "services/AuthApi.h"
+#include "services/DevControl.h"
+#include "server/DevKnobs.h"
+#include "server/ErrorShapes.h"
+#include "services/FunctionsApi.h"
+#include "services/Outbox.h"
+#include "services/Realtime.h"
+#include "services/RestApi.h"
+#include "model/SeedFiles.h"
+#include "model/Sessions.h"
+#include "model/State.h"
+#include "services/StorageApi.h"
+
+#include <QAbstractHttpServer>
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+namespace devbackend {
+
+namespace {
+
+constexpr char kSeedResource[] = ":/devbackend";
+constexpr char kRealtimeSocketPath[] = "/realtime/v1/websocket";
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Post: return "POST";
+    case QHttpServerRequest::Method::Head: return "HEAD";
+    case QHttpServerRequest::Method::Options: return "OPTIONS";
+    case QHttpServerRequest::Method::Patch: return "PATCH";
+    case QHttpServerRequest::Method::Connect: return "CONNECT";
+    case QHttpServerRequest::Method::Trace: return "TRACE";
+    default: return "UNKNOWN";
+    }
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 406: return "Not Acceptable";
+    case 409: return "Conflict";
+    case 413: return "Payload Too Large";
+    case 415: return "Unsupported Media Type";
+    case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "Status";
+    }
+}
+
+HttpRequest copyRequest(const QHttpServerRequest &request)
+{
+    HttpRequest copy;
+    copy.method = methodName(request.method());
+    copy.url = request.url();
+    copy.path = request.url().path(QUrl::FullyDecoded);
+    copy.queryItems = HttpRequest::decodeQuery(request.url().query(QUrl::FullyEncoded).toLatin1());
+    for (const auto &[name, value] : request.headers())
+        copy.headers.insert(name.toLower(), value);
+    copy.body = request.body();
+    return copy;
+}
+
+// QHttpServer answers through a responder that must be used before the handler returns; the devbackend answers
+// some requests late (the delay knob), so it takes the lower-level server and writes the HTTP answer itself,
+// guarding the socket, which the client may close while the answer waits.
+class HttpListener final : public QAbstractHttpServer
+{
+public:
+    std::function<bool(const QHttpServerRequest &, QTcpSocket *)> onRequest;
+    std::function<void(const QHttpServerRequest &, QTcpSocket *)> onMissing;
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        return onRequest(request, socket);
+    }
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        onMissing(request, socket);
+    }
+};
+
+} // namespace
+
+class DevBackend::Impl
+{
+public:
+    explicit Impl(DevBackend *q, DevBackendOptions options)
+        : q(q), options(std::move(options)), sessions(state), auth(state, sessions, outbox), rest(state, sessions, outbox),
+          storage(state, rest), functions(state, sessions, outbox), realtime(state, sessions),
+          control(state, sessions, outbox, realtime, knobs), makerApi(state, sessions, outbox)
+    {
+    }
+
+    bool requiresKey(const QString &path) const;
+    std::optional<HttpResponse> checkKey(const HttpRequest &request) const;
+    HttpResponse route(const HttpRequest &request);
+    bool acceptRequest(const QHttpServerRequest &request, QTcpSocket *socket);
+    void answer(const QPointer<QTcpSocket> &socket, const HttpRequest &request, const HttpResponse &response);
+
+    DevBackend *q;
+    DevBackendOptions options;
+    State state;
+    Outbox outbox;
+    Sessions sessions;
+    AuthApi auth;
+    RestApi rest;
+    StorageApi storage;
+    FunctionsApi functions;
+    Realtime realtime;
+    DevKnobs knobs;
+    DevControl control;
+    MakerApi makerApi;
+    HttpListener listener;
+    QString baseUrl;
+    quint16 port = 0;
+    HttpResponse pendingRefusal;
+};
+
+std::optional<HttpResponse> DevBackend::Impl::checkKey(const HttpRequest &request) const
+{
+    QString key = QString::fromUtf8(request.header("apikey"));
+    if (key.isEmpty())
+        key = request.queryValue(QStringLiteral("apikey"));
+    if (key.isEmpty())
+        return errors::gateway(401, QStringLiteral("No API key found in request"),
+                               QStringLiteral("No `apikey` request header or url param was found."));
+    if (key != state.anonKey())
+        return errors::gateway(401, QStringLiteral("Invalid API key"),
+                               QStringLiteral("Double check your Supabase `anon` or `service_role` API key."));
+    return std::nullopt;
+}
+
+HttpResponse DevBackend::Impl::route(const HttpRequest &request)
+{
+    const QString &path = request.path;
+    auto under = [&](const char *prefix, QString *rest) {
+        const QString p = QLatin1String(prefix);
+        if (path != p && !path.startsWith(p + QLatin1Char('/')))
+            return false;
+        *rest = path.mid(p.size());
+        return true;
+    };
+    QString rest;
+    if (under("/__dev", &rest))
+        return control.handle(request, rest);
+    if (under("/functions/v1", &rest))
+        return functions.handle(request, rest);
+    if (under("/auth/v1", &rest)) {
+        if (!AuthApi::isOpenRoute(rest))
+            if (auto refused = checkKey(request))
+                return *refused;
+        return auth.handle(request, rest);
+    }
+    if (under("/rest/v1", &rest)) {
+        if (auto refused = checkKey(request))
+            return *refused;
+        return rest.isEmpty() || rest == QLatin1String("/")
+                   ? HttpResponse::json(200, Json{{"swagger", "2.0"}, {"info", {{"title", "velmora-devbackend"}}}})
+                   : this->rest.handle(request, rest);
+    }
+    if (under("/storage/v1", &rest)) {
+        if (!StorageApi::isOpenRoute(rest))
+            if (auto refused = checkKey(request))
+                return *refused;
+        return storage.handle(request, rest);
+    }
+    if (under("/maker-api", &rest))
+        return makerApi.handle(request, rest);
+    if (under("/realtime/v1", &rest)) {
+        if (auto refused = checkKey(request))
+            return *refused;
+        return errors::gateway(400, QStringLiteral("The realtime service answers websocket upgrades only"));
+    }
+    if (path == QLatin1String("/") || path == QLatin1String("/health"))
+        return HttpResponse::json(200, Json{{"status", "ok"}, {"service", "velmora-devbackend"}});
+    return errors::gateway(404, QStringLiteral("no Route matched with those values"));
+}
+
+void DevBackend::Impl::answer(const QPointer<QTcpSocket> &socket, const HttpRequest &request,
+                              const HttpResponse &response)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return; // the client gave up while the answer waited
+    if (response.resetConnection) {
+        socket->abort();
+        return;
+    }
+    const bool close = request.header("connection").toLower().contains("close");
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    for (const auto &[name, value] : response.headers)
+        out += name + ": " + value + "\r\n";
+    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (close)
+        out += "Connection: close\r\n";
+    out += "\r\n";
+    out += response.body;
+    socket->write(out);
+    if (close)
+        socket->disconnectFromHost();
+}
+
+bool DevBackend::Impl::acceptRequest(const QHttpServerRequest &raw, QTcpSocket *socket)
+{
+    const HttpRequest request = copyRequest(raw);
+    if (raw.value("upgrade").toLower() == "websocket") {
+        if (request.path != QLatin1String(kRealtimeSocketPath)) {
+            pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));
+            return false;
+        }
+        if (auto refused = checkKey(request)) {
+            pendingRefusal = *refused;
+            return false;
+        }
+        return true; // the server hands the socket to its websocket server
+    }
+
+    const QPointer<QTcpSocket> guarded(socket);
+    const bool controlCall = request.path.startsWith(QLatin1String("/__dev"));
+    if (!controlCall) {
+        if (const DevKnobs::Fault *fault = knobs.takeFault(request.path)) {
+            const HttpResponse response = DevControl::faultResponse(fault->kind, fault->status);
+            const int ms = knobs.delayFor(request.path);
+            QTimer::singleShot(ms, q, [this, guarded, request, response] { answer(guarded, request, response); });
+            return true;
+        }
+        if (const int ms = knobs.delayFor(request.path); ms > 0) {
+            QTimer::singleShot(ms, q, [this, guarded, request] { answer(guarded, request, q->dispatch(request)); });
+            return true;
+        }
+    }
+    answer(guarded, request, q->dispatch(request));
+    return true;
+}
+
+DevBackend::DevBackend(DevBackendOptions options, QObject *parent)
+    : QObject(parent), d(std::make_unique<Impl>(this, std::move(options)))
+{
+    d->outbox.setPrinter([this](const QString &line) { Q_EMIT linePrinted(line); });
+    d->state.setChangeListener([this](const State::RowChange &change) { d->realtime.publish(change); });
+    d->listener.onRequest = [this](const QHttpServerRequest &r, QTcpSocket *s) { return d->acceptRequest(r, s); };
+    d->listener.onMissing = [this](const QHttpServerRequest &r, QTcpSocket *s) {
+        d->answer(QPointer<QTcpSocket>(s), copyRequest(r), d->pendingRefusal);
+        d->pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));
+    };
+    d->pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));
+    connect(&d->listener, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+        while (d->listener.hasPendingWebSocketConnections())
+            d->realtime.adopt(d->listener.nextPendingWebSocketConnection());
+    });
+}
+
+DevBackend::~DevBackend() = default;
+
+QByteArray DevBackend::defaultSeed()
+{
+    QString ignored;
+    return SeedFiles::read(QString::fromLatin1(kSeedResource), &ignored).value_or(QByteArray());
+}
+
+bool DevBackend::start(QString *error)
+{
+    QByteArray seed = defaultSeed();
+    if (!d->options.seedPath.isEmpty()) {
+        const auto read = SeedFiles::read(d->options.seedPath, error);
+        if (!read)
+            return false;
+        seed = *read;
+    }
+    if (!d->state.loadSeed(seed, error))
+        return false;
+    if (!d->options.dataDir.isEmpty() && !d->state.attachDataDir(d->options.dataDir, error))
+        return false;
+    if (!Jwt::verify(d->state.anonKey(), d->state.jwtSecret(), d->state.now()).ok())
+        qWarning("devbackend: the seed's anon key is not signed with its JWT secret");
+
+    const bool tls = !d->options.tlsCertificate.isEmpty() || !d->options.tlsKey.isEmpty();
+    if (tls) {
+        const auto certificates = QSslCertificate::fromPath(d->options.tlsCertificate);
+        QFile keyFile(d->options.tlsKey);
+        if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read the TLS certificate or key");
+            return false;
+        }
+        const QByteArray keyBytes = keyFile.readAll();
+        QSslKey key(keyBytes, QSsl::Rsa);
+        if (key.isNull())
+            key = QSslKey(keyBytes, QSsl::Ec);
+        if (key.isNull()) {
+            *error = QStringLiteral("the TLS key is neither an RSA nor an EC key in PEM form");
+            return false;
+        }
+        d->listener.sslSetup(certificates.front(), key);
+    }
+    d->port = d->listener.listen(QHostAddress::LocalHost, d->options.port);
+    if (d->port == 0) {
+        *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(d->options.port);
+        return false;
+    }
+    d->baseUrl = QStringLiteral("%1://127.0.0.1:%2").arg(tls ? QStringLiteral("https") : QStringLiteral("http")).arg(d->port);
+    d->sessions.setIssuer(d->baseUrl + QStringLiteral("/auth/v1"));
+    d->auth.setBaseUrl(d->baseUrl);
+    d->rest.setBaseUrl(d->baseUrl);
+    d->functions.setBaseUrl(d->baseUrl);
+    d->makerApi.setBaseUrl(d->baseUrl);
+    return true;
+}
+
+QString DevBackend::baseUrl() const
+{
+    return d->baseUrl;
+}
+
+quint16 DevBackend::port() const
+{
+    return d->port;
+}
+
+State &DevBackend::state()
+{
+    return d->state;
+}
+
+Outbox &DevBackend::outbox()
+{
+    return d->outbox;
+}
+
+Realtime &DevBackend::realtime()
+{
+    return d->realtime;
+}
+
+HttpResponse DevBackend::dispatch(const HttpRequest &request)
+{
+    // The last guard of "never crashes": a handler that meets JSON of a type it did not expect answers 500 like an
+    // internal error of the real service, and the devbackend keeps serving.
+    try {
+        return d->route(request);
+    } catch (const std::exception &e) {
+        qWarning("devbackend: %s %s failed: %s", request.method.constData(), qPrintable(request.path), e.what());
+        return errors::gateway(500, QStringLiteral("An invalid response was received from the upstream server"));
+    }
+}
+
+} // namespace devbackend

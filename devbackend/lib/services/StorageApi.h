@@ -1,0 +1,35 @@
+#pragma once
+
+#include "server/HttpRequest.h"
+#include "server/HttpResponse.h"
+
+namespace devbackend {
+
+class RestApi;
+class State;
+
+// Object storage under /storage/v1: uploads (raw body or a multipart form, with x-upsert), downloads of public
+// buckets without a key, and the buckets' limits from the seed (size, types, objects only under the uploader's
+// own id folder).
+class StorageApi
+{
+public:
+    StorageApi(State &state, const RestApi &rest) : m_state(state), m_rest(rest) {}
+
+    /// Answers a request whose path starts with /storage/v1; `route` is the rest of the path.
+    [[nodiscard]] HttpResponse handle(const HttpRequest &request, const QString &route);
+
+    /// Public downloads need no API key.
+    [[nodiscard]] static bool isOpenRoute(const QString &route);
+
+private:
+    HttpResponse upload(const HttpRequest &request, const QString &bucket, const QString &name, bool update);
+    HttpResponse download(const HttpRequest &request, const QString &bucket, const QString &name, bool needsPublic);
+    /// The caller's user id, or the storage service's refusal of the bearer token.
+    std::optional<HttpResponse> caller(const HttpRequest &request, QString *userId) const;
+
+    State &m_state;
+    const RestApi &m_rest;
+};
+
+} // namespace devbackend

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+/// One screen's (or one operation's) sentences for the ways an operation can fail, handed to UserMessage, which
+/// sorts a failure and picks the sentence from here. Fields left unset fall back as their comments say.
+struct ErrorWording
+{
+    /// The operation's own time limit passed (withinLimit gave nothing). Unset: `otherwise`.
+    std::optional<QString> limitPassed;
+    /// The backend client's own request limit passed. Unset: it counts as the backend being unreachable.
+    std::optional<QString> requestTimedOut;
+    /// The backend was not reached or answered with its own trouble (network, 5xx, a body that is not JSON).
+    /// Unset: `otherwise`.
+    std::optional<QString> unreachable;
+    /// The host refused the call (a channel error or not implemented). Unset: `otherwise`.
+    std::optional<QString> hostFailed;
+    /// Everything not named above.
+    QString otherwise;
+    /// How the backend's auth refusal and the app's own sentence read for the user; unset: as they stand.
+    std::function<QString(const QString &)> reword;
+    /// A failure whose message says the user cancelled is no failure to show (a browser sign-in closed).
+    bool cancelIsSilent = false;
+};

@@ -1,0 +1,70 @@
+#include "services/UserMessage.h"
+
+#include "core/HostChannelError.h"
+#include "services/AuthException.h"
+#include "services/backend/BackendError.h"
+
+namespace {
+
+// "cancel" also takes in "canceled" and "cancelled".
+const char *const kCancelNeedles[] = {"cancel", "취소"};
+
+} // namespace
+
+UserMessage::Failure UserMessage::classify(std::exception_ptr error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackendError &e) {
+        if (e.kind() == BackendError::Kind::Timeout)
+            return {Cause::TimedOut, e.message()};
+        return {e.isAuthError() ? Cause::Refused : Cause::Unreachable, e.message()};
+    } catch (const HostChannelError &e) {
+        return {Cause::HostFailed, e.message()};
+    } catch (const AuthException &e) {
+        return {Cause::AppSentence, e.message()};
+    } catch (...) {
+        // Sorting only: whatever else was thrown is a failure without words of its own.
+    }
+    return {};
+}
+
+UserMessage::Failure UserMessage::limitPassed()
+{
+    return {Cause::LimitPassed, {}};
+}
+
+std::optional<QString> UserMessage::sentence(const Failure &failure, const ErrorWording &wording)
+{
+    const bool hasOwnWords = failure.cause == Cause::Refused || failure.cause == Cause::AppSentence ||
+                             failure.cause == Cause::HostFailed;
+    if (wording.cancelIsSilent && hasOwnWords && isCancel(failure.message))
+        return std::nullopt;
+    switch (failure.cause) {
+    case Cause::LimitPassed: return wording.limitPassed.value_or(wording.otherwise);
+    case Cause::TimedOut:
+        return wording.requestTimedOut ? *wording.requestTimedOut : wording.unreachable.value_or(wording.otherwise);
+    case Cause::Refused:
+    case Cause::AppSentence: return wording.reword ? wording.reword(failure.message) : failure.message;
+    case Cause::Unreachable: return wording.unreachable.value_or(wording.otherwise);
+    case Cause::HostFailed: return wording.hostFailed.value_or(wording.otherwise);
+    case Cause::Unknown: break;
+    }
+    return wording.otherwise;
+}
+
+std::optional<QString> UserMessage::sentence(std::exception_ptr error, const ErrorWording &wording)
+{
+    return sentence(classify(std::move(error)), wording);
+}
+
+bool UserMessage::isCancel(const QString &message)
+{
+    const QString lower = message.toLower();
+    for (const char *needle : kCancelNeedles)
+        if (lower.contains(QString::fromUtf8(needle)))
+            return true;
+    return false;
+}

@@ -1,0 +1,134 @@
+#include "core/HostChannelError.h"
+#include "services/AuthException.h"
+#include "services/UserMessage.h"
+#include "services/backend/BackendError.h"
+
+#include <QTest>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+using Thrower = std::function<void()>;
+using Kind = BackendError::Kind;
+using Area = BackendError::Area;
+
+// Each field its own sentence, so a row shows which one was picked.
+ErrorWording wording(const QString &name)
+{
+    if (name == QLatin1String("bare"))
+        return {.otherwise = QStringLiteral("otherwise")};
+    ErrorWording full{.limitPassed = QStringLiteral("limit"),
+                      .requestTimedOut = QStringLiteral("request"),
+                      .unreachable = QStringLiteral("unreachable"),
+                      .hostFailed = QStringLiteral("host"),
+                      .otherwise = QStringLiteral("otherwise"),
+                      .reword = [](const QString &m) { return QStringLiteral("reworded:") + m; }};
+    if (name == QLatin1String("silent"))
+        full.cancelIsSilent = true;
+    if (name == QLatin1String("noRequest"))
+        full.requestTimedOut.reset();
+    return full;
+}
+
+const QString kSilent = QStringLiteral("<silent>");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Thrower)
+
+class TestUserMessage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void sentence_data();
+    void sentence();
+    void limitPassed_data();
+    void limitPassed();
+};
+
+void TestUserMessage::sentence_data()
+{
+    QTest::addColumn<Thrower>("thrown");
+    QTest::addColumn<QString>("wordingName");
+    QTest::addColumn<QString>("expected");
+
+    auto backend = [](Kind kind, Area area, const char *message, int status = 0) {
+        return Thrower([=]() { throw BackendError(kind, area, QString::fromUtf8(message), status); });
+    };
+    QTest::newRow("the client's time-out has its own sentence, not the connection's")
+        << backend(Kind::Timeout, Area::Auth, "timed out") << "full" << "request";
+    QTest::newRow("a client time-out without its own sentence reads as unreachable")
+        << backend(Kind::Timeout, Area::Auth, "timed out") << "noRequest" << "unreachable";
+    QTest::newRow("an auth refusal shows the backend's words through the screen's rewording")
+        << backend(Kind::Http, Area::Auth, "Invalid login credentials", 400) << "full"
+        << "reworded:Invalid login credentials";
+    QTest::newRow("a refused REST call is no auth refusal: its words are not for the user")
+        << backend(Kind::Http, Area::Rest, "JWT expired", 401) << "full" << "unreachable";
+    QTest::newRow("a network failure on the auth service is no refusal either")
+        << backend(Kind::Network, Area::Auth, "connection refused") << "full" << "unreachable";
+    QTest::newRow("the client's own refusal of a sign-in state is an auth refusal")
+        << backend(Kind::Auth, Area::Auth, "no session") << "full" << "reworded:no session";
+    QTest::newRow("unreachable without its own sentence falls back to otherwise")
+        << backend(Kind::Malformed, Area::Functions, "not json") << "bare" << "otherwise";
+    QTest::newRow("a host refusal has the host sentence")
+        << Thrower([]() { throw HostChannelError(QStringLiteral("no_window"), QStringLiteral("x")); }) << "full"
+        << "host";
+    QTest::newRow("a host refusal without its own sentence falls back to otherwise")
+        << Thrower([]() { throw HostChannelError(QStringLiteral("no_window"), QStringLiteral("x")); }) << "bare"
+        << "otherwise";
+    QTest::newRow("the app's own sentence is reworded")
+        << Thrower([]() { throw AuthException(QStringLiteral("로그인이 필요합니다.")); }) << "full"
+        << "reworded:로그인이 필요합니다.";
+    QTest::newRow("the app's own sentence stands as it is without rewording")
+        << Thrower([]() { throw AuthException(QStringLiteral("로그인이 필요합니다.")); }) << "bare"
+        << "로그인이 필요합니다.";
+    QTest::newRow("anything else thrown is otherwise, never its what()")
+        << Thrower([]() { throw std::runtime_error("internal detail"); }) << "full" << "otherwise";
+    QTest::newRow("a cancelled browser sign-in is silent where the screen says so")
+        << Thrower([]() { throw AuthException(QStringLiteral("로그인이 취소되었습니다.")); }) << "silent" << kSilent;
+    QTest::newRow("a cancel is shown where the screen does not silence it")
+        << Thrower([]() { throw AuthException(QStringLiteral("로그인이 취소되었습니다.")); }) << "full"
+        << "reworded:로그인이 취소되었습니다.";
+    QTest::newRow("a host's 'canceled' in any case is a silent cancel")
+        << Thrower([]() { throw HostChannelError(QStringLiteral("CANCELED"), QStringLiteral("User CANCELED")); })
+        << "silent" << kSilent;
+    QTest::newRow("a refusal saying 'cancelled' is a silent cancel")
+        << backend(Kind::Http, Area::Auth, "Sign-in cancelled", 400) << "silent" << kSilent;
+    QTest::newRow("a network error mentioning cancel is still a failure to show")
+        << backend(Kind::Network, Area::Auth, "Operation canceled") << "silent" << "unreachable";
+}
+
+void TestUserMessage::sentence()
+{
+    QFETCH(Thrower, thrown);
+    QFETCH(QString, wordingName);
+    QFETCH(QString, expected);
+    std::exception_ptr error;
+    try {
+        thrown();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    QCOMPARE(UserMessage::sentence(error, wording(wordingName)).value_or(kSilent), expected);
+}
+
+void TestUserMessage::limitPassed_data()
+{
+    QTest::addColumn<QString>("wordingName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the operation's own limit has its own sentence") << "full" << "limit";
+    QTest::newRow("without one it falls back to otherwise, not to unreachable") << "bare" << "otherwise";
+    QTest::newRow("a limit passing is never a silent cancel") << "silent" << "limit";
+}
+
+void TestUserMessage::limitPassed()
+{
+    QFETCH(QString, wordingName);
+    QFETCH(QString, expected);
+    QCOMPARE(UserMessage::sentence(UserMessage::limitPassed(), wording(wordingName)).value_or(kSilent), expected);
+}
+
+QTEST_GUILESS_MAIN(TestUserMessage)
+#include "TestUserMessage.moc"
