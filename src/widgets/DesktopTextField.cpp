@@ -2,6 +2,7 @@
 
 #include "theme/WidgetStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/WidgetTexts.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -27,11 +28,6 @@ const QRegularExpression &hangulPattern()
     static const QRegularExpression pattern(
         QStringLiteral("[\\x{1100}-\\x{11FF}\\x{3130}-\\x{318F}\\x{A960}-\\x{A97F}\\x{AC00}-\\x{D7A3}\\x{D7B0}-\\x{D7FF}]"));
     return pattern;
-}
-
-QString warningText()
-{
-    return QStringLiteral("한글로 입력되고 있습니다. 한/영 키를 눌러 영문으로 바꿔 주세요.");
 }
 
 // Hidden passwords show "•" whatever the platform style would pick.
@@ -127,7 +123,7 @@ DesktopTextField::DesktopTextField(const QString &hint, bool password, KeyboardK
         m_edit->setEchoMode(QLineEdit::Password);
 
         m_toggle = new EyeButton(m_box);
-        m_toggle->setToolTip(QStringLiteral("비밀번호 보기"));
+        m_toggle->setToolTip(widget_texts::showPassword());
         row->addWidget(m_toggle);
         connect(m_toggle, &QAbstractButton::toggled, this, &DesktopTextField::toggleShown);
         // textEdited fires for the user's changes only, so text set by code leaves the warning as it was.
@@ -138,7 +134,7 @@ DesktopTextField::DesktopTextField(const QString &hint, bool password, KeyboardK
         line->setContentsMargins(st().warningIndent, st().warningTop, 0, 0);
         line->setSpacing(st().warningGap);
         line->addWidget(new KeyboardIcon(m_warning), 0, Qt::AlignTop);
-        auto *label = new QLabel(warningText(), m_warning);
+        auto *label = new QLabel(widget_texts::hangulWarning(), m_warning);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setFont(st().warningText.font());
@@ -196,7 +192,7 @@ void DesktopTextField::toggleShown()
     m_shown = m_toggle->isChecked();
     m_edit->setEchoMode(m_shown ? QLineEdit::Normal : QLineEdit::Password);
     applyInputHints();
-    m_toggle->setToolTip(m_shown ? QStringLiteral("비밀번호 가리기") : QStringLiteral("비밀번호 보기"));
+    m_toggle->setToolTip(m_shown ? widget_texts::hidePassword() : widget_texts::showPassword());
 }
 
 void DesktopTextField::submit()

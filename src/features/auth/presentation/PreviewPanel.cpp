@@ -1,5 +1,6 @@
 #include "features/auth/presentation/PreviewPanel.h"
 
+#include "features/auth/presentation/AuthTexts.h"
 #include "theme/LoginStyle.h"
 #include "widgets/Card.h"
 #include "widgets/ThemedLabel.h"
@@ -130,7 +131,7 @@ private:
 class RecordingListPreview : public MiniPanel
 {
 public:
-    explicit RecordingListPreview(QWidget *parent) : MiniPanel(QStringLiteral("클라우드 녹음"), parent)
+    explicit RecordingListPreview(QWidget *parent) : MiniPanel(auth_texts::previewRecordings(), parent)
     {
         for (int i = 0; i < 3; ++i)
             addRow(new PreviewLine(i == 0, this));
@@ -142,14 +143,14 @@ public:
 class NotePreview : public MiniPanel
 {
 public:
-    explicit NotePreview(QWidget *parent) : MiniPanel(QStringLiteral("AI 노트"), parent)
+    explicit NotePreview(QWidget *parent) : MiniPanel(auth_texts::previewNotes(), parent)
     {
-        addRow(new NoteSection(QStringLiteral("녹음 정보"),
-                               QStringLiteral("로그인 후 모바일 앱에서 클라우드로 보낸 실제 녹음이 표시됩니다."), this));
-        addRow(new NoteSection(QStringLiteral("AI 결과"),
-                               QStringLiteral("STT, 요약, 마인드맵 결과가 생성되면 이곳에서 이어서 관리합니다."), this));
-        addRow(new NoteSection(QStringLiteral("공유"),
-                               QStringLiteral("공유 가능한 결과만 선택해서 외부 링크로 보낼 수 있습니다."), this));
+        addRow(new NoteSection(auth_texts::previewRecordingInfo(),
+                               auth_texts::previewRecordingInfoText(), this));
+        addRow(new NoteSection(auth_texts::previewAiResults(),
+                               auth_texts::previewAiResultsText(), this));
+        addRow(new NoteSection(auth_texts::previewShare(),
+                               auth_texts::previewShareText(), this));
         finish();
     }
 };
@@ -164,10 +165,9 @@ public:
         column->setContentsMargins(login::PreviewCardPadding, login::PreviewCardPadding, login::PreviewCardPadding,
                                    login::PreviewCardPadding);
         column->setSpacing(0);
-        column->addWidget(textLabel(QStringLiteral("녹음에서 AI 노트까지 한 화면에서"), login::PreviewCardTitle, this));
+        column->addWidget(textLabel(auth_texts::previewTitle(), login::PreviewCardTitle, this));
         column->addSpacing(login::PreviewCardTitleToText);
-        QLabel *text = textLabel(QStringLiteral("벨모라 녹음기로 저장한 파일을 데스크톱에서 재생하고, STT·요약·마인드맵 "
-                                                "결과를 편집합니다."),
+        QLabel *text = textLabel(auth_texts::previewText(),
                                  login::PreviewCardText, this);
         text->setWordWrap(true);
         column->addWidget(text);
@@ -229,9 +229,9 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(login::MiniGap);
-        row->addWidget(new FeatureTile(QStringLiteral("5GB"), QStringLiteral("월 5,900원 단일 맴버쉽"), this), 1);
-        row->addWidget(new FeatureTile(QStringLiteral("AI를 무제한처럼"), QStringLiteral("STT, 요약, 마인드맵"), this), 1);
-        row->addWidget(new FeatureTile(QStringLiteral("공유"), QStringLiteral("요약만 또는 전체 공개"), this), 1);
+        row->addWidget(new FeatureTile(auth_texts::featureStorage(), auth_texts::featureStorageText(), this), 1);
+        row->addWidget(new FeatureTile(auth_texts::featureAi(), auth_texts::featureAiText(), this), 1);
+        row->addWidget(new FeatureTile(auth_texts::previewShare(), auth_texts::featureShareText(), this), 1);
     }
 };
 

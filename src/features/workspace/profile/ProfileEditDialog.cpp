@@ -1,6 +1,7 @@
 #include "features/workspace/profile/ProfileEditDialog.h"
 
 #include "core/Clock.h"
+#include "features/workspace/profile/ProfileTexts.h"
 #include "services/DesktopAuthService.h"
 #include "theme/ProfileStyle.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -32,13 +33,6 @@ namespace pd = theme::profileDialog;
 // The picture's download has the same overall limit as every backend request.
 constexpr auto kPictureTimeout = 30s;
 
-constexpr char kUploadFailed[] = "프로필 사진을 업로드하지 못했습니다.";
-constexpr char kSaveFailed[] = "프로필을 저장하지 못했습니다.";
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // _DialogAvatar: a light grey circle showing the picture at the avatar address, or a grey person icon when there is
 // none or it cannot be loaded.
@@ -129,8 +123,8 @@ public:
     {
         setFixedSize(pd::Badge, pd::Badge);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("사진 변경"));
-        setAccessibleName(QStringLiteral("사진 변경"));
+        setToolTip(profile_texts::changePicture());
+        setAccessibleName(profile_texts::changePicture());
     }
 
 protected:
@@ -214,7 +208,7 @@ ProfileEditDialog::ProfileEditDialog(const DesktopAccountProfile &profile, QWidg
     column->setContentsMargins(pd::Padding, pd::Padding, pd::Padding, pd::Padding);
     column->setSpacing(0);
 
-    column->addWidget(new ThemedLabel(QStringLiteral("프로필 편집"), theme::text::TitleMedium, this));
+    column->addWidget(new ThemedLabel(profile_texts::title(), theme::text::TitleMedium, this));
     column->addSpacing(pd::Gap);
 
     auto *avatar = new DialogAvatar(this);
@@ -224,16 +218,16 @@ ProfileEditDialog::ProfileEditDialog(const DesktopAccountProfile &profile, QWidg
     connect(m_badge, &QAbstractButton::clicked, this, &ProfileEditDialog::pickImage);
     column->addWidget(avatar, 0, Qt::AlignHCenter);
     column->addSpacing(theme::space::S);
-    m_pictureButton = new TextButton(QStringLiteral("사진 변경"), true, this);
+    m_pictureButton = new TextButton(profile_texts::changePicture(), true, this);
     connect(m_pictureButton, &QAbstractButton::clicked, this, &ProfileEditDialog::pickImage);
     column->addWidget(m_pictureButton, 0, Qt::AlignHCenter);
     column->addSpacing(pd::Gap);
 
-    m_nameField = new DesktopTextField(QStringLiteral("이름"), false, DesktopTextField::KeyboardKind::Text,
+    m_nameField = new DesktopTextField(profile_texts::name(), false, DesktopTextField::KeyboardKind::Text,
                                        DesktopTextField::InputAction::Done, [this](const QString &) { save(); });
     // Filled once, when the dialog opens; what the user types afterwards is theirs.
     m_nameField->setText(profile.displayName());
-    column->addWidget(new FieldGroup(QStringLiteral("이름"), m_nameField, FieldGroup::Line::None, this));
+    column->addWidget(new FieldGroup(profile_texts::name(), m_nameField, FieldGroup::Line::None, this));
 
     m_errorLabel = new ThemedLabel(QString(), theme::text::DialogError, this);
     m_errorLabel->setWordWrap(true);
@@ -245,10 +239,10 @@ ProfileEditDialog::ProfileEditDialog(const DesktopAccountProfile &profile, QWidg
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(pd::ButtonGap);
     buttons->addStretch(1);
-    m_cancel = new TextButton(QStringLiteral("취소"), false, this);
+    m_cancel = new TextButton(profile_texts::cancel(), false, this);
     connect(m_cancel, &QAbstractButton::clicked, this, [this]() { OverlayHost::dismiss(this); });
     buttons->addWidget(m_cancel);
-    m_save = new DesktopPrimaryButton(QStringLiteral("저장"), {}, this);
+    m_save = new DesktopPrimaryButton(profile_texts::save(), {}, this);
     m_save->setFixedHeight(pd::ButtonHeight);
     m_save->setMinimumWidth(pd::ButtonMinWidth);
     m_save->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -283,7 +277,7 @@ void ProfileEditDialog::refresh()
     m_nameField->setEnabled(!m_saving);
     m_pictureButton->setEnabled(!m_saving);
     m_cancel->setEnabled(!m_saving);
-    m_save->setLabel(m_saving ? QStringLiteral("저장 중...") : QStringLiteral("저장"));
+    m_save->setLabel(m_saving ? profile_texts::saving() : profile_texts::save());
     m_save->setAction(m_saving ? DesktopButtonBase::Action() : DesktopButtonBase::Action([this]() { save(); }));
     // The overlay centres the card again when the error line comes or goes.
     updateGeometry();
@@ -320,7 +314,7 @@ QCoro::Task<> ProfileEditDialog::runPick()
         co_return;
     const bool current = attempt == m_pickAttempt;
     if (current && failed)
-        setError(u(kUploadFailed));
+        setError(profile_texts::uploadFailed());
     if (current && !failed && address && !address->isEmpty()) {
         m_avatarUrl = address;
         static_cast<DialogAvatar *>(m_avatar)->setAddress(address);
@@ -345,7 +339,7 @@ void ProfileEditDialog::save()
         return;
     const QString name = m_nameField->text().trimmed();
     if (name.isEmpty()) {
-        setError(QStringLiteral("이름을 입력해주세요."));
+        setError(profile_texts::enterName());
         refresh();
         return;
     }
@@ -373,7 +367,7 @@ QCoro::Task<> ProfileEditDialog::runSave(QString name)
         co_return;
     if (!saved) {
         m_saving = false;
-        setError(u(kSaveFailed));
+        setError(profile_texts::saveFailed());
         refresh();
         co_return;
     }
