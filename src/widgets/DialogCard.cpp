@@ -49,11 +49,6 @@ QWidget *DialogCard::addButton(const QString &label, ButtonKind kind, bool answe
     return button;
 }
 
-void DialogCard::addContent(QWidget *widget)
-{
-    m_layout->insertWidget(m_layout->count() - 2, widget);
-}
-
 QSize DialogCard::sizeHint() const
 {
     const int height =

@@ -19,8 +19,6 @@ public:
 
     /// Adds a button that closes the dialog with answer.
     QWidget *addButton(const QString &label, ButtonKind kind, bool answer);
-    /// Adds a widget between the text and the buttons.
-    void addContent(QWidget *widget);
 
     [[nodiscard]] QLabel *titleLabel() const { return m_title; }
     [[nodiscard]] QLabel *textLabel() const { return m_text; }
