@@ -2,6 +2,7 @@
 
 #include "theme/WidgetStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/ThemedLabel.h"
 #include "widgets/WidgetTexts.h"
 
 #include <QAbstractButton>
@@ -134,13 +135,8 @@ DesktopTextField::DesktopTextField(const QString &hint, bool password, KeyboardK
         line->setContentsMargins(st().warningIndent, st().warningTop, 0, 0);
         line->setSpacing(st().warningGap);
         line->addWidget(new KeyboardIcon(m_warning), 0, Qt::AlignTop);
-        auto *label = new QLabel(widget_texts::hangulWarning(), m_warning);
-        label->setTextFormat(Qt::PlainText);
+        auto *label = new ThemedLabel(widget_texts::hangulWarning(), st().warningText, m_warning);
         label->setWordWrap(true);
-        label->setFont(st().warningText.font());
-        QPalette warningPalette = label->palette();
-        warningPalette.setColor(QPalette::WindowText, theme::color(st().warningText.color));
-        label->setPalette(warningPalette);
         line->addWidget(label, 1);
         m_warning->hide();
     }

@@ -9,6 +9,7 @@
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/GoogleMark.h"
+#include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,13 +21,7 @@ namespace {
 
 QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::color(style.color));
-    label->setPalette(palette);
-    return label;
+    return new ThemedLabel(text, style, parent);
 }
 
 // Plain text wrapped to a fixed width with the style's line height, which a label does not keep.
