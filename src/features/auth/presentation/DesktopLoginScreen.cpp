@@ -1,6 +1,5 @@
 #include "features/auth/presentation/DesktopLoginScreen.h"
 
-#include "app/AppNavigator.h"
 #include "core/Clock.h"
 #include "core/async/WithinLimit.h"
 #include "features/auth/presentation/AuthTexts.h"
@@ -9,7 +8,6 @@
 #include "features/auth/presentation/LoginPanel.h"
 #include "features/auth/presentation/LoginTextAction.h"
 #include "features/auth/presentation/PreviewPanel.h"
-#include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/UserMessage.h"
@@ -116,7 +114,17 @@ DesktopLoginScreen::Services DesktopLoginScreen::Services::standard()
 
 // --- Screen ------------------------------------------------------------------------------------------------
 
-DesktopLoginScreen::DesktopLoginScreen(QWidget *parent) : DesktopLoginScreen(Services::standard(), parent)
+namespace {
+DesktopLoginScreen::Services standardThrough(DesktopLoginScreen::WorkspaceDoor workspace)
+{
+    DesktopLoginScreen::Services services = DesktopLoginScreen::Services::standard();
+    services.workspace = std::move(workspace);
+    return services;
+}
+} // namespace
+
+DesktopLoginScreen::DesktopLoginScreen(WorkspaceDoor workspace, QWidget *parent)
+    : DesktopLoginScreen(standardThrough(std::move(workspace)), parent)
 {
     setSignupDialog(&showDesktopSignupDialog);
     setPasswordResetDialog(&showDesktopPasswordResetDialog);
@@ -362,13 +370,7 @@ QCoro::Task<> DesktopLoginScreen::startOAuthLogin(QString provider, std::functio
 
 bool DesktopLoginScreen::hasOpenWorkspace() const
 {
-    AppNavigator *navigator = AppNavigator::of(const_cast<DesktopLoginScreen *>(this));
-    if (!navigator)
-        return false;
-    for (QWidget *page : navigator->pages())
-        if (qobject_cast<DesktopWorkspaceScreen *>(page))
-            return true;
-    return false;
+    return m_services.workspace.isOpen && m_services.workspace.isOpen();
 }
 
 QCoro::Task<> DesktopLoginScreen::openWorkspace(BackendUser user, bool registerDevice)
@@ -386,10 +388,8 @@ QCoro::Task<> DesktopLoginScreen::openWorkspace(BackendUser user, bool registerD
         if (!self || self->hasOpenWorkspace())
             co_return;
     }
-    AppNavigator *navigator = AppNavigator::of(self);
-    if (!navigator)
+    if (!self->m_services.workspace.open || !self->m_services.workspace.open(user))
         co_return;
-    navigator->push(new DesktopWorkspaceScreen(user));
     // A manual sign-in still running now has nothing left to do: its outcome is dropped and the form is idle
     // for when the workspace closes.
     self->supersedeManualAttempt();

@@ -1,11 +1,7 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 
-#include "app/AppNavigator.h"
-#include "core/async/FinishedTask.h"
-#include "features/workspace/profile/DesktopAccountProfile.h"
-#include "services/DesktopAuthService.h"
-#include "services/DesktopSingleDeviceGuard.h"
 #include "features/workspace/presentation/WorkspaceTexts.h"
+#include "features/workspace/profile/DesktopAccountProfile.h"
 #include "theme/WorkspaceStyle.h"
 #include "widgets/Card.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -14,7 +10,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,8 +24,8 @@ QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *p
 
 } // namespace
 
-DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, QWidget *parent)
-    : QWidget(parent), m_user(std::move(user))
+DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, SignOut signOutAction, QWidget *parent)
+    : QWidget(parent), m_user(std::move(user)), m_signOutAction(std::move(signOutAction))
 {
     m_card = new Card(theme::style::Card, this);
     m_card->setFixedWidth(theme::workspace::CardWidth);
@@ -39,7 +34,7 @@ DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, QWidget *parent
     column->setSpacing(theme::space::S);
     m_name = textLabel(DesktopAccountProfile::fromUser(m_user).displayName(), theme::text::TitleMedium, m_card);
     m_email = textLabel(m_user.email, theme::text::BodyMedium, m_card);
-    m_signOut = new DesktopPrimaryButton(workspace_texts::signOut(), [this]() { (void)signOut(); }, m_card);
+    m_signOut = new DesktopPrimaryButton(workspace_texts::signOut(), [this]() { m_tasks.start(signOut()); }, m_card);
     column->addWidget(m_name);
     column->addWidget(m_email);
     column->addSpacing(theme::space::L);
@@ -47,45 +42,16 @@ DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, QWidget *parent
     auto *grid = new QGridLayout(this);
     grid->addWidget(m_card, 0, 0, Qt::AlignCenter);
 
-    DesktopAuthService::setWorkspaceOpen(true);
-    QPointer<DesktopWorkspaceScreen> self = this;
-    DesktopSingleDeviceGuard::instance().startWatchdog([self]() -> QCoro::Task<> {
-        if (self)
-            return self->signOut();
-        return async::finishedTask();
-    });
-}
-
-DesktopWorkspaceScreen::~DesktopWorkspaceScreen()
-{
-    // A page closed without signing out (the app shutting down) still leaves the guard and the deep-link rule
-    // as a closed workspace must.
-    if (m_open) {
-        DesktopSingleDeviceGuard::instance().stop();
-        DesktopAuthService::setWorkspaceOpen(false);
-    }
 }
 
 QCoro::Task<> DesktopWorkspaceScreen::signOut()
 {
-    if (m_signingOut || !m_open)
+    if (m_signingOut || !m_signOutAction)
         co_return;
-    QPointer<DesktopWorkspaceScreen> self = this;
     m_signingOut = true;
     m_signOut->setAction({});
-    // First, so no activity check runs (and kicks) while the session is being cleared.
-    DesktopSingleDeviceGuard::instance().stop();
-    try {
-        co_await DesktopAuthService::signOut();
-    } catch (...) {
-        // The saved and the in-memory session are already gone; only the backend's end of it failed.
-    }
-    if (!self)
-        co_return;
-    self->m_open = false;
-    DesktopAuthService::setWorkspaceOpen(false);
-    if (AppNavigator *navigator = AppNavigator::of(self))
-        navigator->remove(self);
+    const SignOut action = m_signOutAction;
+    co_await action();
 }
 
 void DesktopWorkspaceScreen::paintEvent(QPaintEvent *)
