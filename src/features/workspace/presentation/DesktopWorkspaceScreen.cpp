@@ -1,8 +1,11 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 
+#include "features/workspace/presentation/WorkspaceTexts.h"
 #include "features/workspace/profile/DesktopAccountProfile.h"
-#include "theme/Tokens.h"
+#include "theme/WorkspaceStyle.h"
+#include "widgets/Card.h"
 #include "widgets/DesktopPrimaryButton.h"
+#include "widgets/ThemedLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -13,14 +16,9 @@ namespace {
 
 QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);  // the name and address come from the backend
+    auto *label = new ThemedLabel(text, style, parent);  // the name and address come from the backend
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::color(style.color));
-    label->setPalette(palette);
     return label;
 }
 
@@ -29,14 +27,14 @@ QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *p
 DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, SignOut signOutAction, QWidget *parent)
     : QWidget(parent), m_user(std::move(user)), m_signOutAction(std::move(signOutAction))
 {
-    m_card = new QWidget(this);
-    m_card->setFixedWidth(theme::dialog::Width);
+    m_card = new Card(theme::style::Card, this);
+    m_card->setFixedWidth(theme::workspace::CardWidth);
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(theme::space::Xxl, theme::space::Xxl, theme::space::Xxl, theme::space::Xxl);
     column->setSpacing(theme::space::S);
     m_name = textLabel(DesktopAccountProfile::fromUser(m_user).displayName(), theme::text::TitleMedium, m_card);
     m_email = textLabel(m_user.email, theme::text::BodyMedium, m_card);
-    m_signOut = new DesktopPrimaryButton(QStringLiteral("로그아웃"), [this]() { m_tasks.start(signOut()); }, m_card);
+    m_signOut = new DesktopPrimaryButton(workspace_texts::signOut(), [this]() { m_tasks.start(signOut()); }, m_card);
     column->addWidget(m_name);
     column->addWidget(m_email);
     column->addSpacing(theme::space::L);
@@ -58,11 +56,7 @@ QCoro::Task<> DesktopWorkspaceScreen::signOut()
 
 void DesktopWorkspaceScreen::paintEvent(QPaintEvent *)
 {
-    // page background; the centred card white with radius Card
+    // page background; the card paints itself
     QPainter p(this);
     p.fillRect(rect(), theme::color(theme::Color::PageBg));
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme::color(theme::Color::SurfaceBg));
-    p.drawRoundedRect(m_card->geometry(), theme::radius::Card, theme::radius::Card);
 }

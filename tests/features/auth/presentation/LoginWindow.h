@@ -68,7 +68,7 @@ public:
     void closeDialogs()
     {
         while (overlay->openDialogs() > 0)
-            OverlayHost::finish(overlay->topDialog(), {});
+            OverlayHost::dismiss(overlay->topDialog());
     }
 
     void fill(const QString &email, const QString &password)
