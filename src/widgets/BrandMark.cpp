@@ -1,6 +1,6 @@
 #include "widgets/BrandMark.h"
 
-#include "theme/Styles.h"
+#include "theme/WidgetStyle.h"
 
 #include "engine/Engine.h"
 

@@ -96,9 +96,12 @@ void TestCheckRooms::includeEdges_data()
     QTest::newRow("app/ composing features") << "src/app/SessionFlow.cpp"
                                              << "features/auth/presentation/Login.h"
                                              << "src/features/auth/presentation/Login.h" << true;
-    QTest::newRow("an include of no file") << "src/core/Clock.cpp"
-                                           << "core/Missing.h"
-                                           << "src/core/Other.h" << false;
+    QTest::newRow("host reaching the app through an added include folder") << "host/Window.cpp"
+                                                                           << "services/Cloud.h"
+                                                                           << "src/services/Cloud.h" << false;
+    QTest::newRow("a generated file is no edge") << "src/core/Clock.cpp"
+                                                 << "Clock.moc"
+                                                 << "src/core/Other.h" << true;
 }
 
 void TestCheckRooms::includeEdges()

@@ -1,37 +1,34 @@
 #pragma once
 
+#include "widgets/Card.h"
 #include "widgets/DesktopButtonBase.h"
+#include "widgets/Icons.h"
 
 #include <QImage>
-#include <QVariant>
-#include <QWidget>
 
 #include <optional>
 
+class DesktopButton;
 class DesktopPrimaryButton;
 class DesktopTextField;
 class QAbstractButton;
 class QLabel;
-class QPainter;
-class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class ProgressRing;
 
-// The card the sign-up and password-reset dialogs are drawn in: white, at most 420 px wide, a header row that
+// The card a form dialog (sign-up, password reset) is drawn in: white, at most 420 px wide, a header row that
 // stays put (a back arrow at the left where a step allows it, the close button at the right) and below it the
 // body, which scrolls when the window is too short. The body ends with the one error box, the full-width primary
 // button and a footer; a dialog fills the part above the error box with its steps.
 //
 // The card follows its content: whenever the body's layout changes (a step, an error, a line under a field), the
 // overlay lays the card out again.
-class AuthDialogFrame : public QWidget
+class FormDialogFrame : public Card
 {
     Q_OBJECT
 public:
-    enum class Icon { Mail, Lock, Close, Back, Error, Tick };
-
-    ~AuthDialogFrame() override;
+    ~FormDialogFrame() override;
 
     [[nodiscard]] QAbstractButton *closeButton() const;
     [[nodiscard]] QAbstractButton *backButton() const;
@@ -50,14 +47,11 @@ public:
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
 
-    /// Draws one of the dialogs' line icons into box (a 24-unit grid scaled to the box).
-    static void paintIcon(QPainter &p, Icon icon, const QRectF &box, const QColor &color);
-
 Q_SIGNALS:
     void backPressed();
 
 protected:
-    AuthDialogFrame(int primaryButtonHeight, QWidget *parent);
+    FormDialogFrame(int primaryButtonHeight, QWidget *parent);
 
     /// Where a dialog puts its steps: above the error box.
     [[nodiscard]] QVBoxLayout *contentLayout() const { return m_content; }
@@ -70,8 +64,8 @@ protected:
     /// The primary button's label and action; while busy it has no action and shows the progress ring instead.
     void setPrimary(const QString &label, DesktopButtonBase::Action action, bool busy);
     void setBackShown(bool shown, bool enabled);
-    /// Answers the dialog (an invalid value for "nothing").
-    void closeWith(const QVariant &result);
+    /// Answers the dialog with the address the user goes on with.
+    void closeWith(const QString &address);
     /// Runs once when the dialog closes by any way, before it goes.
     virtual void dialogClosed() {}
 
@@ -79,12 +73,11 @@ protected:
     [[nodiscard]] static QLabel *makeDescription(const QString &text, QWidget *parent);
     [[nodiscard]] static QLabel *makeStepTag(const QString &text, QWidget *parent);
     /// A flat text button of the dialogs' footers; disabled with the usual disabled label colour.
-    [[nodiscard]] static QPushButton *makeTextButton(const QString &label, QWidget *parent);
+    [[nodiscard]] static DesktopButton *makeTextButton(const QString &label, QWidget *parent);
     /// A mail or lock icon standing at the start of a field, the text moved to make room for it.
-    static void addLeadingIcon(DesktopTextField *field, Icon icon);
+    static void addLeadingIcon(DesktopTextField *field, Icons::Icon icon);
 
-    void paintEvent(QPaintEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -101,5 +94,6 @@ private:
     QWidget *m_logo = nullptr;
     QImage m_logoImage;
     std::optional<QString> m_error;
+    bool m_watched = false;  // connected to the overlay that shows it
     bool m_closed = false;
 };

@@ -1,49 +1,34 @@
-#include "features/auth/presentation/AuthDialogFrame.h"
+#include "widgets/FormDialogFrame.h"
 
 #include "engine/Engine.h"
-#include "theme/DialogStyles.h"
+#include "theme/WidgetStyle.h"
 #include "widgets/BrandMark.h"
+#include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ProgressRing.h"
+#include "widgets/ThemedLabel.h"
+#include "widgets/WidgetTexts.h"
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHideEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
 
-namespace ad = theme::authDialog;
-
-QString colorName(theme::Color role)
-{
-    return theme::color(role).name(QColor::HexArgb);
-}
-
-void setTextColor(QWidget *widget, theme::Color role)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, theme::color(role));
-    widget->setPalette(palette);
-}
+namespace ad = theme::formDialog;
 
 QLabel *makeLabel(const QString &text, const theme::TextStyle &style, Qt::Alignment alignment, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new ThemedLabel(text, style, parent);
     label->setWordWrap(true);
     label->setAlignment(alignment);
-    label->setFont(style.font());
-    setTextColor(label, style.color);
     return label;
 }
 
@@ -51,7 +36,7 @@ QLabel *makeLabel(const QString &text, const theme::TextStyle &style, Qt::Alignm
 class HeaderButton : public QAbstractButton
 {
 public:
-    HeaderButton(AuthDialogFrame::Icon icon, const QString &tooltip, QWidget *parent)
+    HeaderButton(Icons::Icon icon, const QString &tooltip, QWidget *parent)
         : QAbstractButton(parent), m_icon(icon)
     {
         setFixedSize(ad::HeaderButton, ad::HeaderButton);
@@ -75,19 +60,18 @@ protected:
         }
         QRectF box(0, 0, ad::HeaderIcon, ad::HeaderIcon);
         box.moveCenter(QRectF(rect()).center());
-        AuthDialogFrame::paintIcon(p, m_icon, box,
-                                   theme::color(isEnabled() ? theme::Color::Heading : theme::Color::DisabledLabel));
+        Icons::paint(p, m_icon, box, theme::color(isEnabled() ? theme::Color::Heading : theme::Color::DisabledLabel));
     }
 
 private:
-    AuthDialogFrame::Icon m_icon;
+    Icons::Icon m_icon;
 };
 
 // The icon at the start of a field; it stands inside the editor's left text margin.
 class LeadingIcon : public QWidget
 {
 public:
-    LeadingIcon(AuthDialogFrame::Icon icon, QWidget *editor) : QWidget(editor), m_icon(icon)
+    LeadingIcon(Icons::Icon icon, QWidget *editor) : QWidget(editor), m_icon(icon)
     {
         setFixedSize(ad::FieldIcon, ad::FieldIcon);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -106,13 +90,13 @@ protected:
     {
         // FieldIcon line icon in the hint grey
         QPainter p(this);
-        AuthDialogFrame::paintIcon(p, m_icon, rect(), theme::color(theme::Color::Hint));
+        Icons::paint(p, m_icon, rect(), theme::color(theme::Color::Hint));
     }
 
 private:
     void place() { move(0, (parentWidget()->height() - height()) / 2); }
 
-    AuthDialogFrame::Icon m_icon;
+    Icons::Icon m_icon;
 };
 
 class ErrorIcon : public QWidget
@@ -125,7 +109,7 @@ protected:
     {
         // ErrorIcon circled "!" in the error red
         QPainter p(this);
-        AuthDialogFrame::paintIcon(p, AuthDialogFrame::Icon::Error, rect(), theme::color(theme::Color::FieldError));
+        Icons::paint(p, Icons::Icon::Warning, rect(), theme::color(theme::Color::FieldError));
     }
 };
 
@@ -160,7 +144,7 @@ private:
 
 } // namespace
 
-AuthDialogFrame::AuthDialogFrame(int primaryButtonHeight, QWidget *parent) : QWidget(parent)
+FormDialogFrame::FormDialogFrame(int primaryButtonHeight, QWidget *parent) : Card(theme::style::DialogCard, parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *outer = new QVBoxLayout(this);
@@ -170,14 +154,14 @@ AuthDialogFrame::AuthDialogFrame(int primaryButtonHeight, QWidget *parent) : QWi
     // The header stays put while the body scrolls, so the close button is always within reach.
     auto *header = new QHBoxLayout;
     header->setContentsMargins(ad::PaddingH / 2, 0, ad::PaddingH / 2, 0);
-    m_back = new HeaderButton(Icon::Back, QStringLiteral("뒤로"), this);
+    m_back = new HeaderButton(Icons::Icon::Back, widget_texts::back(), this);
     QSizePolicy keepSpace = m_back->sizePolicy();
     keepSpace.setRetainSizeWhenHidden(true);
     m_back->setSizePolicy(keepSpace);
     m_back->hide();
-    connect(m_back, &QAbstractButton::clicked, this, &AuthDialogFrame::backPressed);
-    m_close = new HeaderButton(Icon::Close, QStringLiteral("닫기"), this);
-    connect(m_close, &QAbstractButton::clicked, this, [this]() { closeWith(QVariant()); });
+    connect(m_back, &QAbstractButton::clicked, this, &FormDialogFrame::backPressed);
+    m_close = new HeaderButton(Icons::Icon::Close, widget_texts::close(), this);
+    connect(m_close, &QAbstractButton::clicked, this, [this]() { OverlayHost::dismiss(this); });
     header->addWidget(m_back);
     header->addStretch(1);
     header->addWidget(m_close);
@@ -228,24 +212,24 @@ AuthDialogFrame::AuthDialogFrame(int primaryButtonHeight, QWidget *parent) : QWi
     outer->addWidget(m_scroll, 1);
 }
 
-AuthDialogFrame::~AuthDialogFrame() = default;
+FormDialogFrame::~FormDialogFrame() = default;
 
-QAbstractButton *AuthDialogFrame::closeButton() const
+QAbstractButton *FormDialogFrame::closeButton() const
 {
     return m_close;
 }
 
-QAbstractButton *AuthDialogFrame::backButton() const
+QAbstractButton *FormDialogFrame::backButton() const
 {
     return m_back;
 }
 
-bool AuthDialogFrame::isPrimaryBusy() const
+bool FormDialogFrame::isPrimaryBusy() const
 {
     return !m_ring->isHidden();
 }
 
-QWidget *AuthDialogFrame::makeLogo(int size)
+QWidget *FormDialogFrame::makeLogo(int size)
 {
     auto *logo = new LogoView(size, this);
     if (const engine::Engine *running = engine::Engine::current())
@@ -255,21 +239,21 @@ QWidget *AuthDialogFrame::makeLogo(int size)
     return logo;
 }
 
-void AuthDialogFrame::setLogo(const QImage &logo)
+void FormDialogFrame::setLogo(const QImage &logo)
 {
     m_logoImage = logo;
     if (m_logo)
         static_cast<LogoView *>(m_logo)->setImage(logo);
 }
 
-void AuthDialogFrame::setError(const std::optional<QString> &message)
+void FormDialogFrame::setError(const std::optional<QString> &message)
 {
     m_error = message;
     m_errorText->setText(message.value_or(QString()));
     m_errorBox->setVisible(message.has_value());
 }
 
-void AuthDialogFrame::setPrimary(const QString &label, DesktopButtonBase::Action action, bool busy)
+void FormDialogFrame::setPrimary(const QString &label, DesktopButtonBase::Action action, bool busy)
 {
     m_primary->setLabel(busy ? QString() : label);
     m_primary->setAccessibleName(label);
@@ -277,68 +261,58 @@ void AuthDialogFrame::setPrimary(const QString &label, DesktopButtonBase::Action
     m_ring->setVisible(busy);
 }
 
-void AuthDialogFrame::setBackShown(bool shown, bool enabled)
+void FormDialogFrame::setBackShown(bool shown, bool enabled)
 {
     m_back->setVisible(shown);
     m_back->setEnabled(enabled);
 }
 
-void AuthDialogFrame::closeWith(const QVariant &result)
+void FormDialogFrame::closeWith(const QString &address)
 {
-    OverlayHost::finish(this, result);
+    OverlayHost::finish(this, address);
 }
 
-QLabel *AuthDialogFrame::makeTitle(const QString &text, QWidget *parent)
+QLabel *FormDialogFrame::makeTitle(const QString &text, QWidget *parent)
 {
     return makeLabel(text, theme::text::TitleMedium, Qt::AlignHCenter, parent);
 }
 
-QLabel *AuthDialogFrame::makeDescription(const QString &text, QWidget *parent)
+QLabel *FormDialogFrame::makeDescription(const QString &text, QWidget *parent)
 {
     return makeLabel(text, theme::text::DialogDesc, Qt::AlignHCenter, parent);
 }
 
-QLabel *AuthDialogFrame::makeStepTag(const QString &text, QWidget *parent)
+QLabel *FormDialogFrame::makeStepTag(const QString &text, QWidget *parent)
 {
     return makeLabel(text, theme::text::StepTag, Qt::AlignHCenter, parent);
 }
 
-QPushButton *AuthDialogFrame::makeTextButton(const QString &label, QWidget *parent)
+DesktopButton *FormDialogFrame::makeTextButton(const QString &label, QWidget *parent)
 {
-    auto *button = new QPushButton(label, parent);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFlat(true);
-    // A click leaves the focus where the user was typing (the code boxes); Tab still reaches the button.
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setFont(theme::text::DialogTextButton.font());
-    button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;color:%1;padding:%2px %3px;}"
-                                         "QPushButton:hover{color:%4;}QPushButton:disabled{color:%5;}")
-                              .arg(colorName(theme::text::DialogTextButton.color))
-                              .arg(theme::dialog::ButtonPaddingV)
-                              .arg(theme::dialog::TextButtonPaddingH)
-                              .arg(colorName(theme::Color::Heading), colorName(theme::Color::DisabledLabel)));
+    // Its action is the caller's (connected to clicked); it is enabled and disabled directly.
+    auto *button = new DesktopButton(theme::style::FormTextButton, label, []() {}, parent);
     return button;
 }
 
-void AuthDialogFrame::addLeadingIcon(DesktopTextField *field, Icon icon)
+void FormDialogFrame::addLeadingIcon(DesktopTextField *field, Icons::Icon icon)
 {
     QLineEdit *editor = field->lineEdit();
     editor->setTextMargins(ad::FieldIcon + ad::FieldIconGap, 0, 0, 0);
     new LeadingIcon(icon, editor);
 }
 
-QSize AuthDialogFrame::sizeHint() const
+QSize FormDialogFrame::sizeHint() const
 {
     return {ad::MaxWidth, heightForWidth(ad::MaxWidth)};
 }
 
-int AuthDialogFrame::heightForWidth(int width) const
+int FormDialogFrame::heightForWidth(int width) const
 {
     const int body = m_body->hasHeightForWidth() ? m_body->heightForWidth(width) : m_body->sizeHint().height();
     return ad::PaddingTop + ad::HeaderButton + body;
 }
 
-bool AuthDialogFrame::eventFilter(QObject *watched, QEvent *event)
+bool FormDialogFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_body && event->type() == QEvent::LayoutRequest) {
         // The body's content changed: the overlay sizes and centres the card again.
@@ -349,90 +323,19 @@ bool AuthDialogFrame::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void AuthDialogFrame::hideEvent(QHideEvent *event)
+void FormDialogFrame::showEvent(QShowEvent *event)
 {
-    QWidget::hideEvent(event);
-    // The overlay hides a dialog's layer when the dialog closes, whichever way it closed (its own buttons, the
-    // barrier, Escape, its owner going). A window that is only minimised or covered hides nothing explicitly.
-    const QWidget *layer = parentWidget();
-    if (!m_closed && !event->spontaneous() && (isHidden() || (layer && layer->isHidden()))) {
-        m_closed = true;
-        dialogClosed();
+    Card::showEvent(event);
+    // The overlay reports the close, whichever way it came (its own buttons, the barrier, Escape, its owner going).
+    if (m_watched)
+        return;
+    if (OverlayHost *host = OverlayHost::of(this)) {
+        m_watched = true;
+        connect(host, &OverlayHost::closed, this, [this](QWidget *content) {
+            if (content != this || m_closed)
+                return;
+            m_closed = true;
+            dialogClosed();
+        });
     }
-}
-
-void AuthDialogFrame::paintEvent(QPaintEvent *)
-{
-    // white card, radius Dialog, filling the widget
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme::color(theme::Color::SurfaceBg));
-    p.drawRoundedRect(rect(), theme::radius::Dialog, theme::radius::Dialog);
-}
-
-void AuthDialogFrame::paintIcon(QPainter &p, Icon icon, const QRectF &box, const QColor &color)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(box.topLeft());
-    p.scale(box.width() / 24.0, box.height() / 24.0);
-    QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    switch (icon) {
-    case Icon::Mail: {
-        p.drawRoundedRect(QRectF(2.5, 5, 19, 14), 2.5, 2.5);
-        QPainterPath flap;
-        flap.moveTo(3.5, 6.5);
-        flap.lineTo(12, 13);
-        flap.lineTo(20.5, 6.5);
-        p.drawPath(flap);
-        break;
-    }
-    case Icon::Lock: {
-        p.drawRoundedRect(QRectF(4.5, 10.5, 15, 10.5), 2.5, 2.5);
-        QPainterPath shackle;
-        shackle.moveTo(8, 10.5);
-        shackle.lineTo(8, 7.5);
-        shackle.arcTo(QRectF(8, 3.5, 8, 8), 180, -180);
-        shackle.lineTo(16, 10.5);
-        p.drawPath(shackle);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QPointF(12, 15.5), 1.5, 1.5);
-        break;
-    }
-    case Icon::Close:
-        p.drawLine(QPointF(6, 6), QPointF(18, 18));
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
-        break;
-    case Icon::Back: {
-        p.drawLine(QPointF(19, 12), QPointF(5, 12));
-        QPainterPath head;
-        head.moveTo(11, 6);
-        head.lineTo(5, 12);
-        head.lineTo(11, 18);
-        p.drawPath(head);
-        break;
-    }
-    case Icon::Error:
-        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-        p.drawLine(QPointF(12, 7), QPointF(12, 13));
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QPointF(12, 16.8), 1.3, 1.3);
-        break;
-    case Icon::Tick: {
-        pen.setWidthF(2.6);
-        p.setPen(pen);
-        QPainterPath tick;
-        tick.moveTo(6, 12.5);
-        tick.lineTo(10.2, 16.6);
-        tick.lineTo(18.2, 7.8);
-        p.drawPath(tick);
-        break;
-    }
-    }
-    p.restore();
 }

@@ -1,4 +1,4 @@
-#include "app/AppNavigator.h"
+#include "widgets/AppNavigator.h"
 
 #include "widgets/WidgetTree.h"
 
