@@ -60,7 +60,7 @@ void TestRestApiSigning::init()
     settings.restApiBaseUrl = m_emulator->baseUrl() + QStringLiteral("/maker-api");
     m_settings = app_seams::settings(settings);
     m_clockScope = app_seams::clock(m_clock);
-    m_sender = SeamScope([]() { RestApiClient::setSenderForTesting({}); });
+    m_sender = SeamScope([]() {}, []() { RestApiClient::setSenderForTesting({}); });
     DesktopSuggestionAuth::resetForTesting();
 }
 
