@@ -1,4 +1,4 @@
-#include "app/AppReleaseGate.h"
+#include "services/AppReleaseGate.h"
 #include "AppSeams.h"
 #include "RunTask.h"
 #include "app/DesktopAppGate.h"

@@ -1,4 +1,4 @@
-#include "app/AppReleaseGate.h"
+#include "services/AppReleaseGate.h"
 
 #include <QStringList>
 
