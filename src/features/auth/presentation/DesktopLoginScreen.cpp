@@ -1,6 +1,7 @@
 #include "features/auth/presentation/DesktopLoginScreen.h"
 
 #include "core/Clock.h"
+#include "core/Utf8.h"
 #include "core/async/WithinLimit.h"
 #include "features/auth/presentation/DesktopPasswordResetDialog.h"
 #include "features/auth/presentation/DesktopSignupDialog.h"
@@ -26,12 +27,6 @@
 
 
 namespace {
-
-// QStringLiteral cannot stand inside a coroutine body with this compiler; texts are made with this instead.
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 constexpr char kSignInLabel[] = "로그인";
 constexpr char kBusyLabel[] = "확인 중...";

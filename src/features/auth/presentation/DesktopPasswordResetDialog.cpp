@@ -1,6 +1,7 @@
 #include "features/auth/presentation/DesktopPasswordResetDialog.h"
 
 #include "core/Frames.h"
+#include "core/Utf8.h"
 #include "services/DesktopAuthService.h"
 #include "theme/DialogStyles.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -30,11 +31,6 @@ constexpr char kSendFailed[] = "인증번호를 보내지 못했습니다.";
 constexpr char kResendFailed[] = "인증번호를 다시 보내지 못했습니다.";
 constexpr char kVerifyFailed[] = "인증번호가 올바르지 않습니다.";
 constexpr char kResetFailed[] = "비밀번호를 변경하지 못했습니다.";
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 bool isAsciiDigit(QChar c)
 {
@@ -183,7 +179,7 @@ bool ruleSpecial(const QString &password)
 
 // --- Rules ------------------------------------------------------------------------------------------------
 
-bool DesktopPasswordResetDialog::isValidEmail(const QString &trimmed)
+bool DesktopPasswordResetDialog::isBlankFreeEmail(const QString &trimmed)
 {
     // \s as the web's patterns mean it: any Unicode blank, the ideographic space included.
     static const QRegularExpression pattern(
@@ -276,7 +272,7 @@ DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEma
     connect(m_confirmField->lineEdit(), &QLineEdit::textChanged, this, &DesktopPasswordResetDialog::refresh);
 
     const QString initial = initialEmail.trimmed();
-    if (isValidEmail(initial))
+    if (isBlankFreeEmail(initial))
         m_emailField->setText(initial);
     refresh();
 }
@@ -380,7 +376,7 @@ void DesktopPasswordResetDialog::sendCode()
 {
     if (m_loading || m_step != 1)
         return;
-    if (!isValidEmail(email())) {
+    if (!isBlankFreeEmail(email())) {
         setError(QStringLiteral("올바른 이메일 주소를 입력해주세요."));
         refresh();
         return;

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/DesktopSignupDialog.h"
 
 #include "core/Clock.h"
+#include "core/Utf8.h"
 #include "services/DesktopAuthService.h"
 #include "theme/DialogStyles.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -31,11 +32,6 @@ constexpr auto kCheckDelay = 500ms;
 // Texts used inside coroutines, where QStringLiteral cannot stand with this compiler.
 constexpr char kSignupFailed[] = "가입에 실패했습니다.";
 constexpr char kResendFailed[] = "인증 메일을 다시 보내지 못했습니다.";
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString termsText()
 {
@@ -313,7 +309,7 @@ QRegularExpression anchored(const QString &pattern)
 
 // --- Rules ------------------------------------------------------------------------------------------------
 
-bool DesktopSignupDialog::isValidEmail(const QString &trimmed)
+bool DesktopSignupDialog::isAsciiEmailWithLetterTld(const QString &trimmed)
 {
     static const QRegularExpression pattern = anchored(QStringLiteral("[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}"));
     return pattern.match(trimmed).hasMatch();
@@ -439,7 +435,7 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     refresh();
     // A usable address from the login screen is taken over and checked like a typed one.
     const QString initial = initialEmail.trimmed();
-    if (isValidEmail(initial))
+    if (isAsciiEmailWithLetterTld(initial))
         m_emailField->setText(initial);
 }
 
@@ -517,7 +513,7 @@ void DesktopSignupDialog::onEmailChanged(const QString &text)
     m_emailStatus = EmailStatus::Unknown;
     setError(std::nullopt);
     const QString address = text.trimmed();
-    if (isValidEmail(address)) {
+    if (isAsciiEmailWithLetterTld(address)) {
         m_emailDebounce = Clock::instance().startTimer(kCheckDelay, false, this, [this, address]() { checkEmail(address); });
     }
     refresh();
@@ -557,7 +553,7 @@ void DesktopSignupDialog::submit()
     const QString address = email();
     const QString password = m_passwordField->text();
     std::optional<QString> refusal;
-    if (!isValidEmail(address))
+    if (!isAsciiEmailWithLetterTld(address))
         refusal = QStringLiteral("올바른 이메일 주소를 입력해주세요.");
     else if (m_emailStatus == EmailStatus::Taken)
         refusal = QStringLiteral("이미 가입된 이메일입니다.");

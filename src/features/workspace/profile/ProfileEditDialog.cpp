@@ -1,6 +1,8 @@
 #include "features/workspace/profile/ProfileEditDialog.h"
 
+#include "core/AppConstants.h"
 #include "core/Clock.h"
+#include "core/Utf8.h"
 #include "services/DesktopAuthService.h"
 #include "theme/DialogStyles.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -27,15 +29,10 @@ namespace {
 namespace pd = theme::profileDialog;
 
 // The picture's download has the same overall limit as every backend request.
-constexpr auto kPictureTimeout = 30s;
+constexpr auto kPictureTimeout = app_constants::kDefaultRequestTimeout;
 
 constexpr char kUploadFailed[] = "프로필 사진을 업로드하지 못했습니다.";
 constexpr char kSaveFailed[] = "프로필을 저장하지 못했습니다.";
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 void setTextColor(QWidget *widget, theme::Color role)
 {
