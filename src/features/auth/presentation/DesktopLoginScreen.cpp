@@ -1,6 +1,7 @@
 #include "features/auth/presentation/DesktopLoginScreen.h"
 
 #include "core/Clock.h"
+#include "core/Utf8.h"
 #include "core/async/WithinLimit.h"
 #include "features/auth/presentation/AuthTexts.h"
 #include "features/auth/presentation/DesktopPasswordResetDialog.h"
@@ -26,14 +27,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-
 namespace {
-
-// QStringLiteral cannot stand inside a coroutine body with this compiler; texts are made with this instead.
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 using namespace auth_texts::login_words;
 

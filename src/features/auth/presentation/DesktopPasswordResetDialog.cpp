@@ -188,7 +188,7 @@ bool ruleSpecial(const QString &password)
 
 // --- Rules ------------------------------------------------------------------------------------------------
 
-bool DesktopPasswordResetDialog::isValidEmail(const QString &trimmed)
+bool DesktopPasswordResetDialog::isBlankFreeEmail(const QString &trimmed)
 {
     // \s as the web's patterns mean it: any Unicode blank, the ideographic space included.
     static const QRegularExpression pattern(
@@ -280,7 +280,7 @@ DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEma
     connect(m_confirmField->lineEdit(), &QLineEdit::textChanged, this, &DesktopPasswordResetDialog::refresh);
 
     const QString initial = initialEmail.trimmed();
-    if (isValidEmail(initial))
+    if (isBlankFreeEmail(initial))
         m_emailField->setText(initial);
     refresh();
 }
@@ -383,7 +383,7 @@ void DesktopPasswordResetDialog::sendCode()
 {
     if (m_loading || m_step != 1)
         return;
-    if (!isValidEmail(email())) {
+    if (!isBlankFreeEmail(email())) {
         setError(auth_texts::enterValidEmail());
         refresh();
         return;

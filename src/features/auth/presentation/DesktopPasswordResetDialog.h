@@ -23,7 +23,7 @@ public:
     ~DesktopPasswordResetDialog() override;
 
     /// One "@" between runs of characters that are neither blanks nor "@", with a dot inside the part after it.
-    [[nodiscard]] static bool isValidEmail(const QString &trimmed);
+    [[nodiscard]] static bool isBlankFreeEmail(const QString &trimmed);
     /// Eight or more UTF-16 units with a digit and one of !@#$%^&*(),.?":{}|<>; no letter is needed.
     [[nodiscard]] static bool isValidPassword(const QString &password);
 

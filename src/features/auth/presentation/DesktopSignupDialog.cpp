@@ -240,7 +240,7 @@ QRegularExpression anchored(const QString &pattern)
 
 // --- Rules ------------------------------------------------------------------------------------------------
 
-bool DesktopSignupDialog::isValidEmail(const QString &trimmed)
+bool DesktopSignupDialog::isAsciiEmailWithLetterTld(const QString &trimmed)
 {
     static const QRegularExpression pattern = anchored(QStringLiteral("[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}"));
     return pattern.match(trimmed).hasMatch();
@@ -348,7 +348,7 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     refresh();
     // A usable address from the login screen is taken over and checked like a typed one.
     const QString initial = initialEmail.trimmed();
-    if (isValidEmail(initial))
+    if (isAsciiEmailWithLetterTld(initial))
         m_emailField->setText(initial);
 }
 
@@ -435,7 +435,7 @@ void DesktopSignupDialog::onEmailChanged(const QString &text)
     m_emailStatus = EmailStatus::Unknown;
     setError(std::nullopt);
     const QString address = text.trimmed();
-    if (isValidEmail(address)) {
+    if (isAsciiEmailWithLetterTld(address)) {
         m_emailDebounce = Clock::instance().startTimer(kCheckDelay, false, this, [this, address]() { checkEmail(address); });
     }
     refresh();
@@ -475,7 +475,7 @@ void DesktopSignupDialog::submit()
     const QString address = email();
     const QString password = m_passwordField->text();
     std::optional<QString> refusal;
-    if (!isValidEmail(address))
+    if (!isAsciiEmailWithLetterTld(address))
         refusal = auth_texts::enterValidEmail();
     else if (m_emailStatus == EmailStatus::Taken)
         refusal = auth_texts::emailTaken();

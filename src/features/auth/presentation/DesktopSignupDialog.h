@@ -27,7 +27,7 @@ public:
     ~DesktopSignupDialog() override;
 
     /// The whole text is a plain ASCII address whose domain ends in a dot and two or more letters.
-    [[nodiscard]] static bool isValidEmail(const QString &trimmed);
+    [[nodiscard]] static bool isAsciiEmailWithLetterTld(const QString &trimmed);
     /// Eight or more UTF-16 units with an ASCII letter, a digit and one of !@#$%^&*(),.?":{}|<>.
     [[nodiscard]] static bool isValidPassword(const QString &password);
 

@@ -1,5 +1,6 @@
 #include "features/workspace/profile/ProfileEditDialog.h"
 
+#include "core/AppConstants.h"
 #include "core/Clock.h"
 #include "features/workspace/profile/ProfileTexts.h"
 #include "services/DesktopAuthService.h"
@@ -31,7 +32,7 @@ namespace {
 namespace pd = theme::profileDialog;
 
 // The picture's download has the same overall limit as every backend request.
-constexpr auto kPictureTimeout = 30s;
+constexpr auto kPictureTimeout = app_constants::kDefaultRequestTimeout;
 
 
 // _DialogAvatar: a light grey circle showing the picture at the avatar address, or a grey person icon when there is

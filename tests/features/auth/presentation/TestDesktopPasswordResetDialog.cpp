@@ -207,7 +207,7 @@ void TestDesktopPasswordResetDialog::emailPattern()
 {
     QFETCH(QString, address);
     QFETCH(bool, valid);
-    QCOMPARE(DesktopPasswordResetDialog::isValidEmail(address), valid);
+    QCOMPARE(DesktopPasswordResetDialog::isBlankFreeEmail(address), valid);
 }
 
 void TestDesktopPasswordResetDialog::newPasswordRules_data()

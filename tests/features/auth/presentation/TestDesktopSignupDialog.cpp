@@ -162,7 +162,7 @@ void TestDesktopSignupDialog::emailPattern()
 {
     QFETCH(QString, address);
     QFETCH(bool, valid);
-    QCOMPARE(DesktopSignupDialog::isValidEmail(address), valid);
+    QCOMPARE(DesktopSignupDialog::isAsciiEmailWithLetterTld(address), valid);
 }
 
 void TestDesktopSignupDialog::submitRules_data()
