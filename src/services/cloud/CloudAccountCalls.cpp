@@ -1,14 +1,10 @@
 #include "services/cloud/CloudAccountCalls.h"
 
+#include "core/Utf8.h"
 #include "services/backend/BackendError.h"
 #include "services/cloud/CloudFunctionReply.h"
 
 namespace {
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // The quota's answer in the shape of its table row. Outside the coroutine: GCC 12 fails on brace-initialised
 // JSON inside a coroutine body.
 json::Json quotaRow(const json::Json &data)

@@ -1,14 +1,10 @@
 #include "services/cloud/CloudAiNoteCalls.h"
 
+#include "core/Utf8.h"
 #include "services/cloud/CloudFunctionReply.h"
 
 namespace {
 const char *const kFunction = "cloud-recording-upload";
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Outside the coroutines: GCC 12 fails on brace-initialised JSON with string literals inside a coroutine body.
 json::Json actionBody(const char *action, const char *key = nullptr, const QString &value = {})

@@ -1,14 +1,10 @@
 #include "services/cloud/CloudBillingCalls.h"
 
+#include "core/Utf8.h"
 #include "services/backend/BackendError.h"
 #include "services/cloud/CloudFunctionReply.h"
 
 namespace {
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // Outside the coroutines: GCC 12 fails on brace-initialised JSON with string literals inside a coroutine body.
 json::Json planBody(const QString &plan, const char *action = nullptr)
 {

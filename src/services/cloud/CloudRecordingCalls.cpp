@@ -1,6 +1,7 @@
 #include "services/cloud/CloudRecordingCalls.h"
 
 #include "core/Clock.h"
+#include "core/Utf8.h"
 #include "services/backend/BackendError.h"
 #include "services/cloud/CloudFunctionReply.h"
 
@@ -11,11 +12,6 @@
 
 namespace {
 const char *const kFunction = "cloud-recording-upload";
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 json::Json body(const char *action, const QString &recordingId)
 {
