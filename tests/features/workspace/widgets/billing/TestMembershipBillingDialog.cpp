@@ -320,6 +320,7 @@ void TestMembershipBillingDialog::busyCheckoutCannotBeClosed()
     m_window->clickBarrier();
     QTest::mouseClick(d->closeButton(), Qt::LeftButton);
     QTest::keyClick(d, Qt::Key_Escape);
+    QTest::keyClick(d->parentWidget(), Qt::Key_Escape);  // the layer behind it, where Escape ends up otherwise
     QCOMPARE(gone.count(), 0);
     QCOMPARE(m_fake->calls, QStringList{QStringLiteral("checkout monthly")});
     m_fake->gate->release();
@@ -404,6 +405,8 @@ void TestMembershipBillingDialog::planChangeQuoteConfirmResult()
     QCOMPARE(d->payButton()->label(), QStringLiteral("결제 페이지 여는 중..."));
     m_window->clickBarrier();
     QVERIFY(d->isOpen());
+    // The quote holds the busy flag: the membership action waits too.
+    QCOMPARE(d->currentPanel()->actionButton()->hasAction(), false);
     m_fake->hold = false;
     m_fake->gate->release();
 

@@ -250,7 +250,9 @@ void MembershipBillingDialog::refresh()
         m_coupon->setUsage(m_usage);
     m_current->setVisible(current);
     if (current)
-        m_current->setValues(m_usage, m_billing, m_billing.actionLabel(), [this]() { membershipAction(); });
+        // A running request withholds the membership action too: one request at a time.
+        m_current->setValues(m_usage, m_billing, m_billing.actionLabel(),
+                             m_busy ? std::function<void()>() : std::function<void()>([this]() { membershipAction(); }));
 
     m_storeNotice->setVisible(store);
     m_storeNotice->setText(m_billing.isGooglePlay() ? billing_texts::googlePlayText() : billing_texts::appStoreText());
@@ -355,6 +357,10 @@ bool MembershipBillingDialog::eventFilter(QObject *watched, QEvent *event)
             closeUnlessBusy();
             return true;
         }
+    } else if (watched != m_body && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        closeUnlessBusy();
+        return true;
     }
     return Card::eventFilter(watched, event);
 }
