@@ -38,6 +38,18 @@ QColor color(Color role)
     case Color::PreviewBg: return QColor(0xFFF2F4F7u);                // login preview pane
     case Color::PreviewBarOnDark: return QColor::fromRgba(0x59FFFFFFu); // 35 % white bars on the dark preview row
     case Color::Transparent: return QColor::fromRgba(0x00000000u);      // flat buttons
+    case Color::BillingDialogBg: return QColor(0xFF111827u);          // billing dialog card
+    case Color::BillingMutedOnDark: return QColor(0xFF94A3B8u);       // slate text on it
+    case Color::BillingAccent: return QColor(0xFF55D6D2u);            // teal of the chosen plan
+    case Color::BillingCardBg: return QColor(0xFF172236u);            // plan card not chosen
+    case Color::BillingCardStroke: return QColor(0xFF334155u);        // its border, rules on the dark card
+    case Color::BillingButtonFill: return QColor(0xFF171A20u);        // filled billing button
+    case Color::BillingDanger: return QColor(0xFFD24444u);            // danger billing label, refund button
+    case Color::BillingDangerStroke: return QColor(0xFFE6A2A2u);      // danger billing border
+    case Color::PaidTagText: return QColor(0xFF157347u);              // "유료" tag
+    case Color::PaidTagBg: return QColor(0xFFE8F5EEu);
+    case Color::TrialTagText: return QColor(0xFF7D35DFu);             // "체험" tag
+    case Color::TrialTagBg: return QColor(0xFFF0E9FFu);
     }
     return {};
 }

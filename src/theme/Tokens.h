@@ -44,6 +44,19 @@ enum class Color {
     PreviewBg,        // the light-grey pane beside the login form
     PreviewBarOnDark, // placeholder bars on the selected (dark) row of the preview list
     Transparent,      // nothing drawn: a flat button's fill
+    // membership billing dialog (dark) and the settings' billing panel
+    BillingDialogBg,      // the billing dialog's dark card
+    BillingMutedOnDark,   // captions and notes on the dark card
+    BillingAccent,        // teal: the chosen plan's border, the switch notice, a ready pay button
+    BillingCardBg,        // dark navy of a plan card not chosen
+    BillingCardStroke,    // slate border of a plan card not chosen, rules and boxes on the dark card
+    BillingButtonFill,    // near-black filled billing button
+    BillingDanger,        // red label of the danger billing button, a refund's confirm button
+    BillingDangerStroke,  // pale red border of the danger billing button
+    PaidTagText,          // the "유료" tag
+    PaidTagBg,
+    TrialTagText,         // the "체험" tag
+    TrialTagBg,
 };
 [[nodiscard]] QColor color(Color role);
 

@@ -1,0 +1,42 @@
+#include "features/workspace/presentation/widgets/billing/BillingTick.h"
+
+#include "theme/BillingStyle.h"
+#include "widgets/Icons.h"
+
+#include <QPainter>
+
+namespace bs = theme::billing;
+
+BillingTick::BillingTick(bool onDark, QWidget *parent) : QAbstractButton(parent), m_onDark(onDark)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize BillingTick::sizeHint() const
+{
+    return {bs::TickBox, bs::TickBox};
+}
+
+void BillingTick::paintEvent(QPaintEvent *)
+{
+    // ╭TickRadius╮ ticked: filled accent (dark card) or primary (white dialog) with the check mark;
+    // ╰──────────╯ not ticked: a TickStroke outline in the card's stroke colour
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(bs::TickStroke / 2.0, bs::TickStroke / 2.0, -bs::TickStroke / 2.0,
+                                               -bs::TickStroke / 2.0);
+    const theme::Color on = m_onDark ? theme::Color::BillingAccent : theme::Color::Primary;
+    if (isChecked()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme::color(on));
+        p.drawRoundedRect(box, bs::TickRadius, bs::TickRadius);
+        Icons::paint(p, Icons::Icon::Check, box.adjusted(2, 2, -2, -2),
+                     theme::color(m_onDark ? theme::Color::Primary : theme::Color::OnPrimary));
+        return;
+    }
+    p.setPen(QPen(theme::color(m_onDark ? theme::Color::BillingMutedOnDark : theme::Color::Stroke), bs::TickStroke));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box, bs::TickRadius, bs::TickRadius);
+}
