@@ -50,6 +50,7 @@ private Q_SLOTS:
     void administratorFlag_data();
     void administratorFlag();
     void planChangeAndMembershipActions();
+    void declinedCardKeepsTheMonthlyPlan();
     void accountStateReads();
 
 private:
@@ -463,6 +464,23 @@ void TestCloudServiceBackend::planChangeAndMembershipActions()
     QVERIFY(resume.value->success);
     QVERIFY(!runTask(m_service.fetchMembershipBillingStatus()).value->cancelAtPeriodEnd());
     QVERIFY(!runTask(m_service.resumeMembership()).value->success);
+}
+
+void TestCloudServiceBackend::declinedCardKeepsTheMonthlyPlan()
+{
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                    Json{{"email", kDemoEmail.toStdString()}, {"scenario", "monthly_card_declined"}})
+                .value("ok", false));
+    const auto quote = runTask(m_service.previewPlanChange(QStringLiteral("annual")));
+    QVERIFY(quote.value && quote.value->has_value());
+    QCOMPARE((**quote.value).cardLast4(), std::optional<QString>(QStringLiteral("0002")));
+    // The provider's refusal (402) reaches the dialog as its own sentence, not as the generic one.
+    const auto declined = runTask(m_service.confirmPlanChange((**quote.value).prorationCents(), QStringLiteral("annual")));
+    QVERIFY(!declined.value->success);
+    QCOMPARE(declined.value->message, QStringLiteral("카드 결제가 거절되었습니다. 월간 맴버쉽은 그대로 유지됩니다."));
+    const auto billing = runTask(m_service.fetchMembershipBillingStatus());
+    QVERIFY(billing.value->isMonthly());
+    QVERIFY(billing.value->isActive());
 }
 
 void TestCloudServiceBackend::accountStateReads()
