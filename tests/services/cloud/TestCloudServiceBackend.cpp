@@ -52,6 +52,8 @@ private Q_SLOTS:
     void planChangeAndMembershipActions();
     void declinedCardKeepsTheMonthlyPlan();
     void accountStateReads();
+    void everyBillingScenarioReadsBack_data();
+    void everyBillingScenarioReadsBack();
 
 private:
     void signIn();
@@ -502,6 +504,53 @@ void TestCloudServiceBackend::accountStateReads()
                 .value("ok", false));
     QVERIFY(runTask(m_service.fetchMembershipBillingStatus()).value->isGooglePlay());
     QCOMPARE(runTask(m_service.cancelOrRefundMembership()).value->action, QStringLiteral("store"));
+}
+
+void TestCloudServiceBackend::everyBillingScenarioReadsBack_data()
+{
+    // Each scenario chosen after one without a billing row (the free benefit) and after a paid one, so a
+    // scenario never depends on what the account held before.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("expected"); // billing plan/provider/action label, then the usage plan label
+    const QList<std::pair<const char *, const char *>> scenarios{
+        {"free_benefit", "none/stripe/맴버쉽 결제 체험"},
+        {"free_ended", "none/stripe/맴버쉽 결제 체험"},
+        {"monthly", "monthly/stripe/맴버쉽 해제 월간"},
+        {"monthly_refundable", "monthly/stripe/취소 및 환불 월간"},
+        {"monthly_card_declined", "monthly/stripe/맴버쉽 해제 월간"},
+        {"annual", "annual/stripe/맴버쉽 해제 연간"},
+        {"annual_cancelled", "annual/stripe/맴버쉽 재갱신 연간"},
+        {"wadiz_annual", "wadiz_annual/stripe/맴버쉽 해제 와디즈"},
+        {"coupon", "coupon/stripe/맴버쉽 해제 쿠폰"},
+        {"google_play", "monthly/google_play/맴버쉽 해제 월간"},
+        {"apple", "annual/apple/맴버쉽 해제 연간"},
+        {"unlimited", "none/stripe/맴버쉽 결제 유료"},
+        {"payment_failed", "monthly/stripe/맴버쉽 해제 월간"},
+        {"deletion_scheduled", "monthly/stripe/맴버쉽 결제 체험"},
+    };
+    for (const char *before : {"free_benefit", "annual"})
+        for (const auto &[scenario, expected] : scenarios)
+            QTest::addRow("%s after %s", scenario, before) << QString::fromLatin1(before) << QString::fromLatin1(scenario)
+                                                          << QString::fromUtf8(expected);
+}
+
+void TestCloudServiceBackend::everyBillingScenarioReadsBack()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, scenario);
+    QFETCH(QString, expected);
+    for (const QString &name : {before, scenario})
+        QVERIFY2(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                         Json{{"email", kDemoEmail.toStdString()}, {"scenario", name.toStdString()}})
+                     .value("ok", false),
+                 qPrintable(name));
+    const auto billing = runTask(m_service.fetchMembershipBillingStatus());
+    const auto usage = runTask(m_service.fetchAiUsageStatus());
+    QVERIFY(billing.value && usage.value);
+    QCOMPARE(QStringLiteral("%1/%2/%3 %4")
+                 .arg(billing.value->plan(), billing.value->provider(), billing.value->actionLabel(), usage.value->planLabel()),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestCloudServiceBackend)
