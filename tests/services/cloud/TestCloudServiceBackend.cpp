@@ -295,9 +295,11 @@ void TestCloudServiceBackend::checkoutSettledThroughTheControlSurface_data()
     QTest::addColumn<QString>("card");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("member");
-    QTest::newRow("paid starts the plan") << "paid" << "" << 200 << true;
-    QTest::newRow("declined card stays unpaid") << "paid" << "0002" << 402 << false;
-    QTest::newRow("cancelled leaves no membership") << "cancelled" << "" << 200 << false;
+    QTest::addColumn<int>("hoursLater");
+    QTest::newRow("paid starts the plan") << "paid" << "" << 200 << true << 0;
+    QTest::newRow("declined card stays unpaid") << "paid" << "0002" << 402 << false << 0;
+    QTest::newRow("cancelled leaves no membership") << "cancelled" << "" << 200 << false << 0;
+    QTest::newRow("a day-old session can no longer be paid") << "paid" << "" << 404 << false << 25;
 }
 
 void TestCloudServiceBackend::checkoutSettledThroughTheControlSurface()
@@ -306,12 +308,18 @@ void TestCloudServiceBackend::checkoutSettledThroughTheControlSurface()
     QFETCH(QString, card);
     QFETCH(int, status);
     QFETCH(bool, member);
+    QFETCH(int, hoursLater);
     QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
                                     Json{{"email", kDemoEmail.toStdString()}, {"scenario", "free_ended"}})
                 .value("ok", false));
     const auto checkout = runTask(m_service.createStripeCheckout(QStringLiteral("monthly")));
     QVERIFY(checkout.value && checkout.value->url);
     const QString sessionId = QUrl(*checkout.value->url).path().section(QLatin1Char('/'), -1);
+    if (hoursLater > 0) {
+        QVERIFY(m_emulator->controlJson(QStringLiteral("/config"), Json{{"time_offset_seconds", hoursLater * 3600}}).is_object());
+        const auto page = m_emulator->send("GET", QStringLiteral("/functions/v1/checkout-page?session=") + sessionId, {}, {}, false);
+        QCOMPARE(page.status, 410);
+    }
     Json body{{"session_id", sessionId.toStdString()}, {"outcome", outcome.toStdString()}};
     if (!card.isEmpty())
         body["card"] = card.toStdString();
@@ -320,6 +328,8 @@ void TestCloudServiceBackend::checkoutSettledThroughTheControlSurface()
     if (status == 200)
         QCOMPARE(json::textAt(settled.json(), "return_url"),
                  QStringLiteral("rovedizoz://payment-return?session_id=%1&status=%2").arg(sessionId, outcome));
+    if (hoursLater > 0)
+        return; // the session's tokens have expired with it; nothing was paid, as the answer says
     const auto usage = runTask(m_service.fetchAiUsageStatus());
     QCOMPARE(usage.value->hasActiveMembership(), member);
     QCOMPARE(runTask(m_service.fetchMembershipBillingStatus()).value->isActive(), member);
