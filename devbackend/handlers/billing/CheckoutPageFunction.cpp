@@ -107,7 +107,7 @@ const FunctionRegistry::Registration kCheckoutPage{
                                                          + backToApp(settled.returnAddress),
                                                      settled.returnAddress));
         }
-        const QString status = textAt(*session, "status");
+        const QString status = CheckoutSessions::status(ctx.state, *session);
         if (status == QLatin1String("paid"))
             return HandlerResult::page(200, page(QStringLiteral("이미 결제가 완료되었습니다"),
                                                  backToApp(QLatin1String(CheckoutSessions::kReturnAddress))));

@@ -4,6 +4,7 @@
 #include "model/State.h"
 #include "server/CheckoutSite.h"
 
+#include <QDateTime>
 #include <QUrl>
 
 namespace devbackend {
@@ -27,6 +28,15 @@ const Json *CheckoutSessions::find(State &state, const QString &id)
     return state.findRow(QLatin1String(kTable), [&](const Json &row) { return textAt(row, "id") == id; });
 }
 
+QString CheckoutSessions::status(State &state, const Json &session)
+{
+    const QString stored = textAt(session, "status");
+    const QDateTime created = QDateTime::fromString(textAt(session, "created_at"), Qt::ISODateWithMs);
+    if (stored == QLatin1String("open") && created.isValid() && created.toMSecsSinceEpoch() + kLifetimeMs < state.nowMs())
+        return QStringLiteral("expired");
+    return stored;
+}
+
 CheckoutSessions::Settled CheckoutSessions::settle(State &state, const QString &id, Outcome outcome,
                                                    const QString &cardLast4)
 {
@@ -34,7 +44,7 @@ CheckoutSessions::Settled CheckoutSessions::settle(State &state, const QString &
     const Json *session = find(state, id);
     if (!session)
         return settled;
-    settled.status = textAt(*session, "status");
+    settled.status = status(state, *session);
     if (settled.status != QLatin1String("open"))
         return settled;
     if (outcome == Outcome::Paid && cardLast4 == QLatin1String(kDeclinedCard)) {

@@ -17,6 +17,8 @@ public:
     static constexpr char kTable[] = "billing_checkout_sessions";
     static constexpr char kDeclinedCard[] = "0002";
     static constexpr char kReturnAddress[] = "rovedizoz://payment-return";
+    /// An unpaid session expires a day after it was opened, as the provider's do.
+    static constexpr qint64 kLifetimeMs = 24LL * 3600 * 1000;
 
     enum class Outcome { Paid, Cancelled };
 
@@ -31,6 +33,8 @@ public:
     [[nodiscard]] static QString open(State &state, const QString &userId, const QString &plan);
     /// The session row, or null.
     [[nodiscard]] static const Json *find(State &state, const QString &id);
+    /// "open", "paid", "cancelled", or "expired" for an open one past its lifetime.
+    [[nodiscard]] static QString status(State &state, const Json &session);
     /// Pays with the card ending in cardLast4, or cancels.
     [[nodiscard]] static Settled settle(State &state, const QString &id, Outcome outcome, const QString &cardLast4);
 };

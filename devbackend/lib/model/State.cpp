@@ -475,9 +475,10 @@ std::vector<State::RowChange> State::remove(const QString &tableName, const RowM
         else
             kept.push_back(std::move(row));
     }
+    // Every row went through kept, the ones that stay moved into it, so it goes back even when nothing matched.
+    (*t)["rows"] = std::move(kept);
     if (changes.empty())
         return changes;
-    (*t)["rows"] = std::move(kept);
     save();
     for (const RowChange &change : changes)
         announce(change);

@@ -348,9 +348,10 @@ void DevBackend::Impl::startCheckoutSite()
     const bool served = why.isEmpty();
     if (served) {
         notes << QStringLiteral("NOTE checkout pages: %1ID over TLS on port %2").arg(page).arg(options.checkoutPort)
-              << QStringLiteral("NOTE the browser warns about the development certificate until it is trusted: %1")
-                     .arg(QStringLiteral("import %1 as an authority in the browser's certificate settings")
-                              .arg(options.checkoutCertificate));
+              << QStringLiteral("NOTE the browser warns about the development certificate until it is trusted: import "
+                                "%1 as an authority in the browser's certificate settings (for the whole system: copy it "
+                                "to /usr/local/share/ca-certificates/ with the ending .crt and run update-ca-certificates)")
+                     .arg(options.checkoutCertificate);
     } else {
         notes << QStringLiteral("NOTE checkout pages are not served at %1ID: %2").arg(page, why)
               << QStringLiteral("NOTE each checkout prints CHECKOUT_COMPLETION_LINK <email> <address>: the same page on this port");

@@ -50,7 +50,10 @@ private Q_SLOTS:
     void administratorFlag_data();
     void administratorFlag();
     void planChangeAndMembershipActions();
+    void declinedCardKeepsTheMonthlyPlan();
     void accountStateReads();
+    void everyBillingScenarioReadsBack_data();
+    void everyBillingScenarioReadsBack();
 
 private:
     void signIn();
@@ -292,9 +295,11 @@ void TestCloudServiceBackend::checkoutSettledThroughTheControlSurface_data()
     QTest::addColumn<QString>("card");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("member");
-    QTest::newRow("paid starts the plan") << "paid" << "" << 200 << true;
-    QTest::newRow("declined card stays unpaid") << "paid" << "0002" << 402 << false;
-    QTest::newRow("cancelled leaves no membership") << "cancelled" << "" << 200 << false;
+    QTest::addColumn<int>("hoursLater");
+    QTest::newRow("paid starts the plan") << "paid" << "" << 200 << true << 0;
+    QTest::newRow("declined card stays unpaid") << "paid" << "0002" << 402 << false << 0;
+    QTest::newRow("cancelled leaves no membership") << "cancelled" << "" << 200 << false << 0;
+    QTest::newRow("a day-old session can no longer be paid") << "paid" << "" << 404 << false << 25;
 }
 
 void TestCloudServiceBackend::checkoutSettledThroughTheControlSurface()
@@ -303,12 +308,18 @@ void TestCloudServiceBackend::checkoutSettledThroughTheControlSurface()
     QFETCH(QString, card);
     QFETCH(int, status);
     QFETCH(bool, member);
+    QFETCH(int, hoursLater);
     QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
                                     Json{{"email", kDemoEmail.toStdString()}, {"scenario", "free_ended"}})
                 .value("ok", false));
     const auto checkout = runTask(m_service.createStripeCheckout(QStringLiteral("monthly")));
     QVERIFY(checkout.value && checkout.value->url);
     const QString sessionId = QUrl(*checkout.value->url).path().section(QLatin1Char('/'), -1);
+    if (hoursLater > 0) {
+        QVERIFY(m_emulator->controlJson(QStringLiteral("/config"), Json{{"time_offset_seconds", hoursLater * 3600}}).is_object());
+        const auto page = m_emulator->send("GET", QStringLiteral("/functions/v1/checkout-page?session=") + sessionId, {}, {}, false);
+        QCOMPARE(page.status, 410);
+    }
     Json body{{"session_id", sessionId.toStdString()}, {"outcome", outcome.toStdString()}};
     if (!card.isEmpty())
         body["card"] = card.toStdString();
@@ -317,6 +328,8 @@ void TestCloudServiceBackend::checkoutSettledThroughTheControlSurface()
     if (status == 200)
         QCOMPARE(json::textAt(settled.json(), "return_url"),
                  QStringLiteral("rovedizoz://payment-return?session_id=%1&status=%2").arg(sessionId, outcome));
+    if (hoursLater > 0)
+        return; // the session's tokens have expired with it; nothing was paid, as the answer says
     const auto usage = runTask(m_service.fetchAiUsageStatus());
     QCOMPARE(usage.value->hasActiveMembership(), member);
     QCOMPARE(runTask(m_service.fetchMembershipBillingStatus()).value->isActive(), member);
@@ -465,6 +478,23 @@ void TestCloudServiceBackend::planChangeAndMembershipActions()
     QVERIFY(!runTask(m_service.resumeMembership()).value->success);
 }
 
+void TestCloudServiceBackend::declinedCardKeepsTheMonthlyPlan()
+{
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                    Json{{"email", kDemoEmail.toStdString()}, {"scenario", "monthly_card_declined"}})
+                .value("ok", false));
+    const auto quote = runTask(m_service.previewPlanChange(QStringLiteral("annual")));
+    QVERIFY(quote.value && quote.value->has_value());
+    QCOMPARE((**quote.value).cardLast4(), std::optional<QString>(QStringLiteral("0002")));
+    // The provider's refusal (402) reaches the dialog as its own sentence, not as the generic one.
+    const auto declined = runTask(m_service.confirmPlanChange((**quote.value).prorationCents(), QStringLiteral("annual")));
+    QVERIFY(!declined.value->success);
+    QCOMPARE(declined.value->message, QStringLiteral("카드 결제가 거절되었습니다. 월간 맴버쉽은 그대로 유지됩니다."));
+    const auto billing = runTask(m_service.fetchMembershipBillingStatus());
+    QVERIFY(billing.value->isMonthly());
+    QVERIFY(billing.value->isActive());
+}
+
 void TestCloudServiceBackend::accountStateReads()
 {
     const auto quota = runTask(m_service.fetchQuota());
@@ -484,6 +514,53 @@ void TestCloudServiceBackend::accountStateReads()
                 .value("ok", false));
     QVERIFY(runTask(m_service.fetchMembershipBillingStatus()).value->isGooglePlay());
     QCOMPARE(runTask(m_service.cancelOrRefundMembership()).value->action, QStringLiteral("store"));
+}
+
+void TestCloudServiceBackend::everyBillingScenarioReadsBack_data()
+{
+    // Each scenario chosen after one without a billing row (the free benefit) and after a paid one, so a
+    // scenario never depends on what the account held before.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("expected"); // billing plan/provider/action label, then the usage plan label
+    const QList<std::pair<const char *, const char *>> scenarios{
+        {"free_benefit", "none/stripe/맴버쉽 결제 체험"},
+        {"free_ended", "none/stripe/맴버쉽 결제 체험"},
+        {"monthly", "monthly/stripe/맴버쉽 해제 월간"},
+        {"monthly_refundable", "monthly/stripe/취소 및 환불 월간"},
+        {"monthly_card_declined", "monthly/stripe/맴버쉽 해제 월간"},
+        {"annual", "annual/stripe/맴버쉽 해제 연간"},
+        {"annual_cancelled", "annual/stripe/맴버쉽 재갱신 연간"},
+        {"wadiz_annual", "wadiz_annual/stripe/맴버쉽 해제 와디즈"},
+        {"coupon", "coupon/stripe/맴버쉽 해제 쿠폰"},
+        {"google_play", "monthly/google_play/맴버쉽 해제 월간"},
+        {"apple", "annual/apple/맴버쉽 해제 연간"},
+        {"unlimited", "none/stripe/맴버쉽 결제 유료"},
+        {"payment_failed", "monthly/stripe/맴버쉽 해제 월간"},
+        {"deletion_scheduled", "monthly/stripe/맴버쉽 결제 체험"},
+    };
+    for (const char *before : {"free_benefit", "annual"})
+        for (const auto &[scenario, expected] : scenarios)
+            QTest::addRow("%s after %s", scenario, before) << QString::fromLatin1(before) << QString::fromLatin1(scenario)
+                                                          << QString::fromUtf8(expected);
+}
+
+void TestCloudServiceBackend::everyBillingScenarioReadsBack()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, scenario);
+    QFETCH(QString, expected);
+    for (const QString &name : {before, scenario})
+        QVERIFY2(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                         Json{{"email", kDemoEmail.toStdString()}, {"scenario", name.toStdString()}})
+                     .value("ok", false),
+                 qPrintable(name));
+    const auto billing = runTask(m_service.fetchMembershipBillingStatus());
+    const auto usage = runTask(m_service.fetchAiUsageStatus());
+    QVERIFY(billing.value && usage.value);
+    QCOMPARE(QStringLiteral("%1/%2/%3 %4")
+                 .arg(billing.value->plan(), billing.value->provider(), billing.value->actionLabel(), usage.value->planLabel()),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestCloudServiceBackend)
