@@ -10,8 +10,8 @@
 SessionFlow::SessionFlow(WorkspaceFactory factory, QObject *parent) : QObject(parent), m_factory(std::move(factory))
 {
     if (!m_factory) {
-        m_factory = [](BackendUser user, std::function<QCoro::Task<>()> signOut) -> QWidget * {
-            return new DesktopWorkspaceScreen(std::move(user), std::move(signOut));
+        m_factory = [](BackendUser user, WorkspaceExits exits) -> QWidget * {
+            return new DesktopWorkspaceScreen(std::move(user), std::move(exits));
         };
     }
 }
@@ -56,18 +56,18 @@ bool SessionFlow::openWorkspace(BackendUser user)
         return false;
     QPointer<SessionFlow> self = this;
     m_user = user;
-    m_workspace = m_factory(std::move(user), [self]() -> QCoro::Task<> {
-        if (self)
-            return self->signOut();
-        return async::finishedTask();
-    });
+    WorkspaceExits exits{.signOut = [self]() -> QCoro::Task<> {
+                             if (self)
+                                 return self->signOut();
+                             return async::finishedTask();
+                         },
+                         .close = [self]() {
+                             if (self)
+                                 self->closeWorkspace();
+                         }};
     DesktopAuthService::setWorkspaceOpen(true);
+    m_workspace = m_factory(std::move(user), std::move(exits));
     m_navigator->push(m_workspace);
-    DesktopSingleDeviceGuard::instance().startWatchdog([self]() -> QCoro::Task<> {
-        if (self)
-            return self->signOut();
-        return async::finishedTask();
-    });
     Q_EMIT workspaceChanged();
     return true;
 }
@@ -88,10 +88,15 @@ QCoro::Task<> SessionFlow::signOut()
     if (!self)
         co_return;
     self->m_signingOut = false;
-    QWidget *page = self->m_workspace;
-    self->workspaceClosed();
-    if (page && self->m_navigator)
-        self->m_navigator->remove(page);
+    self->closeWorkspace();
+}
+
+void SessionFlow::closeWorkspace()
+{
+    QWidget *page = m_workspace;
+    workspaceClosed();
+    if (page && m_navigator)
+        m_navigator->remove(page);
 }
 
 void SessionFlow::onPagesChanged()
@@ -104,6 +109,9 @@ void SessionFlow::onPagesChanged()
 void SessionFlow::workspaceClosed()
 {
     const bool wasOpen = m_workspace || m_user;
+    // Its loads, timers and subscriptions end now, not when the navigator deletes the page later.
+    if (auto *screen = qobject_cast<DesktopWorkspaceScreen *>(m_workspace.data()))
+        screen->closeWorkspace();
     m_workspace = nullptr;
     m_user.reset();
     DesktopSingleDeviceGuard::instance().stop();

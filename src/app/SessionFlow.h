@@ -2,6 +2,7 @@
 
 #include "core/async/FinishedTask.h"
 #include "features/auth/presentation/DesktopLoginScreen.h"
+#include "features/workspace/presentation/WorkspaceBody.h"
 #include "services/backend/BackendUser.h"
 
 #include <QCoroTask>
@@ -19,14 +20,17 @@ class QWidget;
 // the login screen, which stays alive underneath, and closes it on sign-out or when another desktop takes the
 // account over. Only one workspace is ever open.
 //
-// While a workspace is open, sign-in deep links sign nobody in and the single-device guard watches this desktop's
-// session; both end when the workspace closes, however it closes (signed out, kicked, or the page removed).
+// While a workspace is open, sign-in deep links sign nobody in, and the workspace has the single-device guard watch
+// this desktop's session; both end when the workspace closes, however it closes (signed out, kicked, or the page
+// removed), and the workspace's own loads, timers and subscriptions end with it.
 class SessionFlow : public QObject
 {
     Q_OBJECT
 public:
-    /// Makes the workspace page for a signed-in user; signOut is what its sign-out button runs.
-    using WorkspaceFactory = std::function<QWidget *(BackendUser user, std::function<QCoro::Task<>()> signOut)>;
+    /// How the workspace leaves: signing out (its sign-out button), or closing once the session is gone (kicked).
+    using WorkspaceExits = WorkspaceBody::Exits;
+    /// Makes the workspace page for a signed-in user.
+    using WorkspaceFactory = std::function<QWidget *(BackendUser user, WorkspaceExits exits)>;
 
     /// The default factory makes the app's workspace screen.
     explicit SessionFlow(WorkspaceFactory factory = {}, QObject *parent = nullptr);
@@ -47,6 +51,8 @@ public:
     /// Signs out (a failure on the backend's side is ignored once the local session is cleared) and closes the
     /// workspace, showing the login screen again. A second call while one runs does nothing. Never throws.
     QCoro::Task<> signOut();
+    /// Closes the workspace without signing out (the session is already cleared), showing the login screen again.
+    void closeWorkspace();
 
 Q_SIGNALS:
     void workspaceChanged();

@@ -21,15 +21,19 @@ BackendUser userWith(const char *email)
     return user;
 }
 
-// Workspace pages as plain widgets; each page's user and the sign-out it was given are kept for the test.
+// Workspace pages as plain widgets that start the guard's watch as the workspace does; each page's user and the
+// exits it was given are kept for the test.
 struct Pages
 {
     std::function<QCoro::Task<>()> lastSignOut;
+    std::function<void()> lastClose;
     QHash<QWidget *, QString> emails;
     SessionFlow::WorkspaceFactory factory()
     {
-        return [this](BackendUser user, std::function<QCoro::Task<>()> signOut) -> QWidget * {
-            lastSignOut = std::move(signOut);
+        return [this](BackendUser user, SessionFlow::WorkspaceExits exits) -> QWidget * {
+            lastSignOut = std::move(exits.signOut);
+            lastClose = std::move(exits.close);
+            DesktopSingleDeviceGuard::instance().startWatchdog([]() -> QCoro::Task<> { co_return; });
             auto *page = new QWidget;
             emails.insert(page, user.email);
             return page;
@@ -48,6 +52,7 @@ private Q_SLOTS:
     void oneWorkspaceAtATime();
     void aPageRemovedElsewhereClosesTheWorkspace();
     void closingTheFlowStopsTheGuard();
+    void theCloseExitShowsTheLoginScreen();
 
 private:
     ManualClock m_clock;  // the guard's checks never run on their own
@@ -107,6 +112,19 @@ void TestSessionFlow::closingTheFlowStopsTheGuard()
     // The page's sign-out outlives the flow harmlessly.
     auto task = m_pages.lastSignOut();
     QVERIFY(task.isReady());
+    m_pages.lastClose();
+}
+
+void TestSessionFlow::theCloseExitShowsTheLoginScreen()
+{
+    // After a kick the session is gone already: closing removes the page and ends the watch, and the next sign-in
+    // opens a workspace again.
+    QVERIFY(m_flow->openWorkspace(userWith("first@velmora.example")));
+    m_pages.lastClose();
+    QVERIFY(!m_flow->hasWorkspace());
+    QCOMPARE(m_navigator->depth(), 1);
+    QVERIFY(!DesktopSingleDeviceGuard::instance().isWatching());
+    QVERIFY(m_flow->openWorkspace(userWith("second@velmora.example")));
 }
 
 QTEST_MAIN(TestSessionFlow)

@@ -1,45 +1,49 @@
 #pragma once
 
-#include "core/async/TaskSet.h"
+#include "features/workspace/presentation/WorkspaceBody.h"
+#include "features/workspace/presentation/state/WorkspaceServices.h"
 #include "services/backend/BackendUser.h"
 
 #include <QCoroTask>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 
-class DesktopPrimaryButton;
+class DesignCanvas;
+class DesktopButtonBase;
 class QLabel;
 
-// The signed-in page pushed over the login screen. For now it names the user and offers the sign-out, which the
-// app's session flow carries out (and which closes this page).
+// The signed-in page pushed over the login screen: the workspace on the design canvas, centred and scaled
+// uniformly to fit the window, as a white box with rounded corners, a thin border and a soft shadow that clips
+// its content. The page itself keeps no state; the body does, for as long as the workspace is open.
 class DesktopWorkspaceScreen : public QWidget
 {
     Q_OBJECT
 public:
-    using SignOut = std::function<QCoro::Task<>()>;
+    using Exits = WorkspaceBody::Exits;
 
-    DesktopWorkspaceScreen(BackendUser user, SignOut signOut, QWidget *parent = nullptr);
+    /// With the app's services (the cloud service, the auth service and the single-device guard).
+    DesktopWorkspaceScreen(BackendUser user, Exits exits, QWidget *parent = nullptr);
+    DesktopWorkspaceScreen(BackendUser user, Exits exits, std::shared_ptr<WorkspaceServices> services,
+                           QWidget *parent = nullptr);
 
     [[nodiscard]] const BackendUser &user() const { return m_user; }
-    [[nodiscard]] QLabel *nameLabel() const { return m_name; }
-    [[nodiscard]] QLabel *emailLabel() const { return m_email; }
-    [[nodiscard]] DesktopPrimaryButton *signOutButton() const { return m_signOut; }
+    [[nodiscard]] WorkspaceBody *body() const { return m_body; }
+    [[nodiscard]] DesignCanvas *canvas() const { return m_canvas; }
+    [[nodiscard]] QLabel *nameLabel() const;
+    [[nodiscard]] QLabel *emailLabel() const;
+    [[nodiscard]] DesktopButtonBase *signOutButton() const;
 
-    /// Runs the sign-out given at construction once: the button is withheld from then on, and a second call does
-    /// nothing. Never throws.
+    /// Runs the sign-out given at construction once. Never throws.
     QCoro::Task<> signOut();
+    /// The closing sequence: nothing loads, ticks or listens afterwards. The app calls it as the page goes.
+    void closeWorkspace();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     BackendUser m_user;
-    QLabel *m_name;
-    QLabel *m_email;
-    DesktopPrimaryButton *m_signOut;
-    QWidget *m_card;
-    SignOut m_signOutAction;
-    bool m_signingOut = false;
-    async::TaskSet m_tasks;
+    WorkspaceBody *m_body;
+    DesignCanvas *m_canvas;
 };

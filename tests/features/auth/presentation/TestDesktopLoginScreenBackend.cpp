@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "features/auth/presentation/LoginTextAction.h"
 #include "services/DesktopAuthService.h"
+#include "widgets/DesktopButtonBase.h"
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/backend/BackendClient.h"
 #include "DevBackendLauncher.h"
@@ -325,10 +326,17 @@ void TestDesktopLoginScreenBackend::anotherDesktopSignsOut()
     account["email"] = kDemo.toStdString();
     QVERIFY(!m_emulator->controlJson(QStringLiteral("/another-desktop"), account).is_null());
 
+    // Within one check: signed out here, then the notice, which only its button closes; then the login screen.
     m_clock->advance(std::chrono::milliseconds(DesktopSingleDeviceGuard::kCheckIntervalMs));
+    QTRY_COMPARE(w.dialogTitle(), QStringLiteral("다른 기기에서 로그인했습니다"));
+    QVERIFY(!m_host->keychain.contains(kSessionKey));
+    QCOMPARE(w.workspaces().size(), 1);
+    QCOMPARE(w.dialogText(), QStringLiteral("같은 계정으로 다른 컴퓨터에서 로그인해 이 기기의 연결이 끊어졌습니다.\n"
+                                            "계속 사용하시려면 다시 로그인해 주세요."));
+    qobject_cast<DesktopButtonBase *>(w.dialog()->buttons().front())->click();
     QTRY_VERIFY(w.workspaces().isEmpty());
     QCOMPARE(w.navigator->top(), w.login);
-    QVERIFY(!m_host->keychain.contains(kSessionKey));
+    QVERIFY(!DesktopSingleDeviceGuard::instance().isWatching());
 }
 
 void TestDesktopLoginScreenBackend::appScreenLinksOpenTheDialogs()

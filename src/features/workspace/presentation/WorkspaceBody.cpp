@@ -1,0 +1,231 @@
+#include "features/workspace/presentation/WorkspaceBody.h"
+
+#include "features/workspace/presentation/WorkspaceTexts.h"
+#include "features/workspace/presentation/sections/DialogStandIn.h"
+#include "features/workspace/presentation/sections/SidebarStandIn.h"
+#include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
+#include "features/workspace/presentation/state/WorkspaceLoader.h"
+#include "features/workspace/presentation/state/WorkspaceState.h"
+#include "features/workspace/profile/ProfileEditDialog.h"
+#include "services/UserMessage.h"
+#include "services/cloud/CloudChangeError.h"
+#include "theme/WorkspaceStyle.h"
+#include "widgets/DesktopButtonBase.h"
+#include "widgets/DialogCard.h"
+#include "widgets/OverlayHost.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+
+WorkspaceBody::WorkspaceBody(BackendUser user, Exits exits, std::shared_ptr<WorkspaceServices> services,
+                             QWidget *parent)
+    : QWidget(parent), m_exits(std::move(exits))
+{
+    m_state = new WorkspaceState(std::move(user), this);
+    m_loader = new WorkspaceLoader(m_state, std::move(services), this);
+    m_sidebar = new SidebarStandIn({.choose = [this](WorkspaceSection s) { chooseSection(s); },
+                                    .aiConnect = [this]() { openAiConnect(); },
+                                    .editProfile = [this]() { m_tasks.start(editProfile()); },
+                                    .billing = [this]() { m_tasks.start(showMembershipBilling()); },
+                                    .signOut = [this]() { m_tasks.start(signOut()); }},
+                                   this);
+    QPointer<WorkspaceBody> self = this;
+    WorkspaceLoader *loader = m_loader;
+    m_sections = new WorkspaceSectionHost(
+        m_state,
+        {.onShare = [this](DesktopShareRequest r) { openShareComposer(std::move(r)); },
+         .onDelete = [this](DesktopCloudRecording r) { m_tasks.start(deleteRecording(std::move(r))); },
+         .onReload = [loader]() { return loader->reload(false); },
+         .onNoteCount = [loader](int n) { loader->reportNoteCount(n); },
+         .onLinkCount = [loader](int n) { loader->reportLinkCount(n); },
+         .onShareUsed = [this](std::shared_ptr<const DesktopShareRequest> r) { shareUsed(std::move(r)); },
+         .onEditProfile = [this]() { return editProfile(); },
+         .onLegalBook = [this]() { return showLegalBook(); },
+         .onBilling = [this]() { return showMembershipBilling(); }},
+        this);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_sidebar);
+    row->addWidget(m_sections, 1);
+
+    for (auto signal : {&WorkspaceState::profileChanged, &WorkspaceState::sectionChanged,
+                        &WorkspaceState::mcpFocusChanged, &WorkspaceState::pendingShareChanged,
+                        &WorkspaceState::recordingsChanged, &WorkspaceState::quotaChanged,
+                        &WorkspaceState::usageChanged, &WorkspaceState::billingChanged,
+                        &WorkspaceState::productChanged, &WorkspaceState::countsChanged,
+                        &WorkspaceState::recordingsLoadingChanged, &WorkspaceState::adminChanged})
+        connect(m_state, signal, this, &WorkspaceBody::render);
+    connect(m_loader, &WorkspaceLoader::signedOutElsewhere, this, [this]() { m_tasks.start(showKickNotice()); });
+    render();
+    m_loader->open();
+}
+
+WorkspaceBody::~WorkspaceBody()
+{
+    closeWorkspace();
+}
+
+void WorkspaceBody::closeWorkspace()
+{
+    m_loader->close();
+}
+
+void WorkspaceBody::render()
+{
+    m_sidebar->render(*m_state);
+    m_sections->render();
+}
+
+void WorkspaceBody::chooseSection(WorkspaceSection section)
+{
+    if (!m_loader->isOpen())
+        return;
+    m_state->setSection(section);
+    // Also when the section was on screen already: choosing it is how the user asks for fresh data.
+    m_loader->startReload(false);
+}
+
+void WorkspaceBody::openAiConnect()
+{
+    if (!m_loader->isOpen())
+        return;
+    m_state->raiseMcpFocus();
+    m_state->setSection(WorkspaceSection::Settings);
+}
+
+void WorkspaceBody::openShareComposer(DesktopShareRequest request)
+{
+    if (!m_loader->isOpen())
+        return;
+    // A new object for every request, so the share panel can tell it from one it already turned into a link.
+    m_state->setPendingShare(std::make_shared<const DesktopShareRequest>(std::move(request)));
+    m_state->setSection(WorkspaceSection::Shares);
+}
+
+void WorkspaceBody::shareUsed(std::shared_ptr<const DesktopShareRequest> request)
+{
+    // Once a link is made from it the request is not offered again; a newer one stays.
+    if (m_loader->isOpen() && request && request == m_state->pendingShare())
+        m_state->setPendingShare(nullptr);
+}
+
+QCoro::Task<> WorkspaceBody::deleteRecording(DesktopCloudRecording recording)
+{
+    using namespace workspace_texts;
+    QPointer<WorkspaceBody> self = this;
+    OverlayHost *overlay = OverlayHost::of(this);
+    if (!overlay)
+        co_return;
+    auto *confirm = new DialogCard(u(kDeleteTitle), recording.displayTitle() + u(kDeleteQuestion));
+    confirm->addButton(u(kCancel), DialogCard::ButtonKind::Text, false);
+    confirm->addButton(u(kDelete), DialogCard::ButtonKind::Filled, true);
+    const std::optional<bool> answer = co_await overlay->ask<bool>(confirm, this);
+    if (!self || !answer.value_or(false))
+        co_return;
+    QString failure;
+    try {
+        co_await self->m_loader->deleteRecording(recording.id());
+    } catch (const CloudChangeError &e) {
+        failure = e.message();  // the backend's own message, without the "Exception: " of its text
+    } catch (...) {
+        failure = UserMessage::sentence(std::current_exception(),
+                                        {.unreachable = u(kNoConnection), .otherwise = u(kDeleteFailedText)})
+                      .value_or(u(kDeleteFailedText));
+    }
+    if (!self || failure.isEmpty() || !self->m_loader->isOpen())
+        co_return;
+    auto *failed = new DialogCard(u(kDeleteFailed), failure);
+    failed->addButton(u(kOk), DialogCard::ButtonKind::Filled, true);
+    overlay->open(failed, self);
+}
+
+QCoro::Task<> WorkspaceBody::editProfile()
+{
+    QPointer<WorkspaceBody> self = this;
+    const std::optional<DesktopAccountProfile> edited = co_await showProfileEditDialog(this, m_state->profile());
+    if (!self || !edited || !self->m_loader->isOpen())
+        co_return;
+    self->m_state->setProfile(*edited);
+    const std::optional<BackendUser> current = self->m_loader->sessionUser();
+    if (!current)
+        co_return;
+    self->m_state->setUser(*current);
+    co_await self->m_loader->loadServerProfile();
+}
+
+QCoro::Task<> WorkspaceBody::signOut()
+{
+    if (m_signingOut || !m_exits.signOut)
+        co_return;
+    m_signingOut = true;
+    m_sidebar->withholdSignOut();
+    const auto action = m_exits.signOut;
+    co_await action();
+}
+
+QCoro::Task<> WorkspaceBody::showKickNotice()
+{
+    using namespace workspace_texts;
+    QPointer<WorkspaceBody> self = this;
+    if (OverlayHost *overlay = OverlayHost::of(this)) {
+        auto *notice = new DialogCard(u(kKickedTitle), u(kKickedText));
+        notice->addButton(u(kOk), DialogCard::ButtonKind::Filled, true);
+        (void)co_await overlay->ask<bool>(notice, this, {.closeOnBarrier = false, .closeOnEscape = false});
+    }
+    if (!self || !self->m_loader->isOpen())
+        co_return;
+    const auto close = self->m_exits.close;
+    if (close)
+        close();
+}
+
+QCoro::Task<> WorkspaceBody::showLegalBook()
+{
+    QPointer<WorkspaceBody> self = this;
+    OverlayHost *overlay = OverlayHost::of(this);
+    if (!overlay)
+        co_return;
+    // Window pixels, not the canvas's (inside the canvas window() is the design surface): the book takes the
+    // overlay, which covers the window, less its margins on each side.
+    const QSize room = overlay->size() - QSize(2 * theme::workspace::LegalBookMarginH,
+                                                2 * theme::workspace::LegalBookMarginV);
+    auto *book = new DialogStandIn(u(workspace_texts::kLegalBook), {});
+    book->setFixedSize(room.expandedTo(QSize(1, 1)));
+    QPointer<QWidget> bookGuard = book;
+    book->closeButton()->setAction([bookGuard]() {
+        if (bookGuard)
+            OverlayHost::dismiss(bookGuard);
+    });
+    (void)co_await overlay->ask<bool>(book, this);
+    Q_UNUSED(self);
+}
+
+QCoro::Task<> WorkspaceBody::showMembershipBilling()
+{
+    if (m_billingOpen || !m_loader->isOpen())
+        co_return;  // a double click opens one dialog
+    QPointer<WorkspaceBody> self = this;
+    m_billingOpen = true;
+    co_await m_loader->reloadBilling();
+    if (!self)
+        co_return;
+    OverlayHost *overlay = OverlayHost::of(self);
+    if (!overlay || !self->m_loader->isOpen()) {
+        self->m_billingOpen = false;
+        co_return;
+    }
+    auto *dialog = new DialogStandIn(u(workspace_texts::kBillingDialog), {});
+    QPointer<QWidget> dialogGuard = dialog;
+    dialog->closeButton()->setAction([dialogGuard]() {
+        if (dialogGuard)
+            OverlayHost::dismiss(dialogGuard);
+    });
+    (void)co_await overlay->ask<bool>(dialog, self);
+    if (!self)
+        co_return;
+    self->m_billingOpen = false;
+    // However it closed: a payment may have started in the browser.
+    if (self->m_loader->isOpen())
+        self->m_loader->startMembershipPoll();
+}

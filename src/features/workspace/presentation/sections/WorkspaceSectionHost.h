@@ -1,0 +1,57 @@
+#pragma once
+
+#include "features/workspace/domain/DesktopCloudRecording.h"
+#include "features/workspace/domain/DesktopShareRequest.h"
+#include "features/workspace/presentation/state/WorkspaceSection.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class WorkspaceState;
+
+// The space beside the sidebar, showing the panel of the section chosen. A panel is made anew only when its
+// section is chosen after another one (so it starts from its opening state); every other redraw hands the panel
+// on screen its new inputs in place, so its scroll position, choice and playback survive refreshes.
+class WorkspaceSectionHost : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Callbacks
+    {
+        std::function<void(DesktopShareRequest)> onShare;
+        /// Unset: recordings offer no delete action.
+        std::function<void(DesktopCloudRecording)> onDelete;
+        std::function<QCoro::Task<>()> onReload;
+        std::function<void(int)> onNoteCount;
+        std::function<void(int)> onLinkCount;
+        std::function<void(std::shared_ptr<const DesktopShareRequest>)> onShareUsed;
+        std::function<QCoro::Task<>()> onEditProfile;
+        std::function<QCoro::Task<>()> onLegalBook;
+        std::function<QCoro::Task<>()> onBilling;
+    };
+
+    WorkspaceSectionHost(const WorkspaceState *state, Callbacks callbacks, QWidget *parent = nullptr);
+
+    /// Shows the state's section with the state as it is now.
+    void render();
+
+    /// The panel on screen; null for the administrators' section of a user who is none.
+    [[nodiscard]] QWidget *panel() const { return m_panel; }
+    /// Panels made so far.
+    [[nodiscard]] int panelsMade() const { return m_made; }
+
+private:
+    [[nodiscard]] QWidget *makePanel(WorkspaceSection section);
+    void updatePanel();
+
+    const WorkspaceState *m_state;
+    Callbacks m_callbacks;
+    QPointer<QWidget> m_panel;
+    std::optional<WorkspaceSection> m_shown;
+    bool m_shownAsAdmin = false;
+    int m_made = 0;
+};

@@ -1,0 +1,140 @@
+#include "core/Settings.h"
+#include "features/workspace/presentation/DesktopWorkspaceScreen.h"
+#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
+#include "features/workspace/presentation/sections/RecordingsSection.h"
+#include "features/workspace/presentation/sections/SidebarStandIn.h"
+#include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
+#include "features/workspace/presentation/state/WorkspaceState.h"
+#include "services/DesktopAuthService.h"
+#include "services/DesktopSingleDeviceGuard.h"
+#include "services/backend/BackendClient.h"
+#include "widgets/DesktopButtonBase.h"
+#include "widgets/OverlayHost.h"
+
+#include "DevBackendLauncher.h"
+#include "FakeHost.h"
+#include "PositiveWait.h"
+#include "RunTask.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+// The workspace against the devbackend's demo data, headless: what a signed-in user sees first, grabbed as a
+// picture (written beside the test's build folder for a look) and checked for the demo account's data.
+class TestDesktopWorkspaceScreenBackend : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void demoWorkspaceFilledFromTheBackend();
+    void usageChangeShowsWithoutAClick();
+
+private:
+    DesktopWorkspaceScreen *openDemo();
+
+    std::unique_ptr<DevBackendLauncher> m_emulator;
+    std::unique_ptr<FakeHost> m_host;
+    std::unique_ptr<BackendClient> m_client;
+    std::unique_ptr<QWidget> m_page;
+    BackendUser m_user;
+};
+
+void TestDesktopWorkspaceScreenBackend::initTestCase()
+{
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
+
+void TestDesktopWorkspaceScreenBackend::init()
+{
+    QVERIFY(m_emulator->reset());
+    m_host = std::make_unique<FakeHost>();
+    m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
+    DesktopAuthService::setClientForTesting(m_client.get());
+    const auto signedIn = runTask(DesktopAuthService::signInWithEmail(u"demo@velmora.example"_s, u"velmora1234"_s));
+    QVERIFY2(signedIn.value && signedIn.value->user, signedIn.describe().constData());
+    m_user = *signedIn.value->user;
+}
+
+void TestDesktopWorkspaceScreenBackend::cleanup()
+{
+    m_page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DesktopSingleDeviceGuard::instance().stop();
+    QTest::qWait(50);  // saves the client announced last settle before their host goes
+    DesktopAuthService::setClientForTesting(nullptr);
+    m_client.reset();
+    m_host.reset();
+}
+
+DesktopWorkspaceScreen *TestDesktopWorkspaceScreenBackend::openDemo()
+{
+    m_page = std::make_unique<QWidget>();
+    m_page->resize(1450, 890);
+    auto *layout = new QVBoxLayout(m_page.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *screen = new DesktopWorkspaceScreen(m_user, {});
+    layout->addWidget(screen);
+    new OverlayHost(m_page.get());
+    m_page->show();
+    return screen;
+}
+
+void TestDesktopWorkspaceScreenBackend::demoWorkspaceFilledFromTheBackend()
+{
+    DesktopWorkspaceScreen *screen = openDemo();
+    WorkspaceState *state = screen->body()->state();
+    QVERIFY(positive_wait::until([state]() { return !state->recordings().isEmpty() && state->usage(); }));
+    QVERIFY(positive_wait::until([state]() { return !state->productLoading(); }));
+    QCOMPARE(screen->nameLabel()->text(), u"김하늘"_s);
+    QCOMPARE(screen->emailLabel()->text(), u"demo@velmora.example"_s);
+    QVERIFY(!state->isAdmin());
+    auto *list = qobject_cast<RecordingsSection *>(screen->body()->sections()->panel());
+    QVERIFY(list);
+    QCOMPARE(list->list()->count(), state->recordings().size());
+    QCOMPARE(list->selectedId(), state->recordings().front().id());
+    QCOMPARE(list->detail()->heading()->text(), state->recordings().front().displayTitle());
+
+    const QImage shot = m_page->grab().toImage();
+    QCOMPARE(shot.size(), QSize(1450, 890));
+    shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(u"workspace-demo.png"_s));
+    // Not a blank page: the white box and the page around it differ.
+    QVERIFY(shot.pixelColor(shot.width() / 2, shot.height() / 2) != shot.pixelColor(1, 1));
+}
+
+void TestDesktopWorkspaceScreenBackend::usageChangeShowsWithoutAClick()
+{
+    DesktopWorkspaceScreen *screen = openDemo();
+    WorkspaceState *state = screen->body()->state();
+    QVERIFY(positive_wait::until([state]() { return state->usage().has_value(); }));
+    QVERIFY(!state->usage()->unlimited());
+    // The realtime UPDATE of the usage row reloads the data; the 15 s refresh is far away.
+    json::Json change = json::Json::object();
+    change["match"] = {{"user_id", m_user.id.toStdString()}};
+    change["set"] = {{"unlimited", true}};
+    QElapsedTimer sinceUpdate;
+    QVERIFY(positive_wait::until(
+        [&]() {
+            // The channel joins a moment after opening and an update before that reaches nobody: repeat it each
+            // second until one lands, well inside the 15 s refresh.
+            if (!sinceUpdate.isValid() || sinceUpdate.elapsed() > 1000) {
+                (void)m_emulator->controlJson(u"/tables/ai_usage_accounts/update"_s, change);
+                sinceUpdate.start();
+            }
+            return state->usage() && state->usage()->unlimited();
+        },
+        std::chrono::seconds(12)));
+}
+
+QTEST_MAIN(TestDesktopWorkspaceScreenBackend)
+#include "TestDesktopWorkspaceScreenBackend.moc"
