@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/TaskSet.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -48,4 +50,5 @@ private:
     // Raised by every start and stop: a check that began under an older watch (an older sign-in) drops its answer.
     quint64 m_generation = 0;
     bool m_checkInFlight = false;
+    async::TaskSet m_checks;  // the timer's checks, ending with the guard
 };

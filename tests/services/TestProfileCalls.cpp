@@ -2,8 +2,9 @@
 
 #include "FakeHost.h"
 #include "RunTask.h"
+#include "services/auth/SessionStore.h"
 #include "core/Clock.h"
-#include "core/HostChannelError.h"
+#include "core/channels/HostChannelError.h"
 #include "core/Settings.h"
 #include "services/AuthException.h"
 #include "services/backend/BackendClient.h"
@@ -88,7 +89,7 @@ void TestProfileCalls::init()
 
 void TestProfileCalls::cleanup()
 {
-    QTest::qWait(50);
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_host.reset();

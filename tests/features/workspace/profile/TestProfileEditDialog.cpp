@@ -2,6 +2,7 @@
 
 #include "FakeHost.h"
 #include "RunTask.h"
+#include "services/auth/SessionStore.h"
 #include "core/Settings.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
@@ -124,7 +125,7 @@ void TestProfileEditDialog::init()
 void TestProfileEditDialog::cleanup()
 {
     m_window.reset();
-    QTest::qWait(50);  // saves of the session the client announced last settle before their host goes
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_server.reset();
