@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "features/workspace/profile/ProfileTexts.h"
 #include "services/DesktopAuthService.h"
+#include "services/UserMessage.h"
 #include "theme/ProfileStyle.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
@@ -302,12 +303,14 @@ QCoro::Task<> ProfileEditDialog::runPick()
     const quint64 attempt = ++m_pickAttempt;
     ++m_uploadsRunning;
     std::optional<QString> address;
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         address = co_await DesktopAuthService::pickAndUploadAvatar();
     } catch (...) {
-        failed = true;  // no signed-in user, an unreadable or too large file, the storage: one sentence for all
+        // No signed-in user, an unreadable or too large file, the picker, the storage: one sentence for all.
+        failure = UserMessage::sentence(std::current_exception(), ErrorWording::always(profile_texts::uploadFailed()));
     }
+    const bool failed = failure.has_value();
     if (!self)
         co_return;
     --m_uploadsRunning;
@@ -315,7 +318,7 @@ QCoro::Task<> ProfileEditDialog::runPick()
         co_return;
     const bool current = attempt == m_pickAttempt;
     if (current && failed)
-        setError(profile_texts::uploadFailed());
+        setError(*failure);
     if (current && !failed && address && !address->isEmpty()) {
         m_avatarUrl = address;
         static_cast<DialogAvatar *>(m_avatar)->setAddress(address);
@@ -358,17 +361,18 @@ QCoro::Task<> ProfileEditDialog::runSave(QString name)
 {
     QPointer self = this;
     const std::optional<QString> avatar = m_avatarUrl;
-    bool saved = true;
+    std::optional<QString> failure;
     try {
         (void)co_await DesktopAuthService::updateProfile(avatar, name);
     } catch (...) {
-        saved = false;  // no signed-in user or the write failed; the details are not for the user
+        // No signed-in user or the write failed; the details are not for the user.
+        failure = UserMessage::sentence(std::current_exception(), ErrorWording::always(profile_texts::saveFailed()));
     }
     if (!self || !isOpen())
         co_return;
-    if (!saved) {
+    if (failure) {
         m_saving = false;
-        setError(profile_texts::saveFailed());
+        setError(*failure);
         refresh();
         co_return;
     }
