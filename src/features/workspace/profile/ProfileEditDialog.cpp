@@ -293,7 +293,7 @@ void ProfileEditDialog::pickImage()
         return;
     setError(std::nullopt);
     refresh();
-    (void)runPick();
+    m_tasks.start(runPick());
 }
 
 QCoro::Task<> ProfileEditDialog::runPick()
@@ -326,7 +326,7 @@ QCoro::Task<> ProfileEditDialog::runPick()
     if (m_saveWaitsForUpload && m_uploadsRunning == 0) {
         m_saveWaitsForUpload = false;
         if (!m_error) {
-            (void)runSave(m_nameField->text().trimmed());
+            m_tasks.start(runSave(m_nameField->text().trimmed()));
             co_return;
         }
         // The picture the save was waiting for did not arrive: nothing is written, the user decides again.
@@ -354,7 +354,7 @@ void ProfileEditDialog::save()
         m_saveWaitsForUpload = true;
         return;
     }
-    (void)runSave(name);
+    m_tasks.start(runSave(name));
 }
 
 QCoro::Task<> ProfileEditDialog::runSave(QString name)
