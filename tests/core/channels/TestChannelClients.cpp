@@ -64,7 +64,7 @@ ValueMap picture(const Value &bytes, const Value &type)
     return map;
 }
 
-ValueMap audioState(const Value &position, const Value &duration, const Value &playing)
+ValueMap playerState(const Value &position, const Value &duration, const Value &playing)
 {
     ValueMap map;
     map.insert(QString::fromLatin1(protocol::audio_player::kPositionMs), position);
@@ -213,13 +213,13 @@ void TestChannelClients::audioState_data()
     QTest::addColumn<qint64>("position");
     QTest::addColumn<qint64>("duration");
     QTest::addColumn<bool>("playing");
-    QTest::newRow("32-bit numbers") << Value(audioState(Value(1500), Value(60000), Value(true))) << qint64(1500)
+    QTest::newRow("32-bit numbers") << Value(playerState(Value(1500), Value(60000), Value(true))) << qint64(1500)
                                     << qint64(60000) << true;
     QTest::newRow("64-bit duration past 24 days is not cut")
-        << Value(audioState(Value(std::int64_t(5)), Value(std::int64_t(3'000'000'000)), Value(false))) << qint64(5)
+        << Value(playerState(Value(std::int64_t(5)), Value(std::int64_t(3'000'000'000)), Value(false))) << qint64(5)
         << qint64(3'000'000'000) << false;
     QTest::newRow("a double is no position and a string no flag")
-        << Value(audioState(Value(1.5), Value(2000), Value(QStringLiteral("true")))) << qint64(0) << qint64(2000)
+        << Value(playerState(Value(1.5), Value(2000), Value(QStringLiteral("true")))) << qint64(0) << qint64(2000)
         << false;
 }
 
