@@ -92,7 +92,6 @@ void TestBrowserSignIn::init()
 
 void TestBrowserSignIn::cleanup()
 {
-    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     // A sign-in left waiting by a test must not count as asked for in the next one.
     DesktopAuthService::abandonBrowserSignIn();
     DesktopAuthService::setWorkspaceOpen(false);
@@ -100,6 +99,8 @@ void TestBrowserSignIn::cleanup()
     m_listener.reset();
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
 }
 

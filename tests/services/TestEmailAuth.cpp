@@ -71,9 +71,10 @@ void TestEmailAuth::init()
 
 void TestEmailAuth::cleanup()
 {
-    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
 }
 

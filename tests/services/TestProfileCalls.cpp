@@ -89,9 +89,10 @@ void TestProfileCalls::init()
 
 void TestProfileCalls::cleanup()
 {
-    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
     Clock::setInstance(nullptr);
     m_clock.reset();

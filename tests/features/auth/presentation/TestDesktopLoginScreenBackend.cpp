@@ -94,9 +94,10 @@ void TestDesktopLoginScreenBackend::cleanup()
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DesktopSingleDeviceGuard::instance().stop();
-    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
     Clock::setInstance(nullptr);
     m_clock.reset();

@@ -125,9 +125,10 @@ void TestProfileEditDialog::init()
 void TestProfileEditDialog::cleanup()
 {
     m_window.reset();
-    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_server.reset();
     m_host.reset();
     m_result.reset();
