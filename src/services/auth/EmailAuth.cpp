@@ -2,10 +2,10 @@
 
 #include "core/Settings.h"
 #include "core/Utf8.h"
+#include "services/UserMessage.h"
 #include "services/auth/SessionStore.h"
 #include "services/auth/SharedBackendClient.h"
 #include "services/backend/BackendClient.h"
-#include "services/backend/BackendError.h"
 
 #include <memory>
 
@@ -63,6 +63,7 @@ QCoro::Task<PasswordResetResult> EmailAuth::signUp(QString email, bool marketing
     // and save over, the session the app holds. This client is signed out and dropped instead; its sign-out
     // failing leaves the account made all the same.
     auto own = std::make_unique<BackendClient>(SharedBackendClient::get().baseUrl(), SharedBackendClient::get().anonKey());
+    std::optional<QString> failure;
     try {
         const AuthResponse answer = co_await own->signUp(email.trimmed(), password, data, confirmationLinkTarget());
         if (answer.session) {
@@ -73,13 +74,13 @@ QCoro::Task<PasswordResetResult> EmailAuth::signUp(QString email, bool marketing
             }
         }
         co_return PasswordResetResult{true, std::nullopt};
-    } catch (const BackendError &e) {
-        if (e.isAuthError())
-            co_return PasswordResetResult{false, signupErrorMessage(e.message())};
     } catch (...) {
-        // An outcome, never a throw: every other failure reads as the general sign-up failure below.
+        // An outcome, never a throw: the auth service's refusal is worded for the sign-up, any other failure is
+        // the general sign-up failure.
+        failure = UserMessage::sentence(std::current_exception(),
+                                        ErrorWording{.otherwise = u(kSignupFailed), .reword = &signupErrorMessage});
     }
-    co_return PasswordResetResult{false, u(kSignupFailed)};
+    co_return PasswordResetResult{false, failure.value_or(u(kSignupFailed))};
 }
 
 QCoro::Task<PasswordResetResult> EmailAuth::resendSignupConfirmation(QString email)
