@@ -29,6 +29,8 @@ public:
     void startWatchdog(KickCallback onKicked);
     void stop();
     [[nodiscard]] bool isWatching() const { return m_timer != nullptr; }
+    /// A check (or the kick it led to) is still running.
+    [[nodiscard]] bool isChecking() const { return m_checks.running() > 0; }
 
     /// The `session_id` claim of the current access token, or nothing.
     [[nodiscard]] static std::optional<QString> sessionId();
