@@ -2,6 +2,7 @@
 
 #include "core/AppConstants.h"
 #include "core/Frames.h"
+#include "core/async/TaskSet.h"
 #include "services/AppReleaseService.h"
 #include "app/AppGateTexts.h"
 #include "theme/GateStyle.h"
@@ -62,13 +63,14 @@ public:
 
         const QString address = rules.downloadUrl;
         auto *download = new DesktopButton(theme::gate::DownloadButton, gate_texts::download(),
-                                           [address]() { (void)AppReleaseService::openDownload(address); }, this);
+                                           [this, address]() { m_downloads.start(AppReleaseService::openDownload(address)); }, this);
         layout->addWidget(download);
         m_address = label(address, theme::text::SmallHint);
         layout->addWidget(m_address);
     }
 
     QLabel *m_address;
+    async::TaskSet m_downloads;  // the download page opening, ending with the card
 };
 
 QWidget *makeForcedUpdateScreen(const AppReleaseGate &rules, QWidget *parent)
@@ -91,7 +93,7 @@ DesktopAppGate::DesktopAppGate(ScreenFactory behindGate, Fetch fetch, QWidget *p
     layout->addWidget(new ProgressRing(theme::gate::ProgressSize, theme::Color::Primary, progress), 0, 0, Qt::AlignCenter);
     m_stack->addWidget(progress);
     // Started once, from the event loop, as soon as the gate exists.
-    QTimer::singleShot(0, this, [this]() { (void)check(); });
+    QTimer::singleShot(0, this, [this]() { m_tasks.start(check()); });
 }
 
 QWidget *DesktopAppGate::currentScreen() const
@@ -126,7 +128,7 @@ void DesktopAppGate::chooseDialog()
         return;
     }
     if (compareAppVersion(QString::fromLatin1(app_constants::kAppVersion), rules.latestVersion) < 0)
-        (void)showOptionalUpdate();
+        m_tasks.start(showOptionalUpdate());
 }
 
 void DesktopAppGate::showNotice()
@@ -153,5 +155,5 @@ QCoro::Task<> DesktopAppGate::showOptionalUpdate()
     const QString address = m_rules->downloadUrl;
     const std::optional<bool> answer = co_await host->ask<bool>(card, this);
     if (answer.value_or(false))
-        (void)AppReleaseService::openDownload(address);
+        (void)co_await AppReleaseService::openDownload(address);
 }

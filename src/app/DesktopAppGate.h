@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/TaskSet.h"
 #include "services/AppReleaseGate.h"
 
 #include <QCoroTask>
@@ -48,4 +49,5 @@ private:
     bool m_finished = false;
     bool m_forced = false;
     std::optional<AppReleaseGate> m_rules;
+    async::TaskSet m_tasks;  // the check and the update offer, ending with the gate
 };

@@ -20,15 +20,6 @@ inline constexpr const char kLoginCallback[] = "rovedizoz://login-callback";
 inline constexpr const char kPaymentReturn[] = "rovedizoz://payment-return";
 inline constexpr const char kCheckoutReturn[] = "rovedizoz://checkout-return";
 
-// Native channels of the host.
-inline constexpr const char kKeychainChannel[] = "velmora.ai/keychain";
-inline constexpr const char kAppStorageChannel[] = "velmora.ai/app_storage";
-inline constexpr const char kProfileImageChannel[] = "velmora.ai/profile_image";
-inline constexpr const char kAuthCallbackChannel[] = "velmora.ai/auth_callback";
-inline constexpr const char kAuthSessionChannel[] = "velmora.ai/auth_session";
-inline constexpr const char kAudioPlayerChannel[] = "velmora.ai/audio_player";
-inline constexpr const char kPdfExportChannel[] = "velmora.ai/pdf_export";
-
 // Credential-store keys.
 inline constexpr const char kSessionKey[] = "supabase_session_json";
 inline constexpr const char kDeviceIdKey[] = "desktop_device_id";

@@ -4,10 +4,10 @@
 #include "services/PasswordResetResult.h"
 #include "services/backend/AuthResponse.h"
 #include "services/backend/BackendUser.h"
+#include "services/auth/PaymentReturnEvents.h"
 #include "services/backend/Session.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QUrl>
 
 #include <functional>
@@ -15,17 +15,9 @@
 
 class BackendClient;
 
-// Raised once for every payment or checkout return deep link; the open workspace listens. Without a listener the
-// event is lost.
-class PaymentReturnEvents : public QObject
-{
-    Q_OBJECT
-Q_SIGNALS:
-    void paymentReturned();
-};
-
-// The app's one door to the hosted backend. It has no state of its own: every caller may make its own instance
-// (or use the static operations); all share the process-wide backend client, created at its first use.
+// The app's one door to the hosted backend: a facade over the parts in services/auth/ (the shared client, the
+// saved session and its restore, the browser sign-in, e-mail sign-in and sign-up, profile calls), which own the
+// state. All share the process-wide backend client, created at its first use.
 //
 // The signed-in session is kept only in the host's credential store under `supabase_session_json`. Every
 // session the client comes to hold (sign-in, restore, each renewal, the client's own automatic ones included)
@@ -33,8 +25,9 @@ Q_SIGNALS:
 // renewal could never be renewed again. It is cleared on sign-out, when the backend refuses its refresh token,
 // and when the saved text is unusable; a restore that fails for a network reason keeps it.
 //
-// Failures: the sign-in and account operations throw AuthException (a Korean sentence of the app), BackendError
-// (the client's own) or HostChannelError (the host's code and message). The dialog operations never throw.
+// Failures: each operation says below whether it throws (AuthException: a Korean sentence of the app;
+// BackendError: the client's own; HostChannelError: the host's code and message) or returns an outcome.
+// UserMessage turns what they throw into the sentence a screen shows.
 class DesktopAuthService
 {
 public:
@@ -53,13 +46,17 @@ public:
     /// Clears the saved copy and the client's session, then ends the sign-in on the backend; that last call's
     /// failure is thrown after the local state is already cleared.
     [[nodiscard]] static QCoro::Task<> signOut();
+    /// The shared client's user; never throws.
     [[nodiscard]] static std::optional<BackendUser> currentUser();
 
     // --- Browser sign-in and deep links -------------------------------------------------------------------
+    /// Sign-in in the default browser, returning by deep link. Throw AuthException (cancelled, no result, an
+    /// untrusted return), HostChannelError (the host refused or could not open the browser) or BackendError.
     [[nodiscard]] static QCoro::Task<BackendUser> signInWithGoogle();
     [[nodiscard]] static QCoro::Task<BackendUser> signInWithApple();
     /// Listens for deep links the host pushes and handles the ones it queued before the app listened, in order.
     /// Sign-in returns reach onUser; payment returns raise the payment-return event; failures reach onError.
+    /// Throws HostChannelError when the host refuses its queue.
     [[nodiscard]] static QCoro::Task<> attachOAuthCallbackHandler(std::function<void(QString)> onError,
                                                                   std::function<void(BackendUser)> onUser);
     [[nodiscard]] static PaymentReturnEvents *paymentReturnStream();
@@ -73,11 +70,15 @@ public:
     [[nodiscard]] static std::optional<QUrl> parseTrustedReturnUri(const QString &text);
 
     // --- E-mail sign-in, sign-up, password reset ----------------------------------------------------------
+    /// Throws BackendError (a refusal carries the backend's message).
     [[nodiscard]] static QCoro::Task<AuthResponse> signInWithEmail(QString email, QString password);
+    /// Never throws: a deletion not withdrawn now is withdrawn at the next sign-in.
     [[nodiscard]] static QCoro::Task<> cancelAccountDeletionIfPending();
+    // These return an outcome (success, or the Korean sentence to show) and never throw.
     [[nodiscard]] static QCoro::Task<PasswordResetResult> signUpWithEmail(QString email, bool marketingOptIn,
                                                                          QString password);
     [[nodiscard]] static QCoro::Task<PasswordResetResult> resendSignupConfirmation(QString email);
+    /// False also when the backend could not be asked.
     [[nodiscard]] static QCoro::Task<bool> isEmailRegistered(QString email);
     [[nodiscard]] static QCoro::Task<PasswordResetResult> requestPasswordResetCode(QString email);
     [[nodiscard]] static QCoro::Task<PasswordResetResult> verifyPasswordResetCode(QString email, QString code);
@@ -89,17 +90,16 @@ public:
     [[nodiscard]] static QString confirmationLinkTarget();
 
     // --- Profile ------------------------------------------------------------------------------------------
+    /// Throws BackendError.
     [[nodiscard]] static QCoro::Task<std::optional<json::Json>> fetchUserProfile(BackendUser user);
+    /// Throws AuthException (nobody signed in) or BackendError (the profile row was not stored).
     [[nodiscard]] static QCoro::Task<BackendUser> updateProfile(std::optional<QString> avatarUrl, QString displayName);
+    /// Nothing when no picture was picked. Throws AuthException (nobody signed in, unreadable, past 10 MB),
+    /// HostChannelError (the picker refused) or BackendError (the upload).
     [[nodiscard]] static QCoro::Task<std::optional<QString>> pickAndUploadAvatar();
+    /// False when nobody is signed in. Throws BackendError.
     [[nodiscard]] static QCoro::Task<bool> requestAccountDeletion();
 
-    /// Writes a session to the credential store (and drops the older session file).
+    /// Writes a session to the credential store (and drops the older session file). Never throws.
     [[nodiscard]] static QCoro::Task<> saveSession(Session session);
-
-private:
-    [[nodiscard]] static QCoro::Task<BackendUser> openOAuthUrl(QString provider);
-    [[nodiscard]] static QCoro::Task<> handleDeepLink(QString link, std::function<void(QString)> onError,
-                                                      std::function<void(BackendUser)> onUser);
-    [[nodiscard]] static QCoro::Task<PasswordResetResult> invokePasswordReset(json::Json body);
 };

@@ -2,25 +2,14 @@
 
 #include "core/AppConstants.h"
 #include "core/Clock.h"
-#include "core/HostChannels.h"
 #include "core/Utf8.h"
+#include "core/channels/KeychainClient.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSysInfo>
-
-namespace {
-
-engine::ValueMap deviceKeyArgs()
-{
-    engine::ValueMap args;
-    args.insert(u("key"), u(app_constants::kDeviceIdKey));
-    return args;
-}
-
-} // namespace
 
 DesktopSingleDeviceGuard::DesktopSingleDeviceGuard() = default;
 DesktopSingleDeviceGuard::~DesktopSingleDeviceGuard() = default;
@@ -57,14 +46,12 @@ QString DesktopSingleDeviceGuard::deviceName()
 
 QCoro::Task<QString> DesktopSingleDeviceGuard::deviceId()
 {
-    const auto channel = host_channels::channel(app_constants::kKeychainChannel);
-    const auto read = co_await channel.invoke(u("read"), deviceKeyArgs());
-    if (read.isSuccess() && read.value().isString() && !read.value().toString().isEmpty())
-        co_return read.value().toString();
+    const QString key = u(app_constants::kDeviceIdKey);
+    const std::optional<QString> stored = co_await KeychainClient::read(key);
+    if (stored && !stored->isEmpty())
+        co_return *stored;
     const QString id = randomId();
-    engine::ValueMap args = deviceKeyArgs();
-    args.insert(u("value"), id);
-    (void)co_await channel.invoke(u("write"), std::move(args));
+    (void)co_await KeychainClient::write(key, id);
     co_return id;
 }
 
@@ -91,7 +78,7 @@ void DesktopSingleDeviceGuard::startWatchdog(KickCallback onKicked)
     stop();
     m_onKicked = std::move(onKicked);
     m_timer = Clock::instance().startTimer(std::chrono::milliseconds(kCheckIntervalMs), true, this,
-                                           [this]() { (void)tick(); });
+                                           [this]() { m_checks.start(tick()); });
 }
 
 void DesktopSingleDeviceGuard::stop()
@@ -131,5 +118,6 @@ QCoro::Task<> DesktopSingleDeviceGuard::tick()
     try {
         co_await kick();
     } catch (...) {
+        // The kick is the workspace's sign-out, which words its own failures; nothing is left to do here.
     }
 }

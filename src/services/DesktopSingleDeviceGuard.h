@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/TaskSet.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -27,6 +29,8 @@ public:
     void startWatchdog(KickCallback onKicked);
     void stop();
     [[nodiscard]] bool isWatching() const { return m_timer != nullptr; }
+    /// A check (or the kick it led to) is still running.
+    [[nodiscard]] bool isChecking() const { return m_checks.running() > 0; }
 
     /// The `session_id` claim of the current access token, or nothing.
     [[nodiscard]] static std::optional<QString> sessionId();
@@ -48,4 +52,5 @@ private:
     // Raised by every start and stop: a check that began under an older watch (an older sign-in) drops its answer.
     quint64 m_generation = 0;
     bool m_checkInFlight = false;
+    async::TaskSet m_checks;  // the timer's checks, ending with the guard
 };

@@ -24,4 +24,11 @@ struct ErrorWording
     std::function<QString(const QString &)> reword;
     /// A failure whose message says the user cancelled is no failure to show (a browser sign-in closed).
     bool cancelIsSilent = false;
+
+    /// Every failure reads as sentence, whatever its own words: for an operation whose details are not for the
+    /// user.
+    [[nodiscard]] static ErrorWording always(const QString &sentence)
+    {
+        return ErrorWording{.otherwise = sentence, .reword = [sentence](const QString &) { return sentence; }};
+    }
 };

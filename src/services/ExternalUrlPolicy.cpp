@@ -1,7 +1,7 @@
 #include "services/ExternalUrlPolicy.h"
 
 #include "UrlLauncherPlugin.h"
-#include "core/HostChannels.h"
+#include "core/channels/HostMessenger.h"
 #include "core/Settings.h"
 
 #include <QUrl>
@@ -42,5 +42,5 @@ QCoro::Task<bool> ExternalUrlPolicy::open(QString address)
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
         co_return false;
-    co_return co_await url_launcher::launch(host_channels::messenger(), url);
+    co_return co_await url_launcher::launch(HostMessenger::current(), url);
 }

@@ -1,6 +1,6 @@
 #include "services/UserMessage.h"
 
-#include "core/HostChannelError.h"
+#include "core/channels/HostChannelError.h"
 #include "services/AuthException.h"
 #include "services/backend/BackendError.h"
 

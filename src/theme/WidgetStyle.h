@@ -145,15 +145,11 @@ inline constexpr ButtonStyle DialogButton{
     .nativeLabel = true,
 };
 
-inline constexpr ButtonStyle DialogDangerButton{
-    .fill = Color::Danger,
-    .label = Color::OnPrimary,
-    .text = text::DialogButton,
-    .height = 0,
-    .paddingH = dialog::ButtonPaddingH,
-    .paddingV = dialog::ButtonPaddingV,
-    .nativeLabel = true,
-};
+inline constexpr ButtonStyle DialogDangerButton = [] {
+    ButtonStyle danger = DialogButton;
+    danger.fill = Color::Danger;
+    return danger;
+}();
 
 inline constexpr ButtonStyle DialogTextButton{
     .shape = ButtonStyle::Shape::Text,
@@ -166,16 +162,13 @@ inline constexpr ButtonStyle DialogTextButton{
 };
 
 // The flat buttons under a form dialog's primary button ("다시 보내기").
-inline constexpr ButtonStyle FormTextButton{
-    .shape = ButtonStyle::Shape::Text,
-    .label = text::DialogTextButton.color,
-    .hoverLabel = Color::Heading,
-    .text = text::DialogTextButton,
-    .height = 0,
-    .paddingH = dialog::TextButtonPaddingH,
-    .paddingV = dialog::ButtonPaddingV,
-    .nativeLabel = true,
-};
+inline constexpr ButtonStyle FormTextButton = [] {
+    ButtonStyle quiet = DialogTextButton;
+    quiet.label = text::DialogTextButton.color;
+    quiet.hoverLabel = Color::Heading;
+    quiet.text = text::DialogTextButton;
+    return quiet;
+}();
 
 // Corners as the buttons' so a form's fields and buttons line up.
 inline constexpr TextFieldStyle TextField{

@@ -5,6 +5,16 @@
 
 namespace {
 
+// An open line through three points: a chevron, a tick, an envelope's flap.
+void drawOpenLine(QPainter &p, QPointF from, QPointF corner, QPointF to)
+{
+    QPainterPath line;
+    line.moveTo(from);
+    line.lineTo(corner);
+    line.lineTo(to);
+    p.drawPath(line);
+}
+
 constexpr double kGrid = 24.0;
 
 void paintEye(QPainter &p, const QColor &color, bool crossed)
@@ -85,11 +95,7 @@ void paintUpdate(QPainter &p, const QRectF &box, const QColor &color)
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(w * 0.28, h * 0.08, w * 0.44, h * 0.84), w * 0.08, w * 0.08);
     p.drawLine(QPointF(w * 0.5, h * 0.3), QPointF(w * 0.5, h * 0.62));
-    QPainterPath head;
-    head.moveTo(w * 0.38, h * 0.52);
-    head.lineTo(w * 0.5, h * 0.64);
-    head.lineTo(w * 0.62, h * 0.52);
-    p.drawPath(head);
+    drawOpenLine(p, {w * 0.38, h * 0.52}, {w * 0.5, h * 0.64}, {w * 0.62, h * 0.52});
     p.restore();
 }
 
@@ -111,11 +117,7 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
     switch (icon) {
     case Icon::Mail: {
         p.drawRoundedRect(QRectF(2.5, 5, 19, 14), 2.5, 2.5);
-        QPainterPath flap;
-        flap.moveTo(3.5, 6.5);
-        flap.lineTo(12, 13);
-        flap.lineTo(20.5, 6.5);
-        p.drawPath(flap);
+        drawOpenLine(p, {3.5, 6.5}, {12, 13}, {20.5, 6.5});
         break;
     }
     case Icon::Lock: {
@@ -137,11 +139,7 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         break;
     case Icon::Back: {
         p.drawLine(QPointF(19, 12), QPointF(5, 12));
-        QPainterPath head;
-        head.moveTo(11, 6);
-        head.lineTo(5, 12);
-        head.lineTo(11, 18);
-        p.drawPath(head);
+        drawOpenLine(p, {11, 6}, {5, 12}, {11, 18});
         break;
     }
     case Icon::Warning:
@@ -154,11 +152,7 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
     case Icon::Check: {
         pen.setWidthF(2.6);
         p.setPen(pen);
-        QPainterPath tick;
-        tick.moveTo(6, 12.5);
-        tick.lineTo(10.2, 16.6);
-        tick.lineTo(18.2, 7.8);
-        p.drawPath(tick);
+        drawOpenLine(p, {6, 12.5}, {10.2, 16.6}, {18.2, 7.8});
         break;
     }
     case Icon::Eye:

@@ -3,6 +3,8 @@
 #include "engine/MethodChannel.h"
 #include "engine/PluginRegistrar.h"
 #include "engine/StandardCodec.h"
+#include "PositiveWait.h"
+#include "RunTask.h"
 
 #include <QCoroTask>
 #include <QDesktopServices>
@@ -21,7 +23,7 @@ namespace {
 
 MethodResult call(const MethodChannel &channel, const QString &method, const Value &args = {})
 {
-    return QCoro::waitFor(channel.invoke(method, args));
+    return awaitedValue(channel.invoke(method, args));
 }
 
 } // namespace
@@ -120,7 +122,8 @@ void TestMethodChannel::secondAnswerIgnored()
                               ++replies;
                               QCOMPARE(engine::StandardCodec::decodeEnvelope(bytes).value().toInt(), 1);
                           });
-    QTest::qWait(50);
+    QVERIFY(positive_wait::until([&replies]() { return replies > 0; }));
+    positive_wait::drainPostedEvents();  // a second answer, had one gone out, would have arrived by now
     QCOMPARE(replies, 1);
 }
 
@@ -200,7 +203,7 @@ void TestMethodChannel::urlLauncherOpensAndAnswers()
     UrlSink sink;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
     const bool opened =
-        QCoro::waitFor(url_launcher::launch(messenger.app(), QUrl(QStringLiteral("https://checkout.stripe.com/c/pay"))));
+        awaitedValue(url_launcher::launch(messenger.app(), QUrl(QStringLiteral("https://checkout.stripe.com/c/pay"))));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QVERIFY(opened);
     QCOMPARE(sink.opened.value(0).toString(), QStringLiteral("https://checkout.stripe.com/c/pay"));

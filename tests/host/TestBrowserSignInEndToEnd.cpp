@@ -6,7 +6,8 @@
 #include "RunTask.h"
 #include "SeamScope.h"
 #include "core/AuthBaseUrl.h"
-#include "core/HostChannels.h"
+#include "core/channels/HostMessenger.h"
+#include "services/auth/SessionStore.h"
 #include "core/PendingAuthCallbacks.h"
 #include "core/Settings.h"
 #include "engine/BinaryMessenger.h"
@@ -183,14 +184,14 @@ void TestBrowserSignInEndToEnd::init()
     services.authBaseUrl = host::authBaseUrl(m_emulator->baseUrl());
     m_messenger = std::make_unique<engine::Messenger>();
     host::registerNativeChannels(m_messenger->host(), services);
-    host_channels::setMessengerForTesting(m_messenger->app());
+    HostMessenger::setForTesting(m_messenger->app());
 }
 
 void TestBrowserSignInEndToEnd::cleanup()
 {
-    QTest::qWait(50);
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     DesktopAuthService::abandonBrowserSignIn();
-    host_channels::setMessengerForTesting(nullptr);
+    HostMessenger::setForTesting(nullptr);
     m_links.setCallbackChannel(std::nullopt);
     m_links.clearWaiter();
     (void)m_links.takeAll();

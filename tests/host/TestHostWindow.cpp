@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 #include "engine/MethodChannel.h"
+#include "RunTask.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -51,17 +52,17 @@ void TestHostWindow::pdfChannelOnlyRefuses()
     host::HostWindow window(realProject());
     QVERIFY(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)));
     const engine::MethodChannel pdf(window.viewController()->engine()->appMessenger(), QStringLiteral("velmora.ai/pdf_export"));
-    const auto refused = QCoro::waitFor(pdf.invoke(QStringLiteral("savePdf"), engine::ValueMap{{QStringLiteral("x"), 1}}));
+    const auto refused = awaitedValue(pdf.invoke(QStringLiteral("savePdf"), engine::ValueMap{{QStringLiteral("x"), 1}}));
     QVERIFY(refused.isError());
     QCOMPARE(refused.errorCode(), QStringLiteral("pdf_unsupported_windows"));
     QCOMPARE(refused.errorMessage().value_or(QString()), QStringLiteral("Windows 버전 PDF 출력은 다음 업데이트에서 지원됩니다."));
     QVERIFY(refused.errorDetails().isNull());
-    QVERIFY(QCoro::waitFor(pdf.invoke(QStringLiteral("savePDF"))).isNotImplemented());
+    QVERIFY(awaitedValue(pdf.invoke(QStringLiteral("savePDF"))).isNotImplemented());
     // The channels are served: the keychain checks its arguments; the audio player comes later.
     const engine::MethodChannel keychain(window.viewController()->engine()->appMessenger(), QStringLiteral("velmora.ai/keychain"));
-    QCOMPARE(QCoro::waitFor(keychain.invoke(QStringLiteral("read"))).errorCode(), QStringLiteral("bad_args"));
+    QCOMPARE(awaitedValue(keychain.invoke(QStringLiteral("read"))).errorCode(), QStringLiteral("bad_args"));
     const engine::MethodChannel audio(window.viewController()->engine()->appMessenger(), QStringLiteral("velmora.ai/audio_player"));
-    QVERIFY(QCoro::waitFor(audio.invoke(QStringLiteral("play"))).isNotImplemented());
+    QVERIFY(awaitedValue(audio.invoke(QStringLiteral("play"))).isNotImplemented());
 }
 
 void TestHostWindow::missingAppLibraryFailsCleanly()

@@ -8,6 +8,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/ImagePicker.h"
 #include "platform/linux/XdgLocalAppDataFolder.h"
+#include "RunTask.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
@@ -107,7 +108,7 @@ struct Rig
     }
     MethodResult call(const char *name, const QString &method, const Value &args = {})
     {
-        return QCoro::waitFor(channel(name).invoke(method, args));
+        return awaitedValue(channel(name).invoke(method, args));
     }
 };
 
@@ -334,7 +335,7 @@ void TestNativeChannels::authSessionRefusals()
     QVERIFY(refused.errorDetails().isNull());
     QCOMPARE(rig.browser->opened.size(), 1);  // nothing opened for the refused call
     rig.links.deliver(u"rovedizoz://login-callback#t"_qs);
-    QCOMPARE(QCoro::waitFor(std::move(waiting)).value(), Value(u"rovedizoz://login-callback#t"_qs));
+    QCOMPARE(awaitedValue(std::move(waiting)).value(), Value(u"rovedizoz://login-callback#t"_qs));
 }
 
 void TestNativeChannels::signInTakesTheNextLink()
@@ -348,7 +349,7 @@ void TestNativeChannels::signInTakesTheNextLink()
     QVERIFY(!signIn.isReady());  // waits for the link, with no time limit of the host's own
 
     rig.links.deliver(u"rovedizoz://payment-return#x"_qs);
-    QCOMPARE(QCoro::waitFor(std::move(signIn)).value(), Value(u"rovedizoz://payment-return#x"_qs));
+    QCOMPARE(awaitedValue(std::move(signIn)).value(), Value(u"rovedizoz://payment-return#x"_qs));
     QCoreApplication::processEvents();
     QVERIFY(rig.pushed.isEmpty());
     QCOMPARE(rig.call("auth_callback", u"takePendingAuthCallbackUrls"_qs).value(), Value(engine::ValueList()));
@@ -362,11 +363,11 @@ void TestNativeChannels::secondSignInReplacesTheFirst()
     auto second = rig.channel("auth_session").invoke(u"startAuthSession"_qs, map({{u"url"_qs, kAuthBase + u"b"_qs}}));
 
     // The replaced call is told so instead of waiting for ever; the new one gets the next link.
-    const MethodResult cancelled = QCoro::waitFor(std::move(first));
+    const MethodResult cancelled = awaitedValue(std::move(first));
     QVERIFY(errorOf(cancelled).startsWith(u"auth_session_cancelled "_qs));
     QCOMPARE(rig.browser->opened.size(), 2);
     rig.links.deliver(u"rovedizoz://login-callback#second"_qs);
-    QCOMPARE(QCoro::waitFor(std::move(second)).value(), Value(u"rovedizoz://login-callback#second"_qs));
+    QCOMPARE(awaitedValue(std::move(second)).value(), Value(u"rovedizoz://login-callback#second"_qs));
 }
 
 void TestNativeChannels::browserThatCannotStart()

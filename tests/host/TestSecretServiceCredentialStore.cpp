@@ -4,6 +4,7 @@
 #include "engine/BinaryMessenger.h"
 #include "engine/MethodChannel.h"
 #include "platform/linux/SecretServiceCredentialStore.h"
+#include "RunTask.h"
 
 #include <QCoroTask>
 #include <QDirIterator>
@@ -77,7 +78,7 @@ void TestSecretServiceCredentialStore::roundTripThroughTheChannel()
     host::registerNativeChannels(messenger.host(), services);
     const engine::MethodChannel keychain(messenger.app(), QStringLiteral("velmora.ai/keychain"));
     auto call = [&keychain](const char *method, ValueMap args) {
-        return QCoro::waitFor(keychain.invoke(QString::fromLatin1(method), args)).value();
+        return awaitedValue(keychain.invoke(QString::fromLatin1(method), args)).value();
     };
     const QString key = testKey("session");
     const ValueMap byKey{{QStringLiteral("key"), key}};

@@ -1,8 +1,10 @@
 #include "services/DesktopAuthService.h"
 
 #include "FakeHost.h"
+#include "PositiveWait.h"
 #include "RunTask.h"
-#include "core/HostChannelError.h"
+#include "services/auth/SessionStore.h"
+#include "core/channels/HostChannelError.h"
 #include "core/Settings.h"
 #include "services/AuthException.h"
 #include "services/backend/BackendClient.h"
@@ -90,7 +92,6 @@ void TestBrowserSignIn::init()
 
 void TestBrowserSignIn::cleanup()
 {
-    QTest::qWait(50);
     // A sign-in left waiting by a test must not count as asked for in the next one.
     DesktopAuthService::abandonBrowserSignIn();
     DesktopAuthService::setWorkspaceOpen(false);
@@ -98,6 +99,8 @@ void TestBrowserSignIn::cleanup()
     m_listener.reset();
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
 }
 
@@ -283,7 +286,7 @@ void TestBrowserSignIn::linkPushedAndQueuedHandledOnce()
         [this](const BackendUser &user) { m_log << QStringLiteral("user ") + user.email; }));
     m_host->pushDeepLink(link);
     QTRY_VERIFY(out->done);
-    QTest::qWait(50);
+    QVERIFY(positive_wait::until([this]() { return m_host->pushesAnswered == 1; }));  // the push was handled
     QCOMPARE(m_log, QStringList{QStringLiteral("payment")});
 
     // The same link arriving again later is a new return and counts again.
@@ -345,7 +348,7 @@ void TestBrowserSignIn::abandonedSignInLateAnswer()
     const auto error = out->errorAs<AuthException>();
     QVERIFY(error);
     QCOMPARE(error->message(), kCancelled);
-    QTest::qWait(50);
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);
     QCOMPARE(m_log, paymentReturn ? QStringList{QStringLiteral("payment")} : QStringList());
     QVERIFY(!m_client->currentSession());
     QVERIFY(!m_host->keychain.contains(kSessionKey));

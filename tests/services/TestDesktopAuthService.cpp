@@ -3,6 +3,7 @@
 #include "FakeHost.h"
 #include "AppSeams.h"
 #include "RunTask.h"
+#include "services/auth/SessionStore.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "services/backend/BackendClient.h"
@@ -83,9 +84,10 @@ void TestDesktopAuthService::init()
 
 void TestDesktopAuthService::cleanup()
 {
-    QTest::qWait(50);  // saves the client announced last settle before their host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
 }
 

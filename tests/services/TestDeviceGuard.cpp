@@ -1,6 +1,7 @@
 #include "services/DesktopSingleDeviceGuard.h"
 
 #include "FakeHost.h"
+#include "PositiveWait.h"
 #include "RunTask.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
@@ -87,7 +88,7 @@ void TestDeviceGuard::init()
 void TestDeviceGuard::cleanup()
 {
     guard().stop();
-    QTest::qWait(50);
+    QVERIFY(positive_wait::until([this]() { return !guard().isChecking(); }));  // a check still out has ended
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     m_host.reset();
@@ -155,11 +156,12 @@ void TestDeviceGuard::registerCheckAndKickOnce()
     startWatchdog(&kicks);
     startWatchdog(&kicks);  // a restart, not a second timer
     m_clock->advance(19'999ms);
-    QTest::qWait(50);
+    positive_wait::drainPostedEvents();
+    QVERIFY(!guard().isChecking());
     QCOMPARE(m_proxy->count(kIsActive), 0);  // the first check comes one period after the start
     m_clock->advance(1ms);
     QTRY_COMPARE(m_proxy->count(kIsActive), 1);
-    QTest::qWait(200);  // its answer: still the active desktop
+    QVERIFY(positive_wait::until([this]() { return !guard().isChecking(); }));  // its answer: still the active desktop
     QCOMPARE(kicks, 0);
 
     takeOver();

@@ -3,6 +3,7 @@
 #include "FakeHost.h"
 #include "AppSeams.h"
 #include "RunTask.h"
+#include "services/auth/SessionStore.h"
 #include "core/Settings.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/BackendError.h"
@@ -70,9 +71,10 @@ void TestEmailAuth::init()
 
 void TestEmailAuth::cleanup()
 {
-    QTest::qWait(50);  // saves the client announced last settle before their host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
 }
 
@@ -213,7 +215,7 @@ void TestEmailAuth::signUpSessionIsNeverKept()
     SeamScope fakeSeam = app_seams::authClient(&client, m_client.get());
     const auto out = runTask(DesktopAuthService::signUpWithEmail(QStringLiteral("auto@velmora.example"), false,
                                                                  QStringLiteral("another-pass1!")));
-    QTest::qWait(50);
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);
     fakeSeam.restore();
     QVERIFY(out.value && out.value->success);
     QVERIFY(!client.currentSession());

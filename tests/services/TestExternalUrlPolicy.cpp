@@ -1,7 +1,7 @@
 #include "UrlLauncherPlugin.h"
 #include "AppSeams.h"
 #include "RunTask.h"
-#include "core/HostChannels.h"
+#include "core/channels/HostMessenger.h"
 #include "core/Settings.h"
 #include "engine/BinaryMessenger.h"
 #include "engine/PluginRegistrar.h"
@@ -44,14 +44,14 @@ void TestExternalUrlPolicy::initTestCase()
     Settings::setCurrent(s);
     m_registrar = std::make_unique<engine::PluginRegistrar>(QStringLiteral("UrlLauncherPlugin"), m_messenger.host(), nullptr);
     url_launcher::registerWithRegistrar(m_registrar.get());
-    host_channels::setMessengerForTesting(m_messenger.app());
+    HostMessenger::setForTesting(m_messenger.app());
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "open");
 }
 
 void TestExternalUrlPolicy::cleanupTestCase()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    host_channels::setMessengerForTesting(nullptr);
+    HostMessenger::setForTesting(nullptr);
 }
 
 void TestExternalUrlPolicy::checkoutRules_data()

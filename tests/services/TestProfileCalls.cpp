@@ -2,8 +2,9 @@
 
 #include "FakeHost.h"
 #include "RunTask.h"
+#include "services/auth/SessionStore.h"
 #include "core/Clock.h"
-#include "core/HostChannelError.h"
+#include "core/channels/HostChannelError.h"
 #include "core/Settings.h"
 #include "services/AuthException.h"
 #include "services/backend/BackendClient.h"
@@ -88,9 +89,10 @@ void TestProfileCalls::init()
 
 void TestProfileCalls::cleanup()
 {
-    QTest::qWait(50);
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
     Clock::setInstance(nullptr);
     m_clock.reset();

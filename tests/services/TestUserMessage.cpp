@@ -1,4 +1,4 @@
-#include "core/HostChannelError.h"
+#include "core/channels/HostChannelError.h"
 #include "services/AuthException.h"
 #include "services/UserMessage.h"
 #include "services/backend/BackendError.h"
@@ -19,6 +19,8 @@ ErrorWording wording(const QString &name)
 {
     if (name == QLatin1String("bare"))
         return {.otherwise = QStringLiteral("otherwise")};
+    if (name == QLatin1String("always"))
+        return ErrorWording::always(QStringLiteral("one sentence"));
     ErrorWording full{.limitPassed = QStringLiteral("limit"),
                       .requestTimedOut = QStringLiteral("request"),
                       .unreachable = QStringLiteral("unreachable"),
@@ -96,6 +98,14 @@ void TestUserMessage::sentence_data()
         << "silent" << kSilent;
     QTest::newRow("a refusal saying 'cancelled' is a silent cancel")
         << backend(Kind::Http, Area::Auth, "Sign-in cancelled", 400) << "silent" << kSilent;
+    QTest::newRow("one sentence for all hides the backend's refusal")
+        << backend(Kind::Http, Area::Auth, "Invalid login credentials", 400) << "always" << "one sentence";
+    QTest::newRow("one sentence for all hides the app's own sentence")
+        << Thrower([]() { throw AuthException(QStringLiteral("로그인이 필요합니다.")); }) << "always"
+        << "one sentence";
+    QTest::newRow("one sentence for all covers the host and the network")
+        << Thrower([]() { throw HostChannelError(QStringLiteral("no_window"), QStringLiteral("x")); }) << "always"
+        << "one sentence";
     QTest::newRow("a network error mentioning cancel is still a failure to show")
         << backend(Kind::Network, Area::Auth, "Operation canceled") << "silent" << "unreachable";
 }

@@ -4,7 +4,7 @@
 
 #include "SeamScope.h"
 #include "core/Clock.h"
-#include "core/HostChannels.h"
+#include "core/channels/HostMessenger.h"
 #include "core/Settings.h"
 #include "services/AppReleaseService.h"
 #include "services/DesktopAuthService.h"
@@ -38,8 +38,8 @@ namespace app_seams {
 [[nodiscard]] inline SeamScope hostMessenger(engine::BinaryMessenger *messenger,
                                              engine::BinaryMessenger *after = nullptr)
 {
-    return SeamScope([messenger]() { host_channels::setMessengerForTesting(messenger); },
-                     [after]() { host_channels::setMessengerForTesting(after); });
+    return SeamScope([messenger]() { HostMessenger::setForTesting(messenger); },
+                     [after]() { HostMessenger::setForTesting(after); });
 }
 
 /// Programs the release service would start go to `launcher` for the scope; to the real launcher after. A

@@ -4,7 +4,8 @@
 // temporary directory, a scripted browser sign-in and a scripted picture picker. It takes over the app's end of
 // the host channels while it lives.
 
-#include "core/HostChannels.h"
+#include "core/async/TaskSet.h"
+#include "core/channels/HostMessenger.h"
 #include "engine/BinaryMessenger.h"
 #include "engine/MethodChannel.h"
 #include "protocol/AppStorage.h"
@@ -42,13 +43,13 @@ public:
 
     FakeHost()
     {
-        host_channels::setMessengerForTesting(m_messenger.app());
+        HostMessenger::setForTesting(m_messenger.app());
         serveKeychain();
         serveAppStorage();
         serveAuth();
         servePicker();
     }
-    ~FakeHost() { host_channels::setMessengerForTesting(nullptr); }
+    ~FakeHost() { HostMessenger::setForTesting(nullptr); }
 
     [[nodiscard]] engine::BinaryMessenger *hostSide() { return m_messenger.host(); }
     [[nodiscard]] QString appDataFolder() const
@@ -56,14 +57,23 @@ public:
         return appData.filePath(QString::fromUtf8(protocol::app_storage::kFolderName));
     }
 
-    /// Pushes a deep link to the app as the host does for one no sign-in waits for.
+    /// Pushes a deep link to the app as the host does for one no sign-in waits for. The host ignores the answer;
+    /// the fake counts it in pushesAnswered, the positive event that the app's handling of the push has ended.
     void pushDeepLink(const QString &link)
     {
-        engine::MethodChannel(m_messenger.host(), QString::fromLatin1(protocol::auth_callback::kChannel))
-            .invokeWithoutReply(QString::fromLatin1(protocol::auth_callback::kAuthCallback), link);
+        m_pushes.start(countAnswer(engine::MethodChannel(m_messenger.host(),
+                                                         QString::fromLatin1(protocol::auth_callback::kChannel))
+                                       .invoke(QString::fromLatin1(protocol::auth_callback::kAuthCallback), link)));
     }
+    int pushesAnswered = 0;
 
 private:
+    QCoro::Task<> countAnswer(QCoro::Task<engine::MethodResult> answer)
+    {
+        (void)co_await std::move(answer);
+        ++pushesAnswered;
+    }
+
     void serveKeychain()
     {
         namespace keys = protocol::keychain;
@@ -142,4 +152,5 @@ private:
     }
 
     engine::Messenger m_messenger;
+    async::TaskSet m_pushes;  // dropped before the messenger: a push still unanswered ends with the fake
 };

@@ -117,6 +117,18 @@ TaskOutcome<T> runTask(QCoro::Task<T> task, std::chrono::milliseconds bound = st
     return *out;
 }
 
+/// The value of a task that must succeed, for helpers that hand it on (a channel call's answer): the bounded wait of
+/// runTask in place of QCoro::waitFor, which waits for ever on a call nobody answers. A task that throws or hangs
+/// stops the test program with what happened, as no value could stand for it.
+template<typename T>
+T awaitedValue(QCoro::Task<T> task, std::chrono::milliseconds bound = std::chrono::seconds(20))
+{
+    auto out = runTask(std::move(task), bound);
+    if (!out.value)
+        qFatal("%s", out.describe().constData());
+    return std::move(*out.value);
+}
+
 // var = the value of the task expr; fails the test, naming what it threw, when it throws or hangs.
 #define AWAIT(var, expr)                                                                                              \
     auto var##Outcome = startTask(expr);                                                                              \

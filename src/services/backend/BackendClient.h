@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppConstants.h"
 #include "services/backend/AuthResponse.h"
 #include "services/backend/BackendError.h"
 #include "services/backend/BackendTransport.h"
@@ -48,7 +49,7 @@ public:
     enum class AuthEvent { SignedIn, TokenRefreshed, UserUpdated, SignedOut };
     Q_ENUM(AuthEvent)
 
-    static constexpr std::chrono::milliseconds kDefaultTimeout{30'000};
+    static constexpr std::chrono::milliseconds kDefaultTimeout = app_constants::kDefaultRequestTimeout;
     /// The automatic renewal runs this long before the session's expiry.
     static constexpr std::chrono::seconds kRefreshLead{60};
 

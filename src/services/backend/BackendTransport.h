@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppConstants.h"
 #include "services/backend/BackendError.h"
 
 #include <QByteArray>
@@ -17,7 +18,7 @@ class QNetworkAccessManager;
 class BackendTransport
 {
 public:
-    static constexpr std::chrono::milliseconds kDefaultTimeout{30'000};
+    static constexpr std::chrono::milliseconds kDefaultTimeout = app_constants::kDefaultRequestTimeout;
 
     struct Request
     {

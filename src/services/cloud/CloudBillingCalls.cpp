@@ -35,7 +35,7 @@ QCoro::Task<DesktopMembershipActionResult> membershipAction(CloudBackend backend
         result.message = reply.message();
         result.success = reply.success();
     } catch (...) {
-        failed = true;
+        failed = true;  // an outcome, never a throw: any failure reads as the one sentence below
     }
     if (failed)
         result = DesktopMembershipActionResult{QString(), u("요청을 처리하지 못했습니다."), false};
@@ -52,6 +52,7 @@ QCoro::Task<DesktopMembershipSyncResult> CloudBillingCalls::syncMembership(Cloud
         const auto reply = CloudFunctionReply::read(answer);
         result = DesktopMembershipSyncResult{reply.message(), json::textAt(reply.raw(), "status"), reply.success()};
     } catch (...) {
+        // An outcome, never a throw: the sentence below stands for any other failure.
         result = DesktopMembershipSyncResult{u("맴버쉽 정보를 동기화하지 못했습니다."), QString(), false};
     }
     co_return result;
@@ -78,6 +79,7 @@ QCoro::Task<DesktopCheckoutResult> CloudBillingCalls::createStripeCheckout(Cloud
                 result.url = url;
         }
     } catch (...) {
+        // An outcome, never a throw: the sentence below stands for any other failure.
         result = DesktopCheckoutResult{QString(), u("결제 요청을 처리하지 못했습니다."), false, std::nullopt};
     }
     co_return result;
@@ -94,7 +96,7 @@ QCoro::Task<std::optional<DesktopPlanChangePreview>> CloudBillingCalls::previewP
         if (reply.success() && json::textAt(reply.raw(), "action") == QLatin1String("preview") && reply.hasData())
             quote = DesktopPlanChangePreview::fromData(reply.data(), plan);
     } catch (...) {
-        quote.reset();
+        quote.reset();  // no preview is the outcome the caller words; nothing to throw
     }
     co_return quote;
 }
@@ -116,6 +118,7 @@ QCoro::Task<DesktopPlanChangeResult> CloudBillingCalls::confirmPlanChange(CloudB
         const QString said = e.kind() == BackendError::Kind::Http ? json::textAt(e.body(), "message") : QString();
         result = DesktopPlanChangeResult{said.isEmpty() ? fallback : said, false};
     } catch (...) {
+        // An outcome, never a throw: the sentence below stands for any other failure.
         result = DesktopPlanChangeResult{fallback, false};
     }
     co_return result;

@@ -271,7 +271,7 @@ DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEma
         content->addWidget(page);
 
     m_resend = makeTextButton(QString(), this);
-    connect(m_resend, &QAbstractButton::clicked, this, [this]() { (void)runResend(email()); });
+    connect(m_resend, &QAbstractButton::clicked, this, [this]() { m_tasks.start(runResend(email())); });
     footerLayout()->addSpacing(theme::space::S);
     footerLayout()->addWidget(m_resend, 0, Qt::AlignHCenter);
 
@@ -391,7 +391,7 @@ void DesktopPasswordResetDialog::sendCode()
     m_loading = true;
     setError(std::nullopt);
     refresh();
-    (void)runSendCode(email());
+    m_tasks.start(runSendCode(email()));
 }
 
 QCoro::Task<> DesktopPasswordResetDialog::runSendCode(QString address)
@@ -431,7 +431,7 @@ void DesktopPasswordResetDialog::verifyCode()
     m_loading = true;
     setError(std::nullopt);
     refresh();
-    (void)runVerify(email(), code());
+    m_tasks.start(runVerify(email(), code()));
 }
 
 QCoro::Task<> DesktopPasswordResetDialog::runVerify(QString address, QString code)
@@ -485,7 +485,7 @@ void DesktopPasswordResetDialog::submitNewPassword()
     m_loading = true;
     setError(std::nullopt);
     refresh();
-    (void)runReset(email(), code(), password);
+    m_tasks.start(runReset(email(), code(), password));
 }
 
 QCoro::Task<> DesktopPasswordResetDialog::runReset(QString address, QString code, QString password)

@@ -2,6 +2,8 @@
 
 #include "widgets/FormDialogFrame.h"
 
+#include "core/async/TaskSet.h"
+
 #include <QCoroTask>
 
 #include <optional>
@@ -72,6 +74,7 @@ private:
     DesktopTextField *m_confirmField = nullptr;
     QWidget *m_rules[3] = {};
     DesktopButton *m_resend = nullptr;
+    async::TaskSet m_tasks;  // the steps started from clicks, ending with the dialog
 };
 
 /// Opens the password-reset dialog over opener's window and waits for it: the trimmed address after the password

@@ -337,7 +337,7 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     contentLayout()->addWidget(m_sentPage);
 
     m_resend = makeTextButton(QString(), this);
-    connect(m_resend, &QAbstractButton::clicked, this, [this]() { (void)resend(); });
+    connect(m_resend, &QAbstractButton::clicked, this, [this]() { m_tasks.start(resend()); });
     footerLayout()->addSpacing(theme::space::S);
     footerLayout()->addWidget(m_resend, 0, Qt::AlignHCenter);
 
@@ -447,7 +447,7 @@ void DesktopSignupDialog::checkEmail(QString address)
         return;
     m_checkingEmail = true;
     refresh();
-    (void)runEmailCheck(std::move(address));
+    m_tasks.start(runEmailCheck(std::move(address)));
 }
 
 QCoro::Task<> DesktopSignupDialog::runEmailCheck(QString address)
@@ -491,7 +491,7 @@ void DesktopSignupDialog::submit()
     m_loading = true;
     setError(std::nullopt);
     refresh();
-    (void)signUp(address, password, m_rows[int(Agreement::Marketing)]->isChecked());
+    m_tasks.start(signUp(address, password, m_rows[int(Agreement::Marketing)]->isChecked()));
 }
 
 QCoro::Task<> DesktopSignupDialog::signUp(QString address, QString password, bool marketing)

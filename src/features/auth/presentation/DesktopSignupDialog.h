@@ -2,6 +2,8 @@
 
 #include "widgets/FormDialogFrame.h"
 
+#include "core/async/TaskSet.h"
+
 #include <QCoroTask>
 
 #include <memory>
@@ -86,6 +88,7 @@ private:
     QAbstractButton *m_links[3] = {};
     QLabel *m_sentDesc = nullptr;
     DesktopButton *m_resend = nullptr;
+    async::TaskSet m_tasks;  // the steps started from clicks, ending with the dialog
 };
 
 /// Opens the sign-up dialog over opener's window and waits for it: the trimmed address when the user goes on to

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "features/workspace/profile/ProfileTexts.h"
 #include "services/DesktopAuthService.h"
+#include "services/UserMessage.h"
 #include "theme/ProfileStyle.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
@@ -292,7 +293,7 @@ void ProfileEditDialog::pickImage()
         return;
     setError(std::nullopt);
     refresh();
-    (void)runPick();
+    m_tasks.start(runPick());
 }
 
 QCoro::Task<> ProfileEditDialog::runPick()
@@ -302,12 +303,14 @@ QCoro::Task<> ProfileEditDialog::runPick()
     const quint64 attempt = ++m_pickAttempt;
     ++m_uploadsRunning;
     std::optional<QString> address;
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         address = co_await DesktopAuthService::pickAndUploadAvatar();
     } catch (...) {
-        failed = true;  // no signed-in user, an unreadable or too large file, the storage: one sentence for all
+        // No signed-in user, an unreadable or too large file, the picker, the storage: one sentence for all.
+        failure = UserMessage::sentence(std::current_exception(), ErrorWording::always(profile_texts::uploadFailed()));
     }
+    const bool failed = failure.has_value();
     if (!self)
         co_return;
     --m_uploadsRunning;
@@ -315,7 +318,7 @@ QCoro::Task<> ProfileEditDialog::runPick()
         co_return;
     const bool current = attempt == m_pickAttempt;
     if (current && failed)
-        setError(profile_texts::uploadFailed());
+        setError(*failure);
     if (current && !failed && address && !address->isEmpty()) {
         m_avatarUrl = address;
         static_cast<DialogAvatar *>(m_avatar)->setAddress(address);
@@ -323,7 +326,7 @@ QCoro::Task<> ProfileEditDialog::runPick()
     if (m_saveWaitsForUpload && m_uploadsRunning == 0) {
         m_saveWaitsForUpload = false;
         if (!m_error) {
-            (void)runSave(m_nameField->text().trimmed());
+            m_tasks.start(runSave(m_nameField->text().trimmed()));
             co_return;
         }
         // The picture the save was waiting for did not arrive: nothing is written, the user decides again.
@@ -351,24 +354,25 @@ void ProfileEditDialog::save()
         m_saveWaitsForUpload = true;
         return;
     }
-    (void)runSave(name);
+    m_tasks.start(runSave(name));
 }
 
 QCoro::Task<> ProfileEditDialog::runSave(QString name)
 {
     QPointer self = this;
     const std::optional<QString> avatar = m_avatarUrl;
-    bool saved = true;
+    std::optional<QString> failure;
     try {
         (void)co_await DesktopAuthService::updateProfile(avatar, name);
     } catch (...) {
-        saved = false;  // no signed-in user or the write failed; the details are not for the user
+        // No signed-in user or the write failed; the details are not for the user.
+        failure = UserMessage::sentence(std::current_exception(), ErrorWording::always(profile_texts::saveFailed()));
     }
     if (!self || !isOpen())
         co_return;
-    if (!saved) {
+    if (failure) {
         m_saving = false;
-        setError(profile_texts::saveFailed());
+        setError(*failure);
         refresh();
         co_return;
     }

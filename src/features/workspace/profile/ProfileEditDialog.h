@@ -3,6 +3,8 @@
 #include "features/workspace/profile/DesktopAccountProfile.h"
 #include "widgets/Card.h"
 
+#include "core/async/TaskSet.h"
+
 #include <QCoroTask>
 #include <QImage>
 #include <QWidget>
@@ -77,6 +79,7 @@ private:
     QLabel *m_errorLabel = nullptr;
     QAbstractButton *m_cancel = nullptr;
     DesktopPrimaryButton *m_save = nullptr;
+    async::TaskSet m_tasks;  // the steps started from clicks, ending with the dialog
 };
 
 /// Opens the profile edit dialog over opener's window and waits for it: the saved profile, or nothing after

@@ -196,7 +196,7 @@ QCoro::Task<DesktopRegenResult> DesktopRegenerateService::regenerate(json::Json 
         try {
             last = co_await getResult(jobId);
         } catch (...) {
-            last.reset();
+            last.reset();  // a failed try counts as no result yet; the next try asks again
         }
         if (last && carriesResult(*last))
             co_return usableOrFail(DesktopRegenResult::fromReply(*last));

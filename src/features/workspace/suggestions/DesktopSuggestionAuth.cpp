@@ -92,7 +92,7 @@ QCoro::Task<std::optional<QString>> DesktopSuggestionAuth::accessToken()
     try {
         current = DesktopAuthService::client().currentSession();
     } catch (...) {
-        co_return std::nullopt;
+        co_return std::nullopt;  // no readable session: the request goes without a token and the API decides
     }
     if (current && !current->isExpired())
         co_return current->accessToken;
@@ -107,6 +107,6 @@ QCoro::Task<std::optional<QString>> DesktopSuggestionAuth::accessToken()
         const std::optional<Session> now = DesktopAuthService::client().currentSession();
         co_return now ? std::optional<QString>(now->accessToken) : std::nullopt;
     } catch (...) {
-        co_return fallback;
+        co_return fallback;  // the renewal failed: the old token goes along, as said above
     }
 }

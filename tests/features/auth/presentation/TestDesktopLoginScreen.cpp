@@ -2,7 +2,7 @@
 #include "LoginWindow.h"
 
 #include "core/Clock.h"
-#include "core/HostChannelError.h"
+#include "core/channels/HostChannelError.h"
 #include "features/auth/presentation/LoginTextAction.h"
 #include "services/AuthException.h"
 #include "services/backend/BackendError.h"

@@ -2,6 +2,7 @@
 
 #include "FakeHost.h"
 #include "RunTask.h"
+#include "services/auth/SessionStore.h"
 #include "core/AppConstants.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
@@ -94,9 +95,10 @@ void TestDesktopLoginScreenBackend::cleanup()
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DesktopSingleDeviceGuard::instance().stop();
-    QTest::qWait(50);  // saves the client announced last settle before their host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
     Clock::setInstance(nullptr);
     m_clock.reset();

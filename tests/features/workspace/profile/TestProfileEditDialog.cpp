@@ -2,6 +2,7 @@
 
 #include "FakeHost.h"
 #include "RunTask.h"
+#include "services/auth/SessionStore.h"
 #include "core/Settings.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
@@ -124,9 +125,10 @@ void TestProfileEditDialog::init()
 void TestProfileEditDialog::cleanup()
 {
     m_window.reset();
-    QTest::qWait(50);  // saves of the session the client announced last settle before their host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_server.reset();
     m_host.reset();
     m_result.reset();
