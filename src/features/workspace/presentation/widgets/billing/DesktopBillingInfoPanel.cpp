@@ -38,6 +38,7 @@ public:
         setFont(theme::text::BillingTag.font());
         setContentsMargins(bs::TagPaddingH, bs::TagPaddingV, bs::TagPaddingH, bs::TagPaddingV);
         setAlignment(Qt::AlignCenter);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     void setPaid(bool paid)
     {
@@ -123,12 +124,16 @@ DesktopBillingInfoPanel::DesktopBillingInfoPanel(std::function<void()> openBilli
     notice->addWidget(m_noticeLine);
     column->addWidget(m_noticeBox);
 
+    // The buttons as wide as their labels; the refund rule takes the rest of the row.
+    for (QWidget *button : std::initializer_list<QWidget *>{m_change, m_action, m_pay})
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(bs::InfoButtonGap);
     buttons->addWidget(m_change);
     buttons->addWidget(m_action);
     buttons->addWidget(m_pay);
     buttons->addWidget(m_refundRule, 1);
+    buttons->addStretch(0);
     column->addLayout(buttons);
     setStatuses(std::nullopt, std::nullopt);
 }

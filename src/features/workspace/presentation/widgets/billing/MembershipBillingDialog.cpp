@@ -99,7 +99,6 @@ MembershipBillingDialog::MembershipBillingDialog(const std::optional<DesktopMemb
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_body = new QWidget;
-    m_body->setAutoFillBackground(false);
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(bs::DialogPadding, 0, bs::DialogPadding, bs::DialogPadding);
     body->setSpacing(bs::SectionGap);
@@ -134,6 +133,8 @@ MembershipBillingDialog::MembershipBillingDialog(const std::optional<DesktopMemb
         body->addWidget(w);
     body->addStretch(1);
     m_scroll->setWidget(m_body);
+    // The scroll area fills the widget it shows; the card's own dark shows through instead.
+    m_body->setAutoFillBackground(false);
     m_body->installEventFilter(this);
     outer->addWidget(m_scroll, 1);
     refresh();
