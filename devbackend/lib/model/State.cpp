@@ -471,7 +471,7 @@ std::vector<State::RowChange> State::remove(const QString &tableName, const RowM
     Json kept = Json::array();
     for (Json &row : (*t)["rows"]) {
         if (match(row))
-            changes.push_back({tableName, QStringLiteral("DELETE"), Json::object(), Json{{key, row.value(key, Json())}}});
+            changes.push_back({tableName, QStringLiteral("DELETE"), Json::object(), Json{{key, row.value(key, Json())}}, row});
         else
             kept.push_back(std::move(row));
     }

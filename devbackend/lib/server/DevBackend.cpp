@@ -188,7 +188,7 @@ HttpResponse DevBackend::Impl::route(const HttpRequest &request)
                    : this->rest.handle(request, rest);
     }
     if (under("/storage/v1", &rest)) {
-        if (!StorageApi::isOpenRoute(rest))
+        if (!StorageApi::isOpenRoute(rest, request.method))
             if (auto refused = checkKey(request))
                 return *refused;
         return storage.handle(request, rest);

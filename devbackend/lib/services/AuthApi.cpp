@@ -221,8 +221,25 @@ HttpResponse AuthApi::signup(const HttpRequest &request)
     const QString redirectTo = redirectTarget(request.queryValue(QStringLiteral("redirect_to")));
 
     Json *existing = m_state.findUserByEmail(email);
-    if (existing && !(*existing)["email_confirmed_at"].is_null())
-        return errors::auth(request, 422, QStringLiteral("user_already_exists"), QStringLiteral("User already registered"));
+    if (existing && !(*existing)["email_confirmed_at"].is_null()) {
+        // With e-mail confirmation on, the auth service keeps whether an address is registered to itself: it
+        // answers as for a new sign-up, with a made-up user (a new id, no role, an empty identity list) and
+        // the caller's data, and sends nothing. The account itself is left untouched.
+        const QString now = m_state.nowIso();
+        return HttpResponse::json(
+            200, Json{{"id", toStd(State::newUuid())},
+                      {"aud", "authenticated"},
+                      {"role", ""},
+                      {"email", toStd(email.toLower())},
+                      {"phone", ""},
+                      {"confirmation_sent_at", toStd(now)},
+                      {"app_metadata", {{"provider", "email"}, {"providers", Json::array({"email"})}}},
+                      {"user_metadata", data},
+                      {"identities", Json::array()},
+                      {"created_at", toStd(now)},
+                      {"updated_at", toStd(now)},
+                      {"is_anonymous", false}});
+    }
 
     const QString now = m_state.nowIso();
     Json *user = existing;

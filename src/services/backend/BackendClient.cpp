@@ -463,13 +463,22 @@ QCoro::Task<AuthResponse> BackendClient::recoverSession(QString sessionJson)
 
 QCoro::Task<json::Json> BackendClient::select(TableQuery query)
 {
+    TableRows answer = co_await selectWithCount(std::move(query));
+    co_return std::move(answer.rows);
+}
+
+QCoro::Task<TableRows> BackendClient::selectWithCount(TableQuery query)
+{
     BackendTransport::Request request = selectRequest(query);
     const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
-    json::Json rows = BackendTransport::decodeJson(reply, Area::Rest);
-    if (!rows.is_array())
+    TableRows answer;
+    answer.rows = BackendTransport::decodeJson(reply, Area::Rest);
+    if (!answer.rows.is_array())
         throw BackendError(Kind::Malformed, Area::Rest, QString::fromLatin1("The table read did not give a list of rows."),
-                           reply.status, {}, {}, rows);
-    co_return rows;
+                           reply.status, {}, {}, answer.rows);
+    if (query.wantsExactCount())
+        answer.count = TableQuery::countFromContentRange(reply.header("Content-Range"));
+    co_return answer;
 }
 
 BackendTransport::Request BackendClient::selectRequest(const TableQuery &query) const
@@ -479,6 +488,8 @@ BackendTransport::Request BackendClient::selectRequest(const TableQuery &query) 
                                + query.queryString(),
                     bearerToken(), Area::Rest, query.timeoutLimit());
     request.headers.append(qMakePair(QByteArray("Accept-Profile"), QByteArray("public")));
+    if (query.wantsExactCount())
+        request.headers.append(qMakePair(QByteArray("Prefer"), QByteArray("count=exact")));
     return request;
 }
 
@@ -543,6 +554,62 @@ BackendTransport::Request BackendClient::uploadRequest(const QString &bucket, co
     request.headers.append(qMakePair(QByteArray("cache-control"), QByteArray("max-age=3600")));
     request.body = std::move(data);
     return request;
+}
+
+void BackendClient::applyTransferOptions(BackendTransport::Request &request, const TransferOptions &options)
+{
+    request.stallLimit = options.stallLimit;
+    request.onProgress = options.onProgress;
+}
+
+QCoro::Task<QByteArray> BackendClient::downloadObject(QString bucket, QString path, TransferOptions options)
+{
+    BackendTransport::Request request =
+        makeRequest("GET",
+                    m_baseUrl + QStringLiteral("/storage/v1/object/") + encodedParameter(bucket) + QLatin1Char('/')
+                        + encodedPath(path),
+                    bearerToken(), Area::Storage, options.timeout);
+    applyTransferOptions(request, options);
+    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    BackendTransport::expectSuccess(reply, Area::Storage);
+    co_return reply.body;
+}
+
+QCoro::Task<QByteArray> BackendClient::downloadPublicObject(QString bucket, QString path, TransferOptions options)
+{
+    const BackendTransport::Reply reply = co_await fetch(publicObjectUrl(bucket, path), std::move(options));
+    co_return reply.body;
+}
+
+QCoro::Task<QUrl> BackendClient::createSignedUrl(QString bucket, QString path, int expiresInSeconds)
+{
+    BackendTransport::Request request =
+        makeRequest("POST",
+                    m_baseUrl + QStringLiteral("/storage/v1/object/sign/") + encodedParameter(bucket) + QLatin1Char('/')
+                        + encodedPath(path),
+                    bearerToken(), Area::Storage);
+    setJsonBody(request, json::Json{{"expiresIn", expiresInSeconds}});
+    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    const json::Json answer = BackendTransport::decodeJson(reply, Area::Storage);
+    const QString signedPath = json::textAt(answer, "signedURL");
+    if (signedPath.isEmpty())
+        throw BackendError(Kind::Malformed, Area::Storage, QString::fromLatin1("The storage service gave no signed address."),
+                           reply.status, {}, {}, answer);
+    // The answer is an address under the storage service, already encoded.
+    co_return QUrl::fromEncoded((m_baseUrl + QStringLiteral("/storage/v1") + signedPath).toUtf8(), QUrl::StrictMode);
+}
+
+QCoro::Task<BackendTransport::Reply> BackendClient::fetch(QUrl url, TransferOptions options)
+{
+    BackendTransport::Request request;
+    request.method = "GET";
+    request.url = std::move(url);
+    request.timeout = limitOr(options.timeout);
+    request.area = Area::Storage;
+    applyTransferOptions(request, options);
+    BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    BackendTransport::expectSuccess(reply, Area::Storage);
+    co_return reply;
 }
 
 QUrl BackendClient::publicObjectUrl(const QString &bucket, const QString &path) const

@@ -5,6 +5,8 @@
 #include "services/backend/BackendTransport.h"
 #include "services/backend/Session.h"
 #include "services/backend/TableQuery.h"
+#include "services/backend/TableRows.h"
+#include "services/backend/TransferOptions.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -109,6 +111,9 @@ public:
     // --- Data ---------------------------------------------------------------------------------------------
     /// GET /rest/v1/<table>?<query>: the JSON array of rows.
     [[nodiscard]] QCoro::Task<json::Json> select(TableQuery query);
+    /// The same read with the number of all matching rows when the query asks for an exact count (absent when
+    /// the service did not count).
+    [[nodiscard]] QCoro::Task<TableRows> selectWithCount(TableQuery query);
     /// POST /rest/v1/rpc/<name> with params as the JSON body: the procedure's JSON result (null when it
     /// returns nothing). timeout: this call's overall limit, default the client's.
     [[nodiscard]] QCoro::Task<json::Json> rpc(QString name, json::Json params = json::Json::object(),
@@ -126,6 +131,19 @@ public:
                                                     std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     /// <base>/storage/v1/object/public/<bucket>/<path>, each path segment percent-encoded.
     [[nodiscard]] QUrl publicObjectUrl(const QString &bucket, const QString &path) const;
+    /// GET /storage/v1/object/<bucket>/<path> as the signed-in user (an object of a private bucket): its bytes.
+    /// A status outside 200-299 throws Http with the storage service's error.
+    [[nodiscard]] QCoro::Task<QByteArray> downloadObject(QString bucket, QString path, TransferOptions options = {});
+    /// GET publicObjectUrl(bucket, path), without the user's token: the bytes of an object of a public bucket.
+    [[nodiscard]] QCoro::Task<QByteArray> downloadPublicObject(QString bucket, QString path,
+                                                               TransferOptions options = {});
+    /// POST /storage/v1/object/sign/<bucket>/<path> {"expiresIn"}: an address that opens the object without any
+    /// key for expiresIn seconds (a player or a browser can use it as it is).
+    [[nodiscard]] QCoro::Task<QUrl> createSignedUrl(QString bucket, QString path, int expiresInSeconds);
+    /// GET of any address outside the backend's own services (an audio file, a report preview, a picture) on the
+    /// client's transport, with its limits: no API key and no token go along. A status outside 200-299 throws
+    /// Http (area Storage) with the status and what the body says.
+    [[nodiscard]] QCoro::Task<BackendTransport::Reply> fetch(QUrl url, TransferOptions options = {});
     /// The realtime connection (made on first use, connected while a channel is subscribed). It follows the
     /// session: each new access token is sent to every joined channel.
     [[nodiscard]] RealtimeClient *realtime();
@@ -153,6 +171,7 @@ private:
                                                           const QString &contentType, bool upsert,
                                                           std::optional<std::chrono::milliseconds> timeout) const;
     [[nodiscard]] std::chrono::milliseconds limitOr(std::optional<std::chrono::milliseconds> limit) const;
+    static void applyTransferOptions(BackendTransport::Request &request, const TransferOptions &options);
     [[nodiscard]] Session sessionFromTokenAnswer(const json::Json &answer) const;
     void setSession(Session session, AuthEvent event);
     void clearSession();

@@ -66,13 +66,41 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
                 reply->abort();
         });
 
+    // The no-progress limit starts again at every byte that moves, in either direction.
+    auto stalled = std::make_shared<bool>(false);
+    std::unique_ptr<ClockTimer> stall;
+    auto armStall = [&stall, stalled, reply = guard.reply, limit = request.stallLimit]() {
+        if (!limit || *stalled) // not from inside the stall's own callback, which is aborting the reply
+            return;
+        stall = Clock::instance().startTimer(*limit, false, reply, [reply, stalled]() {
+            *stalled = true;
+            if (reply)
+                reply->abort();
+        });
+    };
+    armStall();
+    auto progressed = [&armStall, report = request.onProgress](qint64 done, qint64 total) {
+        armStall();
+        if (report)
+            report(done, total);
+    };
+    // The handlers refer to this frame: their context dies with it, so a report queued after the caller dropped
+    // the exchange reaches nothing.
+    QObject transferContext;
+    QObject::connect(guard.reply, &QNetworkReply::downloadProgress, &transferContext, progressed);
+    QObject::connect(guard.reply, &QNetworkReply::uploadProgress, &transferContext, [&armStall](qint64, qint64) { armStall(); });
+
     if (!guard.reply->isFinished()) {
         // Resumes from the event loop (QCoro queues signal resumptions), never inside the manager's destructor.
         ReplyWatcher watcher(guard.reply);
         co_await qCoro(&watcher, &ReplyWatcher::ended);
     }
     limit.reset();
+    stall.reset();
 
+    if (*stalled && !*timedOut)
+        throw BackendError(BackendError::Kind::Timeout, area,
+                           QString::fromLatin1("The transfer made no progress for %1 ms.").arg(request.stallLimit->count()));
     if (*timedOut)
         throw BackendError(BackendError::Kind::Timeout, area,
                            QString::fromLatin1("The backend did not answer within %1 ms.").arg(request.timeout.count()));
@@ -93,6 +121,7 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
     out.status = status.toInt();
     out.body = reply->readAll();
     out.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    out.headers = reply->rawHeaderPairs();
     co_return out;
 }
 

@@ -9,6 +9,8 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -27,6 +29,10 @@ public:
         QByteArray body;
         std::chrono::milliseconds timeout = kDefaultTimeout;
         BackendError::Area area = BackendError::Area::Rest;
+        /// Fails the exchange as a time-out when neither the upload nor the download moved for this long.
+        std::optional<std::chrono::milliseconds> stallLimit;
+        /// Told the bytes received (or, while the body goes out, sent) so far and the total (-1 unknown).
+        std::function<void(qint64 done, qint64 total)> onProgress;
     };
 
     struct Reply
@@ -34,10 +40,21 @@ public:
         int status = 0;
         QByteArray body;
         QByteArray contentType;
+        QList<QPair<QByteArray, QByteArray>> headers;
+
+        /// The value of a response header, its name compared without regard to case; empty when absent.
+        [[nodiscard]] QByteArray header(const QByteArray &name) const
+        {
+            for (const auto &[key, value] : headers)
+                if (key.compare(name, Qt::CaseInsensitive) == 0)
+                    return value;
+            return {};
+        }
     };
 
     /// Sends the request and completes with any HTTP answer, whatever its status. Throws BackendError Timeout
-    /// when no complete answer came within request.timeout (measured by the Clock; the request is aborted) and
+    /// when no complete answer came within request.timeout, or nothing moved for request.stallLimit (both
+    /// measured by the Clock; the request is aborted) and
     /// Network when there was no HTTP answer at all (refused, reset, closed early, the manager went away).
     [[nodiscard]] static QCoro::Task<Reply> send(QNetworkAccessManager *network, Request request);
 

@@ -402,15 +402,15 @@ void TestBackendClientFaults::tableQueryIsEncoded_data()
     QTest::newRow("all columns by default") << TableQuery(u"recordings"_s) << QByteArray("/rest/v1/recordings?select=*");
     QTest::newRow("select, filter, order, limit")
         << TableQuery(u"recordings"_s).select(u"id,title"_s).eq(u"user_id"_s, u"u1"_s).order(u"created_at"_s, TableQuery::Descending).limit(20)
-        << QByteArray("/rest/v1/recordings?select=id,title&user_id=eq.u1&order=created_at.desc&limit=20");
+        << QByteArray("/rest/v1/recordings?select=id%2Ctitle&user_id=eq.u1&order=created_at.desc&limit=20");
     QTest::newRow("a value cannot add parameters")
         << TableQuery(u"recordings"_s).eq(u"title"_s, u"a&limit=1 #x+회의"_s)
-        << QByteArray("/rest/v1/recordings?select=*&title=eq.a%26limit%3D1%20%23x%2B%ED%9A%8C%EC%9D%98");
+        << QByteArray("/rest/v1/recordings?select=*&title=eq.a%26limit%3D1+%23x%2B%ED%9A%8C%EC%9D%98");
     QTest::newRow("two filters and two orders")
         << TableQuery(u"desktop_devices"_s).eq(u"user_id"_s, u"u1"_s).eq(u"platform"_s, u"windows"_s).order(u"a"_s).order(u"b"_s, TableQuery::Descending)
-        << QByteArray("/rest/v1/desktop_devices?select=*&user_id=eq.u1&platform=eq.windows&order=a.asc,b.desc");
+        << QByteArray("/rest/v1/desktop_devices?select=*&user_id=eq.u1&platform=eq.windows&order=a.asc%2Cb.desc");
     QTest::newRow("embedded resource") << TableQuery(u"notes"_s).select(u"id,owner(name)"_s)
-                                       << QByteArray("/rest/v1/notes?select=id,owner(name)");
+                                       << QByteArray("/rest/v1/notes?select=id%2Cowner%28name%29");
 }
 
 void TestBackendClientFaults::tableQueryIsEncoded()
