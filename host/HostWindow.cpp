@@ -5,6 +5,7 @@
 #include "VideoPlayerPlugin.h"
 #include "core/PendingAuthCallbacks.h"
 #include "engine/Engine.h"
+#include "platform/TitleBarTheme.h"
 
 #include <QIcon>
 #include <QVBoxLayout>
@@ -55,6 +56,8 @@ bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &s
     setWindowTitle(title);
     // Qt's logical pixels are the 96-dpi pixels of the window rules; the platform applies the monitor's scale.
     setGeometry(QRect(origin, size));
+    if (!m_titleBarTheme)
+        m_titleBarTheme = followSystemTitleBarTheme(this);
 
     m_controller = std::make_unique<engine::ViewController>(size.width(), size.height(), m_project);
     engine::Engine *engine = m_controller->engine();

@@ -12,6 +12,8 @@ class ViewController;
 
 namespace host {
 
+class TitleBarTheme;
+
 // The main window: it makes the engine's view of the app, registers the plug-ins and the native channels, and
 // becomes visible only once the app has drawn its first frame.
 class HostWindow : public QWidget
@@ -37,6 +39,7 @@ private:
 
     engine::EngineProject m_project;
     std::unique_ptr<engine::ViewController> m_controller;
+    std::unique_ptr<TitleBarTheme> m_titleBarTheme;
     QString m_error;
 };
 

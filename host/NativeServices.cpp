@@ -6,6 +6,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/ImagePicker.h"
 #include "platform/LocalAppDataFolder.h"
+#include "protocol/SettingsReader.h"
 
 namespace host {
 
@@ -17,7 +18,7 @@ NativeServices NativeServices::createDefault(QWidget *mainWindow)
     services.imagePicker = createImagePicker(mainWindow);
     services.browser = createBrowserLauncher();
     services.pendingLinks = &PendingAuthCallbacks::instance();
-    services.authBaseUrl = host::authBaseUrl(backendUrlFromSettings());
+    services.authBaseUrl = host::authBaseUrl(protocol::SettingsReader::fromProcess().backendUrl());
     return services;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/CopyDataFrame.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -15,8 +17,8 @@ namespace host {
 class CopyDataFrame
 {
 public:
-    static constexpr std::uint32_t kDeepLinkId = 0x8001;
-    static constexpr std::uint32_t kMaxPayloadBytes = 16384;
+    static constexpr std::uint32_t kDeepLinkId = protocol::copy_data_frame::kDeepLinkId;
+    static constexpr std::uint32_t kMaxPayloadBytes = protocol::copy_data_frame::kMaxPayloadBytes;
     static constexpr qsizetype kHeaderBytes = 8;
 
     struct Header

@@ -1,15 +1,11 @@
 #include "core/DeepLink.h"
 
-#include <array>
+#include "protocol/DeepLinks.h"
+
+#include <QLatin1StringView>
 
 namespace host {
 namespace {
-
-constexpr std::array<QStringView, 3> kPrefixes = {
-    u"rovedizoz://login-callback",
-    u"rovedizoz://payment-return",
-    u"rovedizoz://checkout-return",
-};
 
 // Only A-Z are folded. Unicode lower-casing would let look-alikes through: U+0130 lowers to "i" and the Kelvin
 // sign U+212A to "k", so "rovedİzoz://..." would pass for the real scheme.
@@ -18,13 +14,13 @@ constexpr char16_t asciiLower(char16_t c)
     return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-bool matchesPrefix(QStringView text, QStringView prefix)
+bool matchesPrefix(QStringView text, QLatin1StringView prefix)
 {
     if (text.size() < prefix.size())
         return false;
     for (qsizetype i = 0; i < prefix.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c == 0 || asciiLower(c) != prefix[i].unicode())
+        if (c == 0 || asciiLower(c) != char16_t(prefix[i].unicode()))
             return false;
     }
     const QStringView rest = text.mid(prefix.size());
@@ -39,8 +35,8 @@ bool matchesPrefix(QStringView text, QStringView prefix)
 
 bool isDeepLink(QStringView text)
 {
-    for (QStringView prefix : kPrefixes)
-        if (matchesPrefix(text, prefix))
+    for (const char *prefix : protocol::deep_links::kPrefixes)
+        if (matchesPrefix(text, QLatin1StringView(prefix)))
             return true;
     return false;
 }

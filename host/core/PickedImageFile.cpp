@@ -12,14 +12,22 @@ PickedImageFile::PickedImageFile(QString path) : m_path(std::move(path))
         m_extension = lower.mid(dot + 1);
 }
 
+bool PickedImageFile::isPng() const
+{
+    // Exactly "png": ".jpeg", ".gif" and a name without a dot are all answered as JPEG.
+    return m_extension == QLatin1StringView(protocol::profile_image::kPngExtension);
+}
+
 QString PickedImageFile::contentType() const
 {
-    return m_extension == QLatin1String("png") ? QStringLiteral("image/png") : QStringLiteral("image/jpeg");
+    using namespace protocol::profile_image;
+    return QString::fromLatin1(isPng() ? kPngType : kJpegType);
 }
 
 QString PickedImageFile::answerExtension() const
 {
-    return m_extension == QLatin1String("png") ? QStringLiteral("png") : QStringLiteral("jpg");
+    using namespace protocol::profile_image;
+    return QString::fromLatin1(isPng() ? kPngExtension : kJpegExtension);
 }
 
 std::optional<QByteArray> PickedImageFile::readBytes() const

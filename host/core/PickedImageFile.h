@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/ProfileImage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,14 +13,11 @@ namespace host {
 class PickedImageFile
 {
 public:
-    static constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
+    static constexpr qint64 kMaxBytes = protocol::profile_image::kMaxPictureBytes;
 
     explicit PickedImageFile(QString path);
 
-    [[nodiscard]] const QString &path() const { return m_path; }
-    /// The text after the last "." of the lower-cased full path, folder names included; empty without a dot.
-    [[nodiscard]] const QString &extension() const { return m_extension; }
-    /// "image/png" for the extension "png", "image/jpeg" for anything else.
+    /// "image/png" when the extension is "png", "image/jpeg" for anything else.
     [[nodiscard]] QString contentType() const;
     /// "png" or "jpg", matching contentType().
     [[nodiscard]] QString answerExtension() const;
@@ -27,8 +26,10 @@ public:
     [[nodiscard]] std::optional<QByteArray> readBytes() const;
 
 private:
+    [[nodiscard]] bool isPng() const;
+
     QString m_path;
-    QString m_extension;
+    QString m_extension; // after the last "." of the lower-cased full path, folder names included; empty without a dot
 };
 
 } // namespace host

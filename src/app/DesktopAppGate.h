@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppReleaseGate.h"
+#include "services/AppReleaseGate.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -28,6 +28,8 @@ public:
     [[nodiscard]] const std::optional<AppReleaseGate> &rules() const { return m_rules; }
     [[nodiscard]] QWidget *currentScreen() const;
     [[nodiscard]] QWidget *behindScreen() const { return m_behind; }
+    /// The forced-update screen once it shows; null otherwise.
+    [[nodiscard]] QWidget *forcedUpdateScreen() const { return m_forcedScreen; }
 
 Q_SIGNALS:
     void checkFinished();
@@ -42,6 +44,7 @@ private:
     Fetch m_fetch;
     QStackedLayout *m_stack;
     QWidget *m_behind = nullptr;
+    QWidget *m_forcedScreen = nullptr;
     bool m_finished = false;
     bool m_forced = false;
     std::optional<AppReleaseGate> m_rules;

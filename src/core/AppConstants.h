@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 // Values compiled into the app. Anything that differs between a development and a production backend is a
 // setting (Settings.h), never a constant here.
 namespace app_constants {
@@ -33,7 +35,7 @@ inline constexpr const char kDeviceIdKey[] = "desktop_device_id";
 inline constexpr const char kLegacySessionFile[] = "supabase_session.json";
 
 // Every backend request ends after this unless its own rule sets another limit.
-inline constexpr int kDefaultRequestTimeoutMs = 30'000;
+inline constexpr std::chrono::milliseconds kDefaultRequestTimeout{30'000};
 
 // Assets the app loads by name.
 inline constexpr const char kLogoAsset[] = "assets/logo-transparent.png";

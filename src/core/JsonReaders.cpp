@@ -5,6 +5,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <limits>
 
 namespace json {
 namespace {
@@ -167,6 +168,97 @@ QStringList stringList(const Json &value)
     for (const Json &item : value)
         if (!item.is_null())
             out << text(item);
+    return out;
+}
+
+std::optional<Json> asMap(const Json &value)
+{
+    if (!value.is_object())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QDateTime> parseDate(const Json &value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    QString s = text(value).trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    if (s.size() > 10 && s.at(10) == QLatin1Char(' '))
+        s[10] = QLatin1Char('T');
+    static const QRegularExpression shortZone(QStringLiteral("T.*([+-]\\d\\d)$"));
+    if (const auto m = shortZone.match(s); m.hasMatch())
+        s.insert(m.capturedEnd(1), QStringLiteral(":00"));
+    static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
+    s.replace(longFraction, QStringLiteral("\\1"));
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid()) {
+        // A bare date is midnight of that day in local time.
+        const QDate day = QDate::fromString(s, Qt::ISODate);
+        if (!day.isValid())
+            return std::nullopt;
+        return QDateTime(day, QTime(0, 0));
+    }
+    if (dt.timeSpec() == Qt::LocalTime)
+        return dt;
+    return dt.toUTC();
+}
+
+namespace {
+std::optional<qint64> wholeNumber(const Json &value)
+{
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<quint64>();
+        return u > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(u);
+    }
+    if (const auto n = integer(value))
+        return n;
+    if (value.is_null() || value.is_boolean() || value.is_number())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = text(value).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+} // namespace
+
+qint64 parseInt(const Json &value)
+{
+    return wholeNumber(value).value_or(0);
+}
+
+qint64 parseIntWithFallback(const Json &value, qint64 fallback)
+{
+    return wholeNumber(value).value_or(fallback);
+}
+
+QStringList nonBlankStrings(const Json &value)
+{
+    QStringList out;
+    if (!value.is_array())
+        return out;
+    for (const Json &item : value) {
+        QString t = text(item);
+        if (!t.trimmed().isEmpty())
+            out << std::move(t);
+    }
+    return out;
+}
+
+QStringList trimmedStrings(const Json &value)
+{
+    QStringList out;
+    if (!value.is_array())
+        return out;
+    for (const Json &item : value) {
+        if (item.is_null())
+            continue;
+        QString t = text(item).trimmed();
+        if (!t.isEmpty())
+            out << std::move(t);
+    }
     return out;
 }
 

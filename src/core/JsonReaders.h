@@ -54,6 +54,28 @@ using Json = nlohmann::ordered_json;
 /// The text form of each non-null element of an array.
 [[nodiscard]] QStringList stringList(const Json &value);
 
+// --- The readers of the cloud models ---------------------------------------------------------------------
+// Stricter about dates and kinder to numbers written as text than the readers above, as the cloud service's
+// answers need.
+
+/// The value when it is an object, else nothing.
+[[nodiscard]] std::optional<Json> asMap(const Json &value);
+/// The value's text form parsed as an ISO-8601 date or date-time: with "Z" or an offset a UTC instant, without
+/// one a local time; nothing for null or text that does not parse. Not converted: callers convert.
+[[nodiscard]] std::optional<QDateTime> parseDate(const Json &value);
+/// An integer as it is, a real cut towards zero (7.9 gives 7), else the text form read as a whole decimal
+/// number; 0 when nothing reads ("12.5", true, "", null).
+[[nodiscard]] qint64 parseInt(const Json &value);
+/// As parseInt, with fallback in place of 0 when the value is neither a number nor a text holding a whole
+/// number.
+[[nodiscard]] qint64 parseIntWithFallback(const Json &value, qint64 fallback);
+/// The text forms of a list's elements (null gives ""), keeping those that are not blank; the kept texts are
+/// not trimmed. Anything but a list gives an empty list.
+[[nodiscard]] QStringList nonBlankStrings(const Json &value);
+/// The text forms of a list's non-null elements, trimmed, keeping the non-empty ones. Anything but a list gives
+/// an empty list.
+[[nodiscard]] QStringList trimmedStrings(const Json &value);
+
 [[nodiscard]] inline std::string str(const QString &s) { return s.toStdString(); }
 [[nodiscard]] inline QString qstr(const std::string &s) { return QString::fromStdString(s); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppReleaseGate.h"
+#include "services/AppReleaseGate.h"
 
 #include <QCoroTask>
 

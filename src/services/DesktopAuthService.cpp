@@ -5,6 +5,7 @@
 #include "core/HostChannelError.h"
 #include "core/HostChannels.h"
 #include "core/Settings.h"
+#include "core/Utf8.h"
 #include "services/AuthException.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/BackendError.h"
@@ -21,12 +22,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// QStringLiteral cannot stand inside a coroutine body with this compiler; texts are made with this instead.
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 constexpr char kNoLoginResult[] = "로그인 결과를 받지 못했습니다.";
 constexpr char kUntrustedReturn[] = "허용되지 않은 로그인 복귀 주소입니다.";
 constexpr char kEmptyPushedLink[] = "로그인 결과 URL이 비어 있습니다.";
@@ -41,6 +36,12 @@ constexpr char kAvatarTooLarge[] = "프로필 사진은 10MB 이하만 업로드
 constexpr qsizetype kAvatarLimit = 10 * 1024 * 1024;
 
 BackendClient *g_client = nullptr;
+
+// The host part of one of the app's own deep links ("login-callback" of rovedizoz://login-callback).
+QString hostOf(const char *deepLink)
+{
+    return QUrl(QString::fromLatin1(deepLink)).host();
+}
 
 // The browser sign-in this process is waiting for: its number, and whether its caller has given up on it.
 struct BrowserSignIn
@@ -341,15 +342,15 @@ PaymentReturnEvents *DesktopAuthService::paymentReturnStream()
 std::optional<QUrl> DesktopAuthService::parseTrustedReturnUri(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().toLower() != QLatin1String("rovedizoz"))
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String(app_constants::kDeepLinkScheme))
         return std::nullopt;
     if (!url.userInfo().isEmpty() || url.port() != -1)
         return std::nullopt;
     if (!url.path().isEmpty() && url.path() != QLatin1String("/"))
         return std::nullopt;
     const QString host = url.host().toLower();
-    if (host != QLatin1String("login-callback") && host != QLatin1String("payment-return") &&
-        host != QLatin1String("checkout-return"))
+    if (host != hostOf(app_constants::kLoginCallback) && host != hostOf(app_constants::kPaymentReturn) &&
+        host != hostOf(app_constants::kCheckoutReturn))
         return std::nullopt;
     return url;
 }
@@ -358,7 +359,7 @@ namespace {
 bool isPaymentReturn(const QUrl &trusted)
 {
     const QString host = trusted.host().toLower();
-    return host == QLatin1String("payment-return") || host == QLatin1String("checkout-return");
+    return host == hostOf(app_constants::kPaymentReturn) || host == hostOf(app_constants::kCheckoutReturn);
 }
 } // namespace
 
@@ -403,7 +404,7 @@ QCoro::Task<BackendUser> DesktopAuthService::openOAuthUrl(QString provider)
     if (link.isEmpty())
         throw AuthException(u(kNoLoginResult));
     const std::optional<QUrl> trusted = parseTrustedReturnUri(link);
-    if (!trusted || trusted->host().toLower() != QLatin1String("login-callback"))
+    if (!trusted || trusted->host().toLower() != hostOf(app_constants::kLoginCallback))
         throw AuthException(u(kUntrustedReturn));
     const Session session = co_await client().sessionFromUrl(*trusted);
     co_await saveSession(session);

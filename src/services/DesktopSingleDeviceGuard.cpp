@@ -3,6 +3,7 @@
 #include "core/AppConstants.h"
 #include "core/Clock.h"
 #include "core/HostChannels.h"
+#include "core/Utf8.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
 
@@ -11,11 +12,6 @@
 #include <QSysInfo>
 
 namespace {
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 engine::ValueMap deviceKeyArgs()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/Tokens.h"
+#include "theme/WidgetStyle.h"
 
 // Metrics and text styles of the login screen, in design pixels of the 1450 x 890 canvas.
 namespace theme::login {
@@ -54,6 +54,14 @@ inline constexpr int NoteSectionRadius = 10;
 inline constexpr int FeatureTilePadding = 18;
 inline constexpr int FeatureTileTitleToText = 6;
 inline constexpr int FeatureTileRadius = 14;
+
+// The preview's boxes: white or, for the selected row, near-black, each with a hairline.
+inline constexpr CardStyle PreviewLineBox{.stroke = Color::Stroke, .radius = PreviewLineRadius};
+inline constexpr CardStyle SelectedPreviewLineBox{.fill = Color::Primary, .stroke = Color::Primary,
+                                                  .radius = PreviewLineRadius};
+inline constexpr CardStyle NoteSectionBox{.stroke = Color::Stroke, .radius = NoteSectionRadius};
+inline constexpr CardStyle MiniBox{.fill = Color::FieldBg, .stroke = Color::Stroke, .radius = MiniRadius};
+inline constexpr CardStyle FeatureTileBox{.stroke = Color::Stroke, .radius = FeatureTileRadius};
 
 inline constexpr TextStyle PreviewCardTitle{22, 800, 1.3, Color::Heading};
 inline constexpr TextStyle PreviewCardText{14, 600, 1.55, Color::Body};

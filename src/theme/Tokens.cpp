@@ -37,6 +37,7 @@ QColor color(Color role)
     case Color::MutedFill: return QColor(0xFFF2F4F7u);                // light grey tiles in dialogs
     case Color::PreviewBg: return QColor(0xFFF2F4F7u);                // login preview pane
     case Color::PreviewBarOnDark: return QColor::fromRgba(0x59FFFFFFu); // 35 % white bars on the dark preview row
+    case Color::Transparent: return QColor::fromRgba(0x00000000u);      // flat buttons
     }
     return {};
 }

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QFont>
 
-// Design tokens: design pixels of the 1450 x 890 canvas; unscaled dialogs use the same numbers in window pixels.
+// The base design tokens every screen shares: colours, the text styles of the app theme, spacing and corner radii.
+// Design pixels of the 1450 x 890 canvas; unscaled dialogs use the same numbers in window pixels. A screen's own
+// metrics live in its style header (LoginStyle.h, DialogStyle.h, ...), the UI kit's in WidgetStyle.h.
 namespace theme {
 
 enum class Color {
@@ -41,6 +43,7 @@ enum class Color {
     // login preview pane
     PreviewBg,        // the light-grey pane beside the login form
     PreviewBarOnDark, // placeholder bars on the selected (dark) row of the preview list
+    Transparent,      // nothing drawn: a flat button's fill
 };
 [[nodiscard]] QColor color(Color role);
 
@@ -62,23 +65,12 @@ inline constexpr TextStyle DisplaySmall{40, 800, 1.18, Color::Heading};
 inline constexpr TextStyle TitleMedium{22, 800, 1.3, Color::Heading};
 inline constexpr TextStyle BodyMedium{16, 600, 1.65, Color::Body};
 inline constexpr TextStyle LabelMedium{14, 800, 1.35, Color::Body};
-inline constexpr TextStyle DialogBody{15, 500, 1.5, Color::Body};
-inline constexpr TextStyle DialogButton{14, 800, 1.3, Color::Heading};
 inline constexpr TextStyle SmallHint{12, 600, 1.4, Color::Hint};
 } // namespace text
 
 namespace space {
 inline constexpr int Xs = 4, S = 8, M = 12, L = 16, Xl = 24, Xxl = 32;
 } // namespace space
-
-namespace dialog {
-inline constexpr int Width = 400;          // message and confirmation dialogs, window pixels
-inline constexpr int ButtonPaddingV = 8, ButtonPaddingH = 18, TextButtonPaddingH = 12;
-} // namespace dialog
-
-namespace gate {
-inline constexpr int CardWidth = 420, CardPadding = 32, IconSize = 56, ButtonHeight = 54, ProgressSize = 28;
-} // namespace gate
 
 namespace radius {
 inline constexpr int Button = 8, Field = 10, Card = 16, Dialog = 20;

@@ -1,6 +1,6 @@
 #include "widgets/AppleMark.h"
 
-#include "theme/Styles.h"
+#include "theme/WidgetStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,7 @@
 #include "widgets/BrandMark.h"
 
-#include "theme/Styles.h"
+#include "core/AppConstants.h"
+#include "theme/WidgetStyle.h"
 
 #include "engine/Engine.h"
 
@@ -28,7 +29,7 @@ BrandMark::BrandMark(double logoSize, double titleSize, bool light, QWidget *par
 
 QString BrandMark::logoAssetName()
 {
-    return QStringLiteral("assets/logo-transparent.png");
+    return QString::fromLatin1(app_constants::kLogoAsset);
 }
 
 void BrandMark::setLogo(const QImage &logo)

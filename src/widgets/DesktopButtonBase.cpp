@@ -1,6 +1,6 @@
 #include "widgets/DesktopButtonBase.h"
 
-#include "theme/Styles.h"
+#include "theme/WidgetStyle.h"
 
 #include <QPainter>
 
@@ -8,7 +8,8 @@ DesktopButtonBase::DesktopButtonBase(const theme::ButtonStyle &style, const QStr
                                      QWidget *mark, QWidget *parent)
     : QAbstractButton(parent), m_st(style), m_mark(mark)
 {
-    setFixedHeight(m_st.height);
+    if (m_st.height > 0)
+        setFixedHeight(m_st.height);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Hover repaints, and a click does not pull the focus out of the form's fields; Tab still reaches the button.
     setAttribute(Qt::WA_Hover);
@@ -54,16 +55,26 @@ void DesktopButtonBase::runAction()
     action();
 }
 
+int DesktopButtonBase::hintHeight() const
+{
+    if (m_st.height > 0)
+        return m_st.height;
+    const QFontMetrics fm(m_st.text.font());
+    return (m_st.nativeLabel ? fm.size(Qt::TextSingleLine, m_label).height() : fm.height()) + 2 * m_st.paddingV;
+}
+
 QSize DesktopButtonBase::sizeHint() const
 {
     const QFontMetrics fm(m_st.text.font());
+    if (m_st.nativeLabel && !m_mark)
+        return {2 * m_st.paddingH + fm.size(Qt::TextSingleLine, m_label).width(), hintHeight()};
     const int markWidth = m_mark ? m_mark->width() + m_st.markGap : 0;
-    return {2 * m_st.paddingH + markWidth + fm.horizontalAdvance(m_label), m_st.height};
+    return {2 * m_st.paddingH + markWidth + fm.horizontalAdvance(m_label), hintHeight()};
 }
 
 QSize DesktopButtonBase::minimumSizeHint() const
 {
-    return {2 * m_st.paddingH + (m_mark ? m_mark->width() : 0), m_st.height};
+    return {2 * m_st.paddingH + (m_mark ? m_mark->width() : 0), hintHeight()};
 }
 
 DesktopButtonBase::Content DesktopButtonBase::layoutContent() const
@@ -96,28 +107,41 @@ void DesktopButtonBase::resizeEvent(QResizeEvent *event)
 void DesktopButtonBase::paintEvent(QPaintEvent *)
 {
     // ╭ radius ─────────────────────────────────────────────╮
-    // │ paddingH   [mark] markGap label (centred)   paddingH │ height; fill or borderWidth outline,
-    // ╰──────────────────────────────────────────────────────╯ hover / pressed overlay, disabled colours
+    // │ paddingH   [mark] markGap label (centred)   paddingH │ height (or the label's line and paddingV);
+    // ╰──────────────────────────────────────────────────────╯ fill, borderWidth outline or the label alone,
+    //                                                          hover / pressed overlay, disabled colours
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool enabled = isEnabled();
     const QRectF box = QRectF(rect()).adjusted(m_st.borderWidth / 2.0, m_st.borderWidth / 2.0,
                                                -m_st.borderWidth / 2.0, -m_st.borderWidth / 2.0);
-    if (m_st.filled) {
+    using Shape = theme::ButtonStyle::Shape;
+    if (m_st.shape == Shape::Filled) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme::color(enabled ? m_st.fill : m_st.disabledFill));
-    } else {
+        p.drawRoundedRect(box, m_st.radius, m_st.radius);
+    } else if (m_st.shape == Shape::Outline) {
         p.setPen(QPen(theme::color(m_st.border), m_st.borderWidth));
         p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box, m_st.radius, m_st.radius);
     }
-    p.drawRoundedRect(box, m_st.radius, m_st.radius);
-    if (enabled && (isDown() || underMouse() || hasFocus())) {
+    const std::optional<theme::Color> overlay = isDown() && m_st.pressed ? m_st.pressed : m_st.hover;
+    if (enabled && overlay && (isDown() || underMouse() || hasFocus())) {
         p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(isDown() ? m_st.pressed : m_st.hover));
+        p.setBrush(theme::color(*overlay));
         p.drawRoundedRect(box, m_st.radius, m_st.radius);
     }
     const Content c = layoutContent();
     p.setFont(m_st.text.font());
-    p.setPen(theme::color(enabled ? m_st.label : m_st.disabledLabel));
+    const theme::Color label = !enabled                               ? m_st.disabledLabel
+                               : m_st.hoverLabel && underMouse() ? *m_st.hoverLabel
+                                                                 : m_st.label;
+    p.setPen(theme::color(label));
+    if (m_st.nativeLabel && !m_mark) {
+        const QRect inside = rect().adjusted(m_st.paddingH, m_st.paddingV, -m_st.paddingH, -m_st.paddingV);
+        p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine,
+                   QFontMetrics(m_st.text.font()).elidedText(m_label, Qt::ElideRight, inside.width()));
+        return;
+    }
     p.drawText(c.label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, c.text);
 }

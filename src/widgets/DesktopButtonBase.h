@@ -43,6 +43,7 @@ private:
         QString text;   // elided to fit
     };
     [[nodiscard]] Content layoutContent() const;
+    [[nodiscard]] int hintHeight() const;
     void placeMark();
     void runAction();
 

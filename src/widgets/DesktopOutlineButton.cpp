@@ -1,6 +1,6 @@
 #include "widgets/DesktopOutlineButton.h"
 
-#include "theme/Styles.h"
+#include "theme/WidgetStyle.h"
 
 DesktopOutlineButton::DesktopOutlineButton(const QString &label, Action action, QWidget *mark, QWidget *parent)
     : DesktopButtonBase(theme::style::OutlineButton, label, std::move(action), mark, parent)

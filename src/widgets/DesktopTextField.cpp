@@ -1,6 +1,9 @@
 #include "widgets/DesktopTextField.h"
 
-#include "theme/Styles.h"
+#include "theme/WidgetStyle.h"
+#include "widgets/Icons.h"
+#include "widgets/ThemedLabel.h"
+#include "widgets/WidgetTexts.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -8,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpression>
@@ -29,11 +31,6 @@ const QRegularExpression &hangulPattern()
     return pattern;
 }
 
-QString warningText()
-{
-    return QStringLiteral("한글로 입력되고 있습니다. 한/영 키를 눌러 영문으로 바꿔 주세요.");
-}
-
 // Hidden passwords show "•" whatever the platform style would pick.
 class BulletStyle : public QProxyStyle
 {
@@ -46,51 +43,6 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
-
-// Icons on a 24 x 24 grid, scaled to the box they are drawn in.
-void beginIcon(QPainter &p, const QRectF &box)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(box.topLeft());
-    p.scale(box.width() / 24.0, box.height() / 24.0);
-}
-
-void paintEye(QPainter &p, const QRectF &box, const QColor &color, bool crossed)
-{
-    p.save();
-    beginIcon(p, box);
-    QPainterPath lid;
-    lid.moveTo(1.5, 12);
-    lid.cubicTo(4.5, 5, 19.5, 5, 22.5, 12);
-    lid.cubicTo(19.5, 19, 4.5, 19, 1.5, 12);
-    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(lid);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QPointF(12, 12), 3.3, 3.3);
-    if (crossed) {
-        p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
-    }
-    p.restore();
-}
-
-void paintKeyboard(QPainter &p, const QRectF &box, const QColor &color)
-{
-    p.save();
-    beginIcon(p, box);
-    p.setPen(QPen(color, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    for (const double y : {8.0, 11.5})
-        for (const double x : {5.0, 8.5, 12.0, 15.5})
-            p.drawRect(QRectF(x, y, 2.5, 2.5));
-    p.drawRect(QRectF(7.5, 15, 9, 2));
-    p.restore();
-}
 
 // The eye of a password field; checked while the password is shown in clear.
 class EyeButton : public QAbstractButton
@@ -112,7 +64,7 @@ protected:
         QPainter p(this);
         QRectF icon(0, 0, st().toggleIconSize, st().toggleIconSize);
         icon.moveCenter(QRectF(rect()).center());
-        paintEye(p, icon, theme::color(st().toggleIcon), isChecked());
+        Icons::paint(p, isChecked() ? Icons::Icon::EyeCrossed : Icons::Icon::Eye, icon, theme::color(st().toggleIcon));
     }
 };
 
@@ -129,7 +81,7 @@ protected:
     {
         // warningIconSize keyboard outline with two rows of keys and a space bar, in the warning red
         QPainter p(this);
-        paintKeyboard(p, rect(), theme::color(st().warningText.color));
+        Icons::paint(p, Icons::Icon::Keyboard, rect(), theme::color(st().warningText.color));
     }
 };
 
@@ -172,7 +124,7 @@ DesktopTextField::DesktopTextField(const QString &hint, bool password, KeyboardK
         m_edit->setEchoMode(QLineEdit::Password);
 
         m_toggle = new EyeButton(m_box);
-        m_toggle->setToolTip(QStringLiteral("비밀번호 보기"));
+        m_toggle->setToolTip(widget_texts::showPassword());
         row->addWidget(m_toggle);
         connect(m_toggle, &QAbstractButton::toggled, this, &DesktopTextField::toggleShown);
         // textEdited fires for the user's changes only, so text set by code leaves the warning as it was.
@@ -183,13 +135,8 @@ DesktopTextField::DesktopTextField(const QString &hint, bool password, KeyboardK
         line->setContentsMargins(st().warningIndent, st().warningTop, 0, 0);
         line->setSpacing(st().warningGap);
         line->addWidget(new KeyboardIcon(m_warning), 0, Qt::AlignTop);
-        auto *label = new QLabel(warningText(), m_warning);
-        label->setTextFormat(Qt::PlainText);
+        auto *label = new ThemedLabel(widget_texts::hangulWarning(), st().warningText, m_warning);
         label->setWordWrap(true);
-        label->setFont(st().warningText.font());
-        QPalette warningPalette = label->palette();
-        warningPalette.setColor(QPalette::WindowText, theme::color(st().warningText.color));
-        label->setPalette(warningPalette);
         line->addWidget(label, 1);
         m_warning->hide();
     }
@@ -241,7 +188,7 @@ void DesktopTextField::toggleShown()
     m_shown = m_toggle->isChecked();
     m_edit->setEchoMode(m_shown ? QLineEdit::Normal : QLineEdit::Password);
     applyInputHints();
-    m_toggle->setToolTip(m_shown ? QStringLiteral("비밀번호 가리기") : QStringLiteral("비밀번호 보기"));
+    m_toggle->setToolTip(m_shown ? widget_texts::hidePassword() : widget_texts::showPassword());
 }
 
 void DesktopTextField::submit()

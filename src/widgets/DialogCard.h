@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QVariant>
-#include <QWidget>
+#include "widgets/Card.h"
 
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
 // The body of a message or confirmation dialog: a white card with a bold title, an optional text and a row of
-// buttons, each answering the dialog with its own value. Title and text are plain text, whatever they hold.
-class DialogCard : public QWidget
+// buttons, each answering the dialog with its own yes or no (ask it with OverlayHost::ask<bool>). Title and text
+// are plain text, whatever they hold.
+class DialogCard : public Card
 {
     Q_OBJECT
 public:
@@ -17,19 +17,14 @@ public:
 
     DialogCard(const QString &title, const QString &text, QWidget *parent = nullptr);
 
-    /// Adds a button that closes the dialog with result.
-    QWidget *addButton(const QString &label, ButtonKind kind, const QVariant &result);
-    /// Adds a widget between the text and the buttons.
-    void addContent(QWidget *widget);
+    /// Adds a button that closes the dialog with answer.
+    QWidget *addButton(const QString &label, ButtonKind kind, bool answer);
 
     [[nodiscard]] QLabel *titleLabel() const { return m_title; }
     [[nodiscard]] QLabel *textLabel() const { return m_text; }
     [[nodiscard]] QList<QWidget *> buttons() const { return m_buttons; }
 
     [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QVBoxLayout *m_layout;

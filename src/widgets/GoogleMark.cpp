@@ -1,6 +1,6 @@
 #include "widgets/GoogleMark.h"
 
-#include "theme/Styles.h"
+#include "theme/WidgetStyle.h"
 
 #include <QPainter>
 

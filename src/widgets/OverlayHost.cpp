@@ -9,11 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
-
-namespace {
-QPointer<OverlayHost> g_instance;
-}
 
 // A dialog's answer, held by whoever awaits it. It outlives the dialog's layer on purpose: the layer is deleted
 // once closed, and a resumption queued on an object that is deleted first would never arrive.
@@ -63,17 +60,17 @@ public:
         if (m_closed)
             return;
         m_closed = true;
-        m_result = result;
         hide();
         if (m_host)
             m_host->removeLayer(this);
         deleteLater();
+        if (m_host)
+            Q_EMIT m_host->closed(m_content);
         // Last: whoever awaits the dialog resumes from here and may open the next one.
-        m_answer->answer(result);
-        Q_EMIT closed();
+        if (m_answer)
+            m_answer->answer(result);
     }
 
-    [[nodiscard]] QVariant result() const { return m_result; }
     [[nodiscard]] bool isClosed() const { return m_closed; }
     [[nodiscard]] QWidget *content() const { return m_content; }
 
@@ -87,9 +84,6 @@ public:
             hint.setHeight(std::min(m_content->heightForWidth(hint.width()), height() - 2 * theme::space::Xl));
         m_content->setGeometry(QRect(QPoint((width() - hint.width()) / 2, (height() - hint.height()) / 2), hint));
     }
-
-Q_SIGNALS:
-    void closed();
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -124,14 +118,12 @@ private:
     QPointer<OverlayHost> m_host;
     QPointer<QWidget> m_content;
     OverlayHost::Options m_options;
-    QVariant m_result;
     bool m_closed = false;
     std::shared_ptr<OverlayAnswer> m_answer;
 };
 
 OverlayHost::OverlayHost(QWidget *page) : QWidget(page), m_page(page)
 {
-    g_instance = this;
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
     page->installEventFilter(this);
@@ -144,40 +136,55 @@ OverlayHost::~OverlayHost()
         layer->close(QVariant());
 }
 
-OverlayHost *OverlayHost::instance()
-{
-    return g_instance;
-}
-
 OverlayHost *OverlayHost::of(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = widget_tree::outward(w)) {
         if (auto *host = w->findChild<OverlayHost *>(QString(), Qt::FindDirectChildrenOnly))
             return host;
     }
-    return g_instance;
+    return nullptr;
 }
 
-QCoro::Task<QVariant> OverlayHost::show(QWidget *content, QWidget *owner, Options options)
+OverlayLayer *OverlayHost::addLayer(QWidget *content, QWidget *owner, Options options,
+                                    std::shared_ptr<OverlayAnswer> answer)
 {
     fitToPage();
     QWidget::show();
     raise();
+    auto *layer = new OverlayLayer(this, content, owner, options, std::move(answer));
+    m_layers.push_back(layer);
+    return layer;
+}
+
+QCoro::Task<QVariant> OverlayHost::run(QWidget *content, QWidget *owner, Options options)
+{
     const auto answer = std::make_shared<OverlayAnswer>();
-    m_layers.push_back(new OverlayLayer(this, content, owner, options, answer));
+    addLayer(content, owner, options, answer);
     if (!answer->done)
         co_await qCoro(answer.get(), &OverlayAnswer::answered);
     co_return answer->result;
 }
 
-void OverlayHost::finish(QWidget *contentOrChild, const QVariant &result)
+void OverlayHost::open(QWidget *content, QWidget *owner, Options options)
+{
+    addLayer(content, owner, options, nullptr);
+}
+
+void OverlayHost::close(QWidget *contentOrChild, const QVariant &answer)
 {
     for (QWidget *w = contentOrChild; w; w = w->parentWidget()) {
         if (auto *layer = qobject_cast<OverlayLayer *>(w)) {
-            layer->close(result);
+            layer->close(answer);
             return;
         }
     }
+}
+
+bool OverlayHost::isOpen(const QWidget *content) const
+{
+    return content && std::any_of(m_layers.begin(), m_layers.end(), [content](const OverlayLayer *layer) {
+               return layer->content() == content && !layer->isClosed();
+           });
 }
 
 QWidget *OverlayHost::topDialog() const

@@ -5,13 +5,17 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
+class OverlayAnswer;
 class OverlayLayer;
 
 // The one place dialogs appear: a child of the app's top-level page that covers it with a dimmed barrier and
 // centres each dialog in window pixels (never scaled with the design canvas). Dialogs stack when nested. A dialog
-// belongs to the widget that opened it and closes, answering nothing, when that widget goes.
+// belongs to the widget that opened it and closes, answering nothing, when that widget goes. Answers are typed: a
+// dialog finishes with a value and the one who asked gets it as an optional of that type.
 class OverlayHost : public QWidget
 {
     Q_OBJECT
@@ -19,9 +23,8 @@ public:
     explicit OverlayHost(QWidget *page);
     ~OverlayHost() override;
 
-    /// The host of the window a widget is in, through design canvases too; else the process-wide one.
+    /// The host of the window a widget is in, through design canvases too; null outside any.
     [[nodiscard]] static OverlayHost *of(QWidget *widget);
-    [[nodiscard]] static OverlayHost *instance();
 
     struct Options
     {
@@ -29,22 +32,50 @@ public:
         bool closeOnEscape = true;
     };
 
-    /// Shows content until it calls OverlayHost::finish (or the barrier, Escape or the owner closes it) and
-    /// returns its answer; an invalid QVariant means it was dismissed. Ownership of content passes to the host.
-    [[nodiscard]] QCoro::Task<QVariant> show(QWidget *content, QWidget *owner, Options options);
-    [[nodiscard]] QCoro::Task<QVariant> show(QWidget *content, QWidget *owner) { return show(content, owner, Options{}); }
+    /// Shows content until it answers (OverlayHost::finish) or is dismissed (the barrier, Escape, dismiss, the
+    /// owner going) and returns the answer: nothing when dismissed or when the answer is not a T. Ownership of
+    /// content passes to the host.
+    template<typename T>
+    [[nodiscard]] QCoro::Task<std::optional<T>> ask(QWidget *content, QWidget *owner, Options options)
+    {
+        const QVariant answer = co_await run(content, owner, options);
+        if (!answer.isValid() || answer.metaType() != QMetaType::fromType<T>())
+            co_return std::nullopt;
+        co_return answer.value<T>();
+    }
+    template<typename T> [[nodiscard]] QCoro::Task<std::optional<T>> ask(QWidget *content, QWidget *owner)
+    {
+        return ask<T>(content, owner, Options{});
+    }
+    /// Shows content as ask does, for a dialog whose answer nobody waits for (a message with one button).
+    void open(QWidget *content, QWidget *owner, Options options);
+    void open(QWidget *content, QWidget *owner) { open(content, owner, Options{}); }
 
     /// Answers the dialog that content (or a widget inside it) belongs to.
-    static void finish(QWidget *contentOrChild, const QVariant &result);
+    template<typename T> static void finish(QWidget *contentOrChild, T answer)
+    {
+        close(contentOrChild, QVariant::fromValue(std::move(answer)));
+    }
+    /// Closes the dialog that content (or a widget inside it) belongs to, answering nothing.
+    static void dismiss(QWidget *contentOrChild) { close(contentOrChild, QVariant()); }
 
+    /// Whether content is shown as a dialog of this host and has not closed yet.
+    [[nodiscard]] bool isOpen(const QWidget *content) const;
     [[nodiscard]] int openDialogs() const { return int(m_layers.size()); }
     [[nodiscard]] QWidget *topDialog() const;
+
+Q_SIGNALS:
+    /// A dialog closed, whichever way; emitted before whoever awaits it resumes.
+    void closed(QWidget *content);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class OverlayLayer;
+    [[nodiscard]] QCoro::Task<QVariant> run(QWidget *content, QWidget *owner, Options options);
+    OverlayLayer *addLayer(QWidget *content, QWidget *owner, Options options, std::shared_ptr<OverlayAnswer> answer);
+    static void close(QWidget *contentOrChild, const QVariant &answer);
     void removeLayer(OverlayLayer *layer);
     void fitToPage();
 

@@ -1,9 +1,10 @@
-#include "app/AppReleaseGate.h"
+#include "services/AppReleaseGate.h"
 #include "AppSeams.h"
 #include "RunTask.h"
 #include "app/DesktopAppGate.h"
 #include "core/Settings.h"
 #include "services/AppReleaseService.h"
+#include "widgets/DesktopButtonBase.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 
@@ -183,7 +184,7 @@ void TestAppReleaseGate::gateOutcome()
     QTRY_VERIFY(f.gate->finished());
     QCOMPARE(f.gate->forced(), forced);
     if (forced)
-        QCOMPARE(f.gate->currentScreen()->objectName(), QStringLiteral("forcedUpdateScreen"));
+        QCOMPARE(f.gate->currentScreen(), f.gate->forcedUpdateScreen());
     else
         QCOMPARE(f.gate->currentScreen(), f.behind);
     QTest::qWait(30);
@@ -208,7 +209,7 @@ void TestAppReleaseGate::updateOfferOpensDownload()
     GateFixture f(rules(R"({"latestVersion":"1.0.13","downloadUrl":"https://velmora.example/dl"})"));
     QTRY_COMPARE(f.overlay->openDialogs(), 1);
     auto buttons = f.dialog()->buttons();
-    QCOMPARE(qobject_cast<QPushButton *>(buttons.value(0))->text(), QStringLiteral("나중에"));
+    QCOMPARE(qobject_cast<DesktopButtonBase *>(buttons.value(0))->label(), QStringLiteral("나중에"));
     QTest::mouseClick(buttons.value(1), Qt::LeftButton);
     QTRY_COMPARE(f.overlay->openDialogs(), 0);
     QTRY_COMPARE(launched, QStringList{QStringLiteral("https://velmora.example/dl")});
@@ -237,8 +238,9 @@ void TestAppReleaseGate::forcedScreenNeverGivesWay()
         texts << l->text();
     QVERIFY(texts.contains(QStringLiteral("업데이트가 필요합니다")));
     QVERIFY(texts.contains(QStringLiteral("https://velmora.example/dl")));
-    auto *download = f.gate->currentScreen()->findChild<QPushButton *>();
-    QCOMPARE(download->text(), QStringLiteral("최신 버전 다운로드"));
+    auto *download = f.gate->currentScreen()->findChild<DesktopButtonBase *>();
+    QVERIFY(download);
+    QCOMPARE(download->label(), QStringLiteral("최신 버전 다운로드"));
     QTest::mouseClick(download, Qt::LeftButton);
     QTRY_COMPARE(launched, QStringList{QStringLiteral("https://velmora.example/dl")});
     QCOMPARE(f.overlay->openDialogs(), 0);

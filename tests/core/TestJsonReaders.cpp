@@ -25,6 +25,12 @@ private Q_SLOTS:
     void dates();
     void keyOrderAndNumberKindsSurvive();
     void badInputNeverThrows();
+    void parseInt_data();
+    void parseInt();
+    void parseDate_data();
+    void parseDate();
+    void stringLists_data();
+    void stringLists();
 };
 
 void TestJsonReaders::text_data()
@@ -129,6 +135,97 @@ void TestJsonReaders::badInputNeverThrows()
     QVERIFY(json::array(Json("x")).is_array());
     QCOMPARE(json::stringList(parsed(R"([1,"a",null,true])"_qba)),
              QStringList({QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("true")}));
+}
+
+void TestJsonReaders::parseInt_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("plain");
+    QTest::addColumn<qint64>("withFallback");  // fallback 99
+    QTest::newRow("integer as is") << R"({"v":-7})"_qba << qint64(-7) << qint64(-7);
+    QTest::newRow("real cut towards zero, not rounded") << R"({"v":7.9})"_qba << qint64(7) << qint64(7);
+    QTest::newRow("whole number in text") << R"({"v":"7"})"_qba << qint64(7) << qint64(7);
+    QTest::newRow("text with a fraction does not read") << R"({"v":"12.5"})"_qba << qint64(0) << qint64(99);
+    QTest::newRow("true is no number") << R"({"v":true})"_qba << qint64(0) << qint64(99);
+    QTest::newRow("empty text") << R"({"v":""})"_qba << qint64(0) << qint64(99);
+    QTest::newRow("null") << R"({"v":null})"_qba << qint64(0) << qint64(99);
+    QTest::newRow("missing") << R"({})"_qba << qint64(0) << qint64(99);
+    QTest::newRow("zero is a value, not a miss") << R"({"v":0})"_qba << qint64(0) << qint64(0);
+    QTest::newRow("object is no number") << R"({"v":{"n":1}})"_qba << qint64(0) << qint64(99);
+    QTest::newRow("beyond 32 bits") << R"({"v":"10737418240"})"_qba << qint64(10737418240) << qint64(10737418240);
+    QTest::newRow("real beyond 64 bits is no number") << R"({"v":1e30})"_qba << qint64(0) << qint64(99);
+}
+
+void TestJsonReaders::parseInt()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, plain);
+    QFETCH(qint64, withFallback);
+    const Json v = json::at(parsed(json), "v");
+    QCOMPARE(json::parseInt(v), plain);
+    QCOMPARE(json::parseIntWithFallback(v, 99), withFallback);
+}
+
+void TestJsonReaders::parseDate_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("expected");  // ISO text of the result in its own spec; "" for nothing
+    QTest::addColumn<int>("spec");
+    QTest::newRow("Z gives a UTC instant") << R"({"v":"2024-03-01T10:00:00Z"})"_qba
+                                           << QStringLiteral("2024-03-01T10:00:00Z") << int(Qt::UTC);
+    QTest::newRow("offset gives the UTC instant") << R"({"v":"2024-03-01T19:00:00+09:00"})"_qba
+                                                  << QStringLiteral("2024-03-01T10:00:00Z") << int(Qt::UTC);
+    QTest::newRow("no zone stays local, not UTC") << R"({"v":"2024-03-01T10:00:00"})"_qba
+                                                  << QStringLiteral("2024-03-01T10:00:00") << int(Qt::LocalTime);
+    QTest::newRow("bare date is local midnight") << R"({"v":"2024-03-01"})"_qba << QStringLiteral("2024-03-01T00:00:00")
+                                                 << int(Qt::LocalTime);
+    QTest::newRow("postgres form with a short zone") << R"({"v":"2024-03-01 10:00:00.123456+00"})"_qba
+                                                     << QStringLiteral("2024-03-01T10:00:00Z") << int(Qt::UTC);
+    QTest::newRow("unreadable text") << R"({"v":"어제"})"_qba << QString() << 0;
+    QTest::newRow("number is no date") << R"({"v":1709287200})"_qba << QString() << 0;
+    QTest::newRow("null") << R"({"v":null})"_qba << QString() << 0;
+}
+
+void TestJsonReaders::parseDate()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, expected);
+    QFETCH(int, spec);
+    const auto date = json::parseDate(json::at(parsed(json), "v"));
+    if (expected.isEmpty()) {
+        QVERIFY(!date);
+        return;
+    }
+    QVERIFY(date);
+    QCOMPARE(int(date->timeSpec()), spec);
+    QCOMPARE(date->toString(Qt::ISODate), expected);
+}
+
+void TestJsonReaders::stringLists_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QStringList>("nonBlank");
+    QTest::addColumn<QStringList>("trimmed");
+    QTest::newRow("number, null and blank") << R"([12,null,"  "])"_qba << QStringList{QStringLiteral("12")}
+                                            << QStringList{QStringLiteral("12")};
+    QTest::newRow("kept texts keep their spaces only in the first")
+        << R"([" a ","b"])"_qba << QStringList{QStringLiteral(" a "), QStringLiteral("b")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("not a list") << R"("a,b")"_qba << QStringList() << QStringList();
+    QTest::newRow("object element as its JSON") << R"([{"k":1}])"_qba << QStringList{QStringLiteral(R"({"k":1})")}
+                                                << QStringList{QStringLiteral(R"({"k":1})")};
+}
+
+void TestJsonReaders::stringLists()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, nonBlank);
+    QFETCH(QStringList, trimmed);
+    const Json v = parsed(json);
+    QCOMPARE(json::nonBlankStrings(v), nonBlank);
+    QCOMPARE(json::trimmedStrings(v), trimmed);
+    QVERIFY(!json::asMap(v).has_value());
+    QVERIFY(json::asMap(parsed(R"({"a":1})"_qba)).has_value());
 }
 
 QTEST_GUILESS_MAIN(TestJsonReaders)

@@ -8,6 +8,8 @@ class TestSettings : public QObject
 private Q_SLOTS:
     void environmentWinsOverFileOverDefault();
     void defaultsPointAtLoopback();
+    void fileValues_data();
+    void fileValues();
 };
 
 void TestSettings::environmentWinsOverFileOverDefault()
@@ -30,6 +32,39 @@ void TestSettings::defaultsPointAtLoopback()
     QCOMPARE(s.anonKey.size(), 208);
     QCOMPARE(s.restSigningKey.size(), 43);
     QCOMPARE(s.trustedDownloadHosts.size(), 2);
+}
+
+void TestSettings::fileValues_data()
+{
+    QTest::addColumn<QString>("envKey");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("anonKey");
+    QTest::addColumn<qint64>("deviceSalt");
+    QTest::newRow("salt written as a JSON number") << QString() << R"({"rest_device_salt":42})"_qba
+                                                   << QString() << qint64(42);
+    QTest::newRow("salt written as text") << QString() << R"({"rest_device_salt":"43"})"_qba << QString()
+                                          << qint64(43);
+    QTest::newRow("empty variable falls through to the file") << u""_qs << R"({"anon_key":"file-key"})"_qba
+                                                              << u"file-key"_qs << qint64(1103);
+    QTest::newRow("null in the file is no value") << QString() << R"({"anon_key":null,"rest_device_salt":null})"_qba
+                                                  << QString() << qint64(1103);
+    QTest::newRow("file that is no object") << QString() << R"([{"rest_device_salt":42}])"_qba << QString()
+                                            << qint64(1103);
+}
+
+void TestSettings::fileValues()
+{
+    QFETCH(QString, envKey);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, anonKey);
+    QFETCH(qint64, deviceSalt);
+    QHash<QString, QString> environment;
+    if (!envKey.isNull())
+        environment.insert(QStringLiteral("VELMORA_ANON_KEY"), envKey);
+    const Settings s = Settings::load(environment, file);
+    const Settings defaults = Settings::load({}, {});
+    QCOMPARE(s.anonKey, anonKey.isEmpty() ? defaults.anonKey : anonKey);
+    QCOMPARE(s.restDeviceSalt, deviceSalt);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -1,4 +1,5 @@
 #include "core/AuthBaseUrl.h"
+#include "protocol/SettingsReader.h"
 
 #include <QTest>
 
@@ -20,12 +21,16 @@ void TestAuthBaseUrl::backendFromSettings_data()
     QTest::newRow("default is the devbackend") << QString() << QByteArray() << u"http://127.0.0.1:54321"_qs;
     QTest::newRow("environment wins over the file")
         << u"https://env.example"_qs << R"({"backend_url":"https://file.example"})"_qba << u"https://env.example"_qs;
-    QTest::newRow("file when no environment") << QString() << R"({"backend_url":"https://file.example/"})"_qba
-                                              << u"https://file.example"_qs;
-    QTest::newRow("trailing slashes removed") << u"https://env.example//"_qs << QByteArray()
-                                              << u"https://env.example"_qs;
+    QTest::newRow("file when no environment")
+        << QString() << R"({"backend_url":"https://file.example/"})"_qba << u"https://file.example"_qs;
+    QTest::newRow("trailing slashes removed")
+        << u"https://env.example//"_qs << QByteArray() << u"https://env.example"_qs;
     QTest::newRow("broken file") << QString() << "{not json"_qba << u"http://127.0.0.1:54321"_qs;
     QTest::newRow("empty value in file") << QString() << R"({"backend_url":""})"_qba << u"http://127.0.0.1:54321"_qs;
+    // The app reads a non-string setting by its text; the host must approve the backend the app then uses.
+    QTest::newRow("number in the file read as the app reads it") << QString() << R"({"backend_url":5})"_qba << u"5"_qs;
+    QTest::newRow("file that is no object")
+        << QString() << R"(["https://file.example"])"_qba << u"http://127.0.0.1:54321"_qs;
 }
 
 void TestAuthBaseUrl::backendFromSettings()
@@ -36,7 +41,7 @@ void TestAuthBaseUrl::backendFromSettings()
     QHash<QString, QString> environment;
     if (!env.isEmpty())
         environment.insert(QStringLiteral("VELMORA_BACKEND_URL"), env);
-    QCOMPARE(host::backendUrlFromSettings(environment, file), expected);
+    QCOMPARE(protocol::SettingsReader(environment, file).backendUrl(), expected);
 }
 
 void TestAuthBaseUrl::approval_data()
@@ -55,7 +60,7 @@ void TestAuthBaseUrl::approval_data()
     QTest::newRow("host continued") << u"https://backend.example"_qs
                                     << u"https://backend.example.evil/auth/v1/authorize"_qs << false;
     QTest::newRow("user information") << u"https://backend.example"_qs
-                                       << u"https://backend.example@evil.example/auth/v1/"_qs << false;
+                                      << u"https://backend.example@evil.example/auth/v1/"_qs << false;
     QTest::newRow("other scheme") << u"https://backend.example"_qs << u"http://backend.example/auth/v1/authorize"_qs
                                   << false;
     QTest::newRow("Kelvin sign is no k") << u"https://backend.example"_qs

@@ -126,7 +126,7 @@ void TestReleaseFetch::gateFollowsBackendRules()
     QCOMPARE(f.gate->rules().has_value(), hasRules);
     QCOMPARE(f.gate->forced(), forced);
     if (forced) {
-        QCOMPARE(f.gate->currentScreen()->objectName(), QStringLiteral("forcedUpdateScreen"));
+        QCOMPARE(f.gate->currentScreen(), f.gate->forcedUpdateScreen());
         QVERIFY(!f.behind);
     } else {
         QCOMPARE(f.gate->currentScreen(), f.behind);

@@ -20,8 +20,11 @@ namespace app_seams {
 /// The process-wide settings are `settings` for the scope; the ones before after.
 [[nodiscard]] inline SeamScope settings(const Settings &settings)
 {
-    const Settings before = Settings::current();
-    return SeamScope([settings]() { Settings::setCurrent(settings); }, [before]() { Settings::setCurrent(before); });
+    return SeamScope(SeamScope::Arm([settings]() -> std::function<void()> {
+        const Settings before = Settings::current();
+        Settings::setCurrent(settings);
+        return [before]() { Settings::setCurrent(before); };
+    }));
 }
 
 /// The auth service talks through `client` for the scope; through `after` (none: the default client) after.

@@ -7,6 +7,11 @@
 #include "core/HostChannels.h"
 #include "engine/BinaryMessenger.h"
 #include "engine/MethodChannel.h"
+#include "protocol/AppStorage.h"
+#include "protocol/AuthCallback.h"
+#include "protocol/AuthSession.h"
+#include "protocol/Keychain.h"
+#include "protocol/ProfileImage.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -46,41 +51,45 @@ public:
     ~FakeHost() { host_channels::setMessengerForTesting(nullptr); }
 
     [[nodiscard]] engine::BinaryMessenger *hostSide() { return m_messenger.host(); }
-    [[nodiscard]] QString appDataFolder() const { return appData.filePath(QStringLiteral("Velmora AI")); }
+    [[nodiscard]] QString appDataFolder() const
+    {
+        return appData.filePath(QString::fromUtf8(protocol::app_storage::kFolderName));
+    }
 
     /// Pushes a deep link to the app as the host does for one no sign-in waits for.
     void pushDeepLink(const QString &link)
     {
-        engine::MethodChannel(m_messenger.host(), QStringLiteral("velmora.ai/auth_callback"))
-            .invokeWithoutReply(QStringLiteral("authCallback"), link);
+        engine::MethodChannel(m_messenger.host(), QString::fromLatin1(protocol::auth_callback::kChannel))
+            .invokeWithoutReply(QString::fromLatin1(protocol::auth_callback::kAuthCallback), link);
     }
 
 private:
     void serveKeychain()
     {
-        engine::MethodChannel(m_messenger.host(), QStringLiteral("velmora.ai/keychain"))
+        namespace keys = protocol::keychain;
+        engine::MethodChannel(m_messenger.host(), QString::fromLatin1(keys::kChannel))
             .setHandler([this](const engine::MethodCall &call, engine::MethodResponder r) {
-                const auto key = call.arguments.stringArg(QStringLiteral("key"));
+                const auto key = call.arguments.stringArg(QString::fromLatin1(keys::kKey));
                 keychainLog << call.method + QLatin1Char(' ') + key.value_or(QString());
                 if (keychainUnavailable) {
                     r.error(QStringLiteral("keychain_unavailable"), QStringLiteral("no store"));
                     return;
                 }
-                if (call.method == QLatin1String("read")) {
+                if (call.method == QLatin1String(keys::kRead)) {
                     ++keychainReads;
                     if (!keychain.contains(*key))
                         r.success();
                     else
                         r.success(keychain.value(*key));
-                } else if (call.method == QLatin1String("write")) {
+                } else if (call.method == QLatin1String(keys::kWrite)) {
                     ++keychainWrites;
                     if (keychainWritesFail) {
                         r.success(false);
                         return;
                     }
-                    keychain.insert(*key, call.arguments.stringArg(QStringLiteral("value")).value_or(QString()));
+                    keychain.insert(*key, call.arguments.stringArg(QString::fromLatin1(keys::kValue)).value_or(QString()));
                     r.success(true);
-                } else if (call.method == QLatin1String("delete")) {
+                } else if (call.method == QLatin1String(keys::kDelete)) {
                     keychain.remove(*key);
                     r.success(true);
                 } else {
@@ -91,10 +100,11 @@ private:
 
     void serveAppStorage()
     {
-        engine::MethodChannel(m_messenger.host(), QStringLiteral("velmora.ai/app_storage"))
+        engine::MethodChannel(m_messenger.host(), QString::fromLatin1(protocol::app_storage::kChannel))
             .setHandler([this](const engine::MethodCall &, engine::MethodResponder r) {
                 if (appStorageFails)
-                    r.error(QStringLiteral("app_storage_unavailable"), QStringLiteral("Failed to resolve LocalAppData path"));
+                    r.error(protocol::app_storage::kUnavailable.codeText(),
+                            protocol::app_storage::kUnavailable.messageText());
                 else
                     r.success(appDataFolder());
             });
@@ -102,14 +112,15 @@ private:
 
     void serveAuth()
     {
-        engine::MethodChannel(m_messenger.host(), QStringLiteral("velmora.ai/auth_session"))
+        engine::MethodChannel(m_messenger.host(), QString::fromLatin1(protocol::auth_session::kChannel))
             .setHandler([this](const engine::MethodCall &call, engine::MethodResponder r) {
-                const QString url = call.arguments.stringArg(QStringLiteral("url")).value_or(QString());
+                const QString url =
+                    call.arguments.stringArg(QString::fromLatin1(protocol::auth_session::kUrl)).value_or(QString());
                 startedAuthUrls << url;
                 if (onStartAuthSession)
                     onStartAuthSession(url, r);
             });
-        engine::MethodChannel(m_messenger.host(), QStringLiteral("velmora.ai/auth_callback"))
+        engine::MethodChannel(m_messenger.host(), QString::fromLatin1(protocol::auth_callback::kChannel))
             .setHandler([this](const engine::MethodCall &, engine::MethodResponder r) {
                 engine::ValueList list;
                 for (const QString &link : pendingLinks)
@@ -121,7 +132,7 @@ private:
 
     void servePicker()
     {
-        engine::MethodChannel(m_messenger.host(), QStringLiteral("velmora.ai/profile_image"))
+        engine::MethodChannel(m_messenger.host(), QString::fromLatin1(protocol::profile_image::kChannel))
             .setHandler([this](const engine::MethodCall &, engine::MethodResponder r) {
                 if (pickError)
                     r.error(pickError->first, pickError->second);

@@ -3,6 +3,9 @@
 // A seam a test sets (a clock, a fake, an environment variable, the settings, any process-wide static) is put
 // back when the scope ends, also when a failing check returns from the test function early, so the next test
 // never starts on the last one's fake or on a pointer to an object already gone.
+//
+// A fixture may keep a scope as a member and assign a new one in each init(): the assignment puts the old seam
+// back before the new one takes its place, so "what was there before" is always the state from before the first.
 
 #include <QByteArray>
 
@@ -13,21 +16,40 @@
 class SeamScope
 {
 public:
+    /// Sets the seam and answers what puts it back; run again when a member scope is replaced (see above).
+    using Arm = std::function<std::function<void()>()>;
+
     SeamScope() = default;
-    /// `restore` runs once, when the scope ends (or on restore()).
-    explicit SeamScope(std::function<void()> restore) : m_restore(std::move(restore)) {}
+    /// arm() now; what it answered when the scope ends.
+    explicit SeamScope(Arm arm) : m_arm(std::move(arm)) { m_restore = m_arm(); }
     /// set() now, `restore` when the scope ends.
-    SeamScope(const std::function<void()> &set, std::function<void()> restore) : m_restore(std::move(restore))
+    SeamScope(std::function<void()> set, std::function<void()> restore)
+        : SeamScope(Arm([set = std::move(set), restore = std::move(restore)]() {
+              set();
+              return restore;
+          }))
     {
-        set();
     }
-    SeamScope(SeamScope &&other) noexcept : m_restore(std::exchange(other.m_restore, nullptr)) {}
+    SeamScope(SeamScope &&other) noexcept
+        : m_arm(std::exchange(other.m_arm, nullptr)), m_restore(std::exchange(other.m_restore, nullptr))
+    {
+    }
     SeamScope &operator=(SeamScope &&other) noexcept
     {
-        if (this != &other) {
+        if (this == &other)
+            return *this;
+        if (m_restore && other.m_restore) {
+            // The newer seam was set on top of this one: take both off in the reverse order, then set the newer
+            // one again on the state from before, which is what it will put back.
+            other.restore();
             restore();
-            m_restore = std::exchange(other.m_restore, nullptr);
+            m_arm = std::exchange(other.m_arm, nullptr);
+            m_restore = m_arm();
+            return *this;
         }
+        restore();
+        m_arm = std::exchange(other.m_arm, nullptr);
+        m_restore = std::exchange(other.m_restore, nullptr);
         return *this;
     }
     SeamScope(const SeamScope &) = delete;
@@ -45,17 +67,21 @@ public:
     /// absence, comes back after.
     [[nodiscard]] static SeamScope environment(const char *name, const std::optional<QByteArray> &value)
     {
-        const std::optional<QByteArray> before =
-            qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
         const auto put = [name](const std::optional<QByteArray> &v) {
             if (v)
                 qputenv(name, *v);
             else
                 qunsetenv(name);
         };
-        return SeamScope([=]() { put(value); }, [=]() { put(before); });
+        return SeamScope(Arm([=]() -> std::function<void()> {
+            const std::optional<QByteArray> before =
+                qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+            put(value);
+            return [=]() { put(before); };
+        }));
     }
 
 private:
+    Arm m_arm;
     std::function<void()> m_restore;
 };

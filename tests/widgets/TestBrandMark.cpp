@@ -1,4 +1,4 @@
-#include "theme/Styles.h"
+#include "theme/WidgetStyle.h"
 #include "widgets/BrandMark.h"
 
 #include <QPainter>

@@ -1,4 +1,5 @@
-#include "theme/Styles.h"
+#include "theme/WidgetStyle.h"
+#include "widgets/DesktopButton.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/GoogleMark.h"
@@ -33,6 +34,12 @@ std::pair<int, int> columnsOf(const QImage &image, const QColor &color, int from
     return {first, last};
 }
 
+// The same, over the middle third of the rows only, where the rounded corners never reach: the label's ink.
+std::pair<int, int> labelColumnsOf(const QImage &image, const QColor &color)
+{
+    return columnsOf(image.copy(0, image.height() / 3, image.width(), image.height() / 3), color);
+}
+
 QImage renderOnWhite(QWidget &widget)
 {
     QImage image(widget.size(), QImage::Format_ARGB32);
@@ -53,6 +60,8 @@ private Q_SLOTS:
     void disabledFillIsFaint();
     void labelCentredWithoutMark();
     void markThenGapThenLabel();
+    void labelSizedVariants_data();
+    void labelSizedVariants();
 };
 
 void TestDesktopButtons::actionDecidesEnabledAndClicks_data()
@@ -165,6 +174,56 @@ void TestDesktopButtons::markThenGapThenLabel()
     // Mark, gap and label together are centred.
     const double centre = (mark->x() + last + 1) / 2.0;
     QVERIFY2(std::abs(centre - 150.0) <= 1.5, qPrintable(QStringLiteral("content centred at %1").arg(centre)));
+}
+
+void TestDesktopButtons::labelSizedVariants_data()
+{
+    QTest::addColumn<const theme::ButtonStyle *>("style");
+    QTest::addColumn<QColor>("fill");   // at the button's top edge, away from the corners
+    QTest::addColumn<QColor>("label");
+    QTest::addColumn<QColor>("hoverLabel");
+    const QColor white = theme::color(theme::Color::SurfaceBg);
+    QTest::newRow("filled dialog button: near-black under a white label")
+        << &theme::style::DialogButton << theme::color(theme::Color::Primary)
+        << theme::color(theme::Color::OnPrimary) << theme::color(theme::Color::OnPrimary);
+    QTest::newRow("danger: red fill, or a destructive choice looks like any other")
+        << &theme::style::DialogDangerButton << theme::color(theme::Color::Danger)
+        << theme::color(theme::Color::OnPrimary) << theme::color(theme::Color::OnPrimary);
+    QTest::newRow("text button paints no fill over the card")
+        << &theme::style::DialogTextButton << white << theme::color(theme::Color::Heading)
+        << theme::color(theme::Color::Heading);
+    QTest::newRow("form text button darkens its label under the mouse")
+        << &theme::style::FormTextButton << white << theme::color(theme::Color::Body)
+        << theme::color(theme::Color::Heading);
+}
+
+void TestDesktopButtons::labelSizedVariants()
+{
+    QFETCH(const theme::ButtonStyle *, style);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, label);
+    QFETCH(QColor, hoverLabel);
+    const QString text = QStringLiteral("지금 받기");
+    DesktopButton button(*style, text, [] {});
+    // As large as the label with the paddings around it: the whole label shows, nothing is elided.
+    button.resize(button.sizeHint());
+    const QSize textSize = QFontMetrics(style->text.font()).size(Qt::TextSingleLine, text);
+    QCOMPARE(button.size(), textSize + QSize(2 * style->paddingH, 2 * style->paddingV));
+
+    const QImage idle = renderOnWhite(button);
+    QCOMPARE(idle.pixelColor(button.width() / 2, 1), fill);
+    const auto [first, last] = labelColumnsOf(idle, label);
+    QVERIFY2(first >= style->paddingH - 1 && last <= button.width() - style->paddingH,
+             qPrintable(QStringLiteral("label ink %1..%2 in %3").arg(first).arg(last).arg(button.width())));
+
+    button.setAttribute(Qt::WA_UnderMouse, true);
+    const QImage hovered = renderOnWhite(button);
+    QVERIFY(labelColumnsOf(hovered, hoverLabel).first >= 0);
+    button.setAttribute(Qt::WA_UnderMouse, false);
+
+    button.setEnabled(false);
+    const QImage off = renderOnWhite(button);
+    QCOMPARE(labelColumnsOf(off, label).first, -1);
 }
 
 QTEST_MAIN(TestDesktopButtons)

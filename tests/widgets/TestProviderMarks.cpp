@@ -1,4 +1,4 @@
-#include "theme/Styles.h"
+#include "theme/WidgetStyle.h"
 #include "widgets/AppleMark.h"
 #include "widgets/GoogleMark.h"
 

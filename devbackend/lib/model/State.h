@@ -34,6 +34,8 @@ public:
     [[nodiscard]] qint64 seedVersion() const;
     /// Goes back to the seed last loaded (tests and demos start over without a restart).
     void resetToSeed();
+    /// The data folder, empty when the state lives in memory only.
+    [[nodiscard]] const QString &dataDir() const { return m_dataDir; }
     /// Writes the state to the data folder, if there is one.
     void save();
 

@@ -1,18 +1,19 @@
 #include "features/auth/presentation/DesktopLoginScreen.h"
 
-#include "app/AppNavigator.h"
 #include "core/Clock.h"
+#include "core/Utf8.h"
 #include "core/async/WithinLimit.h"
+#include "features/auth/presentation/AuthTexts.h"
 #include "features/auth/presentation/DesktopPasswordResetDialog.h"
 #include "features/auth/presentation/DesktopSignupDialog.h"
 #include "features/auth/presentation/LoginPanel.h"
 #include "features/auth/presentation/LoginTextAction.h"
 #include "features/auth/presentation/PreviewPanel.h"
-#include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/UserMessage.h"
 #include "theme/LoginStyle.h"
+#include "widgets/Card.h"
 #include "widgets/DesignCanvas.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -26,36 +27,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-
 namespace {
 
-// QStringLiteral cannot stand inside a coroutine body with this compiler; texts are made with this instead.
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-constexpr char kSignInLabel[] = "로그인";
-constexpr char kBusyLabel[] = "확인 중...";
-constexpr char kOk[] = "확인";
-
-constexpr char kCheckInputTitle[] = "로그인 정보를 확인해주세요";
-constexpr char kFillBoth[] = "이메일과 비밀번호를 모두 입력해야 합니다.";
-constexpr char kNeedsCheckTitle[] = "로그인 확인 필요";
-constexpr char kNoUser[] = "Supabase 응답에서 사용자 정보를 받지 못했습니다.";
-constexpr char kFailedTitle[] = "로그인 실패";
-constexpr char kEmailTooSlow[] = "로그인 응답이 지연되고 있습니다. 다시 시도해 주세요.";
-constexpr char kNoConnection[] = "Supabase 연결을 확인하지 못했습니다.";
-
-constexpr char kProviderFailedSuffix[] = " 로그인 실패";
-constexpr char kBrowserNotCompleted[] = "로그인을 완료하지 못했습니다.";
-constexpr char kBrowserTooSlow[] = "로그인이 완료되지 않았습니다. 다시 시도해 주세요.";
-constexpr char kBrowserNotOpened[] = "로그인 창을 열지 못했습니다.";
-constexpr char kGoogle[] = "Google";
-constexpr char kApple[] = "Apple";
-
-constexpr char kPasswordChangedTitle[] = "비밀번호 변경 완료";
-constexpr char kSignInWithNewPassword[] = "새 비밀번호로 로그인해주세요.";
+using namespace auth_texts::login_words;
 
 // How the backend's auth messages read for the user: the first row whose needle the lower-cased message holds.
 struct Wording
@@ -102,27 +76,16 @@ ErrorWording browserSignInWording()
 // --- The card ----------------------------------------------------------------------------------------------
 
 // The white card on the design canvas: the form panel beside the preview pane.
-class LoginBody : public QWidget
+class LoginBody : public Card
 {
 public:
-    LoginBody(LoginPanel *form, QWidget *parent = nullptr) : QWidget(parent)
+    LoginBody(LoginPanel *form, QWidget *parent = nullptr) : Card(theme::style::Card, parent)
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         row->addWidget(form);
         row->addWidget(new PreviewPanel(this), 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // white card filling the canvas, radius Card; the page colour shows in its corners
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(theme::Color::SurfaceBg));
-        p.drawRoundedRect(rect(), theme::radius::Card, theme::radius::Card);
     }
 };
 
@@ -145,7 +108,17 @@ DesktopLoginScreen::Services DesktopLoginScreen::Services::standard()
 
 // --- Screen ------------------------------------------------------------------------------------------------
 
-DesktopLoginScreen::DesktopLoginScreen(QWidget *parent) : DesktopLoginScreen(Services::standard(), parent)
+namespace {
+DesktopLoginScreen::Services standardThrough(DesktopLoginScreen::WorkspaceDoor workspace)
+{
+    DesktopLoginScreen::Services services = DesktopLoginScreen::Services::standard();
+    services.workspace = std::move(workspace);
+    return services;
+}
+} // namespace
+
+DesktopLoginScreen::DesktopLoginScreen(WorkspaceDoor workspace, QWidget *parent)
+    : DesktopLoginScreen(standardThrough(std::move(workspace)), parent)
 {
     setSignupDialog(&showDesktopSignupDialog);
     setPasswordResetDialog(&showDesktopPasswordResetDialog);
@@ -216,7 +189,7 @@ void DesktopLoginScreen::showMessage(const QString &message, const QString &titl
     auto *card = new DialogCard(title, message);
     card->addButton(u(kOk), DialogCard::ButtonKind::Filled, true);
     // Nothing waits for it; it closes with its button, a click beside it, or this screen.
-    m_tasks.start(host->show(card, this));
+    host->open(card, this);
 }
 
 // --- Attempts ----------------------------------------------------------------------------------------------
@@ -391,13 +364,7 @@ QCoro::Task<> DesktopLoginScreen::startOAuthLogin(QString provider, std::functio
 
 bool DesktopLoginScreen::hasOpenWorkspace() const
 {
-    AppNavigator *navigator = AppNavigator::of(const_cast<DesktopLoginScreen *>(this));
-    if (!navigator)
-        return false;
-    for (QWidget *page : navigator->pages())
-        if (qobject_cast<DesktopWorkspaceScreen *>(page))
-            return true;
-    return false;
+    return m_services.workspace.isOpen && m_services.workspace.isOpen();
 }
 
 QCoro::Task<> DesktopLoginScreen::openWorkspace(BackendUser user, bool registerDevice)
@@ -415,10 +382,8 @@ QCoro::Task<> DesktopLoginScreen::openWorkspace(BackendUser user, bool registerD
         if (!self || self->hasOpenWorkspace())
             co_return;
     }
-    AppNavigator *navigator = AppNavigator::of(self);
-    if (!navigator)
+    if (!self->m_services.workspace.open || !self->m_services.workspace.open(user))
         co_return;
-    navigator->push(new DesktopWorkspaceScreen(user));
     // A manual sign-in still running now has nothing left to do: its outcome is dropped and the form is idle
     // for when the workspace closes.
     self->supersedeManualAttempt();

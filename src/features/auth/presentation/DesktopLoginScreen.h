@@ -21,9 +21,9 @@ class LoginPanel;
 // sign-ins, the links to sign-up and password reset and the workspace preview.
 //
 // As soon as it opens it restores the saved session and takes the sign-in deep links the host hands over; these
-// and the manual sign-ins run independently, and whichever succeeds first opens the workspace as a page over
-// this screen, which stays alive underneath. Only one workspace is ever open: a success that finds one open is
-// dropped, and opening one ends the manual sign-in that may still be running.
+// and the manual sign-ins run independently, and whichever succeeds first asks the app (through its workspace
+// door) to open the workspace over this screen, which stays alive underneath. Only one workspace is ever open: a
+// success that finds one open is dropped, and opening one ends the manual sign-in that may still be running.
 //
 // Manual sign-ins are numbered. Each keeps the number it started with and applies its outcome only while the
 // screen is open and that number is still the current one; returning to the app while one waits for its answer
@@ -32,10 +32,19 @@ class DesktopLoginScreen : public QWidget
 {
     Q_OBJECT
 public:
+    /// How the screen reaches the workspace; the app's session flow answers it. Unset: no workspace opens.
+    struct WorkspaceDoor
+    {
+        std::function<bool()> isOpen;
+        /// Opens the workspace for the user; false when one was open already.
+        std::function<bool(BackendUser)> open;
+    };
+
     // The operations the screen relies on; standard() takes them from DesktopAuthService and the single-device
-    // guard, tests put their own in.
+    // guard (and leaves the workspace door to the app), tests put their own in.
     struct Services
     {
+        WorkspaceDoor workspace;
         std::function<QCoro::Task<std::optional<BackendUser>>()> restorePersistedSession;
         std::function<QCoro::Task<>(std::function<void(QString)> onError, std::function<void(BackendUser)> onUser)>
             attachOAuthCallbackHandler;
@@ -58,8 +67,9 @@ public:
     static constexpr std::chrono::milliseconds kForegroundGiveUp{1'200};
     static constexpr std::chrono::milliseconds kDeviceRegistrationLimit{10'000};
 
-    /// The app's screen: the standard services, the links opening the sign-up and password-reset dialogs.
-    explicit DesktopLoginScreen(QWidget *parent = nullptr);
+    /// The app's screen: the standard services through this door, the links opening the sign-up and
+    /// password-reset dialogs.
+    explicit DesktopLoginScreen(WorkspaceDoor workspace, QWidget *parent = nullptr);
     /// With other services and, until set, both links disabled.
     explicit DesktopLoginScreen(Services services, QWidget *parent = nullptr);
     ~DesktopLoginScreen() override;
@@ -69,7 +79,7 @@ public:
     /// "비밀번호 찾기" opens this dialog; until one is set the link stays disabled.
     void setPasswordResetDialog(EmailDialog dialog);
 
-    /// A manual sign-in runs (until its workspace page is pushed): the form's actions are withheld.
+    /// A manual sign-in runs (until its workspace is open): the form's actions are withheld.
     [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] int attempt() const { return m_attempt; }
     [[nodiscard]] LoginPanel *form() const { return m_form; }

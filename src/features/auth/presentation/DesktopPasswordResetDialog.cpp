@@ -1,10 +1,13 @@
 #include "features/auth/presentation/DesktopPasswordResetDialog.h"
 
 #include "core/Frames.h"
+#include "features/auth/presentation/AuthTexts.h"
 #include "services/DesktopAuthService.h"
-#include "theme/DialogStyles.h"
+#include "theme/DialogStyle.h"
+#include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
+#include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
 
 #include <QHBoxLayout>
@@ -13,7 +16,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -24,17 +26,6 @@
 namespace {
 
 namespace ad = theme::authDialog;
-
-// Texts used inside coroutines, where QStringLiteral cannot stand with this compiler.
-constexpr char kSendFailed[] = "인증번호를 보내지 못했습니다.";
-constexpr char kResendFailed[] = "인증번호를 다시 보내지 못했습니다.";
-constexpr char kVerifyFailed[] = "인증번호가 올바르지 않습니다.";
-constexpr char kResetFailed[] = "비밀번호를 변경하지 못했습니다.";
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 bool isAsciiDigit(QChar c)
 {
@@ -87,15 +78,29 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFont(theme::text::CodeDigit.font());
         setInputMethodHints(Qt::ImhDigitsOnly);
-        const auto hex = [](theme::Color c) { return theme::color(c).name(QColor::HexArgb); };
-        setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:%4px;}"
-                                     "QLineEdit:focus{border:2px solid %5;}")
-                          .arg(hex(theme::Color::FieldBg), hex(theme::text::CodeDigit.color), hex(theme::Color::Stroke))
-                          .arg(ad::CodeBoxRadius)
-                          .arg(hex(theme::Color::Primary)));
+        // The box is painted below; the editor itself draws only the digit and the cursor.
+        setFrame(false);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Base, theme::color(theme::Color::Transparent));
+        palette.setColor(QPalette::Text, theme::color(theme::text::CodeDigit.color));
+        setPalette(palette);
     }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // FieldBg box, CodeBoxRadius, a 1 px Stroke border (2 px Primary with the focus); the digit centred
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            const int border = hasFocus() ? 2 : 1;
+            p.setPen(QPen(theme::color(hasFocus() ? theme::Color::Primary : theme::Color::Stroke), border));
+            p.setBrush(theme::color(theme::Color::FieldBg));
+            p.drawRoundedRect(QRectF(rect()).adjusted(border / 2.0, border / 2.0, -border / 2.0, -border / 2.0),
+                              ad::CodeBoxRadius, ad::CodeBoxRadius);
+        }
+        QLineEdit::paintEvent(event);
+    }
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Backspace && text().isEmpty()) {
@@ -140,7 +145,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(theme::color(m_met ? theme::Color::RuleMet : theme::Color::RuleUnmet));
         p.drawEllipse(mark);
-        AuthDialogFrame::paintIcon(p, AuthDialogFrame::Icon::Tick, mark.adjusted(2, 2, -2, -2),
+        Icons::paint(p, Icons::Icon::Check, mark.adjusted(2, 2, -2, -2),
                                    theme::color(m_met ? theme::Color::OnPrimary : theme::Color::Hint));
         p.setFont(theme::text::RuleLabel.font());
         p.setPen(theme::color(m_met ? theme::Color::Heading : theme::Color::Hint));
@@ -183,7 +188,7 @@ bool ruleSpecial(const QString &password)
 
 // --- Rules ------------------------------------------------------------------------------------------------
 
-bool DesktopPasswordResetDialog::isValidEmail(const QString &trimmed)
+bool DesktopPasswordResetDialog::isBlankFreeEmail(const QString &trimmed)
 {
     // \s as the web's patterns mean it: any Unicode blank, the ideographic space included.
     static const QRegularExpression pattern(
@@ -200,7 +205,7 @@ bool DesktopPasswordResetDialog::isValidPassword(const QString &password)
 // --- Building ---------------------------------------------------------------------------------------------
 
 DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEmail, QWidget *parent)
-    : AuthDialogFrame(ad::ResetButtonHeight, parent)
+    : FormDialogFrame(ad::ResetButtonHeight, parent)
 {
     QVBoxLayout *content = contentLayout();
     content->addWidget(makeLogo(ad::ResetLogo), 0, Qt::AlignHCenter);
@@ -212,20 +217,19 @@ DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEma
     // Step 1: the address.
     QVBoxLayout *column = nullptr;
     m_pages[0] = makePage(this, &column);
-    column->addWidget(makeTitle(QStringLiteral("비밀번호를\n잃어버리셨습니까?"), m_pages[0]));
+    column->addWidget(makeTitle(auth_texts::resetTitle(), m_pages[0]));
     column->addSpacing(ad::TitleGap);
-    column->addWidget(makeDescription(QStringLiteral("가입한 이메일 주소를 입력하면\n6자리 인증번호를 보내드립니다."),
-                                      m_pages[0]));
+    column->addWidget(makeDescription(auth_texts::resetDescription(), m_pages[0]));
     column->addSpacing(ad::SectionGap);
-    m_emailField = new DesktopTextField(QStringLiteral("이메일 주소"), false, DesktopTextField::KeyboardKind::Email,
+    m_emailField = new DesktopTextField(auth_texts::emailAddress(), false, DesktopTextField::KeyboardKind::Email,
                                         DesktopTextField::InputAction::Done, [this](const QString &) { sendCode(); },
                                         m_pages[0]);
-    addLeadingIcon(m_emailField, Icon::Mail);
+    addLeadingIcon(m_emailField, Icons::Icon::Mail);
     column->addWidget(m_emailField);
 
     // Step 2: the code.
     m_pages[1] = makePage(this, &column);
-    column->addWidget(makeTitle(QStringLiteral("인증번호를\n입력해주세요."), m_pages[1]));
+    column->addWidget(makeTitle(auth_texts::resetCodeTitle(), m_pages[1]));
     column->addSpacing(ad::TitleGap);
     m_codeDesc = makeDescription(QString(), m_pages[1]);
     column->addWidget(m_codeDesc);
@@ -242,22 +246,22 @@ DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEma
 
     // Step 3: the new password.
     m_pages[2] = makePage(this, &column);
-    column->addWidget(makeTitle(QStringLiteral("새 비밀번호를\n설정해주세요."), m_pages[2]));
+    column->addWidget(makeTitle(auth_texts::resetNewPasswordTitle(), m_pages[2]));
     column->addSpacing(ad::TitleGap);
-    column->addWidget(makeDescription(QStringLiteral("앞으로 로그인할 때 사용할\n새 비밀번호를 입력해주세요."), m_pages[2]));
+    column->addWidget(makeDescription(auth_texts::resetNewPasswordDescription(), m_pages[2]));
     column->addSpacing(ad::SectionGap);
-    m_newPasswordField = new DesktopTextField(QStringLiteral("새 비밀번호"), true, DesktopTextField::KeyboardKind::Text,
+    m_newPasswordField = new DesktopTextField(auth_texts::newPasswordHint(), true, DesktopTextField::KeyboardKind::Text,
                                               DesktopTextField::InputAction::Next, {}, m_pages[2]);
-    addLeadingIcon(m_newPasswordField, Icon::Lock);
+    addLeadingIcon(m_newPasswordField, Icons::Icon::Lock);
     column->addWidget(m_newPasswordField);
     column->addSpacing(ad::FieldGap);
-    m_confirmField = new DesktopTextField(QStringLiteral("비밀번호 확인"), true, DesktopTextField::KeyboardKind::Text,
+    m_confirmField = new DesktopTextField(auth_texts::passwordConfirm(), true, DesktopTextField::KeyboardKind::Text,
                                           DesktopTextField::InputAction::Done,
                                           [this](const QString &) { submitNewPassword(); }, m_pages[2]);
-    addLeadingIcon(m_confirmField, Icon::Lock);
+    addLeadingIcon(m_confirmField, Icons::Icon::Lock);
     column->addWidget(m_confirmField);
     column->addSpacing(theme::space::L);
-    const QString ruleLabels[3] = {QStringLiteral("8자 이상"), QStringLiteral("숫자 포함"), QStringLiteral("특수문자 포함")};
+    const QString ruleLabels[3] = {auth_texts::ruleLength(), auth_texts::ruleDigit(), auth_texts::ruleSpecial()};
     for (int i = 0; i < 3; ++i) {
         m_rules[i] = new RuleRow(ruleLabels[i], m_pages[2]);
         column->addWidget(m_rules[i]);
@@ -267,16 +271,16 @@ DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEma
         content->addWidget(page);
 
     m_resend = makeTextButton(QString(), this);
-    connect(m_resend, &QPushButton::clicked, this, [this]() { (void)runResend(email()); });
+    connect(m_resend, &QAbstractButton::clicked, this, [this]() { (void)runResend(email()); });
     footerLayout()->addSpacing(theme::space::S);
     footerLayout()->addWidget(m_resend, 0, Qt::AlignHCenter);
 
-    connect(this, &AuthDialogFrame::backPressed, this, &DesktopPasswordResetDialog::back);
+    connect(this, &FormDialogFrame::backPressed, this, &DesktopPasswordResetDialog::back);
     connect(m_newPasswordField->lineEdit(), &QLineEdit::textChanged, this, &DesktopPasswordResetDialog::refresh);
     connect(m_confirmField->lineEdit(), &QLineEdit::textChanged, this, &DesktopPasswordResetDialog::refresh);
 
     const QString initial = initialEmail.trimmed();
-    if (isValidEmail(initial))
+    if (isBlankFreeEmail(initial))
         m_emailField->setText(initial);
     refresh();
 }
@@ -312,15 +316,14 @@ void DesktopPasswordResetDialog::refresh()
 
     switch (m_step) {
     case 1:
-        setPrimary(QStringLiteral("인증번호 받기"), [this]() { sendCode(); }, m_loading);
+        setPrimary(auth_texts::resetSendCode(), [this]() { sendCode(); }, m_loading);
         break;
     case 2:
-        setPrimary(QStringLiteral("확인"), [this]() { verifyCode(); }, m_loading);
-        m_codeDesc->setText(email() +
-                            QStringLiteral(" 로 받은 6자리 인증번호를\n입력하면 비밀번호 재설정으로 이동합니다."));
+        setPrimary(auth_texts::ok(), [this]() { verifyCode(); }, m_loading);
+        m_codeDesc->setText(email() + auth_texts::resetCodeSuffix());
         break;
     default:
-        setPrimary(QStringLiteral("새 비밀번호 설정하기"), [this]() { submitNewPassword(); }, m_loading);
+        setPrimary(auth_texts::resetSubmit(), [this]() { submitNewPassword(); }, m_loading);
         break;
     }
 
@@ -330,7 +333,7 @@ void DesktopPasswordResetDialog::refresh()
     static_cast<RuleRow *>(m_rules[2])->setMet(ruleSpecial(password));
 
     m_resend->setVisible(m_step == 2);
-    m_resend->setText(m_resending ? QStringLiteral("다시 보내는 중...") : QStringLiteral("인증번호 다시 받기"));
+    m_resend->setLabel(m_resending ? auth_texts::resending() : auth_texts::resetResend());
     m_resend->setEnabled(!m_resending && !m_loading);
 }
 
@@ -380,8 +383,8 @@ void DesktopPasswordResetDialog::sendCode()
 {
     if (m_loading || m_step != 1)
         return;
-    if (!isValidEmail(email())) {
-        setError(QStringLiteral("올바른 이메일 주소를 입력해주세요."));
+    if (!isBlankFreeEmail(email())) {
+        setError(auth_texts::enterValidEmail());
         refresh();
         return;
     }
@@ -399,7 +402,7 @@ QCoro::Task<> DesktopPasswordResetDialog::runSendCode(QString address)
         co_return;
     m_loading = false;
     if (!result.success) {
-        setError(result.message.value_or(u(kSendFailed)));
+        setError(result.message.value_or(auth_texts::resetSendFailed()));
         refresh();
         co_return;
     }
@@ -421,7 +424,7 @@ void DesktopPasswordResetDialog::verifyCode()
     if (m_loading || m_step != 2)
         return;
     if (code().size() < kCodeLength) {
-        setError(QStringLiteral("6자리 인증번호를 입력해주세요."));
+        setError(auth_texts::resetEnterCode());
         refresh();
         return;
     }
@@ -442,7 +445,7 @@ QCoro::Task<> DesktopPasswordResetDialog::runVerify(QString address, QString cod
         m_step = 3;
         setError(std::nullopt);
     } else {
-        setError(result.message.value_or(u(kVerifyFailed)));
+        setError(result.message.value_or(auth_texts::resetVerifyFailed()));
     }
     refresh();
 }
@@ -460,7 +463,7 @@ QCoro::Task<> DesktopPasswordResetDialog::runResend(QString address)
         co_return;
     m_resending = false;
     if (!result.success)
-        setError(result.message.value_or(u(kResendFailed)));
+        setError(result.message.value_or(auth_texts::resetResendFailed()));
     refresh();
 }
 
@@ -470,12 +473,12 @@ void DesktopPasswordResetDialog::submitNewPassword()
         return;
     const QString password = m_newPasswordField->text();
     if (!isValidPassword(password)) {
-        setError(QStringLiteral("비밀번호는 8자 이상, 숫자, 특수문자를 포함해야 합니다."));
+        setError(auth_texts::resetPasswordRefused());
         refresh();
         return;
     }
     if (password != m_confirmField->text()) {
-        setError(QStringLiteral("비밀번호가 일치하지 않습니다."));
+        setError(auth_texts::passwordsDiffer());
         refresh();
         return;
     }
@@ -497,7 +500,7 @@ QCoro::Task<> DesktopPasswordResetDialog::runReset(QString address, QString code
         closeWith(address);
         co_return;
     }
-    setError(result.message.value_or(u(kResetFailed)));
+    setError(result.message.value_or(auth_texts::resetFailed()));
     refresh();
 }
 
@@ -517,9 +520,6 @@ QCoro::Task<std::optional<QString>> showDesktopPasswordResetDialog(QWidget *open
     OverlayHost *host = OverlayHost::of(opener);
     if (!host)
         co_return std::nullopt;
-    const QVariant answer =
-        co_await host->show(new DesktopPasswordResetDialog(initialEmail), opener, OverlayHost::Options{});
-    if (answer.typeId() != QMetaType::QString)
-        co_return std::nullopt;
-    co_return answer.toString();
+    std::optional<QString> address = co_await host->ask<QString>(new DesktopPasswordResetDialog(initialEmail), opener);
+    co_return address;
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "features/auth/presentation/AuthDialogFrame.h"
+#include "widgets/FormDialogFrame.h"
 
 #include <QCoroTask>
 
 #include <optional>
 
+class DesktopButton;
 class DesktopTextField;
 class QLineEdit;
-class QPushButton;
 
 // Setting a new password with a six-digit code sent by e-mail, in three steps: the address, the code in six
 // boxes, the new password. It never signs anybody in.
-class DesktopPasswordResetDialog : public AuthDialogFrame
+class DesktopPasswordResetDialog : public FormDialogFrame
 {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ public:
     ~DesktopPasswordResetDialog() override;
 
     /// One "@" between runs of characters that are neither blanks nor "@", with a dot inside the part after it.
-    [[nodiscard]] static bool isValidEmail(const QString &trimmed);
+    [[nodiscard]] static bool isBlankFreeEmail(const QString &trimmed);
     /// Eight or more UTF-16 units with a digit and one of !@#$%^&*(),.?":{}|<>; no letter is needed.
     [[nodiscard]] static bool isValidPassword(const QString &password);
 
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] DesktopTextField *confirmField() const { return m_confirmField; }
     [[nodiscard]] QLabel *stepLabel() const { return m_stepLabel; }
     [[nodiscard]] QLabel *codeDescription() const { return m_codeDesc; }
-    [[nodiscard]] QPushButton *resendButton() const { return m_resend; }
+    [[nodiscard]] DesktopButton *resendButton() const { return m_resend; }
     /// Whether the rule row at index (length, digit, special character) shows its rule as met.
     [[nodiscard]] bool isRuleMet(int index) const;
 
@@ -71,7 +71,7 @@ private:
     DesktopTextField *m_newPasswordField = nullptr;
     DesktopTextField *m_confirmField = nullptr;
     QWidget *m_rules[3] = {};
-    QPushButton *m_resend = nullptr;
+    DesktopButton *m_resend = nullptr;
 };
 
 /// Opens the password-reset dialog over opener's window and waits for it: the trimmed address after the password

@@ -1,11 +1,17 @@
 #include "features/auth/presentation/DesktopSignupDialog.h"
 
 #include "core/Clock.h"
+#include "features/auth/presentation/AuthTexts.h"
 #include "services/DesktopAuthService.h"
-#include "theme/DialogStyles.h"
+#include "theme/DialogStyle.h"
+#include "widgets/Card.h"
+#include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
+#include "widgets/FieldGroup.h"
+#include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -13,7 +19,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -28,69 +33,6 @@ namespace ad = theme::authDialog;
 
 constexpr auto kCheckDelay = 500ms;
 
-// Texts used inside coroutines, where QStringLiteral cannot stand with this compiler.
-constexpr char kSignupFailed[] = "가입에 실패했습니다.";
-constexpr char kResendFailed[] = "인증 메일을 다시 보내지 못했습니다.";
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-QString termsText()
-{
-    return QStringLiteral(
-        "본 약관은 Velmora AI 서비스 이용에 관한 조건을 규정합니다. 회원은 서비스를 적법하게 이용해야 하며, 유료 맴버쉽은 "
-        "선택한 결제 주기마다 자동 결제됩니다. 해지하더라도 이미 결제한 제공기간이 끝날 때까지 이용할 수 있고 다음 결제일부터 "
-        "자동 결제가 중지됩니다. 환불은 결제 후 7일 이내이고 AI 작업 또는 AI 노트 사용 이력이 없는 경우에만 가능합니다. "
-        "회원이 관련 법령이나 약관을 위반하는 경우 회사는 사전 통지와 소명 기회를 거쳐 서비스 이용을 제한하거나 이용계약을 "
-        "해지할 수 있으며, 해지된 회원은 회사의 승인 없이 다시 가입하거나 신규 가입 혜택을 다시 받을 수 없습니다.");
-}
-
-QString privacyText()
-{
-    return QStringLiteral(
-        "회사는 회원가입, 서비스 제공, 결제·정산, 고객지원을 위해 이메일·결제내역·사용 이력 등 최소한의 개인정보를 "
-        "수집·이용합니다. 수집한 정보는 관련 법령이 정한 기간 동안 보관 후 파기하며, 회원은 언제든 열람·정정·삭제를 요청할 "
-        "수 있습니다.");
-}
-
-QString passwordRuleHint()
-{
-    return QStringLiteral("영문·숫자·특수문자 포함 8자 이상");
-}
-
-void setTextColor(QWidget *widget, theme::Color role)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, theme::color(role));
-    widget->setPalette(palette);
-}
-
-QLabel *makeLine(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(theme::text::FieldLine.font());
-    label->setFixedHeight(ad::LineHeight);
-    return label;
-}
-
-void setLine(QLabel *line, const QString &text, theme::Color role)
-{
-    line->setText(text);
-    setTextColor(line, role);
-}
-
-// _FieldLabel: the small bold label above a field.
-QLabel *makeFieldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(theme::text::FieldLabel.font());
-    setTextColor(label, theme::text::FieldLabel.color);
-    return label;
-}
 
 // The "보기" link of an agreement row; its click opens the text and leaves the row as it was.
 class LinkButton : public QAbstractButton
@@ -148,7 +90,7 @@ public:
 
     LinkButton *addLink()
     {
-        auto *link = new LinkButton(QStringLiteral("보기"), this);
+        auto *link = new LinkButton(auth_texts::signupViewLegal(), this);
         m_linkSlot->addWidget(link, 0, Qt::AlignVCenter);
         return link;
     }
@@ -168,7 +110,7 @@ protected:
             p.drawRoundedRect(box.adjusted(-ad::TickStroke / 2.0, -ad::TickStroke / 2.0, ad::TickStroke / 2.0,
                                            ad::TickStroke / 2.0),
                               ad::TickRadius, ad::TickRadius);
-            AuthDialogFrame::paintIcon(p, AuthDialogFrame::Icon::Tick, box, theme::color(theme::Color::OnPrimary));
+            Icons::paint(p, Icons::Icon::Check, box, theme::color(theme::Color::OnPrimary));
         } else {
             p.setPen(QPen(theme::color(theme::Color::Hint), ad::TickStroke * 0.75));
             p.setBrush(theme::color(theme::Color::SurfaceBg));
@@ -186,7 +128,10 @@ protected:
     }
 
 private:
-    [[nodiscard]] QString tag() const { return m_required ? QStringLiteral("[필수] ") : QStringLiteral("[선택] "); }
+    [[nodiscard]] QString tag() const
+    {
+        return m_required ? auth_texts::signupRequiredTag() : auth_texts::signupOptionalTag();
+    }
 
     QString m_label;
     bool m_required;
@@ -239,7 +184,7 @@ protected:
         if (m_mailIcon) {
             QRectF icon(0, 0, ad::MailIcon, ad::MailIcon);
             icon.moveCenter(QRectF(rect()).center());
-            AuthDialogFrame::paintIcon(p, AuthDialogFrame::Icon::Mail, icon, theme::color(theme::Color::Heading));
+            Icons::paint(p, Icons::Icon::Mail, icon, theme::color(theme::Color::Heading));
         }
     }
 
@@ -248,38 +193,31 @@ private:
 };
 
 // _showLegal: the title, the whole text in a scrollable area and one "확인".
-class LegalTextCard : public QWidget
+class LegalTextCard : public Card
 {
 public:
-    LegalTextCard(const QString &title, const QString &text)
+    LegalTextCard(const QString &title, const QString &text) : Card(theme::style::DialogCard)
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(ad::LegalPadding, ad::LegalPadding, ad::LegalPadding, ad::LegalPadding);
         column->setSpacing(theme::space::L);
-        auto *heading = new QLabel(title, this);
-        heading->setTextFormat(Qt::PlainText);
-        heading->setFont(theme::text::LegalTitle.font());
-        setTextColor(heading, theme::text::LegalTitle.color);
-        column->addWidget(heading);
+        column->addWidget(new ThemedLabel(title, theme::text::LegalTitle, this));
 
         auto *scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
-        m_text = new QLabel(text);
-        m_text->setTextFormat(Qt::PlainText);
+        m_text = new ThemedLabel(text, theme::text::LegalBody);
         m_text->setWordWrap(true);
         m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_text->setFont(theme::text::LegalBody.font());
-        setTextColor(m_text, theme::text::LegalBody.color);
         scroll->setWidget(m_text);
         m_text->setAutoFillBackground(false);
         // As tall as the text, up to LegalTextHeight; a longer text scrolls.
         scroll->setFixedSize(ad::LegalWidth, std::min(ad::LegalTextHeight, m_text->heightForWidth(ad::LegalWidth)));
         column->addWidget(scroll);
 
-        auto *ok = new DesktopPrimaryButton(QStringLiteral("확인"), [this]() { OverlayHost::finish(this, true); }, this);
+        auto *ok = new DesktopPrimaryButton(auth_texts::ok(), [this]() { OverlayHost::finish(this, true); }, this);
         ok->setFixedHeight(ad::SignupButtonHeight);
         column->addWidget(ok);
     }
@@ -287,17 +225,6 @@ public:
     [[nodiscard]] QSize sizeHint() const override
     {
         return {ad::LegalWidth + 2 * ad::LegalPadding, layout()->sizeHint().height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // white card, radius Dialog
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(theme::Color::SurfaceBg));
-        p.drawRoundedRect(rect(), theme::radius::Dialog, theme::radius::Dialog);
     }
 
 private:
@@ -313,7 +240,7 @@ QRegularExpression anchored(const QString &pattern)
 
 // --- Rules ------------------------------------------------------------------------------------------------
 
-bool DesktopSignupDialog::isValidEmail(const QString &trimmed)
+bool DesktopSignupDialog::isAsciiEmailWithLetterTld(const QString &trimmed)
 {
     static const QRegularExpression pattern = anchored(QStringLiteral("[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}"));
     return pattern.match(trimmed).hasMatch();
@@ -331,7 +258,7 @@ bool DesktopSignupDialog::isValidPassword(const QString &password)
 // --- Building ---------------------------------------------------------------------------------------------
 
 DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *parent)
-    : AuthDialogFrame(ad::SignupButtonHeight, parent)
+    : FormDialogFrame(ad::SignupButtonHeight, parent)
 {
     // Step 1: the form.
     m_formPage = new QWidget(this);
@@ -340,49 +267,36 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     form->setSpacing(0);
     form->addWidget(makeLogo(ad::SignupLogo), 0, Qt::AlignHCenter);
     form->addSpacing(theme::space::M);
-    form->addWidget(makeStepTag(QStringLiteral("STEP 1 / 2"), m_formPage));
+    form->addWidget(makeStepTag(auth_texts::signupStep1(), m_formPage));
     form->addSpacing(ad::TitleGap);
-    form->addWidget(makeTitle(QStringLiteral("계정 만들기"), m_formPage));
+    form->addWidget(makeTitle(auth_texts::signupTitle(), m_formPage));
     form->addSpacing(ad::TitleGap);
     form->addWidget(
-        makeDescription(QStringLiteral("벨모라 AI 계정을 만들어\n모바일·데스크톱에서 함께 사용하세요."), m_formPage));
+        makeDescription(auth_texts::signupDescription(), m_formPage));
     form->addSpacing(ad::SectionGap);
 
-    form->addWidget(makeFieldLabel(QStringLiteral("이메일 주소"), m_formPage));
-    form->addSpacing(ad::FieldLabelGap);
-    m_emailField = new DesktopTextField(QStringLiteral("name@example.com"), false,
-                                        DesktopTextField::KeyboardKind::Email, DesktopTextField::InputAction::None, {},
-                                        m_formPage);
-    addLeadingIcon(m_emailField, Icon::Mail);
-    form->addWidget(m_emailField);
-    form->addSpacing(ad::LineGap);
-    m_emailLine = makeLine(m_formPage);
-    form->addWidget(m_emailLine);
+    m_emailField = new DesktopTextField(auth_texts::emailExample(), false,
+                                        DesktopTextField::KeyboardKind::Email, DesktopTextField::InputAction::None, {});
+    addLeadingIcon(m_emailField, Icons::Icon::Mail);
+    m_emailGroup = new FieldGroup(auth_texts::emailAddress(), m_emailField, FieldGroup::Line::Below, m_formPage);
+    form->addWidget(m_emailGroup);
     form->addSpacing(ad::FieldGap);
 
-    form->addWidget(makeFieldLabel(QStringLiteral("비밀번호"), m_formPage));
-    form->addSpacing(ad::FieldLabelGap);
-    m_passwordField = new DesktopTextField(QStringLiteral("비밀번호"), true, DesktopTextField::KeyboardKind::Text,
-                                           DesktopTextField::InputAction::None, {}, m_formPage);
-    addLeadingIcon(m_passwordField, Icon::Lock);
-    form->addWidget(m_passwordField);
-    form->addSpacing(ad::LineGap);
-    m_passwordLine = makeLine(m_formPage);
-    form->addWidget(m_passwordLine);
+    m_passwordField = new DesktopTextField(auth_texts::passwordHint(), true, DesktopTextField::KeyboardKind::Text,
+                                           DesktopTextField::InputAction::None, {});
+    addLeadingIcon(m_passwordField, Icons::Icon::Lock);
+    m_passwordGroup = new FieldGroup(auth_texts::passwordHint(), m_passwordField, FieldGroup::Line::Below, m_formPage);
+    form->addWidget(m_passwordGroup);
     form->addSpacing(ad::FieldGap);
 
-    form->addWidget(makeFieldLabel(QStringLiteral("비밀번호 확인"), m_formPage));
-    form->addSpacing(ad::FieldLabelGap);
-    m_confirmField = new DesktopTextField(QStringLiteral("비밀번호 재입력"), true, DesktopTextField::KeyboardKind::Text,
-                                          DesktopTextField::InputAction::Done, [this](const QString &) { submit(); },
-                                          m_formPage);
-    addLeadingIcon(m_confirmField, Icon::Lock);
-    form->addWidget(m_confirmField);
+    m_confirmField = new DesktopTextField(auth_texts::passwordAgainHint(), true, DesktopTextField::KeyboardKind::Text,
+                                          DesktopTextField::InputAction::Done, [this](const QString &) { submit(); });
+    addLeadingIcon(m_confirmField, Icons::Icon::Lock);
+    form->addWidget(new FieldGroup(auth_texts::passwordConfirm(), m_confirmField, FieldGroup::Line::None, m_formPage));
     form->addSpacing(ad::SectionGap);
 
     auto *agreements = new AgreementBox(m_formPage);
-    const QString labels[3] = {QStringLiteral("이용약관 동의"), QStringLiteral("개인정보처리방침 동의"),
-                               QStringLiteral("마케팅 정보 수신 동의")};
+    const QString labels[3] = {auth_texts::agreeTerms(), auth_texts::agreePrivacy(), auth_texts::agreeMarketing()};
     for (int i = 0; i < 3; ++i) {
         auto *row = new AgreementRow(labels[i], i < 2, agreements);
         connect(row, &QAbstractButton::toggled, this, &DesktopSignupDialog::refresh);
@@ -391,10 +305,10 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     }
     m_links[0] = static_cast<AgreementRow *>(m_rows[0])->addLink();
     connect(m_links[0], &QAbstractButton::clicked, this,
-            [this]() { showLegal(QStringLiteral("이용약관"), termsText()); });
+            [this]() { showLegal(auth_texts::termsTitle(), auth_texts::termsText()); });
     m_links[1] = static_cast<AgreementRow *>(m_rows[1])->addLink();
     connect(m_links[1], &QAbstractButton::clicked, this,
-            [this]() { showLegal(QStringLiteral("개인정보처리방침"), privacyText()); });
+            [this]() { showLegal(auth_texts::privacyTitle(), auth_texts::privacyText()); });
     form->addWidget(agreements);
     contentLayout()->addWidget(m_formPage);
 
@@ -405,9 +319,9 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     sent->setSpacing(0);
     sent->addWidget(new MutedTile(true, m_sentPage), 0, Qt::AlignHCenter);
     sent->addSpacing(theme::space::L);
-    sent->addWidget(makeStepTag(QStringLiteral("STEP 2 / 2"), m_sentPage));
+    sent->addWidget(makeStepTag(auth_texts::signupStep2(), m_sentPage));
     sent->addSpacing(ad::TitleGap);
-    sent->addWidget(makeTitle(QStringLiteral("인증 메일을 확인해주세요"), m_sentPage));
+    sent->addWidget(makeTitle(auth_texts::signupSentTitle(), m_sentPage));
     sent->addSpacing(ad::TitleGap);
     m_sentDesc = makeDescription(QString(), m_sentPage);
     sent->addWidget(m_sentDesc);
@@ -415,20 +329,15 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     auto *note = new MutedTile(false, m_sentPage);
     auto *noteColumn = new QVBoxLayout(note);
     noteColumn->setContentsMargins(ad::NotePadding, ad::NotePadding, ad::NotePadding, ad::NotePadding);
-    auto *noteText = new QLabel(QStringLiteral("메일이 안 보이면 스팸함을 확인하거나 아래에서 다시 받아주세요. 인증을 "
-                                               "완료하면 환영 메일이 발송되고 로그인할 수 있어요."),
-                                note);
-    noteText->setTextFormat(Qt::PlainText);
+    auto *noteText = new ThemedLabel(auth_texts::signupSentNote(), theme::text::DialogNote, note);
     noteText->setWordWrap(true);
-    noteText->setFont(theme::text::DialogNote.font());
-    setTextColor(noteText, theme::text::DialogNote.color);
     noteColumn->addWidget(noteText);
     sent->addWidget(note);
     m_sentPage->hide();
     contentLayout()->addWidget(m_sentPage);
 
     m_resend = makeTextButton(QString(), this);
-    connect(m_resend, &QPushButton::clicked, this, [this]() { (void)resend(); });
+    connect(m_resend, &QAbstractButton::clicked, this, [this]() { (void)resend(); });
     footerLayout()->addSpacing(theme::space::S);
     footerLayout()->addWidget(m_resend, 0, Qt::AlignHCenter);
 
@@ -439,11 +348,21 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     refresh();
     // A usable address from the login screen is taken over and checked like a typed one.
     const QString initial = initialEmail.trimmed();
-    if (isValidEmail(initial))
+    if (isAsciiEmailWithLetterTld(initial))
         m_emailField->setText(initial);
 }
 
 DesktopSignupDialog::~DesktopSignupDialog() = default;
+
+QLabel *DesktopSignupDialog::emailLine() const
+{
+    return m_emailGroup->line();
+}
+
+QLabel *DesktopSignupDialog::passwordLine() const
+{
+    return m_passwordGroup->line();
+}
 
 QAbstractButton *DesktopSignupDialog::agreementRow(Agreement which) const
 {
@@ -480,31 +399,30 @@ void DesktopSignupDialog::refresh()
     m_resend->setVisible(m_step == 2);
 
     if (m_checkingEmail)
-        setLine(m_emailLine, QStringLiteral("이메일 확인 중..."), theme::Color::Hint);
+        m_emailGroup->setLine(auth_texts::emailChecking(), theme::Color::Hint);
     else if (m_emailStatus == EmailStatus::Available)
-        setLine(m_emailLine, QStringLiteral("✓ 사용 가능한 이메일입니다."), theme::Color::Success);
+        m_emailGroup->setLine(auth_texts::emailAvailable(), theme::Color::Success);
     else if (m_emailStatus == EmailStatus::Taken)
-        setLine(m_emailLine, QStringLiteral("이미 가입된 이메일입니다."), theme::Color::FieldError);
+        m_emailGroup->setLine(auth_texts::emailTaken(), theme::Color::FieldError);
     else
-        setLine(m_emailLine, QString(), theme::Color::Hint);
+        m_emailGroup->setLine(QString(), theme::Color::Hint);
 
     const QString password = m_passwordField->text();
     if (password.isEmpty())
-        setLine(m_passwordLine, passwordRuleHint(), theme::Color::Hint);
+        m_passwordGroup->setLine(auth_texts::signupPasswordRule(), theme::Color::Hint);
     else if (isValidPassword(password))
-        setLine(m_passwordLine, QStringLiteral("✓ 사용 가능한 비밀번호입니다."), theme::Color::Success);
+        m_passwordGroup->setLine(auth_texts::passwordAvailable(), theme::Color::Success);
     else
-        setLine(m_passwordLine, passwordRuleHint(), theme::Color::FieldError);
+        m_passwordGroup->setLine(auth_texts::signupPasswordRule(), theme::Color::FieldError);
 
     if (m_step == 1) {
-        setPrimary(QStringLiteral("가입하기"), canSubmit() ? DesktopButtonBase::Action([this]() { submit(); }) : nullptr,
+        setPrimary(auth_texts::signupSubmit(), canSubmit() ? DesktopButtonBase::Action([this]() { submit(); }) : nullptr,
                    m_loading);
     } else {
-        setPrimary(QStringLiteral("로그인 화면으로"), [this]() { closeWith(email()); }, false);
-        m_sentDesc->setText(email() + QStringLiteral(" 으로 인증 메일을 보냈어요.\n메일의 \"이메일 인증하기\" 버튼을 "
-                                                     "누르면 가입이 완료됩니다."));
+        setPrimary(auth_texts::toLogin(), [this]() { closeWith(email()); }, false);
+        m_sentDesc->setText(email() + auth_texts::signupSentSuffix());
     }
-    m_resend->setText(m_resending ? QStringLiteral("다시 보내는 중...") : QStringLiteral("인증 메일 다시 보내기"));
+    m_resend->setLabel(m_resending ? auth_texts::resending() : auth_texts::signupResend());
     m_resend->setEnabled(!m_resending);
 }
 
@@ -517,7 +435,7 @@ void DesktopSignupDialog::onEmailChanged(const QString &text)
     m_emailStatus = EmailStatus::Unknown;
     setError(std::nullopt);
     const QString address = text.trimmed();
-    if (isValidEmail(address)) {
+    if (isAsciiEmailWithLetterTld(address)) {
         m_emailDebounce = Clock::instance().startTimer(kCheckDelay, false, this, [this, address]() { checkEmail(address); });
     }
     refresh();
@@ -557,14 +475,14 @@ void DesktopSignupDialog::submit()
     const QString address = email();
     const QString password = m_passwordField->text();
     std::optional<QString> refusal;
-    if (!isValidEmail(address))
-        refusal = QStringLiteral("올바른 이메일 주소를 입력해주세요.");
+    if (!isAsciiEmailWithLetterTld(address))
+        refusal = auth_texts::enterValidEmail();
     else if (m_emailStatus == EmailStatus::Taken)
-        refusal = QStringLiteral("이미 가입된 이메일입니다.");
+        refusal = auth_texts::emailTaken();
     else if (!isValidPassword(password))
-        refusal = QStringLiteral("비밀번호는 영문, 숫자, 특수문자를 포함해 8자 이상이어야 합니다.");
+        refusal = auth_texts::signupPasswordRefused();
     else if (password != m_confirmField->text())
-        refusal = QStringLiteral("비밀번호가 일치하지 않습니다.");
+        refusal = auth_texts::passwordsDiffer();
     if (refusal) {
         setError(refusal);
         refresh();
@@ -592,7 +510,7 @@ QCoro::Task<> DesktopSignupDialog::signUp(QString address, QString password, boo
         m_step = 2;
         setError(std::nullopt);
     } else {
-        setError(result.message.value_or(u(kSignupFailed)));
+        setError(result.message.value_or(auth_texts::signupFailed()));
     }
     refresh();
 }
@@ -610,14 +528,14 @@ QCoro::Task<> DesktopSignupDialog::resend()
         co_return;
     m_resending = false;
     if (!result.success)
-        setError(result.message.value_or(u(kResendFailed)));
+        setError(result.message.value_or(auth_texts::signupResendFailed()));
     refresh();
 }
 
 void DesktopSignupDialog::showLegal(const QString &title, const QString &text)
 {
     if (OverlayHost *host = OverlayHost::of(this))
-        (void)host->show(new LegalTextCard(title, text), this, OverlayHost::Options{});
+        host->open(new LegalTextCard(title, text), this);
 }
 
 // --- Opening ----------------------------------------------------------------------------------------------
@@ -627,8 +545,6 @@ QCoro::Task<std::optional<QString>> showDesktopSignupDialog(QWidget *opener, QSt
     OverlayHost *host = OverlayHost::of(opener);
     if (!host)
         co_return std::nullopt;
-    const QVariant answer = co_await host->show(new DesktopSignupDialog(initialEmail), opener, OverlayHost::Options{});
-    if (answer.typeId() != QMetaType::QString)
-        co_return std::nullopt;
-    co_return answer.toString();
+    std::optional<QString> address = co_await host->ask<QString>(new DesktopSignupDialog(initialEmail), opener);
+    co_return address;
 }

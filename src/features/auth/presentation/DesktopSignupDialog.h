@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/presentation/AuthDialogFrame.h"
+#include "widgets/FormDialogFrame.h"
 
 #include <QCoroTask>
 
@@ -8,13 +8,14 @@
 #include <optional>
 
 class ClockTimer;
+class DesktopButton;
 class DesktopTextField;
-class QPushButton;
+class FieldGroup;
 
 // Creating an e-mail account from the login screen, in two steps: the form (address with a live registration
 // check, password twice, the agreements) and the note that the confirmation e-mail was sent, which can be sent
 // again. It never signs anybody in: the account is usable once the link in that e-mail was followed.
-class DesktopSignupDialog : public AuthDialogFrame
+class DesktopSignupDialog : public FormDialogFrame
 {
     Q_OBJECT
 public:
@@ -26,7 +27,7 @@ public:
     ~DesktopSignupDialog() override;
 
     /// The whole text is a plain ASCII address whose domain ends in a dot and two or more letters.
-    [[nodiscard]] static bool isValidEmail(const QString &trimmed);
+    [[nodiscard]] static bool isAsciiEmailWithLetterTld(const QString &trimmed);
     /// Eight or more UTF-16 units with an ASCII letter, a digit and one of !@#$%^&*(),.?":{}|<>.
     [[nodiscard]] static bool isValidPassword(const QString &password);
 
@@ -43,13 +44,13 @@ public:
     [[nodiscard]] DesktopTextField *emailField() const { return m_emailField; }
     [[nodiscard]] DesktopTextField *passwordField() const { return m_passwordField; }
     [[nodiscard]] DesktopTextField *confirmField() const { return m_confirmField; }
-    [[nodiscard]] QLabel *emailLine() const { return m_emailLine; }
-    [[nodiscard]] QLabel *passwordLine() const { return m_passwordLine; }
+    [[nodiscard]] QLabel *emailLine() const;
+    [[nodiscard]] QLabel *passwordLine() const;
     [[nodiscard]] QAbstractButton *agreementRow(Agreement which) const;
     /// The "보기" link of a required row; null for the marketing row.
     [[nodiscard]] QAbstractButton *agreementLink(Agreement which) const;
     [[nodiscard]] QLabel *sentDescription() const { return m_sentDesc; }
-    [[nodiscard]] QPushButton *resendButton() const { return m_resend; }
+    [[nodiscard]] DesktopButton *resendButton() const { return m_resend; }
 
 protected:
     void dialogClosed() override;
@@ -79,12 +80,12 @@ private:
     DesktopTextField *m_emailField = nullptr;
     DesktopTextField *m_passwordField = nullptr;
     DesktopTextField *m_confirmField = nullptr;
-    QLabel *m_emailLine = nullptr;
-    QLabel *m_passwordLine = nullptr;
+    FieldGroup *m_emailGroup = nullptr;
+    FieldGroup *m_passwordGroup = nullptr;
     QAbstractButton *m_rows[3] = {};
     QAbstractButton *m_links[3] = {};
     QLabel *m_sentDesc = nullptr;
-    QPushButton *m_resend = nullptr;
+    DesktopButton *m_resend = nullptr;
 };
 
 /// Opens the sign-up dialog over opener's window and waits for it: the trimmed address when the user goes on to

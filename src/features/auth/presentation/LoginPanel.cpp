@@ -1,5 +1,6 @@
 #include "features/auth/presentation/LoginPanel.h"
 
+#include "features/auth/presentation/AuthTexts.h"
 #include "features/auth/presentation/LoginTextAction.h"
 #include "theme/LoginStyle.h"
 #include "widgets/AppleMark.h"
@@ -8,6 +9,7 @@
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/GoogleMark.h"
+#include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,13 +21,7 @@ namespace {
 
 QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::color(style.color));
-    label->setPalette(palette);
-    return label;
+    return new ThemedLabel(text, style, parent);
 }
 
 // Plain text wrapped to a fixed width with the style's line height, which a label does not keep.
@@ -92,13 +88,12 @@ LoginPanel::LoginPanel(QWidget *parent) : QWidget(parent)
     column->addSpacing(login::BrandToHeading);
 
     // The theme's display-small style; the heading keeps its two lines and may run wider than the form.
-    m_heading = textLabel(QStringLiteral("벨모라 녹음기를\n데스크톱에서 이어서 사용하세요"), theme::text::DisplaySmall, this);
+    m_heading = textLabel(auth_texts::loginHeading(), theme::text::DisplaySmall, this);
     m_heading->setMinimumHeight(2 * theme::text::DisplaySmall.lineHeightPx());
     column->addWidget(m_heading, 0, Qt::AlignLeft);
     column->addSpacing(login::HeadingToLead);
 
-    m_lead = new WrappedText(QStringLiteral("모바일 앱에서 쓰던 계정으로 로그인하면 클라우드 녹음, AI 노트, 공유 링크를 데스크톱에서 바로 "
-                                            "확인할 수 있습니다."),
+    m_lead = new WrappedText(auth_texts::loginLead(),
                              theme::text::BodyMedium, login::FormWidth, this);
     column->addWidget(m_lead, 0, Qt::AlignLeft);
     column->addSpacing(login::LeadToFields);
@@ -108,23 +103,23 @@ LoginPanel::LoginPanel(QWidget *parent) : QWidget(parent)
     auto *fields = new QVBoxLayout(form);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(0);
-    m_email = new DesktopTextField(QStringLiteral("이메일"), false, DesktopTextField::KeyboardKind::Email,
+    m_email = new DesktopTextField(auth_texts::emailHint(), false, DesktopTextField::KeyboardKind::Email,
                                    DesktopTextField::InputAction::Next, {}, form);
-    m_password = new DesktopTextField(QStringLiteral("비밀번호"), true, DesktopTextField::KeyboardKind::Text,
+    m_password = new DesktopTextField(auth_texts::passwordHint(), true, DesktopTextField::KeyboardKind::Text,
                                       DesktopTextField::InputAction::Done, {}, form);
     fields->addWidget(m_email);
     fields->addSpacing(login::FieldGap);
     fields->addWidget(m_password);
     fields->addSpacing(login::FieldsToButton);
 
-    m_signIn = new DesktopPrimaryButton(QStringLiteral("로그인"), {}, form);
+    m_signIn = new DesktopPrimaryButton(auth_texts::signIn(), {}, form);
     fields->addWidget(m_signIn);
     fields->addSpacing(login::ButtonToProviders);
 
     auto *providers = new QHBoxLayout;
     providers->setSpacing(login::ProviderGap);
-    m_google = new DesktopOutlineButton(QStringLiteral("Google"), {}, new GoogleMark, form);
-    m_apple = new DesktopOutlineButton(QStringLiteral("Apple"), {}, new AppleMark, form);
+    m_google = new DesktopOutlineButton(auth_texts::google(), {}, new GoogleMark, form);
+    m_apple = new DesktopOutlineButton(auth_texts::apple(), {}, new AppleMark, form);
     providers->addWidget(m_google, 1);
     providers->addWidget(m_apple, 1);
     fields->addLayout(providers);
@@ -132,8 +127,8 @@ LoginPanel::LoginPanel(QWidget *parent) : QWidget(parent)
 
     auto *links = new QHBoxLayout;
     links->setContentsMargins(0, 0, 0, 0);
-    m_reset = new LoginTextAction(QStringLiteral("비밀번호 찾기"), form);
-    m_signup = new LoginTextAction(QStringLiteral("계정 만들기"), form);
+    m_reset = new LoginTextAction(auth_texts::passwordResetLink(), form);
+    m_signup = new LoginTextAction(auth_texts::signupLink(), form);
     links->addWidget(m_reset);
     links->addStretch(1);
     links->addWidget(m_signup);

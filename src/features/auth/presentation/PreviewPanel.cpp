@@ -1,6 +1,9 @@
 #include "features/auth/presentation/PreviewPanel.h"
 
+#include "features/auth/presentation/AuthTexts.h"
 #include "theme/LoginStyle.h"
+#include "widgets/Card.h"
+#include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,13 +17,7 @@ namespace login = theme::login;
 
 QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::color(style.color));
-    label->setPalette(palette);
-    return label;
+    return new ThemedLabel(text, style, parent);
 }
 
 // One line of text in a style, elided to the box's width.
@@ -32,12 +29,11 @@ void drawTextLine(QPainter &p, const QRect &box, const theme::TextStyle &style, 
                p.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
 }
 
-void drawBox(QPainter &p, const QRectF &box, theme::Color fill, theme::Color border, int radius)
+// The boxes below keep antialiasing on for what they draw after the box, as the box itself is drawn.
+void drawBox(QPainter &p, const QRectF &box, const theme::CardStyle &style)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(theme::color(border), 1));
-    p.setBrush(theme::color(fill));
-    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    Card::paint(p, box, style);
 }
 
 // A placeholder row of the recording list: two grey bars, or light bars on the dark selected row.
@@ -57,8 +53,7 @@ protected:
         // │                    ████ short bar    │ dark fill when selected, else white with a hairline
         // ╰──────────────────────────────────────╯
         QPainter p(this);
-        drawBox(p, rect(), m_selected ? theme::Color::Primary : theme::Color::SurfaceBg,
-                m_selected ? theme::Color::Primary : theme::Color::Stroke, login::PreviewLineRadius);
+        drawBox(p, rect(), m_selected ? login::SelectedPreviewLineBox : login::PreviewLineBox);
         p.setPen(Qt::NoPen);
         p.setBrush(theme::color(m_selected ? theme::Color::PreviewBarOnDark : theme::Color::Stroke));
         const int inner = width() - 2 * login::PreviewLinePadding;
@@ -91,7 +86,7 @@ protected:
         // white box, NoteSectionRadius: paddings NoteSectionPaddingH / NoteSectionPaddingV,
         // title (NoteTitle) / NoteSectionTitleToText / text (NoteText, elided)
         QPainter p(this);
-        drawBox(p, rect(), theme::Color::SurfaceBg, theme::Color::Stroke, login::NoteSectionRadius);
+        drawBox(p, rect(), login::NoteSectionBox);
         const int width = this->width() - 2 * login::NoteSectionPaddingH;
         const QRect title(login::NoteSectionPaddingH, login::NoteSectionPaddingV, width, login::NoteTitle.lineHeightPx());
         const QRect text(login::NoteSectionPaddingH, title.bottom() + 1 + login::NoteSectionTitleToText, width,
@@ -125,7 +120,7 @@ protected:
     {
         // FieldBg box with a Stroke hairline, MiniRadius; MiniPadding around the caption and rows
         QPainter p(this);
-        drawBox(p, rect(), theme::Color::FieldBg, theme::Color::Stroke, login::MiniRadius);
+        drawBox(p, rect(), login::MiniBox);
     }
 
 private:
@@ -136,7 +131,7 @@ private:
 class RecordingListPreview : public MiniPanel
 {
 public:
-    explicit RecordingListPreview(QWidget *parent) : MiniPanel(QStringLiteral("클라우드 녹음"), parent)
+    explicit RecordingListPreview(QWidget *parent) : MiniPanel(auth_texts::previewRecordings(), parent)
     {
         for (int i = 0; i < 3; ++i)
             addRow(new PreviewLine(i == 0, this));
@@ -148,14 +143,14 @@ public:
 class NotePreview : public MiniPanel
 {
 public:
-    explicit NotePreview(QWidget *parent) : MiniPanel(QStringLiteral("AI 노트"), parent)
+    explicit NotePreview(QWidget *parent) : MiniPanel(auth_texts::previewNotes(), parent)
     {
-        addRow(new NoteSection(QStringLiteral("녹음 정보"),
-                               QStringLiteral("로그인 후 모바일 앱에서 클라우드로 보낸 실제 녹음이 표시됩니다."), this));
-        addRow(new NoteSection(QStringLiteral("AI 결과"),
-                               QStringLiteral("STT, 요약, 마인드맵 결과가 생성되면 이곳에서 이어서 관리합니다."), this));
-        addRow(new NoteSection(QStringLiteral("공유"),
-                               QStringLiteral("공유 가능한 결과만 선택해서 외부 링크로 보낼 수 있습니다."), this));
+        addRow(new NoteSection(auth_texts::previewRecordingInfo(),
+                               auth_texts::previewRecordingInfoText(), this));
+        addRow(new NoteSection(auth_texts::previewAiResults(),
+                               auth_texts::previewAiResultsText(), this));
+        addRow(new NoteSection(auth_texts::previewShare(),
+                               auth_texts::previewShareText(), this));
         finish();
     }
 };
@@ -170,10 +165,9 @@ public:
         column->setContentsMargins(login::PreviewCardPadding, login::PreviewCardPadding, login::PreviewCardPadding,
                                    login::PreviewCardPadding);
         column->setSpacing(0);
-        column->addWidget(textLabel(QStringLiteral("녹음에서 AI 노트까지 한 화면에서"), login::PreviewCardTitle, this));
+        column->addWidget(textLabel(auth_texts::previewTitle(), login::PreviewCardTitle, this));
         column->addSpacing(login::PreviewCardTitleToText);
-        QLabel *text = textLabel(QStringLiteral("벨모라 녹음기로 저장한 파일을 데스크톱에서 재생하고, STT·요약·마인드맵 "
-                                                "결과를 편집합니다."),
+        QLabel *text = textLabel(auth_texts::previewText(),
                                  login::PreviewCardText, this);
         text->setWordWrap(true);
         column->addWidget(text);
@@ -194,7 +188,7 @@ protected:
     {
         // white card, radius Card, with a Stroke hairline
         QPainter p(this);
-        drawBox(p, rect(), theme::Color::SurfaceBg, theme::Color::Stroke, theme::radius::Card);
+        drawBox(p, rect(), theme::style::OutlinedCard);
     }
 };
 
@@ -213,7 +207,7 @@ protected:
     {
         // white box, FeatureTileRadius, FeatureTilePadding: title (FeatureTitle) / FeatureTileTitleToText / text
         QPainter p(this);
-        drawBox(p, rect(), theme::Color::SurfaceBg, theme::Color::Stroke, login::FeatureTileRadius);
+        drawBox(p, rect(), login::FeatureTileBox);
         const int width = this->width() - 2 * login::FeatureTilePadding;
         const QRect title(login::FeatureTilePadding, login::FeatureTilePadding, width, login::FeatureTitle.lineHeightPx());
         const QRect text(login::FeatureTilePadding, title.bottom() + 1 + login::FeatureTileTitleToText, width,
@@ -235,9 +229,9 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(login::MiniGap);
-        row->addWidget(new FeatureTile(QStringLiteral("5GB"), QStringLiteral("월 5,900원 단일 맴버쉽"), this), 1);
-        row->addWidget(new FeatureTile(QStringLiteral("AI를 무제한처럼"), QStringLiteral("STT, 요약, 마인드맵"), this), 1);
-        row->addWidget(new FeatureTile(QStringLiteral("공유"), QStringLiteral("요약만 또는 전체 공개"), this), 1);
+        row->addWidget(new FeatureTile(auth_texts::featureStorage(), auth_texts::featureStorageText(), this), 1);
+        row->addWidget(new FeatureTile(auth_texts::featureAi(), auth_texts::featureAiText(), this), 1);
+        row->addWidget(new FeatureTile(auth_texts::previewShare(), auth_texts::featureShareText(), this), 1);
     }
 };
 

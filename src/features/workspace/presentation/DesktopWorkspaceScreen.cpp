@@ -1,47 +1,40 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 
-#include "app/AppNavigator.h"
-#include "core/async/FinishedTask.h"
+#include "features/workspace/presentation/WorkspaceTexts.h"
 #include "features/workspace/profile/DesktopAccountProfile.h"
-#include "services/DesktopAuthService.h"
-#include "services/DesktopSingleDeviceGuard.h"
-#include "theme/Tokens.h"
+#include "theme/WorkspaceStyle.h"
+#include "widgets/Card.h"
 #include "widgets/DesktopPrimaryButton.h"
+#include "widgets/ThemedLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 
 QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);  // the name and address come from the backend
+    auto *label = new ThemedLabel(text, style, parent);  // the name and address come from the backend
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::color(style.color));
-    label->setPalette(palette);
     return label;
 }
 
 } // namespace
 
-DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, QWidget *parent)
-    : QWidget(parent), m_user(std::move(user))
+DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, SignOut signOutAction, QWidget *parent)
+    : QWidget(parent), m_user(std::move(user)), m_signOutAction(std::move(signOutAction))
 {
-    m_card = new QWidget(this);
-    m_card->setFixedWidth(theme::dialog::Width);
+    m_card = new Card(theme::style::Card, this);
+    m_card->setFixedWidth(theme::workspace::CardWidth);
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(theme::space::Xxl, theme::space::Xxl, theme::space::Xxl, theme::space::Xxl);
     column->setSpacing(theme::space::S);
     m_name = textLabel(DesktopAccountProfile::fromUser(m_user).displayName(), theme::text::TitleMedium, m_card);
     m_email = textLabel(m_user.email, theme::text::BodyMedium, m_card);
-    m_signOut = new DesktopPrimaryButton(QStringLiteral("로그아웃"), [this]() { (void)signOut(); }, m_card);
+    m_signOut = new DesktopPrimaryButton(workspace_texts::signOut(), [this]() { m_tasks.start(signOut()); }, m_card);
     column->addWidget(m_name);
     column->addWidget(m_email);
     column->addSpacing(theme::space::L);
@@ -49,54 +42,21 @@ DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, QWidget *parent
     auto *grid = new QGridLayout(this);
     grid->addWidget(m_card, 0, 0, Qt::AlignCenter);
 
-    DesktopAuthService::setWorkspaceOpen(true);
-    QPointer<DesktopWorkspaceScreen> self = this;
-    DesktopSingleDeviceGuard::instance().startWatchdog([self]() -> QCoro::Task<> {
-        if (self)
-            return self->signOut();
-        return async::finishedTask();
-    });
-}
-
-DesktopWorkspaceScreen::~DesktopWorkspaceScreen()
-{
-    // A page closed without signing out (the app shutting down) still leaves the guard and the deep-link rule
-    // as a closed workspace must.
-    if (m_open) {
-        DesktopSingleDeviceGuard::instance().stop();
-        DesktopAuthService::setWorkspaceOpen(false);
-    }
 }
 
 QCoro::Task<> DesktopWorkspaceScreen::signOut()
 {
-    if (m_signingOut || !m_open)
+    if (m_signingOut || !m_signOutAction)
         co_return;
-    QPointer<DesktopWorkspaceScreen> self = this;
     m_signingOut = true;
     m_signOut->setAction({});
-    // First, so no activity check runs (and kicks) while the session is being cleared.
-    DesktopSingleDeviceGuard::instance().stop();
-    try {
-        co_await DesktopAuthService::signOut();
-    } catch (...) {
-        // The saved and the in-memory session are already gone; only the backend's end of it failed.
-    }
-    if (!self)
-        co_return;
-    self->m_open = false;
-    DesktopAuthService::setWorkspaceOpen(false);
-    if (AppNavigator *navigator = AppNavigator::of(self))
-        navigator->remove(self);
+    const SignOut action = m_signOutAction;
+    co_await action();
 }
 
 void DesktopWorkspaceScreen::paintEvent(QPaintEvent *)
 {
-    // page background; the centred card white with radius Card
+    // page background; the card paints itself
     QPainter p(this);
     p.fillRect(rect(), theme::color(theme::Color::PageBg));
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme::color(theme::Color::SurfaceBg));
-    p.drawRoundedRect(m_card->geometry(), theme::radius::Card, theme::radius::Card);
 }

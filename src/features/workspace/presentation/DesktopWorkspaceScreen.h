@@ -1,30 +1,33 @@
 #pragma once
 
+#include "core/async/TaskSet.h"
 #include "services/backend/BackendUser.h"
 
 #include <QCoroTask>
 #include <QWidget>
 
+#include <functional>
+
 class DesktopPrimaryButton;
 class QLabel;
 
-// The signed-in page pushed over the login screen. For now it names the user and offers the sign-out; while it
-// is open, sign-in deep links sign nobody in and the single-device guard watches this desktop's session, signing
-// out here when another desktop takes the account over.
+// The signed-in page pushed over the login screen. For now it names the user and offers the sign-out, which the
+// app's session flow carries out (and which closes this page).
 class DesktopWorkspaceScreen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DesktopWorkspaceScreen(BackendUser user, QWidget *parent = nullptr);
-    ~DesktopWorkspaceScreen() override;
+    using SignOut = std::function<QCoro::Task<>()>;
+
+    DesktopWorkspaceScreen(BackendUser user, SignOut signOut, QWidget *parent = nullptr);
 
     [[nodiscard]] const BackendUser &user() const { return m_user; }
     [[nodiscard]] QLabel *nameLabel() const { return m_name; }
     [[nodiscard]] QLabel *emailLabel() const { return m_email; }
     [[nodiscard]] DesktopPrimaryButton *signOutButton() const { return m_signOut; }
 
-    /// Signs out (a failure on the backend's side is ignored once the local session is cleared), stops the
-    /// guard and closes this page, showing the login screen again. A second call while one runs does nothing.
+    /// Runs the sign-out given at construction once: the button is withheld from then on, and a second call does
+    /// nothing. Never throws.
     QCoro::Task<> signOut();
 
 protected:
@@ -36,6 +39,7 @@ private:
     QLabel *m_email;
     DesktopPrimaryButton *m_signOut;
     QWidget *m_card;
-    bool m_open = true;
+    SignOut m_signOutAction;
     bool m_signingOut = false;
+    async::TaskSet m_tasks;
 };

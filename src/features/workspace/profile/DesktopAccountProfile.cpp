@@ -1,5 +1,6 @@
 #include "features/workspace/profile/DesktopAccountProfile.h"
 
+#include "features/workspace/profile/ProfileTexts.h"
 #include "services/backend/BackendUser.h"
 
 #include <initializer_list>
@@ -90,19 +91,19 @@ DesktopAccountProfile DesktopAccountProfile::fromUser(const BackendUser &user, c
     if (!provider && !user.identities.isEmpty())
         provider = user.identities.first().provider;
 
-    return DesktopAccountProfile(name.value_or(QStringLiteral("벨모라 사용자")), providerLabelFor(provider), avatar);
+    return DesktopAccountProfile(name.value_or(profile_texts::defaultName()), providerLabelFor(provider), avatar);
 }
 
 QString DesktopAccountProfile::providerLabelFor(const std::optional<QString> &provider)
 {
     if (!provider || provider->isEmpty())
-        return QStringLiteral("Supabase 로그인");
+        return profile_texts::providerBackend();
     if (*provider == QLatin1String("google"))
-        return QStringLiteral("Google 로그인");
+        return profile_texts::providerGoogle();
     if (*provider == QLatin1String("apple"))
-        return QStringLiteral("Apple 로그인");
+        return profile_texts::providerApple();
     if (*provider == QLatin1String("email"))
-        return QStringLiteral("Email 로그인");
+        return profile_texts::providerEmail();
     return *provider;
 }
 

@@ -1,15 +1,20 @@
 #include "features/workspace/profile/ProfileEditDialog.h"
 
+#include "core/AppConstants.h"
 #include "core/Clock.h"
+#include "features/workspace/profile/ProfileTexts.h"
 #include "services/DesktopAuthService.h"
-#include "theme/DialogStyles.h"
+#include "theme/ProfileStyle.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
+#include "widgets/FieldGroup.h"
+#include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QHideEvent>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,71 +32,8 @@ namespace {
 namespace pd = theme::profileDialog;
 
 // The picture's download has the same overall limit as every backend request.
-constexpr auto kPictureTimeout = 30s;
+constexpr auto kPictureTimeout = app_constants::kDefaultRequestTimeout;
 
-constexpr char kUploadFailed[] = "프로필 사진을 업로드하지 못했습니다.";
-constexpr char kSaveFailed[] = "프로필을 저장하지 못했습니다.";
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-void setTextColor(QWidget *widget, theme::Color role)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, theme::color(role));
-    widget->setPalette(palette);
-}
-
-// Icons on a 24-unit grid scaled to their box.
-void beginIcon(QPainter &p, const QRectF &box)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(box.topLeft());
-    p.scale(box.width() / 24.0, box.height() / 24.0);
-}
-
-void paintCamera(QPainter &p, const QRectF &box, const QColor &color)
-{
-    p.save();
-    beginIcon(p, box);
-    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath body;
-    body.moveTo(3, 8.5);
-    body.quadTo(3, 7, 4.5, 7);
-    body.lineTo(7.5, 7);
-    body.lineTo(9, 4.5);
-    body.lineTo(15, 4.5);
-    body.lineTo(16.5, 7);
-    body.lineTo(19.5, 7);
-    body.quadTo(21, 7, 21, 8.5);
-    body.lineTo(21, 18);
-    body.quadTo(21, 19.5, 19.5, 19.5);
-    body.lineTo(4.5, 19.5);
-    body.quadTo(3, 19.5, 3, 18);
-    body.closeSubpath();
-    p.drawPath(body);
-    p.drawEllipse(QPointF(12, 13), 3.6, 3.6);
-    p.restore();
-}
-
-void paintPerson(QPainter &p, const QRectF &box, const QColor &color)
-{
-    p.save();
-    beginIcon(p, box);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QPointF(12, 8.5), 4.2, 4.2);
-    QPainterPath shoulders;
-    shoulders.moveTo(4, 20.5);
-    shoulders.cubicTo(4, 15.5, 7.5, 13.8, 12, 13.8);
-    shoulders.cubicTo(16.5, 13.8, 20, 15.5, 20, 20.5);
-    shoulders.closeSubpath();
-    p.drawPath(shoulders);
-    p.restore();
-}
 
 // _DialogAvatar: a light grey circle showing the picture at the avatar address, or a grey person icon when there is
 // none or it cannot be loaded.
@@ -147,7 +89,7 @@ protected:
         }
         QRectF icon(0, 0, pd::PersonIcon, pd::PersonIcon);
         icon.moveCenter(QRectF(rect()).center());
-        paintPerson(p, icon, theme::color(theme::Color::Hint));
+        Icons::paint(p, Icons::Icon::Person, icon, theme::color(theme::Color::Hint));
     }
 
 private:
@@ -182,8 +124,8 @@ public:
     {
         setFixedSize(pd::Badge, pd::Badge);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("사진 변경"));
-        setAccessibleName(QStringLiteral("사진 변경"));
+        setToolTip(profile_texts::changePicture());
+        setAccessibleName(profile_texts::changePicture());
     }
 
 protected:
@@ -199,7 +141,7 @@ protected:
         p.drawEllipse(QRectF(rect()).adjusted(pd::BadgeBorder, pd::BadgeBorder, -pd::BadgeBorder, -pd::BadgeBorder));
         QRectF icon(0, 0, pd::BadgeIcon, pd::BadgeIcon);
         icon.moveCenter(QRectF(rect()).center());
-        paintCamera(p, icon, theme::color(theme::Color::OnPrimary));
+        Icons::paint(p, Icons::Icon::Camera, icon, theme::color(theme::Color::OnPrimary));
     }
 };
 
@@ -244,7 +186,8 @@ protected:
         const int icon = m_camera ? pd::PictureIcon + pd::PictureIconGap : 0;
         int x = (width() - icon - fm.horizontalAdvance(text())) / 2;
         if (m_camera) {
-            paintCamera(p, QRectF(x, (height() - pd::PictureIcon) / 2.0, pd::PictureIcon, pd::PictureIcon), color);
+            Icons::paint(p, Icons::Icon::Camera, QRectF(x, (height() - pd::PictureIcon) / 2.0, pd::PictureIcon, pd::PictureIcon),
+                         color);
             x += icon;
         }
         p.setFont(font());
@@ -259,18 +202,14 @@ private:
 } // namespace
 
 ProfileEditDialog::ProfileEditDialog(const DesktopAccountProfile &profile, QWidget *parent)
-    : QWidget(parent), m_profile(profile), m_avatarUrl(profile.avatarUrl()),
+    : Card(theme::style::DialogCard, parent), m_profile(profile), m_avatarUrl(profile.avatarUrl()),
       m_outcome(std::make_shared<std::optional<DesktopAccountProfile>>())
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(pd::Padding, pd::Padding, pd::Padding, pd::Padding);
     column->setSpacing(0);
 
-    auto *title = new QLabel(QStringLiteral("프로필 편집"), this);
-    title->setTextFormat(Qt::PlainText);
-    title->setFont(theme::text::TitleMedium.font());
-    setTextColor(title, theme::text::TitleMedium.color);
-    column->addWidget(title);
+    column->addWidget(new ThemedLabel(profile_texts::title(), theme::text::TitleMedium, this));
     column->addSpacing(pd::Gap);
 
     auto *avatar = new DialogAvatar(this);
@@ -280,28 +219,19 @@ ProfileEditDialog::ProfileEditDialog(const DesktopAccountProfile &profile, QWidg
     connect(m_badge, &QAbstractButton::clicked, this, &ProfileEditDialog::pickImage);
     column->addWidget(avatar, 0, Qt::AlignHCenter);
     column->addSpacing(theme::space::S);
-    m_pictureButton = new TextButton(QStringLiteral("사진 변경"), true, this);
+    m_pictureButton = new TextButton(profile_texts::changePicture(), true, this);
     connect(m_pictureButton, &QAbstractButton::clicked, this, &ProfileEditDialog::pickImage);
     column->addWidget(m_pictureButton, 0, Qt::AlignHCenter);
     column->addSpacing(pd::Gap);
 
-    auto *label = new QLabel(QStringLiteral("이름"), this);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(theme::text::FieldLabel.font());
-    setTextColor(label, theme::text::FieldLabel.color);
-    column->addWidget(label);
-    column->addSpacing(theme::authDialog::FieldLabelGap);
-    m_nameField = new DesktopTextField(QStringLiteral("이름"), false, DesktopTextField::KeyboardKind::Text,
-                                       DesktopTextField::InputAction::Done, [this](const QString &) { save(); }, this);
+    m_nameField = new DesktopTextField(profile_texts::name(), false, DesktopTextField::KeyboardKind::Text,
+                                       DesktopTextField::InputAction::Done, [this](const QString &) { save(); });
     // Filled once, when the dialog opens; what the user types afterwards is theirs.
     m_nameField->setText(profile.displayName());
-    column->addWidget(m_nameField);
+    column->addWidget(new FieldGroup(profile_texts::name(), m_nameField, FieldGroup::Line::None, this));
 
-    m_errorLabel = new QLabel(this);
-    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel = new ThemedLabel(QString(), theme::text::DialogError, this);
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setFont(theme::text::DialogError.font());
-    setTextColor(m_errorLabel, theme::text::DialogError.color);
     m_errorLabel->setContentsMargins(0, theme::space::S, 0, 0);
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
@@ -310,10 +240,10 @@ ProfileEditDialog::ProfileEditDialog(const DesktopAccountProfile &profile, QWidg
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(pd::ButtonGap);
     buttons->addStretch(1);
-    m_cancel = new TextButton(QStringLiteral("취소"), false, this);
-    connect(m_cancel, &QAbstractButton::clicked, this, [this]() { OverlayHost::finish(this, QVariant()); });
+    m_cancel = new TextButton(profile_texts::cancel(), false, this);
+    connect(m_cancel, &QAbstractButton::clicked, this, [this]() { OverlayHost::dismiss(this); });
     buttons->addWidget(m_cancel);
-    m_save = new DesktopPrimaryButton(QStringLiteral("저장"), {}, this);
+    m_save = new DesktopPrimaryButton(profile_texts::save(), {}, this);
     m_save->setFixedHeight(pd::ButtonHeight);
     m_save->setMinimumWidth(pd::ButtonMinWidth);
     m_save->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -348,7 +278,7 @@ void ProfileEditDialog::refresh()
     m_nameField->setEnabled(!m_saving);
     m_pictureButton->setEnabled(!m_saving);
     m_cancel->setEnabled(!m_saving);
-    m_save->setLabel(m_saving ? QStringLiteral("저장 중...") : QStringLiteral("저장"));
+    m_save->setLabel(m_saving ? profile_texts::saving() : profile_texts::save());
     m_save->setAction(m_saving ? DesktopButtonBase::Action() : DesktopButtonBase::Action([this]() { save(); }));
     // The overlay centres the card again when the error line comes or goes.
     updateGeometry();
@@ -385,7 +315,7 @@ QCoro::Task<> ProfileEditDialog::runPick()
         co_return;
     const bool current = attempt == m_pickAttempt;
     if (current && failed)
-        setError(u(kUploadFailed));
+        setError(profile_texts::uploadFailed());
     if (current && !failed && address && !address->isEmpty()) {
         m_avatarUrl = address;
         static_cast<DialogAvatar *>(m_avatar)->setAddress(address);
@@ -410,7 +340,7 @@ void ProfileEditDialog::save()
         return;
     const QString name = m_nameField->text().trimmed();
     if (name.isEmpty()) {
-        setError(QStringLiteral("이름을 입력해주세요."));
+        setError(profile_texts::enterName());
         refresh();
         return;
     }
@@ -438,7 +368,7 @@ QCoro::Task<> ProfileEditDialog::runSave(QString name)
         co_return;
     if (!saved) {
         m_saving = false;
-        setError(u(kSaveFailed));
+        setError(profile_texts::saveFailed());
         refresh();
         co_return;
     }
@@ -453,30 +383,26 @@ void ProfileEditDialog::keyPressEvent(QKeyEvent *event)
     // Escape is "취소", which a running save withholds.
     if (event->key() == Qt::Key_Escape) {
         if (!m_saving)
-            OverlayHost::finish(this, QVariant());
+            OverlayHost::dismiss(this);
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void ProfileEditDialog::hideEvent(QHideEvent *event)
+void ProfileEditDialog::showEvent(QShowEvent *event)
 {
-    QWidget::hideEvent(event);
-    // The overlay hides the dialog's layer when it closes; a window that is only minimised hides nothing explicitly.
-    const QWidget *layer = parentWidget();
-    if (!event->spontaneous() && (isHidden() || (layer && layer->isHidden())))
-        m_closed = true;
-}
-
-void ProfileEditDialog::paintEvent(QPaintEvent *)
-{
-    // white card, radius Dialog, filling the widget
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme::color(theme::Color::SurfaceBg));
-    p.drawRoundedRect(rect(), theme::radius::Dialog, theme::radius::Dialog);
+    Card::showEvent(event);
+    // The overlay reports the close, whichever way it came.
+    if (m_watched)
+        return;
+    if (OverlayHost *host = OverlayHost::of(this)) {
+        m_watched = true;
+        connect(host, &OverlayHost::closed, this, [this](QWidget *content) {
+            if (content == this)
+                m_closed = true;
+        });
+    }
 }
 
 // --- Opening ----------------------------------------------------------------------------------------------
@@ -492,6 +418,6 @@ QCoro::Task<std::optional<DesktopAccountProfile>> showProfileEditDialog(QWidget 
     OverlayHost::Options options;
     options.closeOnBarrier = false;
     options.closeOnEscape = false;
-    (void)co_await host->show(dialog, opener, options);
+    (void)co_await host->ask<bool>(dialog, opener, options);
     co_return *outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/workspace/profile/DesktopAccountProfile.h"
+#include "widgets/Card.h"
 
 #include <QCoroTask>
 #include <QImage>
@@ -13,12 +14,11 @@ class DesktopPrimaryButton;
 class DesktopTextField;
 class QAbstractButton;
 class QLabel;
-class QPushButton;
 
 // Changing the signed-in user's display name and picture. A picked picture is uploaded at once and shown; the
 // name and the picture's address are written to the backend only by "저장". Clicking beside the dialog does not
 // close it: only "취소" (or Escape, while nothing is being saved) does.
-class ProfileEditDialog : public QWidget
+class ProfileEditDialog : public Card
 {
     Q_OBJECT
 public:
@@ -47,8 +47,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -67,6 +66,7 @@ private:
     int m_uploadsRunning = 0;
     quint64 m_pickAttempt = 0;
     std::optional<QString> m_error;
+    bool m_watched = false;  // connected to the overlay that shows it
     bool m_closed = false;
     std::shared_ptr<std::optional<DesktopAccountProfile>> m_outcome;
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The app's frame around a login screen, as VelmoraDesktopApp builds it: the page navigator with the login
-// screen at the bottom and the overlay host over the page.
+// The app's frame around a login screen, as VelmoraDesktopApp builds it: the session flow, the page navigator
+// with the login screen at the bottom and the overlay host over the page.
 
-#include "app/AppNavigator.h"
+#include "app/SessionFlow.h"
+#include "widgets/AppNavigator.h"
 #include "features/auth/presentation/DesktopLoginScreen.h"
 #include "features/auth/presentation/LoginPanel.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
@@ -27,13 +28,17 @@ public:
         page.resize(size);
         auto *layout = new QVBoxLayout(&page);
         layout->setContentsMargins(0, 0, 0, 0);
-        login = services ? new DesktopLoginScreen(std::move(*services)) : new DesktopLoginScreen;
+        if (services)
+            services->workspace = session.loginDoor();
+        login = services ? new DesktopLoginScreen(std::move(*services)) : new DesktopLoginScreen(session.loginDoor());
         navigator = new AppNavigator(login, &page);
+        session.setNavigator(navigator);
         layout->addWidget(navigator);
         overlay = new OverlayHost(&page);
         page.show();
     }
 
+    SessionFlow session;
     QWidget page;
     DesktopLoginScreen *login = nullptr;
     AppNavigator *navigator = nullptr;
@@ -63,7 +68,7 @@ public:
     void closeDialogs()
     {
         while (overlay->openDialogs() > 0)
-            OverlayHost::finish(overlay->topDialog(), {});
+            OverlayHost::dismiss(overlay->topDialog());
     }
 
     void fill(const QString &email, const QString &password)

@@ -2,6 +2,7 @@
 #include "LoginWindow.h"
 
 #include "theme/DesktopTheme.h"
+#include "theme/WidgetStyle.h"
 #include "widgets/BrandMark.h"
 #include "widgets/DesignCanvas.h"
 

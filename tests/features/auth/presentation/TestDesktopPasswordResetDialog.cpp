@@ -7,6 +7,7 @@
 #include "services/backend/BackendClient.h"
 #include "DevBackendLauncher.h"
 #include "FakeHttpServer.h"
+#include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/OverlayHost.h"
@@ -206,7 +207,7 @@ void TestDesktopPasswordResetDialog::emailPattern()
 {
     QFETCH(QString, address);
     QFETCH(bool, valid);
-    QCOMPARE(DesktopPasswordResetDialog::isValidEmail(address), valid);
+    QCOMPARE(DesktopPasswordResetDialog::isBlankFreeEmail(address), valid);
 }
 
 void TestDesktopPasswordResetDialog::newPasswordRules_data()
@@ -332,12 +333,12 @@ void TestDesktopPasswordResetDialog::busyStates()
     DesktopPasswordResetDialog *dialog = openAtCodeStep();
     QVERIFY(dialog);
     QVERIFY(dialog->backButton()->isVisible());
-    QCOMPARE(dialog->resendButton()->text(), QStringLiteral("인증번호 다시 받기"));
+    QCOMPARE(dialog->resendButton()->label(), QStringLiteral("인증번호 다시 받기"));
 
     // A resend disables only itself: the code can still be verified meanwhile.
     QTest::mouseClick(dialog->resendButton(), Qt::LeftButton);
     QVERIFY(dialog->isResending());
-    QCOMPARE(dialog->resendButton()->text(), QStringLiteral("다시 보내는 중..."));
+    QCOMPARE(dialog->resendButton()->label(), QStringLiteral("다시 보내는 중..."));
     QVERIFY(!dialog->resendButton()->isEnabled());
     QVERIFY(dialog->primaryButton()->isEnabled());
     QCOMPARE(focusedBox(dialog), 0);

@@ -10,6 +10,7 @@
 #include "FakeHttpServer.h"
 #include "TestTokens.h"
 #include "theme/Tokens.h"
+#include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/OverlayHost.h"
@@ -161,7 +162,7 @@ void TestDesktopSignupDialog::emailPattern()
 {
     QFETCH(QString, address);
     QFETCH(bool, valid);
-    QCOMPARE(DesktopSignupDialog::isValidEmail(address), valid);
+    QCOMPARE(DesktopSignupDialog::isAsciiEmailWithLetterTld(address), valid);
 }
 
 void TestDesktopSignupDialog::submitRules_data()
@@ -541,7 +542,7 @@ void TestDesktopSignupDialog::signUpAndResendAgainstDevbackend()
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(dialog->resendButton(), Qt::LeftButton);
         QVERIFY(dialog->isResending());
-        QCOMPARE(dialog->resendButton()->text(), QStringLiteral("다시 보내는 중..."));
+        QCOMPARE(dialog->resendButton()->label(), QStringLiteral("다시 보내는 중..."));
         QVERIFY(!dialog->resendButton()->isEnabled());
         QTRY_VERIFY(!dialog->isResending());
     }

@@ -1,0 +1,55 @@
+// The hosted function cloud-recording-audio: the MP3 behind a signed address from "get_audio_url". The browser
+// or player opens it without a session, so the signature and its expiry are the only right to it.
+
+#include "cloud/CloudRecordings.h"
+#include "cloud/DemoAudio.h"
+#include "model/State.h"
+#include "server/HttpRequest.h"
+#include "services/FunctionRegistry.h"
+
+#include <QDir>
+#include <QTextStream>
+
+namespace devbackend {
+
+namespace {
+
+const FunctionRegistry::Registration kAudio{
+    "cloud-recording-audio",
+    [](HandlerContext &ctx) {
+        const QString id = ctx.request.queryValue(QStringLiteral("r"));
+        if (!DemoAudio::verify(ctx.state, id, ctx.request.queryValue(QStringLiteral("e")),
+                               ctx.request.queryValue(QStringLiteral("s"))))
+            return HandlerResult::withStatus(403, Json{{"error", "InvalidSignature"}, {"message", "invalid signature"}});
+        const Json *recording = ctx.state.findRow(QLatin1String(CloudRecordings::kRecordings), [&](const Json &row) {
+            return textAt(row, "id") == id && textAt(row, "status") == QLatin1String("active");
+        });
+        if (!recording)
+            return HandlerResult::withStatus(404, Json{{"error", "not_found"}, {"message", "Object not found"}});
+        Json lines = Json::array();
+        if (const Json *ai = CloudRecordings::activeAiRow(ctx.state, id))
+            lines = ai->value("result", Json::object()).value("transcriptSegments", Json::array());
+        if (lines.empty())
+            lines = Json::array({Json{{"speaker", "화자"}, {"text", "녹음된 음성 메모입니다."}, {"startMs", 300}, {"endMs", 2600}}});
+        const QString dataDir = ctx.state.dataDir();
+        const QString cacheDir = dataDir.isEmpty()
+                                     ? QDir::tempPath() + QStringLiteral("/velmora-devbackend-audio-")
+                                           + QString::fromLocal8Bit(qgetenv("USER"))
+                                     : dataDir + QStringLiteral("/audio");
+        QString error;
+        const auto mp3 = DemoAudio::mp3For(cacheDir, id, lines, &error);
+        if (!mp3) {
+            QTextStream(stderr) << "cloud-recording-audio: " << error << Qt::endl;
+            return HandlerResult::withStatus(503, Json{{"error", "audio_unavailable"}, {"message", toStd(error)}});
+        }
+        HandlerResult result;
+        result.status = 200;
+        result.rawBody = *mp3;
+        result.contentType = QByteArrayLiteral("audio/mpeg");
+        return result;
+    },
+    false};
+
+} // namespace
+
+} // namespace devbackend

@@ -1,0 +1,68 @@
+#include "features/workspace/data/DesktopTranscriptOverrideStore.h"
+
+#include "features/workspace/data/OverrideFile.h"
+
+namespace {
+
+QString fileOf(const QString &recordingId)
+{
+    return OverrideFile::path(QString::fromLatin1(DesktopTranscriptOverrideStore::kFolder), recordingId);
+}
+
+} // namespace
+
+void DesktopTranscriptOverrideStore::save(const QString &recordingId, const QList<DesktopAiTranscriptSegment> &lines,
+                                          const SpeakerNames &speakerNames)
+{
+    json::Json segments = json::Json::array();
+    for (const DesktopAiTranscriptSegment &line : lines) {
+        json::Json entry{{"speaker", json::str(line.speaker())},
+                         {"text", json::str(line.text())},
+                         {"startMs", qint64(line.start().count())}};
+        if (line.end())
+            entry["endMs"] = qint64(line.end()->count());
+        segments.push_back(std::move(entry));
+    }
+    json::Json names = json::Json::object();
+    for (const auto &[label, name] : speakerNames)
+        names[json::str(label)] = json::str(name);
+    (void)OverrideFile::write(fileOf(recordingId), json::Json{{"savedAt", json::str(OverrideFile::savedAtNow())},
+                                                              {"segments", std::move(segments)},
+                                                              {"speakerNames", std::move(names)}});
+}
+
+std::optional<QList<DesktopAiTranscriptSegment>> DesktopTranscriptOverrideStore::load(const QString &recordingId)
+{
+    const std::optional<json::Json> file = OverrideFile::readObject(fileOf(recordingId));
+    if (!file)
+        return std::nullopt;
+    const json::Json &segments = json::at(*file, "segments");
+    if (!segments.is_array())
+        return std::nullopt;
+    QList<DesktopAiTranscriptSegment> lines;
+    for (const json::Json &element : segments)
+        if (element.is_object())
+            lines.append(DesktopAiTranscriptSegment::fromJson(element));
+    return lines;
+}
+
+DesktopTranscriptOverrideStore::SpeakerNames DesktopTranscriptOverrideStore::loadSpeakerNames(const QString &recordingId)
+{
+    SpeakerNames names;
+    const std::optional<json::Json> file = OverrideFile::readObject(fileOf(recordingId));
+    if (!file)
+        return names;
+    const json::Json &stored = json::at(*file, "speakerNames");
+    if (!stored.is_object())
+        return names;
+    for (const auto &[label, name] : stored.items())
+        if (name.is_string())
+            names.append({json::qstr(label), json::qstr(name.get<std::string>())});
+    return names;
+}
+
+std::optional<QDateTime> DesktopTranscriptOverrideStore::loadSavedAt(const QString &recordingId)
+{
+    const std::optional<json::Json> file = OverrideFile::readObject(fileOf(recordingId));
+    return file ? OverrideFile::readSavedAt(*file) : std::nullopt;
+}

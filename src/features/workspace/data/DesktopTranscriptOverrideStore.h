@@ -1,0 +1,32 @@
+#pragma once
+
+#include "features/workspace/domain/DesktopAiTranscriptSegment.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+// The user's corrected transcript of a recording, kept on this computer beside the cloud result: one JSON file per
+// recording in the roaming "Velmora AI/ai_transcript_overrides" folder holding the lines and the names given to
+// the speakers. Saves never fail towards the caller (a failed write leaves the previous file); loads give
+// nothing for a missing or unreadable file. Whether a file still applies (saved after the recording's upload) is
+// the caller's decision, from loadSavedAt.
+class DesktopTranscriptOverrideStore
+{
+public:
+    /// Speaker label -> the name the user gave, in the order they were given.
+    using SpeakerNames = QList<QPair<QString, QString>>;
+
+    static void save(const QString &recordingId, const QList<DesktopAiTranscriptSegment> &lines,
+                     const SpeakerNames &speakerNames);
+    /// The saved lines (possibly none), or nothing without a usable file. Lines with blank text are kept.
+    [[nodiscard]] static std::optional<QList<DesktopAiTranscriptSegment>> load(const QString &recordingId);
+    /// The saved speaker names in file order; entries that are not text to text are left out.
+    [[nodiscard]] static SpeakerNames loadSpeakerNames(const QString &recordingId);
+    [[nodiscard]] static std::optional<QDateTime> loadSavedAt(const QString &recordingId);
+
+    static constexpr const char kFolder[] = "ai_transcript_overrides";
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/JsonReaders.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// The file of one recording in one of the override folders: its path, the atomic write and the read. Shared by
+// the transcript and summary stores, which never fail towards their callers.
+class OverrideFile
+{
+public:
+    /// <roaming folder>/Velmora AI/<folder>/<recording id>.json, every character of the id outside
+    /// [A-Za-z0-9._-] replaced by "_" (so no id reaches outside the folder); the folder is created.
+    [[nodiscard]] static QString path(const QString &folder, const QString &recordingId);
+
+    /// Writes the object (compact, UTF-8 unescaped) in place of the file, all at once: a crash or a full disk on
+    /// the way leaves the previous file as it was. False when it could not be written.
+    static bool write(const QString &path, const json::Json &object);
+    /// The file decoded as JSON when it exists and decodes to an object.
+    [[nodiscard]] static std::optional<json::Json> readObject(const QString &path);
+
+    /// The time of a save: local time with its UTC offset and milliseconds (2024-05-01T10:20:30.123+09:00), so it
+    /// still compares right after a change of time zone.
+    [[nodiscard]] static QString savedAtNow();
+    /// A saved time read back as local time; a text without an offset (older files) is local time already.
+    [[nodiscard]] static std::optional<QDateTime> readSavedAt(const json::Json &file);
+
+    /// Makes the next write stop after this many bytes without replacing the file, as a crash would (tests);
+    /// negative turns it off.
+    static void interruptNextWriteForTesting(qint64 afterBytes);
+};

@@ -1,0 +1,27 @@
+#include "features/workspace/domain/DesktopAiTranscriptSegment.h"
+
+DesktopAiTranscriptSegment::DesktopAiTranscriptSegment(QString speaker, QString text, std::chrono::milliseconds start,
+                                                       std::optional<std::chrono::milliseconds> end)
+    : m_speaker(std::move(speaker)), m_text(std::move(text)), m_start(start), m_end(end)
+{
+}
+
+DesktopAiTranscriptSegment DesktopAiTranscriptSegment::fromJson(const json::Json &map)
+{
+    const json::Json &endValue = json::at(map, "endMs");
+    std::optional<std::chrono::milliseconds> end;
+    if (!endValue.is_null())
+        end = std::chrono::milliseconds(json::parseInt(endValue));
+    return DesktopAiTranscriptSegment(json::textAt(map, "speaker", QStringLiteral("화자")), json::textAt(map, "text"),
+                                      std::chrono::milliseconds(json::parseInt(json::at(map, "startMs"))), end);
+}
+
+DesktopAiTranscriptSegment DesktopAiTranscriptSegment::copyWithSpeaker(QString speaker) const
+{
+    return DesktopAiTranscriptSegment(std::move(speaker), m_text, m_start, m_end);
+}
+
+DesktopAiTranscriptSegment DesktopAiTranscriptSegment::copyWithText(QString text) const
+{
+    return DesktopAiTranscriptSegment(m_speaker, std::move(text), m_start, m_end);
+}

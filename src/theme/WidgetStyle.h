@@ -1,0 +1,221 @@
+#pragma once
+
+#include "theme/Tokens.h"
+
+#include <optional>
+
+// Styles of the UI kit in src/widgets/, built from the tokens. Design pixels; the dialogs use the same numbers in
+// window pixels.
+namespace theme {
+
+namespace text {
+inline constexpr TextStyle ButtonLabel{15, 900, 1.2, Color::OnPrimary};
+inline constexpr TextStyle FieldText{15, 700, 1.3, Color::Primary};
+inline constexpr TextStyle FieldWarning{12, 600, 1.4, Color::InputWarning};
+// The size is the caller's; 24 where the app shows it.
+inline constexpr TextStyle BrandTitle{24, 900, 1.2, Color::Primary};
+// Message and confirmation dialogs.
+inline constexpr TextStyle DialogBody{15, 500, 1.5, Color::Body};
+inline constexpr TextStyle DialogButton{14, 800, 1.3, Color::Heading};
+// Form dialogs: the step tag, description, error box and footer buttons, and a field group's label and line.
+inline constexpr TextStyle StepTag{12, 800, 1.3, Color::Hint};
+inline constexpr TextStyle DialogDesc{14, 500, 1.55, Color::Body};
+inline constexpr TextStyle DialogError{13, 600, 1.45, Color::FieldError};
+inline constexpr TextStyle DialogTextButton{14, 700, 1.3, Color::Body};
+inline constexpr TextStyle FieldLabel{13, 800, 1.3, Color::Heading};
+inline constexpr TextStyle FieldLine{12, 600, 1.4, Color::Hint};
+} // namespace text
+
+struct ButtonStyle
+{
+    enum class Shape {
+        Filled,   // filled with |fill|
+        Outline,  // transparent inside a |borderWidth| line of |border|
+        Text,     // the label alone
+    };
+    Shape shape = Shape::Filled;
+    Color fill = Color::Primary;
+    Color border = Color::Stroke;
+    Color label = Color::OnPrimary;
+    std::optional<Color> hoverLabel;  // the label under the mouse, where it changes
+    Color disabledFill = Color::DisabledFill;  // used only when filled
+    Color disabledLabel = Color::DisabledLabel;
+    std::optional<Color> hover;    // overlays under the mouse or with keyboard focus, and held down; none: no feedback
+    std::optional<Color> pressed;
+    TextStyle text = text::ButtonLabel;
+    int height = 54;      // 0: as tall as the label's line with |paddingV| above and below
+    int radius = radius::Button;
+    int borderWidth = 0;
+    int paddingH = space::L;  // kept free on each side of the content
+    int paddingV = 0;
+    int markGap = 9;          // between a leading mark and the label
+    // The label measured and centred to the sub-pixel in the box inside the paddings, as a platform push button
+    // places it; otherwise placed on whole pixels beside its mark.
+    bool nativeLabel = false;
+};
+
+struct TextFieldStyle
+{
+    Color fill;
+    Color border;
+    Color focusBorder;
+    Color warningBorder;  // focused password field while Hangul is typed
+    Color toggleIcon;
+    Color hintText;
+    TextStyle text;
+    TextStyle warningText;
+    int height;
+    int radius;
+    int borderWidth;
+    int focusBorderWidth;
+    int paddingH;         // between the text and the left and right edges
+    int toggleIconSize;
+    int toggleHitSize;    // the eye button's clickable square
+    int toggleMarginRight;
+    int warningIndent;    // the warning line under the field: left indent, gap above, icon, icon-to-text gap
+    int warningTop;
+    int warningIconSize;
+    int warningGap;
+};
+
+struct BrandMarkStyle
+{
+    TextStyle title;
+    Color titleOnDark;
+    int gap;              // between the logo and the title
+};
+
+struct CardStyle
+{
+    Color fill = Color::SurfaceBg;
+    std::optional<Color> stroke;  // a one-pixel hairline just inside the edge
+    int radius = radius::Card;
+};
+
+// Message and confirmation dialogs (window pixels).
+namespace dialog {
+inline constexpr int Width = 400;
+inline constexpr int ButtonPaddingV = 8, ButtonPaddingH = 18, TextButtonPaddingH = 12;
+} // namespace dialog
+
+// The frame of the form dialogs (sign-up, password reset): window pixels.
+namespace formDialog {
+inline constexpr int MaxWidth = 420;          // kept space::Xl inside the window by the overlay
+inline constexpr int PaddingH = 28, PaddingTop = 12, PaddingBottom = 24;
+inline constexpr int HeaderButton = 36, HeaderIcon = 20;   // back arrow and close button: hit square, icon
+inline constexpr int ButtonRing = 22;         // the progress ring standing in the busy primary button
+inline constexpr int FieldIcon = 18, FieldIconGap = 10;   // leading mail and lock icons of the fields
+inline constexpr int ErrorIcon = 16, ErrorGap = 6;
+inline constexpr int SectionGap = 22;         // above the primary button
+} // namespace formDialog
+
+// A field with its label above and its line below.
+namespace fieldGroup {
+inline constexpr int LabelGap = 6;             // label above a field
+inline constexpr int LineGap = 6, LineHeight = 17;   // the line under a field
+} // namespace fieldGroup
+
+namespace style {
+
+inline constexpr ButtonStyle PrimaryButton{
+    .fill = Color::Primary,
+    .border = Color::Primary,
+    .hover = Color::PrimaryHover,
+    .pressed = Color::PrimaryPressed,
+};
+
+inline constexpr ButtonStyle OutlineButton{
+    .shape = ButtonStyle::Shape::Outline,
+    .fill = Color::SurfaceBg,
+    .border = Color::Stroke,
+    .label = Color::OutlineLabel,
+    .hover = Color::OutlineHover,
+    .pressed = Color::OutlinePressed,
+    .borderWidth = 1,
+};
+
+// The buttons of message and confirmation dialogs: as wide and tall as their label with the dialog paddings.
+inline constexpr ButtonStyle DialogButton{
+    .fill = Color::Primary,
+    .label = Color::OnPrimary,
+    .text = text::DialogButton,
+    .height = 0,
+    .paddingH = dialog::ButtonPaddingH,
+    .paddingV = dialog::ButtonPaddingV,
+    .nativeLabel = true,
+};
+
+inline constexpr ButtonStyle DialogDangerButton{
+    .fill = Color::Danger,
+    .label = Color::OnPrimary,
+    .text = text::DialogButton,
+    .height = 0,
+    .paddingH = dialog::ButtonPaddingH,
+    .paddingV = dialog::ButtonPaddingV,
+    .nativeLabel = true,
+};
+
+inline constexpr ButtonStyle DialogTextButton{
+    .shape = ButtonStyle::Shape::Text,
+    .label = Color::Heading,
+    .text = text::DialogButton,
+    .height = 0,
+    .paddingH = dialog::TextButtonPaddingH,
+    .paddingV = dialog::ButtonPaddingV,
+    .nativeLabel = true,
+};
+
+// The flat buttons under a form dialog's primary button ("다시 보내기").
+inline constexpr ButtonStyle FormTextButton{
+    .shape = ButtonStyle::Shape::Text,
+    .label = text::DialogTextButton.color,
+    .hoverLabel = Color::Heading,
+    .text = text::DialogTextButton,
+    .height = 0,
+    .paddingH = dialog::TextButtonPaddingH,
+    .paddingV = dialog::ButtonPaddingV,
+    .nativeLabel = true,
+};
+
+// Corners as the buttons' so a form's fields and buttons line up.
+inline constexpr TextFieldStyle TextField{
+    .fill = Color::FieldBg,
+    .border = Color::Stroke,
+    .focusBorder = Color::Primary,
+    .warningBorder = Color::InputWarning,
+    .toggleIcon = Color::Hint,
+    .hintText = Color::Hint,
+    .text = text::FieldText,
+    .warningText = text::FieldWarning,
+    .height = 56,
+    .radius = radius::Button,
+    .borderWidth = 1,
+    .focusBorderWidth = 2,
+    .paddingH = space::L,
+    .toggleIconSize = 19,
+    .toggleHitSize = 36,
+    .toggleMarginRight = 10,
+    .warningIndent = 4,
+    .warningTop = 6,
+    .warningIconSize = 15,
+    .warningGap = 6,
+};
+
+inline constexpr BrandMarkStyle BrandMark{
+    .title = text::BrandTitle,
+    .titleOnDark = Color::OnDark,
+    .gap = space::M,
+};
+
+// The white cards: on the page (login, workspace, forced update), a dialog's, and one with a hairline.
+inline constexpr CardStyle Card{};
+inline constexpr CardStyle DialogCard{.radius = radius::Dialog};
+inline constexpr CardStyle OutlinedCard{.stroke = Color::Stroke};
+
+inline constexpr int GoogleMarkSize = 19;
+inline constexpr int AppleMarkSize = 21;
+inline constexpr Color AppleMarkColor = Color::Primary;
+
+} // namespace style
+
+} // namespace theme

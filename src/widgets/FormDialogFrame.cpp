@@ -1,0 +1,341 @@
+#include "widgets/FormDialogFrame.h"
+
+#include "engine/Engine.h"
+#include "theme/WidgetStyle.h"
+#include "widgets/BrandMark.h"
+#include "widgets/DesktopButton.h"
+#include "widgets/DesktopPrimaryButton.h"
+#include "widgets/DesktopTextField.h"
+#include "widgets/OverlayHost.h"
+#include "widgets/ProgressRing.h"
+#include "widgets/ThemedLabel.h"
+#include "widgets/WidgetTexts.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace ad = theme::formDialog;
+
+QLabel *makeLabel(const QString &text, const theme::TextStyle &style, Qt::Alignment alignment, QWidget *parent)
+{
+    auto *label = new ThemedLabel(text, style, parent);
+    label->setWordWrap(true);
+    label->setAlignment(alignment);
+    return label;
+}
+
+// The back arrow and the close button of the header row.
+class HeaderButton : public QAbstractButton
+{
+public:
+    HeaderButton(Icons::Icon icon, const QString &tooltip, QWidget *parent)
+        : QAbstractButton(parent), m_icon(icon)
+    {
+        setFixedSize(ad::HeaderButton, ad::HeaderButton);
+        setToolTip(tooltip);
+        setAccessibleName(tooltip);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // MutedFill circle under the mouse; HeaderIcon icon centred, Heading (DisabledLabel without an action)
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (isEnabled() && (underMouse() || hasFocus())) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(theme::color(theme::Color::MutedFill));
+            p.drawEllipse(rect());
+        }
+        QRectF box(0, 0, ad::HeaderIcon, ad::HeaderIcon);
+        box.moveCenter(QRectF(rect()).center());
+        Icons::paint(p, m_icon, box, theme::color(isEnabled() ? theme::Color::Heading : theme::Color::DisabledLabel));
+    }
+
+private:
+    Icons::Icon m_icon;
+};
+
+// The icon at the start of a field; it stands inside the editor's left text margin.
+class LeadingIcon : public QWidget
+{
+public:
+    LeadingIcon(Icons::Icon icon, QWidget *editor) : QWidget(editor), m_icon(icon)
+    {
+        setFixedSize(ad::FieldIcon, ad::FieldIcon);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        editor->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        // FieldIcon line icon in the hint grey
+        QPainter p(this);
+        Icons::paint(p, m_icon, rect(), theme::color(theme::Color::Hint));
+    }
+
+private:
+    void place() { move(0, (parentWidget()->height() - height()) / 2); }
+
+    Icons::Icon m_icon;
+};
+
+class ErrorIcon : public QWidget
+{
+public:
+    explicit ErrorIcon(QWidget *parent) : QWidget(parent) { setFixedSize(ad::ErrorIcon, ad::ErrorIcon); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // ErrorIcon circled "!" in the error red
+        QPainter p(this);
+        Icons::paint(p, Icons::Icon::Warning, rect(), theme::color(theme::Color::FieldError));
+    }
+};
+
+class LogoView : public QWidget
+{
+public:
+    LogoView(int size, QWidget *parent) : QWidget(parent) { setFixedSize(size, size); }
+    void setImage(const QImage &image)
+    {
+        m_image = image;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // the logo contain-fitted into the square
+        if (m_image.isNull())
+            return;
+        QPainter p(this);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QSizeF fitted = QSizeF(m_image.size());
+        fitted.scale(QSizeF(size()), Qt::KeepAspectRatio);
+        QRectF target(QPointF(), fitted);
+        target.moveCenter(QRectF(rect()).center());
+        p.drawImage(target, m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+} // namespace
+
+FormDialogFrame::FormDialogFrame(int primaryButtonHeight, QWidget *parent) : Card(theme::style::DialogCard, parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, ad::PaddingTop, 0, 0);
+    outer->setSpacing(0);
+
+    // The header stays put while the body scrolls, so the close button is always within reach.
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(ad::PaddingH / 2, 0, ad::PaddingH / 2, 0);
+    m_back = new HeaderButton(Icons::Icon::Back, widget_texts::back(), this);
+    QSizePolicy keepSpace = m_back->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    m_back->setSizePolicy(keepSpace);
+    m_back->hide();
+    connect(m_back, &QAbstractButton::clicked, this, &FormDialogFrame::backPressed);
+    m_close = new HeaderButton(Icons::Icon::Close, widget_texts::close(), this);
+    connect(m_close, &QAbstractButton::clicked, this, [this]() { OverlayHost::dismiss(this); });
+    header->addWidget(m_back);
+    header->addStretch(1);
+    header->addWidget(m_close);
+    outer->addLayout(header);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    // A click in the body keeps the focus in the field that has it (the wheel and the bar still scroll).
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_body = new QWidget;
+    auto *body = new QVBoxLayout(m_body);
+    body->setContentsMargins(ad::PaddingH, 0, ad::PaddingH, ad::PaddingBottom);
+    body->setSpacing(0);
+    m_content = new QVBoxLayout;
+    m_content->setSpacing(0);
+    body->addLayout(m_content);
+
+    m_errorBox = new QWidget(m_body);
+    auto *errorRow = new QHBoxLayout(m_errorBox);
+    errorRow->setContentsMargins(0, theme::space::M, 0, 0);
+    errorRow->setSpacing(ad::ErrorGap);
+    errorRow->addWidget(new ErrorIcon(m_errorBox), 0, Qt::AlignTop);
+    m_errorText = makeLabel(QString(), theme::text::DialogError, Qt::AlignLeft | Qt::AlignVCenter, m_errorBox);
+    errorRow->addWidget(m_errorText, 1);
+    m_errorBox->hide();
+    body->addWidget(m_errorBox);
+
+    body->addSpacing(ad::SectionGap);
+    m_primary = new DesktopPrimaryButton(QString(), {}, m_body);
+    m_primary->setFixedHeight(primaryButtonHeight);
+    m_primary->installEventFilter(this);
+    m_ring = new ProgressRing(ad::ButtonRing, theme::Color::Primary, m_primary);
+    m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_ring->hide();
+    body->addWidget(m_primary);
+    m_footer = new QVBoxLayout;
+    m_footer->setSpacing(0);
+    body->addLayout(m_footer);
+    body->addStretch(1);
+
+    m_scroll->setWidget(m_body);
+    // The scroll area fills the widget it shows; the card's own white shows through instead.
+    m_body->setAutoFillBackground(false);
+    m_body->installEventFilter(this);
+    outer->addWidget(m_scroll, 1);
+}
+
+FormDialogFrame::~FormDialogFrame() = default;
+
+QAbstractButton *FormDialogFrame::closeButton() const
+{
+    return m_close;
+}
+
+QAbstractButton *FormDialogFrame::backButton() const
+{
+    return m_back;
+}
+
+bool FormDialogFrame::isPrimaryBusy() const
+{
+    return !m_ring->isHidden();
+}
+
+QWidget *FormDialogFrame::makeLogo(int size)
+{
+    auto *logo = new LogoView(size, this);
+    if (const engine::Engine *running = engine::Engine::current())
+        m_logoImage = QImage(running->assetPath(BrandMark::logoAssetName()));
+    logo->setImage(m_logoImage);
+    m_logo = logo;
+    return logo;
+}
+
+void FormDialogFrame::setLogo(const QImage &logo)
+{
+    m_logoImage = logo;
+    if (m_logo)
+        static_cast<LogoView *>(m_logo)->setImage(logo);
+}
+
+void FormDialogFrame::setError(const std::optional<QString> &message)
+{
+    m_error = message;
+    m_errorText->setText(message.value_or(QString()));
+    m_errorBox->setVisible(message.has_value());
+}
+
+void FormDialogFrame::setPrimary(const QString &label, DesktopButtonBase::Action action, bool busy)
+{
+    m_primary->setLabel(busy ? QString() : label);
+    m_primary->setAccessibleName(label);
+    m_primary->setAction(busy ? DesktopButtonBase::Action() : std::move(action));
+    m_ring->setVisible(busy);
+}
+
+void FormDialogFrame::setBackShown(bool shown, bool enabled)
+{
+    m_back->setVisible(shown);
+    m_back->setEnabled(enabled);
+}
+
+void FormDialogFrame::closeWith(const QString &address)
+{
+    OverlayHost::finish(this, address);
+}
+
+QLabel *FormDialogFrame::makeTitle(const QString &text, QWidget *parent)
+{
+    return makeLabel(text, theme::text::TitleMedium, Qt::AlignHCenter, parent);
+}
+
+QLabel *FormDialogFrame::makeDescription(const QString &text, QWidget *parent)
+{
+    return makeLabel(text, theme::text::DialogDesc, Qt::AlignHCenter, parent);
+}
+
+QLabel *FormDialogFrame::makeStepTag(const QString &text, QWidget *parent)
+{
+    return makeLabel(text, theme::text::StepTag, Qt::AlignHCenter, parent);
+}
+
+DesktopButton *FormDialogFrame::makeTextButton(const QString &label, QWidget *parent)
+{
+    // Its action is the caller's (connected to clicked); it is enabled and disabled directly.
+    auto *button = new DesktopButton(theme::style::FormTextButton, label, []() {}, parent);
+    return button;
+}
+
+void FormDialogFrame::addLeadingIcon(DesktopTextField *field, Icons::Icon icon)
+{
+    QLineEdit *editor = field->lineEdit();
+    editor->setTextMargins(ad::FieldIcon + ad::FieldIconGap, 0, 0, 0);
+    new LeadingIcon(icon, editor);
+}
+
+QSize FormDialogFrame::sizeHint() const
+{
+    return {ad::MaxWidth, heightForWidth(ad::MaxWidth)};
+}
+
+int FormDialogFrame::heightForWidth(int width) const
+{
+    const int body = m_body->hasHeightForWidth() ? m_body->heightForWidth(width) : m_body->sizeHint().height();
+    return ad::PaddingTop + ad::HeaderButton + body;
+}
+
+bool FormDialogFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::LayoutRequest) {
+        // The body's content changed: the overlay sizes and centres the card again.
+        updateGeometry();
+    } else if (watched == m_primary && event->type() == QEvent::Resize) {
+        m_ring->move((m_primary->width() - m_ring->width()) / 2, (m_primary->height() - m_ring->height()) / 2);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormDialogFrame::showEvent(QShowEvent *event)
+{
+    Card::showEvent(event);
+    // The overlay reports the close, whichever way it came (its own buttons, the barrier, Escape, its owner going).
+    if (m_watched)
+        return;
+    if (OverlayHost *host = OverlayHost::of(this)) {
+        m_watched = true;
+        connect(host, &OverlayHost::closed, this, [this](QWidget *content) {
+            if (content != this || m_closed)
+                return;
+            m_closed = true;
+            dialogClosed();
+        });
+    }
+}

@@ -1,0 +1,181 @@
+#include "widgets/Icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr double kGrid = 24.0;
+
+void paintEye(QPainter &p, const QColor &color, bool crossed)
+{
+    QPainterPath lid;
+    lid.moveTo(1.5, 12);
+    lid.cubicTo(4.5, 5, 19.5, 5, 22.5, 12);
+    lid.cubicTo(19.5, 19, 4.5, 19, 1.5, 12);
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(lid);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QPointF(12, 12), 3.3, 3.3);
+    if (crossed) {
+        p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+    }
+}
+
+void paintKeyboard(QPainter &p, const QColor &color)
+{
+    p.setPen(QPen(color, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    for (const double y : {8.0, 11.5})
+        for (const double x : {5.0, 8.5, 12.0, 15.5})
+            p.drawRect(QRectF(x, y, 2.5, 2.5));
+    p.drawRect(QRectF(7.5, 15, 9, 2));
+}
+
+void paintCamera(QPainter &p, const QColor &color)
+{
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath body;
+    body.moveTo(3, 8.5);
+    body.quadTo(3, 7, 4.5, 7);
+    body.lineTo(7.5, 7);
+    body.lineTo(9, 4.5);
+    body.lineTo(15, 4.5);
+    body.lineTo(16.5, 7);
+    body.lineTo(19.5, 7);
+    body.quadTo(21, 7, 21, 8.5);
+    body.lineTo(21, 18);
+    body.quadTo(21, 19.5, 19.5, 19.5);
+    body.lineTo(4.5, 19.5);
+    body.quadTo(3, 19.5, 3, 18);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.drawEllipse(QPointF(12, 13), 3.6, 3.6);
+}
+
+void paintPerson(QPainter &p, const QColor &color)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QPointF(12, 8.5), 4.2, 4.2);
+    QPainterPath shoulders;
+    shoulders.moveTo(4, 20.5);
+    shoulders.cubicTo(4, 15.5, 7.5, 13.8, 12, 13.8);
+    shoulders.cubicTo(16.5, 13.8, 20, 15.5, 20, 20.5);
+    shoulders.closeSubpath();
+    p.drawPath(shoulders);
+}
+
+// In the box's own pixels, not on the grid: its strokes are a share of the box (7 % of its width), so it keeps its
+// weight at the gate's large size, and it is drawn exactly where the grid would put it.
+void paintUpdate(QPainter &p, const QRectF &box, const QColor &color)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(box.topLeft());
+    const qreal w = box.width(), h = box.height();
+    p.setPen(QPen(color, w * 0.07, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(w * 0.28, h * 0.08, w * 0.44, h * 0.84), w * 0.08, w * 0.08);
+    p.drawLine(QPointF(w * 0.5, h * 0.3), QPointF(w * 0.5, h * 0.62));
+    QPainterPath head;
+    head.moveTo(w * 0.38, h * 0.52);
+    head.lineTo(w * 0.5, h * 0.64);
+    head.lineTo(w * 0.62, h * 0.52);
+    p.drawPath(head);
+    p.restore();
+}
+
+} // namespace
+
+void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color)
+{
+    if (icon == Icon::Update) {
+        paintUpdate(p, box, color);
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(box.topLeft());
+    p.scale(box.width() / kGrid, box.height() / kGrid);
+    QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (icon) {
+    case Icon::Mail: {
+        p.drawRoundedRect(QRectF(2.5, 5, 19, 14), 2.5, 2.5);
+        QPainterPath flap;
+        flap.moveTo(3.5, 6.5);
+        flap.lineTo(12, 13);
+        flap.lineTo(20.5, 6.5);
+        p.drawPath(flap);
+        break;
+    }
+    case Icon::Lock: {
+        p.drawRoundedRect(QRectF(4.5, 10.5, 15, 10.5), 2.5, 2.5);
+        QPainterPath shackle;
+        shackle.moveTo(8, 10.5);
+        shackle.lineTo(8, 7.5);
+        shackle.arcTo(QRectF(8, 3.5, 8, 8), 180, -180);
+        shackle.lineTo(16, 10.5);
+        p.drawPath(shackle);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 15.5), 1.5, 1.5);
+        break;
+    }
+    case Icon::Close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case Icon::Back: {
+        p.drawLine(QPointF(19, 12), QPointF(5, 12));
+        QPainterPath head;
+        head.moveTo(11, 6);
+        head.lineTo(5, 12);
+        head.lineTo(11, 18);
+        p.drawPath(head);
+        break;
+    }
+    case Icon::Warning:
+        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+        p.drawLine(QPointF(12, 7), QPointF(12, 13));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 16.8), 1.3, 1.3);
+        break;
+    case Icon::Check: {
+        pen.setWidthF(2.6);
+        p.setPen(pen);
+        QPainterPath tick;
+        tick.moveTo(6, 12.5);
+        tick.lineTo(10.2, 16.6);
+        tick.lineTo(18.2, 7.8);
+        p.drawPath(tick);
+        break;
+    }
+    case Icon::Eye:
+    case Icon::EyeCrossed:
+        paintEye(p, color, icon == Icon::EyeCrossed);
+        break;
+    case Icon::Keyboard:
+        paintKeyboard(p, color);
+        break;
+    case Icon::Camera:
+        paintCamera(p, color);
+        break;
+    case Icon::Person:
+        paintPerson(p, color);
+        break;
+    case Icon::Update:
+        break;  // drawn above
+    }
+    p.restore();
+}

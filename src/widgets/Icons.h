@@ -1,0 +1,31 @@
+#pragma once
+
+class QColor;
+class QPainter;
+class QRectF;
+
+// The app's line icons, each drawn on one 24 x 24 grid and scaled to the box it is given, so an icon looks the
+// same at every size and beside every other icon.
+class Icons
+{
+public:
+    enum class Icon {
+        Mail,        // envelope: e-mail fields, the sent-mail tile
+        Lock,        // padlock: password fields
+        Close,       // a cross: a dialog's close button
+        Back,        // an arrow to the left
+        Warning,     // a circled "!": error boxes
+        Check,       // a tick: agreements and met rules
+        Eye,         // the password toggle while the password is hidden
+        EyeCrossed,  // the password toggle while it is shown
+        Keyboard,    // the Hangul input warning of password fields
+        Camera,      // changing the profile picture
+        Person,      // an avatar without a picture
+        Update,      // a device with a downward arrow: the forced update
+    };
+
+    Icons() = delete;
+
+    /// Draws icon in color into box; the painter is left as it was.
+    static void paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color);
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+// The cloud calls' backend as a script: each call takes the next scripted answer (a JSON value, an error, or a
+// hang that ends the way the client ends a call, with a time-out when its limit passes on the test's clock).
+// Every call is recorded with what it sent.
+
+#include "core/Clock.h"
+#include "services/backend/BackendError.h"
+#include "services/cloud/CloudBackend.h"
+
+#include <QCoroSignal>
+#include <QObject>
+
+#include <deque>
+#include <exception>
+#include <memory>
+#include <vector>
+
+class FakeCloudTimerSignal : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void fired();
+};
+
+class FakeCloudBackend
+{
+public:
+    struct Answer
+    {
+        json::Json value;
+        std::exception_ptr error;
+        bool hang = false;
+    };
+    struct Sent
+    {
+        QString kind;  // "select", "rpc" or "function"
+        QString name;  // table, procedure or function
+        QString query; // the table query string
+        json::Json body;
+        CloudBackend::Limit limit;
+    };
+
+    std::deque<Answer> answers;
+    std::vector<Sent> sent;
+    std::exception_ptr sessionError;
+    bool sessionHangs = false;
+    int sessionSteps = 0;
+
+    static Answer value(json::Json v) { return Answer{std::move(v), nullptr, false}; }
+    static Answer parsed(const char *text) { return value(json::Json::parse(text)); }
+    template<typename E> static Answer error(E e) { return Answer{json::Json(), std::make_exception_ptr(std::move(e)), false}; }
+    static Answer hang() { return Answer{json::Json(), nullptr, true}; }
+    static BackendError httpError(int status, const char *body)
+    {
+        return BackendError::fromHttp(BackendError::Area::Functions, status, QByteArray(body));
+    }
+
+    void answer(Answer a) { answers.push_back(std::move(a)); }
+
+    [[nodiscard]] CloudBackend backend()
+    {
+        CloudBackend b;
+        b.ensureSession = [this]() {
+            ++sessionSteps;
+            return session(sessionError, sessionHangs);
+        };
+        b.select = [this](TableQuery query) {
+            sent.push_back({QStringLiteral("select"), query.table(), query.queryString(), json::Json(), {}});
+            return reply(next(), std::nullopt);
+        };
+        b.rpc = [this](QString name) {
+            sent.push_back({QStringLiteral("rpc"), name, QString(), json::Json(), {}});
+            return reply(next(), std::nullopt);
+        };
+        b.invokeFunction = [this](QString name, json::Json body, CloudBackend::Limit limit) {
+            sent.push_back({QStringLiteral("function"), name, QString(), body, limit});
+            return reply(next(), limit.overall ? limit.overall : limit.withoutProgress);
+        };
+        return b;
+    }
+
+private:
+    Answer next()
+    {
+        if (answers.empty())
+            return error(BackendError(BackendError::Kind::Network, BackendError::Area::Functions,
+                                      QStringLiteral("no answer scripted")));
+        Answer a = std::move(answers.front());
+        answers.pop_front();
+        return a;
+    }
+
+    static QCoro::Task<> session(std::exception_ptr error, bool hangs)
+    {
+        if (hangs) {
+            FakeCloudTimerSignal never;
+            co_await qCoro(&never, &FakeCloudTimerSignal::fired);
+        }
+        if (error)
+            std::rethrow_exception(error);
+    }
+
+    static QCoro::Task<json::Json> reply(Answer a, std::optional<std::chrono::milliseconds> limit)
+    {
+        if (a.hang) {
+            // A hung connection: the client gives up when the call's limit (30 s by default) passes.
+            auto signal = std::make_shared<FakeCloudTimerSignal>();
+            auto timer = Clock::instance().startTimer(limit.value_or(std::chrono::milliseconds(30'000)), false,
+                                                      signal.get(), [raw = signal.get()]() { Q_EMIT raw->fired(); });
+            co_await qCoro(signal.get(), &FakeCloudTimerSignal::fired);
+            throw BackendError(BackendError::Kind::Timeout, BackendError::Area::Functions, QStringLiteral("timed out"));
+        }
+        if (a.error)
+            std::rethrow_exception(a.error);
+        co_return a.value;
+    }
+};

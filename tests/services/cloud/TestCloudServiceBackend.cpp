@@ -1,0 +1,315 @@
+#include "DevBackendLauncher.h"
+#include "RunTask.h"
+
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "features/workspace/domain/DesktopShareExpiry.h"
+#include "services/DesktopAuthService.h"
+#include "services/backend/BackendClient.h"
+#include "services/cloud/CloudChangeError.h"
+#include "services/cloud/DesktopCloudRecordingService.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+#include <memory>
+
+using json::Json;
+
+namespace {
+const QString kDemoEmail = QStringLiteral("demo@velmora.example");
+const QString kWeeklyMeeting = QStringLiteral("c1a00001-0000-4000-8000-000000000001");
+} // namespace
+
+// The cloud service against the devbackend and its demo data: each change shows on the next read.
+class TestCloudServiceBackend : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void demoRecordingsInDisplayOrder();
+    void aiResultAndAudio();
+    void deletedRecordingIsGone();
+    void generatedNoteIsListed();
+    void shareLinkLifecycle();
+    void checkoutToPaymentReturn();
+    void planChangeAndMembershipActions();
+    void accountStateReads();
+
+private:
+    void signIn();
+    QByteArray fetch(const QString &url, int *status);
+
+    std::unique_ptr<DevBackendLauncher> m_emulator;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<BackendClient> m_client;
+    DesktopCloudRecordingService m_service;
+};
+
+void TestCloudServiceBackend::initTestCase()
+{
+    qputenv("TZ", "Asia/Seoul");
+    m_emulator = std::make_unique<DevBackendLauncher>();
+    QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
+}
+
+void TestCloudServiceBackend::init()
+{
+    QVERIFY(m_emulator->reset());
+    // Real time as the start keeps the tokens valid.
+    m_clock = std::make_unique<ManualClock>(QDateTime::currentMSecsSinceEpoch());
+    Clock::setInstance(m_clock.get());
+    m_client = std::make_unique<BackendClient>(m_emulator->baseUrl(), Settings::current().anonKey);
+    DesktopAuthService::setClientForTesting(m_client.get());
+    signIn();
+}
+
+void TestCloudServiceBackend::cleanup()
+{
+    DesktopAuthService::setClientForTesting(nullptr);
+    m_client.reset();
+    Clock::setInstance(nullptr);
+    m_clock.reset();
+}
+
+void TestCloudServiceBackend::signIn()
+{
+    const auto out = runTask(m_client->signInWithPassword(kDemoEmail, QStringLiteral("velmora1234")));
+    QVERIFY(out.value && out.value->session);
+}
+
+QByteArray TestCloudServiceBackend::fetch(const QString &url, int *status)
+{
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+    (void)QTest::qWaitFor([&]() { return reply->isFinished(); }, 60'000);
+    *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply->readAll();
+}
+
+void TestCloudServiceBackend::demoRecordingsInDisplayOrder()
+{
+    const auto out = runTask(m_service.fetchActiveRecordings());
+    QVERIFY(out.value);
+    const auto &list = *out.value;
+    // Twelve active audio recordings; the picture and the deleted recording of the seed are not among them.
+    QCOMPARE(list.size(), 12);
+    QStringList firstDays;
+    for (int i = 0; i < 4; ++i)
+        firstDays << list[i].displayTitle() + QLatin1Char(' ') + list[i].statusLabel();
+    // Two on 15 December, the earlier first; the one at 23:50 stays on its own day.
+    QCOMPARE(firstDays, (QStringList{QStringLiteral("2026.12.15 09:30 AI 완료"), QStringLiteral("2026.12.15 14:15 AI 완료"),
+                                     QStringLiteral("2026.12.13 23:50 AI 완료"), QStringLiteral("2026.12.12 10:30 AI 완료")}));
+    // The superseded AI row of the first recording does not replace its active one.
+    QCOMPARE(list[0].transcriptCount(), qint64(6));
+    QVERIFY(list[0].hasMindmap());
+    int withoutAi = 0;
+    for (const auto &r : list)
+        withoutAi += r.hasAiResult() ? 0 : 1;
+    QCOMPARE(withoutAi, 2);
+}
+
+void TestCloudServiceBackend::aiResultAndAudio()
+{
+    const auto result = runTask(m_service.fetchAiResult(kWeeklyMeeting));
+    QVERIFY(result.value && result.value->has_value());
+    const auto &ai = **result.value;
+    QCOMPARE(ai.transcriptSegments().size(), 6);
+    QCOMPARE(ai.transcriptSegments().constFirst().speaker(), QStringLiteral("김하늘"));
+    QVERIFY(ai.transcriptSegments().constFirst().end().has_value());
+    QCOMPARE(ai.summaryBlocks().size(), 4);
+    QCOMPARE(json::textAt(*ai.mindmap(), "name"), QStringLiteral("주간 기획 회의"));
+    QVERIFY(QByteArray::fromBase64(ai.mindmapImageBase64()->toLatin1()).startsWith("\x89PNG"));
+
+    const auto url = runTask(m_service.fetchAudioUrl(kWeeklyMeeting));
+    QVERIFY(url.value && url.value->has_value());
+    int status = 0;
+    const QByteArray mp3 = fetch(**url.value, &status);
+    QCOMPARE(status, 200);
+    // An MPEG audio frame (or an ID3 tag before one), long enough for the six lines.
+    QVERIFY(mp3.startsWith("ID3") || (uchar(mp3.at(0)) == 0xFF && (uchar(mp3.at(1)) & 0xE0) == 0xE0));
+    const qint64 lastEnd = ai.transcriptSegments().constLast().end()->count();
+    QVERIFY2(mp3.size() > lastEnd * 48 / 8 * 0.8, qPrintable(QString::number(mp3.size())));
+    // A changed signature opens nothing.
+    QString forged = **url.value;
+    forged.replace(QStringLiteral("&s="), QStringLiteral("&s=x"));
+    (void)fetch(forged, &status);
+    QCOMPARE(status, 403);
+}
+
+void TestCloudServiceBackend::deletedRecordingIsGone()
+{
+    const auto deleted = runTask(m_service.deleteRecording(kWeeklyMeeting));
+    QVERIFY(deleted.value);
+    const auto list = runTask(m_service.fetchActiveRecordings());
+    QCOMPARE(list.value->size(), 11);
+    for (const auto &r : *list.value)
+        QVERIFY(r.id() != kWeeklyMeeting);
+    const auto again = runTask(m_service.deleteRecording(kWeeklyMeeting));
+    const auto e = again.errorAs<CloudChangeError>();
+    QVERIFY(e);
+    QCOMPARE(e->message(), QStringLiteral("이미 삭제되었거나 찾을 수 없는 녹음입니다."));
+    const auto noResult = runTask(m_service.fetchAiResult(kWeeklyMeeting));
+    QVERIFY(noResult.value && !noResult.value->has_value());
+}
+
+void TestCloudServiceBackend::generatedNoteIsListed()
+{
+    const auto before = runTask(m_service.fetchAiNotes());
+    QCOMPARE(before.value->size(), 3);
+    const auto note = runTask(m_service.generateAiNote(QStringLiteral("tasks"), QStringLiteral("week"),
+                                                       {kWeeklyMeeting, QStringLiteral("c1a00001-0000-4000-8000-000000000004")}));
+    QVERIFY(note.value);
+    QVERIFY(note.value->id().has_value());
+    QCOMPARE(note.value->title(), QStringLiteral("이번 주 할 일 추출"));
+    QVERIFY(note.value->actionItems().size() >= 3);
+    const auto after = runTask(m_service.fetchAiNotes());
+    QCOMPARE(after.value->size(), 4);
+    QCOMPARE(after.value->constFirst().id(), *note.value->id());
+    QCOMPARE(after.value->constFirst().mode(), QStringLiteral("tasks"));
+    QCOMPARE(after.value->constFirst().sourceCount(), qint64(2));
+
+    const auto refused = runTask(m_service.generateAiNote(QStringLiteral("digest"), QStringLiteral("week"), {}));
+    QVERIFY(refused.errorAs<CloudChangeError>());
+    QVERIFY(runTask(m_service.deleteAiNote(*note.value->id())).value);
+    QCOMPARE(runTask(m_service.fetchAiNotes()).value->size(), 3);
+}
+
+
+void TestCloudServiceBackend::shareLinkLifecycle()
+{
+    const auto seeded = runTask(m_service.fetchShareLinks());
+    QStringList states;
+    for (const auto &l : *seeded.value)
+        states << l.statusLabel();
+    states.sort();
+    // The seed has a link in each state.
+    QCOMPARE(states, (QStringList{QStringLiteral("공유 중"), QStringLiteral("공유 중"), QStringLiteral("만료됨"), QStringLiteral("중지됨")}));
+
+    DesktopShareRequest::Fields f;
+    f.sourceId = kWeeklyMeeting;
+    f.title = QStringLiteral("주간 <기획> 회의");
+    f.hasAiResult = true;
+    const auto created = runTask(m_service.createShareLink(DesktopShareExpiry(DesktopShareExpiry::sevenDays).expiresAt(),
+                                                           DesktopShareRequest(f), DesktopShareScope::transcriptSummary));
+    QVERIFY(created.value);
+    const DesktopShareLink link = *created.value;
+    QVERIFY(link.isActive());
+    QCOMPARE(link.shareScope().value(), QStringLiteral("transcript_summary"));
+    QCOMPARE(runTask(m_service.fetchShareLinks()).value->constFirst().id(), link.id());
+
+    int status = 0;
+    QString page = QString::fromUtf8(fetch(link.shareUrl(), &status));
+    QCOMPARE(status, 200);
+    QVERIFY(page.contains(QStringLiteral("주간 &lt;기획&gt; 회의")));  // the title is escaped, never markup
+    QVERIFY(page.contains(QStringLiteral("사용자 설문 결과가 나왔습니다")));  // the transcript is in this scope
+
+    QVERIFY(runTask(m_service.revokeShareLink(link.id())).value);
+    const auto listed = runTask(m_service.fetchShareLinks());
+    QCOMPARE(listed.value->constFirst().status(), QStringLiteral("revoked"));
+    (void)fetch(link.shareUrl(), &status);
+    QCOMPARE(status, 410);
+
+    QVERIFY(runTask(m_service.deleteShareLink(link.id())).value);
+    QCOMPARE(runTask(m_service.fetchShareLinks()).value->size(), 4);
+    (void)fetch(link.shareUrl(), &status);
+    QCOMPARE(status, 404);
+    const auto gone = runTask(m_service.deleteShareLink(link.id()));
+    QCOMPARE(gone.errorAs<CloudChangeError>()->message(), QStringLiteral("이미 삭제된 공유 링크입니다."));
+}
+
+void TestCloudServiceBackend::checkoutToPaymentReturn()
+{
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                    Json{{"email", kDemoEmail.toStdString()}, {"scenario", "free_benefit"}})
+                .value("ok", false));
+    const auto before = runTask(m_service.fetchMembershipBillingStatus());
+    QVERIFY(!before.value->isActive());
+    const auto checkout = runTask(m_service.createStripeCheckout(QStringLiteral("annual")));
+    QVERIFY(checkout.value->success);
+    QVERIFY(checkout.value->url);
+    const QUrl url(*checkout.value->url);
+    QCOMPARE(url.scheme(), QStringLiteral("https"));
+    QCOMPARE(url.host(), QStringLiteral("localhost"));
+
+    const Json paid = m_emulator->controlJson(QStringLiteral("/checkout-complete"),
+                                              Json{{"session_id", url.path().section(QLatin1Char('/'), -1).toStdString()}});
+    QCOMPARE(json::textAt(paid, "return_url"), QStringLiteral("rovedizoz://payment-return"));
+    const auto sync = runTask(m_service.syncMembership());
+    QVERIFY(sync.value->success);
+    QCOMPARE(sync.value->status, QStringLiteral("active"));
+    const auto usage = runTask(m_service.fetchAiUsageStatus());
+    QCOMPARE(usage.value->planLabel(), QStringLiteral("연간"));
+    // A second checkout is turned into the plan change.
+    const auto second = runTask(m_service.createStripeCheckout(QStringLiteral("monthly")));
+    QVERIFY(!second.value->success);
+    QCOMPARE(second.value->action, QStringLiteral("preview"));
+}
+
+void TestCloudServiceBackend::planChangeAndMembershipActions()
+{
+    // Monthly, bought three days ago and unused: a switch to annual is quoted with the unused days as credit,
+    // and the confirmation must name that credit.
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                    Json{{"email", kDemoEmail.toStdString()}, {"scenario", "monthly_refundable"}})
+                .value("ok", false));
+    const auto quote = runTask(m_service.previewPlanChange(QStringLiteral("annual")));
+    QVERIFY(quote.value && quote.value->has_value());
+    const auto q = **quote.value;
+    QVERIFY(q.isUpgrade());
+    QVERIFY(q.prorationCents() < 0);
+    QCOMPARE(q.amountDueCents(), 60'180 + q.prorationCents());
+    const auto stale = runTask(m_service.confirmPlanChange(q.prorationCents() - 1, QStringLiteral("annual")));
+    QVERIFY(!stale.value->success);
+    QCOMPARE(stale.value->message, QStringLiteral("결제 금액이 바뀌었습니다. 다시 확인해 주세요."));
+    const auto switched = runTask(m_service.confirmPlanChange(q.prorationCents(), QStringLiteral("annual")));
+    QVERIFY(switched.value->success);
+    QVERIFY(runTask(m_service.fetchMembershipBillingStatus()).value->isAnnual());
+
+    // Unused since payment: a cancel is a refund and ends the membership.
+    const auto refund = runTask(m_service.cancelOrRefundMembership());
+    QVERIFY(refund.value->success);
+    QCOMPARE(refund.value->action, QStringLiteral("refunded"));
+    QVERIFY(!runTask(m_service.fetchMembershipBillingStatus()).value->isActive());
+
+    // A used annual membership is cancelled at the period's end and can be resumed.
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                    Json{{"email", kDemoEmail.toStdString()}, {"scenario", "annual"}})
+                .value("ok", false));
+    const auto cancel = runTask(m_service.cancelOrRefundMembership());
+    QCOMPARE(cancel.value->action, QStringLiteral("cancelled"));
+    const auto billing = runTask(m_service.fetchMembershipBillingStatus());
+    QVERIFY(billing.value->cancelAtPeriodEnd());
+    QCOMPARE(billing.value->actionLabel(), QStringLiteral("맴버쉽 재갱신"));
+    const auto resume = runTask(m_service.resumeMembership());
+    QVERIFY(resume.value->success);
+    QVERIFY(!runTask(m_service.fetchMembershipBillingStatus()).value->cancelAtPeriodEnd());
+    QVERIFY(!runTask(m_service.resumeMembership()).value->success);
+}
+
+void TestCloudServiceBackend::accountStateReads()
+{
+    const auto quota = runTask(m_service.fetchQuota());
+    QVERIFY(quota.value && quota.value->has_value());
+    QVERIFY((*quota.value)->usedBytes() > 0);
+    QVERIFY((*quota.value)->progress() > 0 && (*quota.value)->progress() < 1);
+    const auto device = runTask(m_service.fetchRegisteredProduct());
+    QCOMPARE((*device.value)->serialNumber(), QStringLiteral("ORB-2611-0427"));
+
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                    Json{{"email", kDemoEmail.toStdString()}, {"scenario", "deletion_scheduled"}})
+                .value("ok", false));
+    const auto billing = runTask(m_service.fetchMembershipBillingStatus());
+    QCOMPARE(billing.value->dataDeletionDaysLeft(), std::optional<qint64>(10));
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                    Json{{"email", kDemoEmail.toStdString()}, {"scenario", "google_play"}})
+                .value("ok", false));
+    QVERIFY(runTask(m_service.fetchMembershipBillingStatus()).value->isGooglePlay());
+    QCOMPARE(runTask(m_service.cancelOrRefundMembership()).value->action, QStringLiteral("store"));
+}
+
+QTEST_GUILESS_MAIN(TestCloudServiceBackend)
+#include "TestCloudServiceBackend.moc"
