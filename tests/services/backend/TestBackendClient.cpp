@@ -341,13 +341,16 @@ void TestBackendClient::savedSessionIsRecoveredAndRenewed()
 
 void TestBackendClient::tableReadWithSelectFiltersOrderAndLimit()
 {
-    signInDemo();
     for (const char *name : {"B", "C", "A"}) {
+        // Each sign-in is a session of its own, and a desktop registers only its own session.
+        signInDemo();
+        const std::optional<json::Json> session = m_client->currentSession()->accessTokenClaim("session_id");
+        QVERIFY(session && session->is_string());
         AWAIT(registered, m_client->rpc(u"desktop_device_register"_s,
                                         json::Json{{"p_device_id", std::string("device-") + name},
                                                    {"p_device_name", name},
                                                    {"p_platform", "windows"},
-                                                   {"p_session_id", std::string("session-") + name}}));
+                                                   {"p_session_id", *session}}));
         QVERIFY(json::flagAt(registered, "success"));
     }
     AWAIT(rows, m_client->select(TableQuery(u"desktop_devices"_s)
