@@ -277,8 +277,8 @@ void State::save()
 {
     if (m_dataDir.isEmpty())
         return;
-    if (!writeFileAtomically(QDir(m_dataDir).filePath(QLatin1String(kStateFile)),
-                             QByteArray::fromStdString(m_doc.dump(2, ' ', false, Json::error_handler_t::replace))))
+    // Compact: indentation grows with nesting, so an indented copy of a deeply nested value is many times its size.
+    if (!writeFileAtomically(QDir(m_dataDir).filePath(QLatin1String(kStateFile)), dumpJson(m_doc)))
         qWarning("devbackend: could not save the state in %s", qPrintable(m_dataDir));
 }
 

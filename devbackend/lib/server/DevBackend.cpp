@@ -214,6 +214,11 @@ void DevBackend::Impl::answer(const QPointer<QTcpSocket> &socket, const HttpRequ
         socket->abort();
         return;
     }
+    // A header line is never split: a value carrying CR or LF (an address taken from a request) would let the
+    // caller write headers of its own choosing, so such an answer is not sent at all.
+    for (const auto &[name, value] : response.headers)
+        if (name.contains('\r') || name.contains('\n') || value.contains('\r') || value.contains('\n'))
+            return answer(socket, request, errors::gateway(500, QStringLiteral("An answer header held a line break.")));
     const bool close = request.header("connection").toLower().contains("close");
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     for (const auto &[name, value] : response.headers)
