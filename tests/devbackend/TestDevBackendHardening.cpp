@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void deviceRegistrationIsForTheCallersOwnSession();
     void spentTokensAndIdleSessionsArePruned();
     void stateIsWrittenCompact();
+    void oversizedUploadsAreRefusedAtTheirHeaders_data();
+    void oversizedUploadsAreRefusedAtTheirHeaders();
 
 private:
     HttpResponse send(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
@@ -266,6 +269,43 @@ void TestDevBackendHardening::stateIsWrittenCompact()
     const QByteArray saved = file.readAll();
     QVERIFY(saved.size() > 100);
     QVERIFY2(!saved.contains("\n "), "the state is indented");
+}
+
+// A refused 3 GB upload was read whole before its size was checked: the declared length is judged at the
+// headers, and a body without one is not read where a limit applies.
+void TestDevBackendHardening::oversizedUploadsAreRefusedAtTheirHeaders_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("status"); // the answer's status line starts so
+
+    QTest::newRow("3 GB declared for a 10 MB bucket")
+        << "POST /storage/v1/object/avatars/u/a.png HTTP/1.1\r\nHost: x\r\nContent-Length: 3000000000\r\n\r\n"_ba
+        << "HTTP/1.1 413"_ba;
+    QTest::newRow("a chunked upload declares nothing")
+        << "POST /storage/v1/object/avatars/u/a.png HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"_ba
+        << "HTTP/1.1 411"_ba;
+    QTest::newRow("a procedure body of 1 GB")
+        << "POST /rest/v1/rpc/check_email_registered HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\n"_ba
+        << "HTTP/1.1 413"_ba;
+    QTest::newRow("a small upload passes to the storage service")
+        << "POST /storage/v1/object/avatars/u/a.png HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\npng"_ba
+        << "HTTP/1.1 401"_ba; // no key: the gateway's answer, so the body got through
+}
+
+void TestDevBackendHardening::oversizedUploadsAreRefusedAtTheirHeaders()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, status);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_backend->port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(head + QByteArray(head.contains("Content-Length: 3\r\n") ? 0 : 4096, 'b'));
+    QByteArray answer;
+    QVERIFY(QTest::qWaitFor([&]() {
+        answer += socket.readAll();
+        return answer.contains("\r\n\r\n");
+    }, 5000));
+    QVERIFY2(answer.startsWith(status), answer.left(200).constData());
 }
 
 QTEST_GUILESS_MAIN(TestDevBackendHardening)
