@@ -10,10 +10,42 @@
 namespace json {
 namespace {
 const Json kNull;
+
+// Arrays and objects nested deeper than this are refused: no answer the app reads comes near it, and a deeper
+// document would exhaust the stack in the first copy or walk of it.
+constexpr int kMaxDepth = 256;
+
+// Counts brackets outside strings, before the parser builds anything: a value too deep to copy is never made.
+bool nestsWithin(const QByteArray &bytes, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
 }
+} // namespace
 
 std::optional<Json> parse(const QByteArray &bytes)
 {
+    if (!nestsWithin(bytes, kMaxDepth))
+        return std::nullopt;
     Json value = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (value.is_discarded())
         return std::nullopt;

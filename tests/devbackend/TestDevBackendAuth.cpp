@@ -61,6 +61,7 @@ private Q_SLOTS:
     void signUpConfirmAndResend();
     void signUpRefusals_data();
     void signUpRefusals();
+    void signUpOfAConfirmedAddressTellsNothing();
     void userReadAndUpdate();
     void userTokenRefusals_data();
     void userTokenRefusals();
@@ -242,8 +243,6 @@ void TestDevBackendAuth::signUpRefusals_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("errorCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("registered address") << R"({"email":"admin@velmora.example","password":"whatever1!"})"_ba << 422
-                                        << "user_already_exists" << "User already registered";
     QTest::newRow("short password") << R"({"email":"short@velmora.example","password":"12345"})"_ba << 422
                                     << "weak_password" << "Password should be at least 6 characters.";
     QTest::newRow("not an address") << R"({"email":"not-an-address","password":"whatever1!"})"_ba << 400
@@ -262,6 +261,31 @@ void TestDevBackendAuth::signUpRefusals()
     QCOMPARE(reply.status, status);
     QCOMPARE(textAt(reply.json(), "error_code"), errorCode);
     QCOMPARE(textAt(reply.json(), "msg"), message);
+}
+
+// With e-mail confirmation on, the auth service answers a sign-up for a confirmed address as if it were new, so
+// nobody can probe which addresses have accounts: a made-up user with an empty identity list, no session, no
+// e-mail, and the account as it was.
+void TestDevBackendAuth::signUpOfAConfirmedAddressTellsNothing()
+{
+    const auto reply = m_backend->sendJson("POST", QStringLiteral("/auth/v1/signup"),
+                                           Json{{"email", "Demo@Velmora.example"}, {"password", "another-pass1!"},
+                                                {"data", {{"marketing_opt_in", true}}}});
+    QCOMPARE(reply.status, 200);
+    const Json user = reply.json();
+    QVERIFY2(user.contains("identities") && user["identities"].is_array() && user["identities"].empty(),
+             qPrintable(QString::fromStdString(user.dump())));
+    QVERIFY(!textAt(user, "id").isEmpty());
+    QVERIFY(textAt(user, "id") != QLatin1String(kDemoId));
+    QCOMPARE(textAt(user, "email"), QStringLiteral("demo@velmora.example"));
+    QCOMPARE(textAt(user, "role"), QString());
+    QVERIFY(!user.contains("access_token") && !user.contains("email_confirmed_at"));
+    QVERIFY(user["user_metadata"].value("marketing_opt_in", false));
+    QVERIFY(m_backend->outbox()["last_confirmation_link"].is_null());
+    // The account keeps its password and its record.
+    const Json session = m_backend->signIn(QLatin1String(kDemoEmail), QLatin1String(kDemoPassword));
+    QCOMPARE(textAt(session["user"], "id"), QLatin1String(kDemoId));
+    QVERIFY(session["user"]["user_metadata"].value("marketing_opt_in", true) == false);
 }
 
 void TestDevBackendAuth::userReadAndUpdate()

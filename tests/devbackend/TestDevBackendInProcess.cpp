@@ -48,6 +48,9 @@ class TestDevBackendInProcess : public QObject
 private Q_SLOTS:
     void dispatchesWithoutTheNetwork();
     void savedStateGainsNewSeedTables();
+    void stateOfThePreviousVersionIsUpgraded();
+    void demoRowTheUserDeletedStaysDeleted();
+    void seedFolderIsMergedFromItsFiles();
     void startRefusals_data();
     void startRefusals();
 };
@@ -103,6 +106,123 @@ void TestDevBackendInProcess::savedStateGainsNewSeedTables()
     QVERIFY(second.state().table(QStringLiteral("later_table")));
     const Json *profiles = second.state().table(QStringLiteral("user_profiles"));
     QCOMPARE(textAt((*profiles)["rows"][0], "display_name"), QStringLiteral("저장된 이름"));
+}
+
+// A state.json as the build before per-table seed files wrote it: no seed version, no record of the demo rows it
+// was given, reset codes outside the tables, and tables without the columns and tables added since.
+void TestDevBackendInProcess::stateOfThePreviousVersionIsUpgraded()
+{
+    QTemporaryDir dir;
+    Json old = devbackend::parseJson(DevBackend::defaultSeed()).value_or(Json());
+    old.erase("version");
+    old["reset_codes"] = Json::array({Json{{"email", "demo@velmora.example"}, {"code", "123456"}}});
+    old["tables"].erase("password_reset_codes");
+    Json &profiles = old["tables"]["user_profiles"];
+    profiles["columns"].erase("deletion_scheduled_at");
+    for (Json &row : profiles["rows"]) {
+        row.erase("deletion_scheduled_at");
+        if (textAt(row, "id") == QLatin1String("5f0c1a2e-8d3b-4c61-9a7e-1b2c3d4e5f60"))
+            row["display_name"] = "사용자가 바꾼 이름";
+    }
+    Json &usage = old["tables"]["ai_usage_accounts"]["rows"];
+    usage.erase(usage.size() - 1); // a demo row the older seed did not have yet
+    QVERIFY(QDir().mkpath(dir.filePath(u"data"_s)));
+    QFile file(dir.filePath(u"data/state.json"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(devbackend::dumpJson(old));
+    file.close();
+
+    DevBackendOptions options = onFreePort();
+    options.dataDir = dir.filePath(u"data"_s);
+    DevBackend backend(options);
+    QString error;
+    QVERIFY2(backend.start(&error), qPrintable(error));
+    devbackend::State &state = backend.state();
+
+    const Json *demo = state.findRowByKey(u"user_profiles"_s, "5f0c1a2e-8d3b-4c61-9a7e-1b2c3d4e5f60");
+    QVERIFY(demo);
+    QCOMPARE(textAt(*demo, "display_name"), u"사용자가 바꾼 이름"_s);        // the user's change is kept
+    QVERIFY(demo->contains("deletion_scheduled_at"));                         // the new column, with its default
+    QVERIFY((*demo)["deletion_scheduled_at"].is_null());
+    QVERIFY((*state.table(u"user_profiles"_s))["columns"].contains("deletion_scheduled_at"));
+    QVERIFY(state.table(u"password_reset_codes"_s));                          // the new table
+    QCOMPARE((*state.table(u"ai_usage_accounts"_s))["rows"].size(), size_t(4)); // the new demo row
+    QVERIFY(!state.doc().contains("reset_codes"));
+    const qint64 seedVersion = devbackend::parseJson(DevBackend::defaultSeed()).value_or(Json())["version"].get<qint64>();
+    QCOMPARE(state.seedVersion(), seedVersion);
+
+    // The upgrade is written back: the next start reads the upgraded state, version included.
+    QFile saved(dir.filePath(u"data/state.json"_s));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const Json written = devbackend::parseJson(saved.readAll()).value_or(Json());
+    QCOMPARE(written.value("seed_version", Json(0)).get<qint64>(), seedVersion);
+    QVERIFY(written["tables"].contains("password_reset_codes"));
+}
+
+void TestDevBackendInProcess::demoRowTheUserDeletedStaysDeleted()
+{
+    QTemporaryDir dir;
+    DevBackendOptions options = onFreePort();
+    options.dataDir = dir.filePath(u"data"_s);
+    {
+        DevBackend first(options);
+        QString error;
+        QVERIFY2(first.start(&error), qPrintable(error));
+        QCOMPARE(first.state().remove(u"ai_usage_accounts"_s, [](const Json &row) { return row.value("id", 0) == 4; }).size(),
+                 size_t(1));
+    }
+    // A later seed with one more demo row in that table.
+    Json seed = devbackend::parseJson(DevBackend::defaultSeed()).value_or(Json());
+    seed["version"] = seed["version"].get<qint64>() + 1;
+    seed["tables"]["ai_usage_accounts"]["rows"].push_back(
+        Json{{"id", 5}, {"user_id", "9d405e62-c17f-4aa5-beb2-5f6071829304"}, {"membership_status", "free"}});
+    options.seedPath = dir.filePath(u"seed.json"_s);
+    QFile file(options.seedPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(devbackend::dumpJson(seed));
+    file.close();
+
+    DevBackend second(options);
+    QString error;
+    QVERIFY2(second.start(&error), qPrintable(error));
+    QVERIFY(second.state().findRowByKey(u"ai_usage_accounts"_s, 5));
+    QVERIFY2(!second.state().findRowByKey(u"ai_usage_accounts"_s, 4), "a deleted demo row came back");
+    QCOMPARE(second.state().seedVersion(), seed["version"].get<qint64>());
+}
+
+// The seed is kept as one file per table; a folder given with --seed is merged the same way as the compiled-in one.
+void TestDevBackendInProcess::seedFolderIsMergedFromItsFiles()
+{
+    QTemporaryDir dir;
+    const Json merged = devbackend::parseJson(DevBackend::defaultSeed()).value_or(Json());
+    QVERIFY(merged["tables"].contains("user_profiles"));
+    QVERIFY(merged["storage"]["buckets"].contains("avatars"));
+    Json base = merged;
+    base.erase("tables");
+    base.erase("storage");
+    QVERIFY(QDir().mkpath(dir.filePath(u"seed/tables"_s)));
+    auto write = [&](const QString &path, const Json &value) {
+        QFile f(dir.filePath(path));
+        return f.open(QIODevice::WriteOnly) && f.write(devbackend::dumpJson(value)) > 0;
+    };
+    QVERIFY(write(u"seed/seed.json"_s, base));
+    QVERIFY(write(u"seed/tables/only_table.json"_s,
+                  Json{{"owner_column", nullptr}, {"columns", {{"id", "int8"}, {"flag", {{"type", "bool"}, {"default", true}}}}},
+                       {"rows", Json::array({Json{{"id", 1}}})}}));
+
+    DevBackendOptions options = onFreePort();
+    options.seedPath = dir.filePath(u"seed"_s);
+    DevBackend backend(options);
+    QString error;
+    QVERIFY2(backend.start(&error), qPrintable(error));
+    QVERIFY(!backend.state().table(u"user_profiles"_s));
+    const Json *row = backend.state().findRowByKey(u"only_table"_s, 1);
+    QVERIFY(row);
+    QVERIFY((*row)["flag"] == Json(true)); // a column a seeded row leaves out takes its default
+
+    const auto read = backend.dispatch(request("GET", u"/rest/v1/only_table?select=id,flag"_s, {}, backend.state().anonKey()));
+    QCOMPARE(read.status, 200);
+    QCOMPARE(QString::fromUtf8(read.body), QStringLiteral(R"([{"id":1,"flag":true}])"));
 }
 
 void TestDevBackendInProcess::startRefusals_data()

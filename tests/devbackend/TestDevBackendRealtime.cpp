@@ -64,9 +64,10 @@ public:
     }
 
     /// Joins `topic` with one postgres_changes subscription; gives the join reply.
-    Json join(const QString &topic, const QString &token, const QString &filter, const QString &ref = QStringLiteral("1"))
+    Json join(const QString &topic, const QString &token, const QString &filter, const QString &ref = QStringLiteral("1"),
+              const char *event = "UPDATE")
     {
-        Json change = {{"event", "UPDATE"}, {"schema", "public"}, {"table", "ai_usage_accounts"}};
+        Json change = {{"event", event}, {"schema", "public"}, {"table", "ai_usage_accounts"}};
         if (!filter.isEmpty())
             change["filter"] = filter.toStdString();
         Json payload = {{"config", {{"broadcast", {{"ack", false}, {"self", false}}}, {"presence", {{"key", ""}}},
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void init();
     void joinThenUpdateEvent();
     void eventsRespectFilterAndRowAccess();
+    void deleteEventsReachThoseWhoCouldReadTheRow();
     void heartbeatIsAnswered();
     void accessTokenUpdateWidensWhatTheChannelReads();
     void joinRefusals_data();
@@ -187,6 +189,40 @@ void TestDevBackendRealtime::eventsRespectFilterAndRowAccess()
     const Json adminEvent = admin.next();
     QCOMPARE(textAt(adminEvent["payload"]["data"]["record"], "user_id"), QLatin1String(kAdminId));
     // Each socket delivers in order, so nothing else came before these.
+    QVERIFY(demo.next(200).is_null());
+    QVERIFY(admin.next(200).is_null());
+}
+
+// A DELETE names only the primary key, yet it must not reach a subscriber who could not have read the row, nor
+// one whose filter the row did not meet.
+void TestDevBackendRealtime::deleteEventsReachThoseWhoCouldReadTheRow()
+{
+    Client demo(m_backend->baseUrl(), keyQuery());
+    Client admin(m_backend->baseUrl(), keyQuery());
+    QVERIFY(demo.waitConnected() && admin.waitConnected());
+    demo.join(QStringLiteral("realtime:demo"), token(kDemoEmail), QStringLiteral("user_id=eq.") + QLatin1String(kDemoId),
+              QStringLiteral("1"), "DELETE");
+    demo.next(); // system
+    admin.join(QStringLiteral("realtime:admin"), token(kAdminEmail), QString(), QStringLiteral("1"), "*");
+    admin.next();
+
+    auto remove = [this](const char *userId) {
+        const auto reply = m_backend->control(QStringLiteral("/tables/ai_usage_accounts/delete"),
+                                              Json{{"match", {{"user_id", userId}}}});
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.json()["deleted"].size(), size_t(1));
+    };
+    remove(kDemoId);
+    const Json data = demo.next()["payload"]["data"];
+    QCOMPARE(textAt(data, "type"), QStringLiteral("DELETE"));
+    QCOMPARE(textAt(data, "table"), QStringLiteral("ai_usage_accounts"));
+    QCOMPARE(dump(data["old_record"]), dump(Json{{"id", 1}}));
+    QVERIFY2(!data.contains("record"), qPrintable(dump(data)));
+
+    remove(kAdminId);
+    QCOMPARE(dump(admin.next()["payload"]["data"]["old_record"]), dump(Json{{"id", 2}}));
+    // Each socket delivers in order: the administrator heard nothing of the demo row, the demo user nothing of
+    // the administrator's.
     QVERIFY(demo.next(200).is_null());
     QVERIFY(admin.next(200).is_null());
 }

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void restRefusals_data();
     void restRefusals();
     void releaseGateProcedure();
+    void procedureSignatureMustMatch_data();
     void procedureSignatureMustMatch();
     void emailRegisteredCheck_data();
     void emailRegisteredCheck();
@@ -234,6 +235,7 @@ void TestDevBackendRest::restRefusals_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("code");
     QTest::newRow("unknown table") << "GET"_ba << "/rest/v1/recordings?select=id" << QByteArray() << 404 << "PGRST205";
+    QTest::newRow("private table is not served") << "GET"_ba << "/rest/v1/password_reset_codes" << QByteArray() << 404 << "PGRST205";
     QTest::newRow("unknown operator") << "GET"_ba << "/rest/v1/test_notes?score=bigger.3" << QByteArray() << 400 << "PGRST100";
     QTest::newRow("filter without operator") << "GET"_ba << "/rest/v1/test_notes?score=3" << QByteArray() << 400 << "PGRST100";
     QTest::newRow("in without parentheses") << "GET"_ba << "/rest/v1/test_notes?id=in.1,2" << QByteArray() << 400 << "PGRST100";
@@ -294,16 +296,70 @@ void TestDevBackendRest::releaseGateProcedure()
     QCOMPARE(dump(other.json()["success"]), dump(Json(false)));
 }
 
+void TestDevBackendRest::procedureSignatureMustMatch_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QByteArray>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // empty: the call is served
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("hint");    // empty: null
+    const QString details = QStringLiteral("Searched for the function public.%1 or with a single unnamed json/jsonb "
+                                           "parameter, but no matches were found in the schema cache.");
+    const QString gateHint = QStringLiteral("Perhaps you meant to call the function public.get_app_release_gate(p_platform)");
+    const QString profileHint = QStringLiteral(
+        "Perhaps you meant to call the function public.upsert_user_profile(p_email, p_display_name, p_avatar_url)");
+    QTest::newRow("misspelt parameter")
+        << "get_app_release_gate" << R"({"platform":"windows"})"_ba << 404
+        << "Could not find the function public.get_app_release_gate(platform) in the schema cache"
+        << details.arg(u"get_app_release_gate with parameters platform"_s) << gateHint;
+    QTest::newRow("extra parameter")
+        << "get_app_release_gate" << R"({"p_platform":"windows","p_version":"1.0.0"})"_ba << 404
+        << "Could not find the function public.get_app_release_gate(p_platform, p_version) in the schema cache"
+        << details.arg(u"get_app_release_gate with parameters p_platform, p_version"_s) << gateHint;
+    QTest::newRow("missing parameter without a default")
+        << "upsert_user_profile" << R"({"p_display_name":"김하늘"})"_ba << 404
+        << "Could not find the function public.upsert_user_profile(p_display_name) in the schema cache"
+        << details.arg(u"upsert_user_profile with parameters p_display_name"_s) << profileHint;
+    QTest::newRow("arguments are named in sorted order")
+        << "upsert_user_profile" << R"({"p_email":"demo@velmora.example","p_display_name":"김하늘","p_avatar":"x"})"_ba << 404
+        << "Could not find the function public.upsert_user_profile(p_avatar, p_display_name, p_email) in the schema cache"
+        << details.arg(u"upsert_user_profile with parameters p_avatar, p_display_name, p_email"_s) << profileHint;
+    QTest::newRow("missing parameter with a default is served")
+        << "upsert_user_profile" << R"({"p_email":"demo@velmora.example","p_display_name":"김하늘"})"_ba << 200
+        << QString() << QString() << QString();
+    QTest::newRow("unknown procedure")
+        << "no_such_function" << "{}"_ba << 404
+        << "Could not find the function public.no_such_function without parameters in the schema cache"
+        << details.arg(u"no_such_function without parameters"_s) << QString();
+    QTest::newRow("argument to a procedure without parameters")
+        << "cancel_account_deletion" << R"({"p_user_id":"x"})"_ba << 404
+        << "Could not find the function public.cancel_account_deletion(p_user_id) in the schema cache"
+        << details.arg(u"cancel_account_deletion with parameters p_user_id"_s)
+        << "Perhaps you meant to call the function public.cancel_account_deletion";
+}
+
 void TestDevBackendRest::procedureSignatureMustMatch()
 {
-    const auto misspelt = m_backend->sendJson("POST", QStringLiteral("/rest/v1/rpc/get_app_release_gate"), Json{{"platform", "windows"}});
-    QCOMPARE(misspelt.status, 404);
-    QCOMPARE(textAt(misspelt.json(), "code"), QStringLiteral("PGRST202"));
-    QCOMPARE(textAt(misspelt.json(), "hint"), QStringLiteral("Perhaps you meant to call the function public.get_app_release_gate(p_platform)"));
-    const auto unknown = m_backend->sendJson("POST", QStringLiteral("/rest/v1/rpc/no_such_function"), Json::object());
-    QCOMPARE(unknown.status, 404);
-    QCOMPARE(textAt(unknown.json(), "message"),
-             QStringLiteral("Could not find the function public.no_such_function without parameters in the schema cache"));
+    QFETCH(QString, procedure);
+    QFETCH(QByteArray, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(QString, details);
+    QFETCH(QString, hint);
+    const auto reply = m_backend->send("POST", QStringLiteral("/rest/v1/rpc/") + procedure, arguments,
+                                       DevBackendLauncher::bearer(token(kDemoEmail)));
+    QCOMPARE(reply.status, status);
+    if (message.isEmpty())
+        return;
+    const Json body = reply.json();
+    QCOMPARE(textAt(body, "code"), QStringLiteral("PGRST202"));
+    QCOMPARE(textAt(body, "message"), message);
+    QCOMPARE(textAt(body, "details"), details);
+    if (hint.isEmpty())
+        QVERIFY2(body.contains("hint") && body["hint"].is_null(), qPrintable(dump(body)));
+    else
+        QCOMPARE(textAt(body, "hint"), hint);
 }
 
 void TestDevBackendRest::emailRegisteredCheck_data()

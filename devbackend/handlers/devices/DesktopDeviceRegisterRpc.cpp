@@ -14,7 +14,9 @@ const RpcRegistry::Registration kRegister{
             return HandlerResult::permissionDenied(QStringLiteral("desktop_device_register"), false);
         const QString sessionId = ctx.arg("p_session_id").trimmed();
         const QString deviceId = ctx.arg("p_device_id").trimmed();
-        if (sessionId.isEmpty() || deviceId.isEmpty())
+        // Only the caller's own sign-in can be registered: naming another session would take over its device
+        // row and sign that desktop out.
+        if (sessionId.isEmpty() || deviceId.isEmpty() || sessionId != ctx.sessionId())
             return HandlerResult::raised(QStringLiteral("기기 정보가 올바르지 않습니다."));
         const QString platform = ctx.arg("p_platform").isEmpty() ? QStringLiteral("windows") : ctx.arg("p_platform");
         const Json row = DesktopDevices::registerSession(ctx.state, ctx.userId(), sessionId, deviceId,

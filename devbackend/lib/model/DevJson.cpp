@@ -2,12 +2,33 @@
 
 namespace devbackend {
 
+namespace {
+// Arrays and objects nest at most this deep in a request body or a stored document; the hosted services refuse
+// deeper input too.
+constexpr int kMaxJsonDepth = 256;
+
+struct TooDeep
+{
+};
+} // namespace
+
 std::optional<Json> parseJson(const QByteArray &bytes)
 {
-    Json value = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (value.is_discarded())
+    // The parser tells the depth of every value before it is kept; a deeper document is dropped half-read,
+    // so a hostile body never becomes a value whose copy or walk overflows the stack.
+    const Json::parser_callback_t depthGuard = [](int depth, Json::parse_event_t, Json &) {
+        if (depth > kMaxJsonDepth)
+            throw TooDeep{};
+        return true;
+    };
+    try {
+        Json value = Json::parse(bytes.constBegin(), bytes.constEnd(), depthGuard, false);
+        if (value.is_discarded())
+            return std::nullopt;
+        return value;
+    } catch (const TooDeep &) {
         return std::nullopt;
-    return value;
+    }
 }
 
 QByteArray dumpJson(const Json &value)

@@ -76,7 +76,12 @@ Jwt::Check Jwt::verify(const QString &token, const QByteArray &secret, qint64 no
     }
     check.claims = *claims;
     const Json expiry = claims->value("exp", Json());
-    if (expiry.is_number() && expiry.get<double>() <= double(now)) {
+    // A token without a numeric expiry would never expire: every token this service signs has one.
+    if (!expiry.is_number()) {
+        check.failure = Failure::Malformed;
+        return check;
+    }
+    if (expiry.get<double>() <= double(now)) {
         check.failure = Failure::Expired;
         check.expiredSecondsAgo = now - qint64(expiry.get<double>());
     }

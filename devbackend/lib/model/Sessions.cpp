@@ -2,11 +2,19 @@
 
 #include "model/State.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace devbackend {
 
 namespace {
 
 constexpr qint64 kDefaultLifetime = 3600;
+// A spent refresh token is kept this long, so its reuse is still recognised (and ends its session).
+constexpr qint64 kSpentTokenKeepSeconds = 24 * 3600;
+// A session not renewed for this long has expired (setting session_inactivity_timeout, seconds).
+constexpr qint64 kDefaultSessionInactivity = 90LL * 24 * 3600;
 
 } // namespace
 
@@ -68,8 +76,39 @@ QString Sessions::issueRefreshToken(const QString &userId, const QString &sessio
     return token;
 }
 
+void Sessions::prune()
+{
+    const qint64 now = m_state.now();
+    const qint64 inactivity = m_state.authSetting("session_inactivity_timeout", kDefaultSessionInactivity).get<qint64>();
+    Json &tokens = m_state.doc()["refresh_tokens"];
+    QHash<QString, qint64> lastUse; // session id -> the newest token's time
+    for (const Json &t : tokens) {
+        qint64 &last = lastUse[textAt(t, "session_id")];
+        last = std::max(last, t.value("updated_at", qint64(0)));
+    }
+    Json keptTokens = Json::array();
+    for (Json &t : tokens) {
+        const qint64 updated = t.value("updated_at", qint64(0));
+        const bool spentLongAgo = t.value("revoked", false) && now - updated > kSpentTokenKeepSeconds;
+        const bool sessionExpired = now - lastUse.value(textAt(t, "session_id")) > inactivity;
+        if (!spentLongAgo && !sessionExpired)
+            keptTokens.push_back(std::move(t));
+    }
+    tokens = std::move(keptTokens);
+    // Every session gets its first token when it starts, so one without any has nothing left to renew with.
+    Json &sessions = m_state.doc()["sessions"];
+    Json keptSessions = Json::array();
+    for (Json &session : sessions) {
+        const auto last = lastUse.constFind(textAt(session, "id"));
+        if (last != lastUse.constEnd() && now - *last <= inactivity)
+            keptSessions.push_back(std::move(session));
+    }
+    sessions = std::move(keptSessions);
+}
+
 Json Sessions::start(Json &user, const QString &method, const QString &providerToken)
 {
+    prune();
     const QString sessionId = State::newUuid();
     const QString now = m_state.nowIso();
     m_state.doc()["sessions"].push_back(
@@ -85,6 +124,7 @@ Json Sessions::start(Json &user, const QString &method, const QString &providerT
 
 Sessions::RefreshResult Sessions::refresh(const QString &refreshToken)
 {
+    prune();
     Json &tokens = m_state.doc()["refresh_tokens"];
     Json *found = nullptr;
     for (Json &t : tokens)

@@ -43,6 +43,10 @@ public:
     /// The user record as the auth service shows it (no password fields).
     [[nodiscard]] static Json publicUser(const Json &user);
 
+    /// Drops spent refresh tokens past the reuse check's memory and sessions (with their tokens) not renewed
+    /// within the inactivity limit; sign-ins and renewals call it.
+    void prune();
+
 private:
     QString accessToken(const Json &user, const QString &sessionId, const QString &method, qint64 expiresAt) const;
     Json answer(const Json &user, const QString &sessionId, const QString &method, const QString &refreshToken) const;

@@ -277,8 +277,8 @@ void State::save()
 {
     if (m_dataDir.isEmpty())
         return;
-    if (!writeFileAtomically(QDir(m_dataDir).filePath(QLatin1String(kStateFile)),
-                             QByteArray::fromStdString(m_doc.dump(2, ' ', false, Json::error_handler_t::replace))))
+    // Compact: indentation grows with nesting, so an indented copy of a deeply nested value is many times its size.
+    if (!writeFileAtomically(QDir(m_dataDir).filePath(QLatin1String(kStateFile)), dumpJson(m_doc)))
         qWarning("devbackend: could not save the state in %s", qPrintable(m_dataDir));
 }
 
@@ -471,7 +471,7 @@ std::vector<State::RowChange> State::remove(const QString &tableName, const RowM
     Json kept = Json::array();
     for (Json &row : (*t)["rows"]) {
         if (match(row))
-            changes.push_back({tableName, QStringLiteral("DELETE"), Json::object(), Json{{key, row.value(key, Json())}}});
+            changes.push_back({tableName, QStringLiteral("DELETE"), Json::object(), Json{{key, row.value(key, Json())}}, row});
         else
             kept.push_back(std::move(row));
     }

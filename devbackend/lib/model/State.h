@@ -22,6 +22,7 @@ public:
         QString type;        // INSERT, UPDATE or DELETE
         Json record;         // empty for DELETE
         Json oldRecord;      // the primary key only, as the realtime service sends it by default
+        Json removed;        // DELETE: the whole row, which decides who may hear of it (never sent)
     };
     using ChangeListener = std::function<void(const RowChange &)>;
 

@@ -6,6 +6,7 @@
 #include "services/DevControl.h"
 #include "server/DevKnobs.h"
 #include "server/ErrorShapes.h"
+#include "server/UploadGate.h"
 #include "services/FunctionsApi.h"
 #include "services/Outbox.h"
 #include "services/Realtime.h"
@@ -66,6 +67,7 @@ QByteArray reasonPhrase(int status)
     case 405: return "Method Not Allowed";
     case 406: return "Not Acceptable";
     case 409: return "Conflict";
+    case 411: return "Length Required";
     case 413: return "Payload Too Large";
     case 415: return "Unsupported Media Type";
     case 422: return "Unprocessable Entity";
@@ -161,6 +163,8 @@ public:
     }
 
     bool requiresKey(const QString &path) const;
+    qint64 bodyLimit(const QByteArray &method, const QByteArray &path);
+    static QByteArray bodyRefusal(qint64 limit, bool lengthMissing);
     std::optional<HttpResponse> checkKey(const HttpRequest &request) const;
     HttpResponse route(const HttpRequest &request);
     bool acceptRequest(const QHttpServerRequest &request, QTcpSocket *socket);
@@ -188,6 +192,37 @@ public:
     quint16 port = 0;
     HttpResponse pendingRefusal;
 };
+
+qint64 DevBackend::Impl::bodyLimit(const QByteArray &method, const QByteArray &path)
+{
+    // An upload may carry its bucket's limit (and a multipart envelope); any other request far less than that.
+    constexpr qint64 kEnvelope = 64 * 1024;
+    constexpr qint64 kOtherRequests = 64LL << 20;
+    static const QByteArray uploads = "/storage/v1/object/";
+    if ((method == "POST" || method == "PUT") && path.startsWith(uploads)) {
+        const QByteArray rest = path.mid(uploads.size());
+        const QString bucketName = QUrl::fromPercentEncoding(rest.left(rest.indexOf('/')));
+        if (const Json *bucket = state.bucket(bucketName)) {
+            const qint64 limit = bucket->value("file_size_limit", qint64(0));
+            if (limit > 0)
+                return limit + kEnvelope;
+        }
+    }
+    return kOtherRequests;
+}
+
+QByteArray DevBackend::Impl::bodyRefusal(qint64 limit, bool lengthMissing)
+{
+    const HttpResponse refusal = lengthMissing
+        ? errors::storage(411, QStringLiteral("411"), QStringLiteral("Length Required"),
+                          QStringLiteral("A request body must declare its length"))
+        : errors::storage(413, QStringLiteral("413"), QStringLiteral("Payload too large"),
+                          QStringLiteral("The object exceeded the maximum allowed size of %1 bytes").arg(limit));
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(refusal.status) + ' ' + reasonPhrase(refusal.status) + "\r\n";
+    for (const auto &[name, value] : refusal.headers)
+        out += name + ": " + value + "\r\n";
+    return out + "Content-Length: " + QByteArray::number(refusal.body.size()) + "\r\nConnection: close\r\n\r\n" + refusal.body;
+}
 
 std::optional<HttpResponse> DevBackend::Impl::checkKey(const HttpRequest &request) const
 {
@@ -232,7 +267,7 @@ HttpResponse DevBackend::Impl::route(const HttpRequest &request)
                    : this->rest.handle(request, rest);
     }
     if (under("/storage/v1", &rest)) {
-        if (!StorageApi::isOpenRoute(rest))
+        if (!StorageApi::isOpenRoute(rest, request.method))
             if (auto refused = checkKey(request))
                 return *refused;
         return storage.handle(request, rest);
@@ -258,6 +293,11 @@ void DevBackend::Impl::answer(const QPointer<QTcpSocket> &socket, const HttpRequ
         socket->abort();
         return;
     }
+    // A header line is never split: a value carrying CR or LF (an address taken from a request) would let the
+    // caller write headers of its own choosing, so such an answer is not sent at all.
+    for (const auto &[name, value] : response.headers)
+        if (name.contains('\r') || name.contains('\n') || value.contains('\r') || value.contains('\n'))
+            return answer(socket, request, errors::gateway(500, QStringLiteral("An answer header held a line break.")));
     const bool close = request.header("connection").toLower().contains("close");
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     for (const auto &[name, value] : response.headers)
@@ -407,8 +447,15 @@ bool DevBackend::start(QString *error)
         if (!readTls(d->options.tlsCertificate, d->options.tlsKey, &certificate, &key, error))
             return false;
         d->listener.sslSetup(certificate, key);
+        d->port = d->listener.listen(QHostAddress::LocalHost, d->options.port);
+    } else {
+        auto *gate = new UploadGate([this](const QByteArray &method, const QByteArray &path) { return d->bodyLimit(method, path); },
+                                    &Impl::bodyRefusal, this);
+        if (gate->listen(QHostAddress::LocalHost, d->options.port)) {
+            d->listener.bind(gate);
+            d->port = gate->serverPort();
+        }
     }
-    d->port = d->listener.listen(QHostAddress::LocalHost, d->options.port);
     if (d->port == 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(d->options.port);
         return false;

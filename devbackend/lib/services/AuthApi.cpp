@@ -6,6 +6,7 @@
 #include "model/State.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -15,6 +16,9 @@ namespace {
 
 constexpr char kInvalidLogin[] = "Invalid login credentials";
 constexpr qint64 kDefaultMinPasswordLength = 6;
+// The most user metadata one account keeps, as compact JSON; it travels in every access token, so a larger one
+// would make every request of that user heavy.
+constexpr qsizetype kMaxUserMetadataBytes = 16 * 1024;
 
 // The form encoding the auth service uses for redirect fragments: keys sorted, spaces as "+".
 QByteArray formEncode(QList<QPair<QString, QString>> items)
@@ -50,8 +54,8 @@ QByteArray withFragment(const QString &address, const QByteArray &fragment)
     return base.toUtf8() + '#' + fragment;
 }
 
-// Allow-list patterns as the auth service reads them: "**" any text, "*" any text without "/" or ".".
-bool matchesPattern(const QString &pattern, const QString &address)
+// A glob of the allow-list: "**" any text, "*" any text without "/" or ".".
+bool globMatches(const QString &pattern, const QString &text)
 {
     QString regex;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
@@ -64,7 +68,43 @@ bool matchesPattern(const QString &pattern, const QString &address)
             regex += QRegularExpression::escape(pattern.mid(i, 1));
         }
     }
-    return QRegularExpression(QLatin1Char('^') + regex + QLatin1Char('$')).match(address).hasMatch();
+    return QRegularExpression(QLatin1Char('^') + regex + QLatin1Char('$'),
+                              QRegularExpression::DotMatchesEverythingOption)
+        .match(text)
+        .hasMatch();
+}
+
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+// An allow-list entry ("http://127.0.0.1:*/**", "app://**") matched part by part against the parsed address,
+// never against its text: a glob over the text lets "http://127.0.0.1:x@1.2.3.4/" pass as loopback.
+bool matchesAllowEntry(const QString &pattern, const QUrl &address)
+{
+    const qsizetype schemeEnd = pattern.indexOf(QLatin1String("://"));
+    if (schemeEnd <= 0 || pattern.left(schemeEnd).compare(address.scheme(), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString rest = pattern.mid(schemeEnd + 3);
+    if (rest == QLatin1String("**"))
+        return true;
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    const QString authority = slash < 0 ? rest : rest.left(slash);
+    const QString pathPattern = slash < 0 ? QString() : rest.mid(slash);
+    const qsizetype colon = authority.lastIndexOf(QLatin1Char(':'));
+    const QString hostPattern = colon < 0 ? authority : authority.left(colon);
+    const QString portPattern = colon < 0 ? QString() : authority.mid(colon + 1);
+    if (!globMatches(hostPattern, address.host()))
+        return false;
+    if (portPattern.isEmpty() ? address.port() != -1
+                              : portPattern != QLatin1String("*") && portPattern != QString::number(address.port()))
+        return false;
+    QString pathAndQuery = address.path(QUrl::FullyEncoded);
+    if (address.hasQuery())
+        pathAndQuery += QLatin1Char('?') + address.query(QUrl::FullyEncoded);
+    return pathPattern.isEmpty() ? pathAndQuery.isEmpty() || pathAndQuery == QLatin1String("/")
+                                 : globMatches(pathPattern, pathAndQuery);
 }
 
 bool looksLikeEmail(const QString &email)
@@ -115,6 +155,14 @@ std::optional<HttpResponse> AuthApi::readBody(const HttpRequest &request, Json *
     return std::nullopt;
 }
 
+std::optional<HttpResponse> AuthApi::checkMetadataSize(const HttpRequest &request, const Json &metadata) const
+{
+    if (dumpJson(metadata).size() <= kMaxUserMetadataBytes)
+        return std::nullopt;
+    return errors::auth(request, 400, QStringLiteral("validation_failed"),
+                        QStringLiteral("User metadata is larger than %1 bytes.").arg(kMaxUserMetadataBytes));
+}
+
 std::optional<HttpResponse> AuthApi::checkPassword(const HttpRequest &request, const QString &password) const
 {
     const qint64 minimum = m_state.authSetting("minimum_password_length", kDefaultMinPasswordLength).get<qint64>();
@@ -136,8 +184,14 @@ QString AuthApi::redirectTarget(const QString &requested) const
                              ? toQt(siteSetting.get<std::string>()) : m_baseUrl;
     if (requested.isEmpty())
         return site;
+    // The address becomes a Location header and a link sent by e-mail: one with control characters (a header
+    // of the caller's choosing) or user information (a host hidden behind an allowed-looking prefix) is never
+    // taken, whatever the list says.
+    const QUrl address(requested, QUrl::StrictMode);
+    if (hasControlCharacter(requested) || !address.isValid() || !address.userInfo().isEmpty() || address.scheme().isEmpty())
+        return site;
     for (const Json &pattern : m_state.authSetting("redirect_allow_list", Json::array()))
-        if (pattern.is_string() && matchesPattern(toQt(pattern.get<std::string>()), requested))
+        if (pattern.is_string() && matchesAllowEntry(toQt(pattern.get<std::string>()), address))
             return requested;
     return site;
 }
@@ -218,11 +272,30 @@ HttpResponse AuthApi::signup(const HttpRequest &request)
     if (auto weak = checkPassword(request, password))
         return *weak;
     const Json data = body.contains("data") && body["data"].is_object() ? body["data"] : Json::object();
+    if (auto tooLarge = checkMetadataSize(request, data))
+        return *tooLarge;
     const QString redirectTo = redirectTarget(request.queryValue(QStringLiteral("redirect_to")));
 
     Json *existing = m_state.findUserByEmail(email);
-    if (existing && !(*existing)["email_confirmed_at"].is_null())
-        return errors::auth(request, 422, QStringLiteral("user_already_exists"), QStringLiteral("User already registered"));
+    if (existing && !(*existing)["email_confirmed_at"].is_null()) {
+        // With e-mail confirmation on, the auth service keeps whether an address is registered to itself: it
+        // answers as for a new sign-up, with a made-up user (a new id, no role, an empty identity list) and
+        // the caller's data, and sends nothing. The account itself is left untouched.
+        const QString now = m_state.nowIso();
+        return HttpResponse::json(
+            200, Json{{"id", toStd(State::newUuid())},
+                      {"aud", "authenticated"},
+                      {"role", ""},
+                      {"email", toStd(email.toLower())},
+                      {"phone", ""},
+                      {"confirmation_sent_at", toStd(now)},
+                      {"app_metadata", {{"provider", "email"}, {"providers", Json::array({"email"})}}},
+                      {"user_metadata", data},
+                      {"identities", Json::array()},
+                      {"created_at", toStd(now)},
+                      {"updated_at", toStd(now)},
+                      {"is_anonymous", false}});
+    }
 
     const QString now = m_state.nowIso();
     Json *user = existing;
@@ -300,7 +373,8 @@ AuthApi::Caller AuthApi::requireUser(const HttpRequest &request)
     };
     switch (check.failure) {
     case Jwt::Failure::Malformed:
-        badJwt(QStringLiteral("token is malformed: token contains an invalid number of segments"));
+        badJwt(check.partCount != 3 ? QStringLiteral("token is malformed: token contains an invalid number of segments")
+                                    : QStringLiteral("token has invalid claims: token is malformed"));
         return caller;
     case Jwt::Failure::BadSignature:
         badJwt(QStringLiteral("token signature is invalid: signature is invalid"));
@@ -349,6 +423,20 @@ HttpResponse AuthApi::putUser(const HttpRequest &request)
     if (auto error = readBody(request, &body))
         return *error;
     Json &user = *caller.user;
+    // Checked before anything changes: a refused update leaves the account as it was.
+    Json metadata = user.contains("user_metadata") && user["user_metadata"].is_object() ? user["user_metadata"] : Json::object();
+    const bool metadataChanges = body.contains("data") && body["data"].is_object();
+    if (metadataChanges) {
+        // Top-level keys merge into the metadata; a null value removes its key.
+        for (const auto &[key, value] : body["data"].items()) {
+            if (value.is_null())
+                metadata.erase(key);
+            else
+                metadata[key] = value;
+        }
+        if (auto tooLarge = checkMetadataSize(request, metadata))
+            return *tooLarge;
+    }
     if (body.contains("password") && body["password"].is_string()) {
         const QString password = textAt(body, "password");
         if (auto weak = checkPassword(request, password))
@@ -357,15 +445,6 @@ HttpResponse AuthApi::putUser(const HttpRequest &request)
             return errors::auth(request, 422, QStringLiteral("same_password"),
                                 QStringLiteral("New password should be different from the old password."));
         m_state.setPassword(user, password);
-    }
-    if (body.contains("data") && body["data"].is_object()) {
-        // Top-level keys merge into the metadata; a null value removes its key.
-        for (const auto &[key, value] : body["data"].items()) {
-            if (value.is_null())
-                user["user_metadata"].erase(key);
-            else
-                user["user_metadata"][key] = value;
-        }
     }
     const QString email = textAt(body, "email").trimmed();
     if (!email.isEmpty() && email.toLower() != textAt(user, "email")) {
@@ -377,6 +456,8 @@ HttpResponse AuthApi::putUser(const HttpRequest &request)
                                 QStringLiteral("A user with this email address has already been registered"));
         user["email"] = toStd(email.toLower());
     }
+    if (metadataChanges)
+        user["user_metadata"] = std::move(metadata);
     user["updated_at"] = toStd(m_state.nowIso());
     m_state.save();
     return HttpResponse::json(200, Sessions::publicUser(user));

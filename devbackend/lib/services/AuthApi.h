@@ -51,6 +51,8 @@ private:
     /// The JSON object body, or the auth service's bad_json error.
     std::optional<HttpResponse> readBody(const HttpRequest &request, Json *body) const;
     std::optional<HttpResponse> checkPassword(const HttpRequest &request, const QString &password) const;
+    /// Refuses metadata past the size one account may keep.
+    std::optional<HttpResponse> checkMetadataSize(const HttpRequest &request, const Json &metadata) const;
     /// `redirect_to` when the allow list accepts it, else the site address.
     QString redirectTarget(const QString &requested) const;
 

@@ -72,6 +72,8 @@ HttpResponse DevControl::handle(const HttpRequest &request, const QString &route
 
     if (route.startsWith(QLatin1String("/tables/")) && route.endsWith(QLatin1String("/update")))
         return updateRows(route.section(QLatin1Char('/'), 2, 2), body);
+    if (route.startsWith(QLatin1String("/tables/")) && route.endsWith(QLatin1String("/delete")))
+        return deleteRows(route.section(QLatin1Char('/'), 2, 2), body);
     if (route == QLatin1String("/realtime/drop"))
         return HttpResponse::json(200, Json{{"dropped", m_realtime.dropAll(textAt(body, "mode") != QLatin1String("close"))}});
     if (route == QLatin1String("/delay"))
@@ -95,6 +97,25 @@ HttpResponse DevControl::handle(const HttpRequest &request, const QString &route
         return HttpResponse::json(result.status, result.body);
     }
     return problem(404, QStringLiteral("no such control"));
+}
+
+HttpResponse DevControl::deleteRows(const QString &table, const Json &body)
+{
+    if (!m_state.table(table))
+        return problem(404, QStringLiteral("no table %1").arg(table));
+    const Json match = body.value("match", Json::object());
+    if (!match.is_object() || match.empty())
+        return problem(400, QStringLiteral("give a non-empty \"match\" object"));
+    const auto changes = m_state.remove(table, [&](const Json &row) {
+        for (const auto &[column, value] : match.items())
+            if (textOf(row.value(column, Json())) != textOf(value))
+                return false;
+        return true;
+    });
+    Json keys = Json::array();
+    for (const auto &change : changes)
+        keys.push_back(change.oldRecord);
+    return HttpResponse::json(200, Json{{"deleted", keys}});
 }
 
 HttpResponse DevControl::updateRows(const QString &table, const Json &body)

@@ -16,6 +16,7 @@ struct DevKnobs;
 //
 //   GET  /__dev/outbox                      printed confirmation links and reset codes
 //   POST /__dev/tables/NAME/update          {"match": {...}, "set": {...}}: change rows, realtime UPDATE events
+//   POST /__dev/tables/NAME/delete          {"match": {...}}: remove rows, realtime DELETE events
 //   POST /__dev/realtime/drop               {"mode": "abort" | "close"}: cut every websocket
 //   POST /__dev/delay                       {"path", "ms"}: answer requests under the path late (0 removes)
 //   POST /__dev/fault                       {"path", "kind", "status", "count"}: answer badly ("none" removes)
@@ -38,6 +39,7 @@ public:
 
 private:
     HttpResponse updateRows(const QString &table, const Json &body);
+    HttpResponse deleteRows(const QString &table, const Json &body);
     HttpResponse delay(const Json &body);
     HttpResponse fault(const Json &body);
     HttpResponse config(const Json &body);

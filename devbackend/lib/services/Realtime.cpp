@@ -299,15 +299,24 @@ void Realtime::publish(const State::RowChange &change)
     Json *table = m_state.table(change.table);
     if (!table)
         return;
+    // A private table without an owner is nobody's to watch; one with an owner tells only the owner.
+    if (State::isPrivate(*table) && State::ownerColumn(*table).isEmpty())
+        return;
     Json columns = Json::array();
-    for (const auto &[name, type] : (*table)["columns"].items())
-        columns.push_back(Json{{"name", name}, {"type", type}});
+    for (const auto &[name, declaration] : (*table)["columns"].items())
+        columns.push_back(Json{{"name", name}, {"type", toStd(State::columnType(declaration))}});
     Json data = {{"columns", columns},
                  {"commit_timestamp", toStd(m_state.nowIso())},
                  {"errors", nullptr}};
+    const bool deleted = change.type == QLatin1String("DELETE");
     if (change.type != QLatin1String("INSERT"))
         data["old_record"] = change.oldRecord;
-    data["record"] = change.record;
+    if (!deleted)
+        data["record"] = change.record;
+    // A DELETE carries only the primary key; the emulator still knows the whole row, and lets only those who
+    // could read it (and whose filter it meets) hear of it. The hosted service may tell more subscribers, never
+    // fewer, so an app that works here works there.
+    const Json &ruled = deleted ? change.removed : change.record;
     data["schema"] = "public";
     data["table"] = toStd(change.table);
     data["type"] = toStd(change.type);
@@ -318,9 +327,9 @@ void Realtime::publish(const State::RowChange &change)
             Json ids = Json::array();
             for (const Subscription &s : channel.subscriptions)
                 if (s.table == change.table && (s.event == QLatin1String("*") || s.event == change.type)
-                    && filterMatches(s, change.record))
+                    && filterMatches(s, ruled))
                     ids.push_back(s.id);
-            if (ids.empty() || !mayRead(channel, change.table, change.record))
+            if (ids.empty() || !mayRead(channel, change.table, ruled))
                 continue;
             send(connection.get(), it.key(), QStringLiteral("postgres_changes"), Json{{"data", data}, {"ids", ids}},
                  nullptr, toStd(channel.joinRef));

@@ -98,7 +98,8 @@ HttpResponse RestApi::readTable(const HttpRequest &request, const QString &name,
     for (const Json &row : (*table)["rows"])
         if (owner.isEmpty() || (!caller.isEmpty() && textOf(row.value(toStd(owner), Json())) == caller))
             visible.push_back(row);
-    const Json rows = query.apply(visible);
+    const Json matched = query.matching(visible);
+    const Json rows = query.page(matched);
 
     if (request.header("accept").contains(kSingleObject)) {
         if (rows.size() != 1)
@@ -108,9 +109,12 @@ HttpResponse RestApi::readTable(const HttpRequest &request, const QString &name,
         return HttpResponse::json(200, rows[0], kSingleObject);
     }
     HttpResponse response = HttpResponse::json(200, rows, kJsonUtf8);
-    const QByteArray total = request.header("prefer").contains("count=exact") ? QByteArray::number(qsizetype(visible.size())) : "*";
+    // The count is of every row the filters keep, not of the page; the range names the page's rows by position.
+    const QByteArray total = request.header("prefer").contains("count=exact") ? QByteArray::number(qsizetype(matched.size())) : "*";
+    const qint64 first = query.offset();
     response.withHeader("Content-Range", rows.empty() ? "*/" + total
-                                                      : "0-" + QByteArray::number(qsizetype(rows.size()) - 1) + '/' + total);
+                                                      : QByteArray::number(first) + '-'
+                                                            + QByteArray::number(first + qint64(rows.size()) - 1) + '/' + total);
     if (request.method == "HEAD")
         response.body.clear();
     return response;
@@ -137,17 +141,20 @@ HttpResponse RestApi::callProcedure(const HttpRequest &request, const QString &n
         (void)value;
         given << toQt(key);
     }
+    given.sort(); // the service names the arguments it looked for in sorted order, whatever order they came in
     const RpcRegistry::Procedure *procedure = RpcRegistry::instance().find(name);
     if (!procedure || !procedure->accepts(given)) {
         return errors::rest(
             404, QStringLiteral("PGRST202"),
             QStringLiteral("Could not find the function %1 in the schema cache").arg(signatureText(name, given)),
-            toStd(QStringLiteral("Searched for the function public.%1 with %2 or with a single unnamed json/jsonb "
+            toStd(QStringLiteral("Searched for the function public.%1 %2 or with a single unnamed json/jsonb "
                                  "parameter, but no matches were found in the schema cache.")
-                      .arg(name, given.isEmpty() ? QStringLiteral("no parameters")
-                                                 : QStringLiteral("parameters ") + given.join(QStringLiteral(", ")))),
+                      .arg(name, given.isEmpty() ? QStringLiteral("without parameters")
+                                                 : QStringLiteral("with parameters ") + given.join(QStringLiteral(", ")))),
             procedure ? Json(toStd(QStringLiteral("Perhaps you meant to call the function %1")
-                                       .arg(signatureText(name, procedure->paramNames()))))
+                                       .arg(procedure->params.isEmpty()
+                                                ? QStringLiteral("public.") + name
+                                                : signatureText(name, procedure->paramNames()))))
                       : Json());
     }
 

@@ -2,10 +2,12 @@
 
 #include "server/ErrorShapes.h"
 #include "services/RestApi.h"
+#include "model/Jwt.h"
 #include "model/State.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace devbackend {
 
@@ -14,6 +16,7 @@ namespace {
 constexpr char kObjectPrefix[] = "/object/";
 constexpr char kPublicPrefix[] = "/object/public/";
 constexpr char kAuthenticatedPrefix[] = "/object/authenticated/";
+constexpr char kSignPrefix[] = "/object/sign/";
 
 HttpResponse rlsRefusal()
 {
@@ -104,9 +107,11 @@ QString normaliseCacheControl(const QString &value)
 
 } // namespace
 
-bool StorageApi::isOpenRoute(const QString &route)
+bool StorageApi::isOpenRoute(const QString &route, const QByteArray &method)
 {
-    return route.startsWith(QLatin1String(kPublicPrefix));
+    // A signed address is opened as it is, by anyone who holds it (a player, a browser): the token is the key.
+    return route.startsWith(QLatin1String(kPublicPrefix))
+           || (route.startsWith(QLatin1String(kSignPrefix)) && (method == "GET" || method == "HEAD"));
 }
 
 std::optional<HttpResponse> StorageApi::caller(const HttpRequest &request, QString *userId) const
@@ -132,6 +137,13 @@ HttpResponse StorageApi::handle(const HttpRequest &request, const QString &route
     if (route.startsWith(QLatin1String(kPublicPrefix)) && (m == "GET" || m == "HEAD")) {
         splitBucket(route.mid(int(strlen(kPublicPrefix))), &bucket, &name);
         return download(request, bucket, name, true);
+    }
+    if (route.startsWith(QLatin1String(kSignPrefix))) {
+        splitBucket(route.mid(int(strlen(kSignPrefix))), &bucket, &name);
+        if (m == "POST")
+            return sign(request, bucket, name);
+        if (m == "GET" || m == "HEAD")
+            return signedDownload(request, bucket, name);
     }
     if (route.startsWith(QLatin1String(kAuthenticatedPrefix)) && (m == "GET" || m == "HEAD")) {
         splitBucket(route.mid(int(strlen(kAuthenticatedPrefix))), &bucket, &name);
@@ -206,6 +218,70 @@ HttpResponse StorageApi::upload(const HttpRequest &request, const QString &bucke
     return HttpResponse::json(200, Json{{"Key", toStd(bucketName + QLatin1Char('/') + name)}, {"Id", object["id"]}});
 }
 
+HttpResponse StorageApi::sign(const HttpRequest &request, const QString &bucketName, const QString &name)
+{
+    QString userId;
+    if (auto refused = caller(request, &userId))
+        return *refused;
+    const Json body = parseJson(request.body).value_or(Json());
+    const Json expiresIn = body.is_object() ? body.value("expiresIn", Json()) : Json();
+    if (!expiresIn.is_number_integer() || expiresIn.get<qint64>() < 1)
+        return errors::storage(400, QStringLiteral("400"), QStringLiteral("Error"),
+                               QStringLiteral("body/expiresIn must be >= 1"));
+    // Only an object the caller may read can be signed; the answer does not tell a missing one from a forbidden one.
+    Json *bucket = m_state.bucket(bucketName);
+    if (!bucket)
+        return errors::storage(400, QStringLiteral("404"), QStringLiteral("Bucket not found"),
+                               QStringLiteral("Bucket not found"));
+    if (userId.isEmpty() || (bucket->value("owner_folder", false) && name.section(QLatin1Char('/'), 0, 0) != userId)
+        || !m_state.findObject(bucketName, name))
+        return objectNotFound();
+    const qint64 now = m_state.now();
+    const QString path = bucketName + QLatin1Char('/') + name;
+    const QString token = Jwt::sign(Json{{"url", toStd(path)}, {"iat", now}, {"exp", now + expiresIn.get<qint64>()}},
+                                    m_state.jwtSecret());
+    QString encodedPath;
+    for (const QString &segment : path.split(QLatin1Char('/')))
+        encodedPath += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    return HttpResponse::json(200, Json{{"signedURL", toStd(QStringLiteral("/object/sign") + encodedPath
+                                                            + QStringLiteral("?token=") + token)}});
+}
+
+HttpResponse StorageApi::signedDownload(const HttpRequest &request, const QString &bucketName, const QString &name)
+{
+    const QString token = request.queryValue(QStringLiteral("token"));
+    if (token.isEmpty())
+        return errors::storage(400, QStringLiteral("400"), QStringLiteral("Error"),
+                               QStringLiteral("querystring must have required property 'token'"));
+    const Jwt::Check check = Jwt::verify(token, m_state.jwtSecret(), m_state.now());
+    if (check.failure == Jwt::Failure::Expired)
+        return errors::storage(400, QStringLiteral("400"), QStringLiteral("InvalidJWT"), QStringLiteral("jwt expired"));
+    if (!check.ok())
+        return errors::storage(400, QStringLiteral("400"), QStringLiteral("InvalidJWT"),
+                               QStringLiteral("invalid signature"));
+    if (textAt(check.claims, "url") != bucketName + QLatin1Char('/') + name)
+        return errors::storage(400, QStringLiteral("400"), QStringLiteral("InvalidSignature"),
+                               QStringLiteral("The url do not match the signature"));
+    const Json *object = m_state.findObject(bucketName, name);
+    if (!object)
+        return objectNotFound();
+    return objectResponse(request, *object);
+}
+
+HttpResponse StorageApi::objectResponse(const HttpRequest &request, const Json &object) const
+{
+    const QByteArray bytes = m_state.objectBytes(object);
+    HttpResponse response = HttpResponse::bytes(200, bytes, textAt(object, "content_type").toUtf8());
+    response.withHeader("Cache-Control", textAt(object, "cache_control").toUtf8());
+    response.withHeader("ETag", '"' + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + '"');
+    response.withHeader("Last-Modified", textAt(object, "updated_at").toUtf8());
+    if (request.method == "HEAD") {
+        response.withHeader("X-Content-Length", QByteArray::number(bytes.size()));
+        response.body.clear();
+    }
+    return response;
+}
+
 HttpResponse StorageApi::download(const HttpRequest &request, const QString &bucketName, const QString &name,
                                   bool needsPublic)
 {
@@ -225,16 +301,7 @@ HttpResponse StorageApi::download(const HttpRequest &request, const QString &buc
     const Json *object = m_state.findObject(bucketName, name);
     if (!object)
         return objectNotFound();
-    const QByteArray bytes = m_state.objectBytes(*object);
-    HttpResponse response = HttpResponse::bytes(200, bytes, textAt(*object, "content_type").toUtf8());
-    response.withHeader("Cache-Control", textAt(*object, "cache_control").toUtf8());
-    response.withHeader("ETag", '"' + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + '"');
-    response.withHeader("Last-Modified", textAt(*object, "updated_at").toUtf8());
-    if (request.method == "HEAD") {
-        response.withHeader("X-Content-Length", QByteArray::number(bytes.size()));
-        response.body.clear();
-    }
-    return response;
+    return objectResponse(request, *object);
 }
 
 } // namespace devbackend

@@ -66,6 +66,10 @@ QCoro::Task<PasswordResetResult> EmailAuth::signUp(QString email, bool marketing
     std::optional<QString> failure;
     try {
         const AuthResponse answer = co_await own->signUp(email.trimmed(), password, data, confirmationLinkTarget());
+        // The auth service answers an address that already has an account like a new one, but sends no e-mail;
+        // taken as a success, the user would wait for a confirmation that never comes.
+        if (answer.isExistingAccountSignUp())
+            co_return PasswordResetResult{false, u("이미 가입된 이메일입니다.")};
         if (answer.session) {
             try {
                 co_await own->signOut();

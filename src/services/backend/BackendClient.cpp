@@ -6,6 +6,7 @@
 
 #include <QCoroSignal>
 #include <QNetworkAccessManager>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -157,6 +158,9 @@ BackendTransport::Request BackendClient::makeRequest(QByteArray method, const QS
     };
     request.timeout = limitOr(timeout);
     request.area = area;
+    // Table reads, procedures and functions carry the AI results and note lists; the rest are small.
+    request.maxBodyBytes = area == Area::Rest || area == Area::Functions ? BackendTransport::kDataAnswerLimit
+                                                                         : BackendTransport::kSmallAnswerLimit;
     return request;
 }
 
@@ -190,9 +194,10 @@ Session BackendClient::sessionFromTokenAnswer(const json::Json &answer) const
     return std::move(*session);
 }
 
-void BackendClient::setSession(Session session, AuthEvent event)
+void BackendClient::setSession(Session session, AuthEvent event, bool justIssued)
 {
     m_session = std::move(session);
+    m_sessionIssuedMs = justIssued ? std::optional<qint64>(Clock::instance().nowMs()) : std::nullopt;
     m_renewalFailures = 0;
     scheduleRenewal();
     if (m_realtime)
@@ -212,13 +217,35 @@ void BackendClient::clearSession()
     Q_EMIT authStateChanged(AuthEvent::SignedOut, std::nullopt);
 }
 
+std::chrono::milliseconds BackendClient::renewalDelay(const Session &session, std::optional<qint64> issuedMs, qint64 nowMs)
+{
+    using std::chrono::milliseconds;
+    // Timed by the lifetime the backend gave (expires_in) from the moment the answer came, so a client clock
+    // that differs from the server's does not move the renewal; a saved session has only its expires_at.
+    std::optional<qint64> dueMs;
+    qint64 lifetimeMs = session.expiresIn * 1000;
+    if (issuedMs && session.expiresIn > 0) {
+        dueMs = *issuedMs + lifetimeMs;
+    } else if (session.expiresAt) {
+        dueMs = *session.expiresAt * 1000;
+        if (lifetimeMs <= 0)
+            lifetimeMs = *dueMs - nowMs;
+    }
+    if (!dueMs)
+        return milliseconds(-1);
+    // A minute ahead of a long lifetime, a quarter of a short one: a 60 s token renews after 45 s, not at once.
+    const qint64 margin = std::clamp<qint64>(lifetimeMs / 4, 0, milliseconds(kRefreshLead).count());
+    return std::max(kMinRenewalGap, milliseconds(*dueMs - margin - nowMs));
+}
+
 void BackendClient::scheduleRenewal()
 {
     m_renewalTimer.reset();
-    if (!m_session || !m_session->expiresAt || m_session->refreshToken.isEmpty())
+    if (!m_session || m_session->refreshToken.isEmpty())
         return;
-    const qint64 due = *m_session->expiresAt * 1000 - std::chrono::milliseconds(kRefreshLead).count();
-    scheduleRenewalIn(std::chrono::milliseconds(std::max<qint64>(0, due - Clock::instance().nowMs())));
+    const std::chrono::milliseconds delay = renewalDelay(*m_session, m_sessionIssuedMs, Clock::instance().nowMs());
+    if (delay.count() >= 0)
+        scheduleRenewalIn(delay);
 }
 
 void BackendClient::scheduleRenewalIn(std::chrono::milliseconds delay)
@@ -239,10 +266,15 @@ QCoro::Task<> BackendClient::runRenewal(QString refreshToken)
         // later with the same token while the session is still this one.
         if (!self || error.isRefreshTokenRejected() || !m_session || m_session->refreshToken != refreshToken)
             co_return;
-        const auto index = std::min<size_t>(size_t(m_renewalFailures), kRenewalRetry.size() - 1);
-        ++m_renewalFailures;
-        scheduleRenewalIn(kRenewalRetry[index]);
+        scheduleRetry();
     }
+}
+
+void BackendClient::scheduleRetry()
+{
+    const auto index = std::min<size_t>(size_t(m_renewalFailures), kRenewalRetry.size() - 1);
+    ++m_renewalFailures;
+    scheduleRenewalIn(kRenewalRetry[index]);
 }
 
 // --- Auth ---------------------------------------------------------------------------------------------------
@@ -255,7 +287,7 @@ QCoro::Task<AuthResponse> BackendClient::signInWithPassword(QString email, QStri
     if (!self)
         throw gone(Area::Auth);
     Session session = sessionFromTokenAnswer(answer);
-    setSession(session, AuthEvent::SignedIn);
+    setSession(session, AuthEvent::SignedIn, true);
     co_return AuthResponse{session, session.user};
 }
 
@@ -271,7 +303,7 @@ QCoro::Task<AuthResponse> BackendClient::signUp(QString email, QString password,
     AuthResponse response;
     if (answer.is_object() && answer.contains("access_token")) {
         Session session = sessionFromTokenAnswer(answer);
-        setSession(session, AuthEvent::SignedIn);
+        setSession(session, AuthEvent::SignedIn, true);
         response.user = session.user;
         response.session = std::move(session);
     } else {
@@ -325,7 +357,18 @@ QCoro::Task<AuthResponse> BackendClient::runRefresh(QString refreshToken, std::s
         if (m_signOutCount != signOutCount)
             throw BackendError(Kind::Auth, Area::Auth, QString::fromLatin1("Signed out while the session was renewed."));
         Session session = sessionFromTokenAnswer(answer);
-        setSession(session, AuthEvent::TokenRefreshed);
+        // The refresh token was spent, so the new session is kept whatever its access token says; one that is
+        // dead on arrival (a broken server, a clock far ahead) is a failure, retried with the back-off.
+        const std::optional<json::Json> exp = session.accessTokenClaim("exp");
+        const bool deadOnArrival = session.expiresIn <= 0
+                                   || (exp && exp->is_number() && exp->get<double>() * 1000 <= double(Clock::instance().nowMs()));
+        const int failures = m_renewalFailures;
+        setSession(session, AuthEvent::TokenRefreshed, true);
+        if (deadOnArrival) {
+            m_renewalFailures = failures;
+            scheduleRetry();
+            throw BackendError(Kind::Auth, Area::Auth, QString::fromLatin1("The renewed session had already expired."));
+        }
         flight->result = AuthResponse{session, session.user};
     } catch (const BackendError &error) {
         if (self && error.isRefreshTokenRejected() && m_session && m_session->refreshToken == refreshToken)
@@ -440,7 +483,7 @@ QCoro::Task<Session> BackendClient::sessionFromUrl(QUrl url)
     session.user = co_await getUser(session.accessToken);
     if (!self)
         throw gone(Area::Auth);
-    setSession(session, AuthEvent::SignedIn);
+    setSession(session, AuthEvent::SignedIn, true);
     co_return session;
 }
 
@@ -463,13 +506,22 @@ QCoro::Task<AuthResponse> BackendClient::recoverSession(QString sessionJson)
 
 QCoro::Task<json::Json> BackendClient::select(TableQuery query)
 {
+    TableRows answer = co_await selectWithCount(std::move(query));
+    co_return std::move(answer.rows);
+}
+
+QCoro::Task<TableRows> BackendClient::selectWithCount(TableQuery query)
+{
     BackendTransport::Request request = selectRequest(query);
     const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
-    json::Json rows = BackendTransport::decodeJson(reply, Area::Rest);
-    if (!rows.is_array())
+    TableRows answer;
+    answer.rows = BackendTransport::decodeJson(reply, Area::Rest);
+    if (!answer.rows.is_array())
         throw BackendError(Kind::Malformed, Area::Rest, QString::fromLatin1("The table read did not give a list of rows."),
-                           reply.status, {}, {}, rows);
-    co_return rows;
+                           reply.status, {}, {}, answer.rows);
+    if (query.wantsExactCount())
+        answer.count = TableQuery::countFromContentRange(reply.header("Content-Range"));
+    co_return answer;
 }
 
 BackendTransport::Request BackendClient::selectRequest(const TableQuery &query) const
@@ -479,6 +531,8 @@ BackendTransport::Request BackendClient::selectRequest(const TableQuery &query) 
                                + query.queryString(),
                     bearerToken(), Area::Rest, query.timeoutLimit());
     request.headers.append(qMakePair(QByteArray("Accept-Profile"), QByteArray("public")));
+    if (query.wantsExactCount())
+        request.headers.append(qMakePair(QByteArray("Prefer"), QByteArray("count=exact")));
     return request;
 }
 
@@ -543,6 +597,118 @@ BackendTransport::Request BackendClient::uploadRequest(const QString &bucket, co
     request.headers.append(qMakePair(QByteArray("cache-control"), QByteArray("max-age=3600")));
     request.body = std::move(data);
     return request;
+}
+
+void BackendClient::applyTransferOptions(BackendTransport::Request &request, const TransferOptions &options,
+                                        qint64 defaultMaxBytes) const
+{
+    if (options.timeout)
+        request.timeout = *options.timeout;
+    else if (options.stallLimit)
+        request.timeout = std::chrono::milliseconds::zero(); // watched by its progress alone
+    else
+        request.timeout = m_defaultTimeout;
+    request.stallLimit = options.stallLimit;
+    request.onProgress = options.onProgress;
+    request.maxBodyBytes = options.maxBytes.value_or(defaultMaxBytes);
+}
+
+QCoro::Task<QString> BackendClient::uploadObject(QString bucket, QString path, QByteArray data, QString contentType,
+                                                 bool upsert, TransferOptions options)
+{
+    BackendTransport::Request request = uploadRequest(bucket, path, std::move(data), contentType, upsert, std::nullopt);
+    applyTransferOptions(request, options, BackendTransport::kSmallAnswerLimit);
+    request.maxBodyBytes = BackendTransport::kSmallAnswerLimit; // the answer names the stored key, no more
+    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    const json::Json answer = BackendTransport::decodeJson(reply, Area::Storage, BackendTransport::EmptyBody::AllowedUnlessJson);
+    const QString key = json::textAt(answer, "Key");
+    co_return key.isEmpty() ? bucket + QLatin1Char('/') + path : key;
+}
+
+BackendTransport::Request BackendClient::objectDownloadRequest(const QString &bucket, const QString &path) const
+{
+    return makeRequest("GET",
+                       m_baseUrl + QStringLiteral("/storage/v1/object/") + encodedParameter(bucket) + QLatin1Char('/')
+                           + encodedPath(path),
+                       bearerToken(), Area::Storage);
+}
+
+QCoro::Task<QByteArray> BackendClient::downloadObject(QString bucket, QString path, TransferOptions options)
+{
+    BackendTransport::Request request = objectDownloadRequest(bucket, path);
+    applyTransferOptions(request, options);
+    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    BackendTransport::expectSuccess(reply, Area::Storage);
+    co_return reply.body;
+}
+
+QCoro::Task<> BackendClient::downloadObjectToFile(QString bucket, QString path, QString filePath, TransferOptions options)
+{
+    BackendTransport::Request request = objectDownloadRequest(bucket, path);
+    applyTransferOptions(request, options, BackendTransport::kFileDownloadLimit);
+    co_await sendToFile(std::move(request), std::move(filePath));
+}
+
+QCoro::Task<QByteArray> BackendClient::downloadPublicObject(QString bucket, QString path, TransferOptions options)
+{
+    const BackendTransport::Reply reply = co_await fetch(publicObjectUrl(bucket, path), std::move(options));
+    co_return reply.body;
+}
+
+QCoro::Task<> BackendClient::sendToFile(BackendTransport::Request request, QString filePath)
+{
+    const BackendError::Area area = request.area;
+    auto file = std::make_shared<QSaveFile>(filePath);
+    if (!file->open(QIODevice::WriteOnly))
+        throw BackendError(Kind::Network, area, QString::fromLatin1("The file could not be created: %1").arg(file->errorString()));
+    request.sink = [file](const QByteArray &piece) { return file->write(piece) == piece.size(); };
+    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    BackendTransport::expectSuccess(reply, area);
+    if (!file->commit())
+        throw BackendError(Kind::Network, area, QString::fromLatin1("The file could not be saved: %1").arg(file->errorString()));
+}
+
+QCoro::Task<QUrl> BackendClient::createSignedUrl(QString bucket, QString path, int expiresInSeconds)
+{
+    BackendTransport::Request request =
+        makeRequest("POST",
+                    m_baseUrl + QStringLiteral("/storage/v1/object/sign/") + encodedParameter(bucket) + QLatin1Char('/')
+                        + encodedPath(path),
+                    bearerToken(), Area::Storage);
+    setJsonBody(request, json::Json{{"expiresIn", expiresInSeconds}});
+    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    const json::Json answer = BackendTransport::decodeJson(reply, Area::Storage);
+    const QString signedPath = json::textAt(answer, "signedURL");
+    if (signedPath.isEmpty())
+        throw BackendError(Kind::Malformed, Area::Storage, QString::fromLatin1("The storage service gave no signed address."),
+                           reply.status, {}, {}, answer);
+    // The answer is an address under the storage service, already encoded.
+    co_return QUrl::fromEncoded((m_baseUrl + QStringLiteral("/storage/v1") + signedPath).toUtf8(), QUrl::StrictMode);
+}
+
+BackendTransport::Request BackendClient::outsideRequest(QUrl url) const
+{
+    BackendTransport::Request request;
+    request.method = "GET";
+    request.url = std::move(url);
+    request.area = Area::Storage;
+    return request;
+}
+
+QCoro::Task<BackendTransport::Reply> BackendClient::fetch(QUrl url, TransferOptions options)
+{
+    BackendTransport::Request request = outsideRequest(std::move(url));
+    applyTransferOptions(request, options);
+    BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    BackendTransport::expectSuccess(reply, Area::Storage);
+    co_return reply;
+}
+
+QCoro::Task<> BackendClient::fetchToFile(QUrl url, QString filePath, TransferOptions options)
+{
+    BackendTransport::Request request = outsideRequest(std::move(url));
+    applyTransferOptions(request, options, BackendTransport::kFileDownloadLimit);
+    co_await sendToFile(std::move(request), std::move(filePath));
 }
 
 QUrl BackendClient::publicObjectUrl(const QString &bucket, const QString &path) const

@@ -6,6 +6,8 @@
 #include "services/backend/BackendTransport.h"
 #include "services/backend/Session.h"
 #include "services/backend/TableQuery.h"
+#include "services/backend/TableRows.h"
+#include "services/backend/TransferOptions.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -34,9 +36,9 @@ class RealtimeClient;
 // requests. The token grants, sign-up and resend carry the anonymous key, since the token being replaced may
 // already be dead.
 //
-// Sessions: the client keeps one current session and renews it on its own (a Clock timer a minute before it
-// expires, retried with a back-off while the network is down). Every change of the current session is announced
-// through authStateChanged; refresh tokens are single-use, so the app must save the session it carries each
+// Sessions: the client keeps one current session and renews it on its own (a Clock timer before it expires, see
+// renewalDelay, retried with a back-off while the network is down or a renewed token is dead on arrival). Every
+// change of the current session is announced through authStateChanged; refresh tokens are single-use, so the app must save the session it carries each
 // time, or the saved copy holds a spent token.
 //
 // One instance serves the whole app; tests make their own with their own base address and network manager.
@@ -50,8 +52,16 @@ public:
     Q_ENUM(AuthEvent)
 
     static constexpr std::chrono::milliseconds kDefaultTimeout = app_constants::kDefaultRequestTimeout;
-    /// The automatic renewal runs this long before the session's expiry.
+    /// The automatic renewal runs this long before the session's expiry, or a quarter of its lifetime before
+    /// when that is shorter, timed by the lifetime the backend gave (expires_in) from the moment it came.
     static constexpr std::chrono::seconds kRefreshLead{60};
+    /// Scheduled renewals never follow each other closer than this, whatever the lifetime or the clocks say.
+    static constexpr std::chrono::milliseconds kMinRenewalGap{10'000};
+
+    /// When the renewal of session runs, from nowMs: issuedMs is when its token answer came (absent for a saved
+    /// session); negative when the session has no expiry to renew before.
+    [[nodiscard]] static std::chrono::milliseconds renewalDelay(const Session &session, std::optional<qint64> issuedMs,
+                                                                qint64 nowMs);
 
     /// baseUrl without a trailing slash ("https://xyz.supabase.co"). network may be null (the client makes its
     /// own); a given one is not owned and must outlive the client.
@@ -110,6 +120,9 @@ public:
     // --- Data ---------------------------------------------------------------------------------------------
     /// GET /rest/v1/<table>?<query>: the JSON array of rows.
     [[nodiscard]] QCoro::Task<json::Json> select(TableQuery query);
+    /// The same read with the number of all matching rows when the query asks for an exact count (absent when
+    /// the service did not count).
+    [[nodiscard]] QCoro::Task<TableRows> selectWithCount(TableQuery query);
     /// POST /rest/v1/rpc/<name> with params as the JSON body: the procedure's JSON result (null when it
     /// returns nothing). timeout: this call's overall limit, default the client's.
     [[nodiscard]] QCoro::Task<json::Json> rpc(QString name, json::Json params = json::Json::object(),
@@ -125,8 +138,31 @@ public:
     [[nodiscard]] QCoro::Task<QString> uploadObject(QString bucket, QString path, QByteArray data, QString contentType,
                                                     bool upsert = true,
                                                     std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    /// The same upload limited as options say: a stallLimit alone bounds the time without progress instead of
+    /// the whole upload (a picture or a recording on a slow line). options.maxBytes does not apply.
+    [[nodiscard]] QCoro::Task<QString> uploadObject(QString bucket, QString path, QByteArray data, QString contentType,
+                                                    bool upsert, TransferOptions options);
     /// <base>/storage/v1/object/public/<bucket>/<path>, each path segment percent-encoded.
     [[nodiscard]] QUrl publicObjectUrl(const QString &bucket, const QString &path) const;
+    /// GET /storage/v1/object/<bucket>/<path> as the signed-in user (an object of a private bucket): its bytes.
+    /// A status outside 200-299 throws Http with the storage service's error.
+    [[nodiscard]] QCoro::Task<QByteArray> downloadObject(QString bucket, QString path, TransferOptions options = {});
+    /// downloadObject written to filePath as it arrives (atomically: the file appears only complete). Throws
+    /// like downloadObject, and Network when the file cannot be written.
+    [[nodiscard]] QCoro::Task<> downloadObjectToFile(QString bucket, QString path, QString filePath,
+                                                     TransferOptions options = {});
+    /// GET publicObjectUrl(bucket, path), without the user's token: the bytes of an object of a public bucket.
+    [[nodiscard]] QCoro::Task<QByteArray> downloadPublicObject(QString bucket, QString path,
+                                                               TransferOptions options = {});
+    /// POST /storage/v1/object/sign/<bucket>/<path> {"expiresIn"}: an address that opens the object without any
+    /// key for expiresIn seconds (a player or a browser can use it as it is).
+    [[nodiscard]] QCoro::Task<QUrl> createSignedUrl(QString bucket, QString path, int expiresInSeconds);
+    /// GET of any address outside the backend's own services (an audio file, a report preview, a picture) on the
+    /// client's transport, with its limits: no API key and no token go along. A status outside 200-299 throws
+    /// Http (area Storage) with the status and what the body says.
+    [[nodiscard]] QCoro::Task<BackendTransport::Reply> fetch(QUrl url, TransferOptions options = {});
+    /// fetch written to filePath as it arrives, atomically; Network when the file cannot be written.
+    [[nodiscard]] QCoro::Task<> fetchToFile(QUrl url, QString filePath, TransferOptions options = {});
     /// The realtime connection (made on first use, connected while a channel is subscribed). It follows the
     /// session: each new access token is sent to every joined channel.
     [[nodiscard]] RealtimeClient *realtime();
@@ -154,11 +190,17 @@ private:
                                                           const QString &contentType, bool upsert,
                                                           std::optional<std::chrono::milliseconds> timeout) const;
     [[nodiscard]] std::chrono::milliseconds limitOr(std::optional<std::chrono::milliseconds> limit) const;
+    void applyTransferOptions(BackendTransport::Request &request, const TransferOptions &options,
+                              qint64 defaultMaxBytes = BackendTransport::kMemoryDownloadLimit) const;
+    [[nodiscard]] BackendTransport::Request objectDownloadRequest(const QString &bucket, const QString &path) const;
+    [[nodiscard]] BackendTransport::Request outsideRequest(QUrl url) const;
+    [[nodiscard]] QCoro::Task<> sendToFile(BackendTransport::Request request, QString filePath);
     [[nodiscard]] Session sessionFromTokenAnswer(const json::Json &answer) const;
-    void setSession(Session session, AuthEvent event);
+    void setSession(Session session, AuthEvent event, bool justIssued = false);
     void clearSession();
     void scheduleRenewal();
     void scheduleRenewalIn(std::chrono::milliseconds delay);
+    void scheduleRetry();
     [[nodiscard]] QCoro::Task<> runRenewal(QString refreshToken);
 
     QString m_baseUrl;
@@ -172,6 +214,7 @@ private:
     std::unique_ptr<ClockTimer> m_renewalTimer;
     std::optional<QCoro::Task<>> m_renewalTask;
     int m_renewalFailures = 0;
+    std::optional<qint64> m_sessionIssuedMs; // when the current session's token answer came, by the Clock
     std::chrono::milliseconds m_defaultTimeout = kDefaultTimeout;
     RealtimeClient *m_realtime = nullptr;
 };

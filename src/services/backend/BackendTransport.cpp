@@ -43,6 +43,89 @@ bool isSuccess(int status)
     return status >= 200 && status < 300;
 }
 
+bool carriesCredentials(const BackendTransport::Request &request)
+{
+    for (const auto &[name, value] : request.headers)
+        if (name.compare("authorization", Qt::CaseInsensitive) == 0 || name.compare("apikey", Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Takes an answer's body as it arrives: into a buffer, or for a success with a sink into the sink, never more
+// than the limit (the declared length is checked as soon as the headers are in).
+class BodyReader
+{
+public:
+    BodyReader(QNetworkReply *reply, qint64 limit, std::function<bool(const QByteArray &)> sink,
+               std::function<void(qint64, qint64)> onProgress)
+        : m_reply(reply), m_limit(limit), m_sink(std::move(sink)), m_onProgress(std::move(onProgress))
+    {
+    }
+
+    void checkDeclaredLength()
+    {
+        const QVariant declared = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
+        if (declared.isValid() && declared.toLongLong() > m_limit)
+            fail(m_tooLarge);
+    }
+
+    void take()
+    {
+        if (!m_reply || failed())
+            return;
+        const QByteArray piece = m_reply->readAll();
+        if (piece.isEmpty())
+            return;
+        m_done += piece.size();
+        if (m_done > m_limit) {
+            fail(m_tooLarge);
+            return;
+        }
+        if (useSink()) {
+            if (!m_sink(piece)) {
+                fail(m_sinkFailed);
+                return;
+            }
+        } else {
+            m_buffer += piece;
+        }
+        if (m_onProgress) {
+            const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            m_onProgress(m_done, declared.isValid() ? declared.toLongLong() : -1);
+        }
+    }
+
+    [[nodiscard]] bool failed() const { return m_tooLarge || m_sinkFailed; }
+    [[nodiscard]] bool tooLarge() const { return m_tooLarge; }
+    [[nodiscard]] bool sinkFailed() const { return m_sinkFailed; }
+    [[nodiscard]] QByteArray takeBuffer() { return std::move(m_buffer); }
+
+private:
+    [[nodiscard]] bool useSink() const
+    {
+        if (!m_sink)
+            return false;
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return isSuccess(status);
+    }
+
+    void fail(bool &flag)
+    {
+        flag = true;
+        if (m_reply)
+            m_reply->abort();
+    }
+
+    QPointer<QNetworkReply> m_reply;
+    qint64 m_limit;
+    std::function<bool(const QByteArray &)> m_sink;
+    std::function<void(qint64, qint64)> m_onProgress;
+    QByteArray m_buffer;
+    qint64 m_done = 0;
+    bool m_tooLarge = false;
+    bool m_sinkFailed = false;
+};
+
 } // namespace
 
 QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManager *network, Request request)
@@ -50,21 +133,56 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
     const BackendError::Area area = request.area;
     if (!network)
         throw BackendError(BackendError::Kind::Network, area, QString::fromLatin1("The client has shut down."));
+    if (request.timeout <= std::chrono::milliseconds::zero() && !request.stallLimit)
+        request.timeout = kDefaultTimeout; // every exchange ends: no overall limit only where progress is watched
 
     QNetworkRequest networkRequest(request.url);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     // The time limit below is the one that counts; Qt's own transfer time-out would run on wall time.
     networkRequest.setTransferTimeout(0);
+    // Qt sends the request's headers again to wherever a redirect points: the key and the user's token must not
+    // reach another host that way.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                carriesCredentials(request) ? QNetworkRequest::SameOriginRedirectPolicy
+                                                            : QNetworkRequest::NoLessSafeRedirectPolicy);
 
     ReplyGuard guard{network->sendCustomRequest(networkRequest, request.method, request.body)};
     auto timedOut = std::make_shared<bool>(false);
-    std::unique_ptr<ClockTimer> limit =
-        Clock::instance().startTimer(request.timeout, false, guard.reply, [reply = guard.reply, timedOut]() {
+    std::unique_ptr<ClockTimer> limit;
+    if (request.timeout > std::chrono::milliseconds::zero())
+        limit = Clock::instance().startTimer(request.timeout, false, guard.reply, [reply = guard.reply, timedOut]() {
             *timedOut = true;
             if (reply)
                 reply->abort();
         });
+
+    // The no-progress limit starts again at every byte that moves, in either direction.
+    auto stalled = std::make_shared<bool>(false);
+    std::unique_ptr<ClockTimer> stall;
+    auto armStall = [&stall, stalled, reply = guard.reply, stallLimit = request.stallLimit]() {
+        if (!stallLimit || *stalled) // not from inside the stall's own callback, which is aborting the reply
+            return;
+        stall = Clock::instance().startTimer(*stallLimit, false, reply, [reply, stalled]() {
+            *stalled = true;
+            if (reply)
+                reply->abort();
+        });
+    };
+    armStall();
+
+    // The body is taken as it arrives (Qt would buffer it without bound) and counted here: Qt's own progress
+    // signals are spaced by wall time and would skip pieces.
+    BodyReader body{guard.reply, request.maxBodyBytes, request.sink, request.onProgress};
+    // The handlers refer to this frame: their context dies with it, so a report queued after the caller dropped
+    // the exchange reaches nothing.
+    QObject transferContext;
+    QObject::connect(guard.reply, &QNetworkReply::metaDataChanged, &transferContext, [&body]() { body.checkDeclaredLength(); });
+    QObject::connect(guard.reply, &QNetworkReply::readyRead, &transferContext, [&body, &armStall]() {
+        armStall();
+        body.take();
+    });
+    QObject::connect(guard.reply, &QNetworkReply::uploadProgress, &transferContext, [&armStall](qint64, qint64) { armStall(); });
 
     if (!guard.reply->isFinished()) {
         // Resumes from the event loop (QCoro queues signal resumptions), never inside the manager's destructor.
@@ -72,7 +190,18 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
         co_await qCoro(&watcher, &ReplyWatcher::ended);
     }
     limit.reset();
+    stall.reset();
+    if (guard.reply && !body.failed())
+        body.take();
 
+    if (body.tooLarge())
+        throw BackendError(BackendError::Kind::Malformed, area,
+                           QString::fromLatin1("The answer is larger than %1 bytes.").arg(request.maxBodyBytes));
+    if (body.sinkFailed())
+        throw BackendError(BackendError::Kind::Network, area, QString::fromLatin1("The download could not be stored."));
+    if (*stalled && !*timedOut)
+        throw BackendError(BackendError::Kind::Timeout, area,
+                           QString::fromLatin1("The transfer made no progress for %1 ms.").arg(request.stallLimit->count()));
     if (*timedOut)
         throw BackendError(BackendError::Kind::Timeout, area,
                            QString::fromLatin1("The backend did not answer within %1 ms.").arg(request.timeout.count()));
@@ -80,6 +209,9 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
         throw BackendError(BackendError::Kind::Network, area, QString::fromLatin1("The request was cancelled."));
 
     QNetworkReply *reply = guard.reply;
+    if (reply->error() == QNetworkReply::InsecureRedirectError)
+        throw BackendError(BackendError::Kind::Network, area,
+                           QString::fromLatin1("The backend redirected the request to another address, which was not followed."));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Connection and proxy failures (Qt's codes below 200) can come after the headers, when the server broke off
     // the body; such a reply has a status but must not pass as an answer. Qt's other codes name HTTP statuses.
@@ -91,8 +223,9 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
 
     Reply out;
     out.status = status.toInt();
-    out.body = reply->readAll();
+    out.body = body.takeBuffer();
     out.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    out.headers = reply->rawHeaderPairs();
     co_return out;
 }
 

@@ -1,6 +1,7 @@
 #include "services/backend/RealtimeClient.h"
 
 #include "core/Clock.h"
+#include "services/backend/BackendTransport.h"
 #include "services/backend/RealtimeChannel.h"
 
 #include <QWebSocket>
@@ -26,6 +27,10 @@ RealtimeClient::RealtimeClient(QUrl socketUrl, QString accessToken, QObject *par
     : QObject(parent), m_url(std::move(socketUrl)), m_accessToken(std::move(accessToken)),
       m_socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this))
 {
+    // A change event carries one row; Qt would otherwise gather a message of up to 2 GB before it hands it over.
+    // A larger one closes the socket, and the channels join again as after any drop.
+    m_socket->setMaxAllowedIncomingMessageSize(quint64(BackendTransport::kDataAnswerLimit));
+    m_socket->setMaxAllowedIncomingFrameSize(quint64(BackendTransport::kDataAnswerLimit));
     connect(m_socket, &QWebSocket::connected, this, &RealtimeClient::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &RealtimeClient::onDisconnected);
     // A socket that never connected (refused, no route) reports no `disconnected`, only the state change.

@@ -12,13 +12,13 @@ QCoro::Task<QList<DesktopCloudRecording>> CloudRecordingCalls::fetchActiveRecord
     recordingsQuery.select(u("id,file_name,size_bytes,status,recorded_at,created_at,uploaded_at"))
         .eq(u("status"), u("active"))
         .eq(u("object_type"), u("audio"))
-        .order(u("recorded_at"), TableQuery::Descending, true)
-        .order(u("created_at"), TableQuery::Descending, true)
+        .order(u("recorded_at"), TableQuery::Descending, TableQuery::Nulls::Last)
+        .order(u("created_at"), TableQuery::Descending, TableQuery::Nulls::Last)
         .limit(kRecordingLimit);
     const json::Json rows = co_await backend.select(std::move(recordingsQuery));
 
     QList<DesktopCloudRecording> recordings;
-    QStringList ids;
+    QVariantList ids;
     if (rows.is_array()) {
         recordings.reserve(qsizetype(rows.size()));
         for (const json::Json &row : rows) {

@@ -217,6 +217,15 @@ void TestBackendClient::signUpAndResend()
     const json::Json links = json::array(json::at(m_emulator->outbox(), "confirmation_links"));
     QCOMPARE(links.size(), 2u);
     QVERIFY(json::textAt(links[1], "link") != link);
+    QVERIFY(!answer.isExistingAccountSignUp());
+
+    // An address with a confirmed account is answered like a new one, with an empty identity list and no e-mail:
+    // the one sign the app has that nothing will arrive.
+    AWAIT(taken, m_client->signUp(kDemoEmail, u"secret123"_s, json::Json::object(), confirmTarget));
+    QVERIFY(taken.isExistingAccountSignUp());
+    QVERIFY(taken.user->id != kDemoId);
+    QCOMPARE(json::array(json::at(m_emulator->outbox(), "confirmation_links")).size(), 2u);
+    QVERIFY(!m_client->currentSession());
 }
 
 void TestBackendClient::signUpRefusals_data()
@@ -225,7 +234,6 @@ void TestBackendClient::signUpRefusals_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("code");
-    QTest::newRow("already registered") << kDemoEmail << u"secret123"_s << 422 << u"user_already_exists"_s;
     QTest::newRow("weak password") << u"weak@velmora.example"_s << u"123"_s << 422 << u"weak_password"_s;
     QTest::newRow("not an address") << u"no-at-sign"_s << u"secret123"_s << 400 << u"email_address_invalid"_s;
 }
@@ -333,13 +341,16 @@ void TestBackendClient::savedSessionIsRecoveredAndRenewed()
 
 void TestBackendClient::tableReadWithSelectFiltersOrderAndLimit()
 {
-    signInDemo();
     for (const char *name : {"B", "C", "A"}) {
+        // Each sign-in is a session of its own, and a desktop registers only its own session.
+        signInDemo();
+        const std::optional<json::Json> session = m_client->currentSession()->accessTokenClaim("session_id");
+        QVERIFY(session && session->is_string());
         AWAIT(registered, m_client->rpc(u"desktop_device_register"_s,
                                         json::Json{{"p_device_id", std::string("device-") + name},
                                                    {"p_device_name", name},
                                                    {"p_platform", "windows"},
-                                                   {"p_session_id", std::string("session-") + name}}));
+                                                   {"p_session_id", *session}}));
         QVERIFY(json::flagAt(registered, "success"));
     }
     AWAIT(rows, m_client->select(TableQuery(u"desktop_devices"_s)

@@ -1,7 +1,8 @@
 // The client against a hand-written fake backend, for the answers and failures a real one gives only rarely:
 // broken bodies, resets, silence, refused or lost renewals.
-#include "RunTask.h"
 #include "FakeHttpServer.h"
+#include "PositiveWait.h"
+#include "RunTask.h"
 #include "TestTokens.h"
 #include "core/Clock.h"
 #include "services/backend/BackendClient.h"
@@ -9,6 +10,8 @@
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QTest>
+
+#include <limits>
 
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
@@ -46,6 +49,10 @@ private Q_SLOTS:
     void lostRenewalKeepsTheSession();
     void refusedRenewalEndsTheSession();
     void automaticRenewalRunsBeforeExpiry();
+    void renewalDelay_data();
+    void renewalDelay();
+    void shortLifetimeRenewsAtItsPace();
+    void deadOnArrivalRenewalBacksOff();
     void signOutClearsFirstAndIgnoresGoneSessions_data();
     void signOutClearsFirstAndIgnoresGoneSessions();
     void signOutDiscardsARenewalOnItsWay();
@@ -305,6 +312,85 @@ void TestBackendClientFaults::automaticRenewalRunsBeforeExpiry()
     QVERIFY(!m_client->currentSession()->isExpired());
 }
 
+// When the automatic renewal runs: from the lifetime the backend gave, a margin that suits the lifetime, never
+// sooner than the floor (a 60 s token, or a client clock ahead of the server's, renewed in a tight loop).
+void TestBackendClientFaults::renewalDelay_data()
+{
+    QTest::addColumn<qint64>("expiresIn");
+    QTest::addColumn<qint64>("expiresAtFromNow"); // seconds; kNoExpiry: none
+    QTest::addColumn<bool>("justIssued");
+    QTest::addColumn<qint64>("delaySeconds");     // -1: no renewal
+    constexpr qint64 kNoExpiry = std::numeric_limits<qint64>::min();
+
+    QTest::newRow("an hour renews a minute ahead") << qint64(3600) << qint64(3600) << true << qint64(3540);
+    QTest::newRow("a minute renews a quarter ahead, not at once") << qint64(60) << qint64(60) << true << qint64(45);
+    QTest::newRow("client clock an hour ahead of the server") << qint64(3600) << qint64(0) << true << qint64(3540);
+    QTest::newRow("client clock an hour behind the server") << qint64(3600) << qint64(7200) << true << qint64(3540);
+    QTest::newRow("one-second lifetime waits the floor") << qint64(1) << qint64(1) << true << qint64(10);
+    QTest::newRow("no lifetime waits the floor") << qint64(0) << qint64(0) << true << qint64(10);
+    QTest::newRow("saved session timed by its expiry") << qint64(3600) << qint64(1800) << false << qint64(1740);
+    QTest::newRow("saved session already past due waits the floor") << qint64(3600) << qint64(-600) << false << qint64(10);
+    QTest::newRow("no expiry, no renewal") << qint64(0) << kNoExpiry << false << qint64(-1);
+}
+
+void TestBackendClientFaults::renewalDelay()
+{
+    QFETCH(qint64, expiresIn);
+    QFETCH(qint64, expiresAtFromNow);
+    QFETCH(bool, justIssued);
+    QFETCH(qint64, delaySeconds);
+    const qint64 now = m_clock.nowMs();
+    Session session;
+    session.expiresIn = expiresIn;
+    if (expiresAtFromNow != std::numeric_limits<qint64>::min())
+        session.expiresAt = now / 1000 + expiresAtFromNow;
+    const auto delay = BackendClient::renewalDelay(session, justIssued ? std::optional<qint64>(now) : std::nullopt, now);
+    QCOMPARE(delay.count() < 0 ? qint64(-1) : qint64(delay.count() / 1000), delaySeconds);
+}
+
+// A 60 s token is renewed once every 45 s, each renewal a positive event: nothing runs in between.
+void TestBackendClientFaults::shortLifetimeRenewsAtItsPace()
+{
+    signIn(60);
+    positive_wait::drainPostedEvents();
+    QCOMPARE(m_server->count("/auth/v1/token"), 1);
+    for (int round = 1; round <= 3; ++round) {
+        m_clock.advance(44s);
+        positive_wait::drainPostedEvents();
+        QCOMPARE(m_refreshes, round - 1);
+        m_clock.advance(1s);
+        QVERIFY(positive_wait::until([&]() { return m_events.size() == round; }));
+        positive_wait::drainPostedEvents();
+        QCOMPARE(m_refreshes, round);
+    }
+}
+
+// A renewal that hands back a token already past its exp keeps the new refresh token (the old one is spent) but
+// counts as a failure: retried with the back-off, never at once.
+void TestBackendClientFaults::deadOnArrivalRenewalBacksOff()
+{
+    signIn(3600);
+    m_server->setHandler([this](const FakeHttpServer::Request &) {
+        return FakeHttpServer::json(200, test_tokens::tokenAnswer(nowSeconds() - 7200, u"r-dead-%1"_s.arg(++m_refreshes)));
+    });
+    AWAIT_ERROR(dead, m_client->refreshSession());
+    QCOMPARE(dead.kind(), Kind::Auth);
+    QCOMPARE(m_client->currentSession()->refreshToken, u"r-dead-1"_s);
+    // Each retry is awaited until the client has taken its answer (the session it keeps is announced), so the
+    // next wait is measured from there.
+    for (const auto wait : {5s, 10s, 30s}) {
+        const int before = m_refreshes;
+        const qsizetype announced = m_events.size();
+        m_clock.advance(wait - 100ms);
+        positive_wait::drainPostedEvents();
+        QCOMPARE(m_refreshes, before);
+        m_clock.advance(100ms);
+        QVERIFY2(positive_wait::until([&]() { return m_events.size() == announced + 1; }),
+                 qPrintable(u"no renewal %1 s after the failure"_s.arg(wait.count())));
+        QCOMPARE(m_refreshes, before + 1);
+    }
+}
+
 void TestBackendClientFaults::signOutClearsFirstAndIgnoresGoneSessions_data()
 {
     QTest::addColumn<int>("status");
@@ -402,15 +488,15 @@ void TestBackendClientFaults::tableQueryIsEncoded_data()
     QTest::newRow("all columns by default") << TableQuery(u"recordings"_s) << QByteArray("/rest/v1/recordings?select=*");
     QTest::newRow("select, filter, order, limit")
         << TableQuery(u"recordings"_s).select(u"id,title"_s).eq(u"user_id"_s, u"u1"_s).order(u"created_at"_s, TableQuery::Descending).limit(20)
-        << QByteArray("/rest/v1/recordings?select=id,title&user_id=eq.u1&order=created_at.desc&limit=20");
+        << QByteArray("/rest/v1/recordings?select=id%2Ctitle&user_id=eq.u1&order=created_at.desc&limit=20");
     QTest::newRow("a value cannot add parameters")
         << TableQuery(u"recordings"_s).eq(u"title"_s, u"a&limit=1 #x+회의"_s)
-        << QByteArray("/rest/v1/recordings?select=*&title=eq.a%26limit%3D1%20%23x%2B%ED%9A%8C%EC%9D%98");
+        << QByteArray("/rest/v1/recordings?select=*&title=eq.a%26limit%3D1+%23x%2B%ED%9A%8C%EC%9D%98");
     QTest::newRow("two filters and two orders")
         << TableQuery(u"desktop_devices"_s).eq(u"user_id"_s, u"u1"_s).eq(u"platform"_s, u"windows"_s).order(u"a"_s).order(u"b"_s, TableQuery::Descending)
-        << QByteArray("/rest/v1/desktop_devices?select=*&user_id=eq.u1&platform=eq.windows&order=a.asc,b.desc");
+        << QByteArray("/rest/v1/desktop_devices?select=*&user_id=eq.u1&platform=eq.windows&order=a.asc%2Cb.desc");
     QTest::newRow("embedded resource") << TableQuery(u"notes"_s).select(u"id,owner(name)"_s)
-                                       << QByteArray("/rest/v1/notes?select=id,owner(name)");
+                                       << QByteArray("/rest/v1/notes?select=id%2Cowner%28name%29");
 }
 
 void TestBackendClientFaults::tableQueryIsEncoded()

@@ -91,13 +91,13 @@ void TestCloudRecordingCalls::recordingQueries()
     QCOMPARE(fake.sent.size(), size_t(2));
     QCOMPARE(fake.sent[0].name, QStringLiteral("cloud_recording_objects"));
     QCOMPARE(fake.sent[0].query,
-             QStringLiteral("select=id,file_name,size_bytes,status,recorded_at,created_at,uploaded_at"
+             QStringLiteral("select=id%2Cfile_name%2Csize_bytes%2Cstatus%2Crecorded_at%2Ccreated_at%2Cuploaded_at"
                             "&status=eq.active&object_type=eq.audio"
-                            "&order=recorded_at.desc.nullslast,created_at.desc.nullslast&limit=100"));
+                            "&order=recorded_at.desc.nullslast%2Ccreated_at.desc.nullslast&limit=100"));
     // Only the AI rows of the listed recordings, so an account with more than 200 results still gets its
     // counters.
     QCOMPARE(fake.sent[1].name, QStringLiteral("cloud_recording_ai_results"));
-    QCOMPARE(fake.sent[1].query, QStringLiteral("select=recording_id,transcript_count,summary_count,has_mindmap"
+    QCOMPARE(fake.sent[1].query, QStringLiteral("select=recording_id%2Ctranscript_count%2Csummary_count%2Chas_mindmap"
                                                 "&status=eq.active&recording_id=in.%28a%2Cb%29&limit=200"));
     const auto &list = *out.value;
     QCOMPARE(list.size(), 2);

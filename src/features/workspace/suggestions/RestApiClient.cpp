@@ -31,6 +31,7 @@ QCoro::Task<RestApiClient::Reply> RestApiClient::send(QByteArray method, QString
     request.headers = co_await DesktopSuggestionAuth::headers(method, path);
     request.body = std::move(body);
     request.timeout = timeout;
+    request.maxBodyBytes = BackendTransport::kDataAnswerLimit; // reports and suggestions are data answers
     co_return co_await BackendTransport::send(network(), std::move(request));
 }
 

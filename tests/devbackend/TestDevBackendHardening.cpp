@@ -1,0 +1,312 @@
+// The devbackend against requests a hostile page or process sends with nothing but the public key: bodies nested
+// too deep, return addresses that smuggle a header or a foreign host, oversized metadata, tokens that never
+// expire, another user's session. Run in-process, so each attack is one dispatch.
+
+#include "model/Jwt.h"
+#include "model/State.h"
+#include "server/DevBackend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using devbackend::DevBackend;
+using devbackend::DevBackendOptions;
+using devbackend::HttpRequest;
+using devbackend::HttpResponse;
+using devbackend::Json;
+using devbackend::textAt;
+
+namespace {
+
+constexpr char kDemoId[] = "5f0c1a2e-8d3b-4c61-9a7e-1b2c3d4e5f60";
+
+QByteArray nested(int depth)
+{
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
+DevBackendOptions options(const QString &dataDir = {})
+{
+    DevBackendOptions o;
+    o.port = 0;
+    o.dataDir = dataDir;
+    return o;
+}
+
+} // namespace
+
+class TestDevBackendHardening : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void deepBodiesAreRefused_data();
+    void deepBodiesAreRefused();
+    void returnAddresses_data();
+    void returnAddresses();
+    void userMetadataIsLimited();
+    void tokensWithoutANumericExpiryAreRefused_data();
+    void tokensWithoutANumericExpiryAreRefused();
+    void deviceRegistrationIsForTheCallersOwnSession();
+    void spentTokensAndIdleSessionsArePruned();
+    void stateIsWrittenCompact();
+    void oversizedUploadsAreRefusedAtTheirHeaders_data();
+    void oversizedUploadsAreRefusedAtTheirHeaders();
+
+private:
+    HttpResponse send(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
+                      const QString &bearer = {});
+    QString signIn();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DevBackend> m_backend;
+};
+
+void TestDevBackendHardening::init()
+{
+    m_backend = std::make_unique<DevBackend>(options(m_dir.path()));
+    QString error;
+    QVERIFY2(m_backend->start(&error), qPrintable(error));
+}
+
+void TestDevBackendHardening::cleanup()
+{
+    m_backend.reset();
+    QFile::remove(QDir(m_dir.path()).filePath(u"state.json"_s));
+}
+
+HttpResponse TestDevBackendHardening::send(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body,
+                                           const QString &bearer)
+{
+    HttpRequest r;
+    r.method = method;
+    r.url = QUrl(u"http://127.0.0.1"_s + pathAndQuery);
+    r.path = r.url.path(QUrl::FullyDecoded);
+    r.queryItems = HttpRequest::decodeQuery(r.url.query(QUrl::FullyEncoded).toLatin1());
+    r.headers.insert("apikey", m_backend->state().anonKey().toUtf8());
+    r.headers.insert("authorization", "Bearer " + (bearer.isEmpty() ? m_backend->state().anonKey() : bearer).toUtf8());
+    if (!body.isEmpty())
+        r.headers.insert("content-type", "application/json");
+    r.body = body;
+    return m_backend->dispatch(r);
+}
+
+QString TestDevBackendHardening::signIn()
+{
+    const HttpResponse grant = send("POST", u"/auth/v1/token?grant_type=password"_s,
+                                    R"({"email":"demo@velmora.example","password":"velmora1234"})"_ba);
+    return textAt(devbackend::parseJson(grant.body).value_or(Json()), "access_token");
+}
+
+// Every endpoint that reads a JSON body answers a document 60,000 deep with its own refusal and stays up.
+void TestDevBackendHardening::deepBodiesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("procedure") << "POST"_ba << u"/rest/v1/rpc/check_email_registered"_s << false << 400 << u"PGRST102"_s;
+    QTest::newRow("token grant") << "POST"_ba << u"/auth/v1/token?grant_type=password"_s << false << 400 << u"bad_json"_s;
+    QTest::newRow("user update") << "PUT"_ba << u"/auth/v1/user"_s << true << 400 << u"bad_json"_s;
+    QTest::newRow("sign-up") << "POST"_ba << u"/auth/v1/signup"_s << false << 400 << u"bad_json"_s;
+}
+
+void TestDevBackendHardening::deepBodiesAreRefused()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(bool, signedIn);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    const QString token = signedIn ? signIn() : QString();
+    const HttpResponse refused = send(method, path, "{\"data\":" + nested(60'000) + "}", token);
+    QCOMPARE(refused.status, status);
+    const Json body = devbackend::parseJson(refused.body).value_or(Json());
+    QCOMPARE(body.contains("error_code") ? textAt(body, "error_code") : textAt(body, "code"), code);
+    QCOMPARE(send("GET", u"/health"_s).status, 200);
+}
+
+// A return address is taken only when its parsed scheme, host and port match an allow-list entry; one with
+// user information or control characters never is, whatever its text resembles.
+void TestDevBackendHardening::returnAddresses_data()
+{
+    QTest::addColumn<QString>("redirectTo");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("the app's own scheme") << u"rovedizoz://login-callback"_s << true;
+    QTest::newRow("loopback with a port") << u"http://127.0.0.1:8123/done"_s << true;
+    QTest::newRow("user information hides another host") << u"http://127.0.0.1:x@16909060/"_s << false;
+    QTest::newRow("loopback as a prefix of another host") << u"http://127.0.0.1.evil.example:80/"_s << false;
+    QTest::newRow("CR LF adds a header") << u"rovedizoz://cb\r\nSet-Cookie: stolen=1"_s << false;
+    QTest::newRow("a lone line feed") << u"http://127.0.0.1:8123/\nX-Evil: 1"_s << false;
+    QTest::newRow("a foreign host") << u"https://evil.example/"_s << false;
+}
+
+void TestDevBackendHardening::returnAddresses()
+{
+    QFETCH(QString, redirectTo);
+    QFETCH(bool, taken);
+    const QString path = u"/auth/v1/authorize?provider=google&redirect_to="_s
+                         + QString::fromLatin1(QUrl::toPercentEncoding(redirectTo));
+    const HttpResponse reply = send("GET", path);
+    QCOMPARE(reply.status, 302);
+    const QByteArray location = reply.header("Location");
+    QVERIFY2(!location.contains('\r') && !location.contains('\n'), location.constData());
+    QCOMPARE(location.startsWith(redirectTo.toUtf8() + '#'), taken);
+    if (!taken)
+        QVERIFY2(location.startsWith(m_backend->baseUrl().toUtf8()), location.constData());
+}
+
+// Metadata past the limit is refused before anything changes, so a refused update that also sets a password
+// leaves the old one working; a nested one cannot grow the saved state either.
+void TestDevBackendHardening::userMetadataIsLimited()
+{
+    const QString token = signIn();
+    const QByteArray large = R"({"password":"changed-pass","data":{"bio":")" + QByteArray(20'000, 'x') + "\"}}";
+    const HttpResponse refused = send("PUT", u"/auth/v1/user"_s, large, token);
+    QCOMPARE(refused.status, 400);
+    QCOMPARE(textAt(devbackend::parseJson(refused.body).value_or(Json()), "error_code"), u"validation_failed"_s);
+    QVERIFY2(!signIn().isEmpty(), "the refused update changed the password");
+
+    const HttpResponse fine = send("PUT", u"/auth/v1/user"_s, R"({"data":{"bio":"짧은 소개"}})", token);
+    QCOMPARE(fine.status, 200);
+    QCOMPARE(textAt(devbackend::parseJson(fine.body).value_or(Json())["user_metadata"], "bio"), u"짧은 소개"_s);
+
+    const HttpResponse signUp = send("POST", u"/auth/v1/signup"_s,
+                                     R"({"email":"big@velmora.example","password":"abcdef1","data":{"bio":")"
+                                         + QByteArray(20'000, 'x') + "\"}}");
+    QCOMPARE(signUp.status, 400);
+}
+
+void TestDevBackendHardening::tokensWithoutANumericExpiryAreRefused_data()
+{
+    QTest::addColumn<Json>("exp");
+    QTest::newRow("text expiry") << Json("4102444800");
+    QTest::newRow("no expiry") << Json();
+    QTest::newRow("object expiry") << Json{{"never", true}};
+}
+
+void TestDevBackendHardening::tokensWithoutANumericExpiryAreRefused()
+{
+    QFETCH(Json, exp);
+    Json claims{{"sub", kDemoId}, {"role", "authenticated"}, {"aud", "authenticated"}, {"session_id", "s-1"}};
+    if (!exp.is_null())
+        claims["exp"] = exp;
+    const QString token = devbackend::Jwt::sign(claims, m_backend->state().jwtSecret());
+    QCOMPARE(send("GET", u"/auth/v1/user"_s, {}, token).status, 403);
+    QCOMPARE(send("POST", u"/rest/v1/rpc/cancel_account_deletion"_s, "{}", token).status, 401);
+}
+
+// Naming another session took over that desktop's row and signed it out.
+void TestDevBackendHardening::deviceRegistrationIsForTheCallersOwnSession()
+{
+    const QString token = signIn();
+    const QString own = textAt(devbackend::Jwt::verify(token, m_backend->state().jwtSecret(), m_backend->state().now()).claims,
+                               "session_id");
+    auto registerSession = [&](const QString &session) {
+        return send("POST", u"/rest/v1/rpc/desktop_device_register"_s,
+                    devbackend::dumpJson(Json{{"p_device_id", "0123456789abcdef0123456789abcdef"},
+                                              {"p_device_name", "pc"},
+                                              {"p_platform", "windows"},
+                                              {"p_session_id", session.toStdString()}}),
+                    token);
+    };
+    const HttpResponse foreign = registerSession(u"another-users-session"_s);
+    QCOMPARE(foreign.status, 400);
+    QCOMPARE(textAt(devbackend::parseJson(foreign.body).value_or(Json()), "code"), u"P0001"_s);
+    QCOMPARE(registerSession(own).status, 200);
+}
+
+// Every sign-in and renewal used to add rows for ever: spent refresh tokens go after a day, sessions not renewed
+// within the inactivity limit go with their tokens.
+void TestDevBackendHardening::spentTokensAndIdleSessionsArePruned()
+{
+    devbackend::State &state = m_backend->state();
+    const Json first = devbackend::parseJson(send("POST", u"/auth/v1/token?grant_type=password"_s,
+                                                  R"({"email":"demo@velmora.example","password":"velmora1234"})"_ba)
+                                                 .body)
+                           .value_or(Json());
+    QString refresh = textAt(first, "refresh_token");
+    for (int i = 0; i < 3; ++i) {
+        const Json renewed = devbackend::parseJson(send("POST", u"/auth/v1/token?grant_type=refresh_token"_s,
+                                                        devbackend::dumpJson(Json{{"refresh_token", refresh.toStdString()}}))
+                                                       .body)
+                                 .value_or(Json());
+        refresh = textAt(renewed, "refresh_token");
+        QVERIFY(!refresh.isEmpty());
+    }
+    const size_t tokensBefore = state.doc()["refresh_tokens"].size();
+    const size_t sessionsBefore = state.doc()["sessions"].size();
+
+    state.setTimeOffset(2 * 24 * 3600);
+    (void)signIn(); // a second session; the first one's spent tokens are two days old now
+    QCOMPARE(state.doc()["refresh_tokens"].size(), tokensBefore - 3 + 1);
+    QCOMPARE(state.doc()["sessions"].size(), sessionsBefore + 1);
+
+    state.setTimeOffset(2 * 24 * 3600 + 91LL * 24 * 3600);
+    const HttpResponse stale = send("POST", u"/auth/v1/token?grant_type=refresh_token"_s,
+                                    devbackend::dumpJson(Json{{"refresh_token", refresh.toStdString()}}));
+    QCOMPARE(stale.status, 400);
+    QCOMPARE(state.doc()["sessions"].size(), sessionsBefore - 1);
+    QCOMPARE(state.doc()["refresh_tokens"].size(), tokensBefore - 4);
+}
+
+// An indented state file grew with nesting (a 60 KB nested update became 1.8 GB): the file is compact JSON.
+void TestDevBackendHardening::stateIsWrittenCompact()
+{
+    (void)signIn();
+    QFile file(QDir(m_dir.path()).filePath(u"state.json"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QVERIFY(saved.size() > 100);
+    QVERIFY2(!saved.contains("\n "), "the state is indented");
+}
+
+// A refused 3 GB upload was read whole before its size was checked: the declared length is judged at the
+// headers, and a body without one is not read where a limit applies.
+void TestDevBackendHardening::oversizedUploadsAreRefusedAtTheirHeaders_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("status"); // the answer's status line starts so
+
+    QTest::newRow("3 GB declared for a 10 MB bucket")
+        << "POST /storage/v1/object/avatars/u/a.png HTTP/1.1\r\nHost: x\r\nContent-Length: 3000000000\r\n\r\n"_ba
+        << "HTTP/1.1 413"_ba;
+    QTest::newRow("a chunked upload declares nothing")
+        << "POST /storage/v1/object/avatars/u/a.png HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"_ba
+        << "HTTP/1.1 411"_ba;
+    QTest::newRow("a procedure body of 1 GB")
+        << "POST /rest/v1/rpc/check_email_registered HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\n"_ba
+        << "HTTP/1.1 413"_ba;
+    QTest::newRow("a small upload passes to the storage service")
+        << "POST /storage/v1/object/avatars/u/a.png HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\npng"_ba
+        << "HTTP/1.1 401"_ba; // no key: the gateway's answer, so the body got through
+}
+
+void TestDevBackendHardening::oversizedUploadsAreRefusedAtTheirHeaders()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, status);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_backend->port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(head + QByteArray(head.contains("Content-Length: 3\r\n") ? 0 : 4096, 'b'));
+    QByteArray answer;
+    QVERIFY(QTest::qWaitFor([&]() {
+        answer += socket.readAll();
+        return answer.contains("\r\n\r\n");
+    }, 5000));
+    QVERIFY2(answer.startsWith(status), answer.left(200).constData());
+}
+
+QTEST_GUILESS_MAIN(TestDevBackendHardening)
+#include "TestDevBackendHardening.moc"

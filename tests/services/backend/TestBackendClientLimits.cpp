@@ -1,0 +1,311 @@
+// The client against a hostile or broken server: answers nested too deep to copy, bodies without end, redirects
+// that would carry the user's token elsewhere, uploads on a line that stalls. Each case is the smallest server
+// that shows the fault.
+#include "FakeHttpServer.h"
+#include "PositiveWait.h"
+#include "RunTask.h"
+#include "TestTokens.h"
+#include "core/Clock.h"
+#include "services/backend/BackendClient.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+using Kind = BackendError::Kind;
+using Response = FakeHttpServer::Response;
+
+namespace {
+
+const QString kAnon = u"anon-key"_s;
+
+QByteArray nested(int depth, const QByteArray &inner = "1")
+{
+    return QByteArray(depth, '[') + inner + QByteArray(depth, ']');
+}
+
+// A body that ends only when the connection closes: no length announced, so only the client's own count can stop it.
+Response closeDelimited(const QByteArray &contentType, const QByteArray &body)
+{
+    Response r;
+    r.raw = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nConnection: close\r\n\r\n" + body;
+    return r;
+}
+
+Response redirectTo(const QString &location)
+{
+    Response r;
+    r.raw = "HTTP/1.1 302 Found\r\nLocation: " + location.toUtf8() + "\r\nContent-Length: 0\r\n\r\n";
+    return r;
+}
+
+// A sign-in answer padded with white space up to about `size` bytes: valid JSON, just too large to take.
+QByteArray paddedTokenAnswer(qint64 nowSeconds, qsizetype size)
+{
+    QByteArray answer = test_tokens::tokenAnswer(nowSeconds, u"r-0"_s);
+    answer.insert(1, QByteArray(size, ' '));
+    return answer;
+}
+
+using Call = std::function<QCoro::Task<>(BackendClient &)>;
+
+QCoro::Task<> signInCall(BackendClient &client)
+{
+    (void)co_await client.signInWithPassword(QString::fromLatin1("minji@velmora.test"), QString::fromLatin1("pw"));
+}
+QCoro::Task<> refreshCall(BackendClient &client)
+{
+    (void)co_await client.refreshSession(QString::fromLatin1("r-saved"));
+}
+QCoro::Task<> rpcCall(BackendClient &client)
+{
+    (void)co_await client.rpc(QString::fromLatin1("get_notes"));
+}
+QCoro::Task<> selectCall(BackendClient &client)
+{
+    (void)co_await client.select(TableQuery(QString::fromLatin1("notes")));
+}
+QCoro::Task<> functionCall(BackendClient &client)
+{
+    (void)co_await client.invokeFunction(QString::fromLatin1("cloud-recording-upload"));
+}
+QCoro::Task<> recoverCall(BackendClient &client)
+{
+    // Expired, so the saved session is renewed first: the renewal's answer is the hostile one.
+    const QString saved = QString::fromLatin1(R"({"access_token":"a","token_type":"bearer","expires_in":3600,"expires_at":1,"refresh_token":"r-saved","user":{"id":"user-1"}})");
+    (void)co_await client.recoverSession(saved);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(FakeHttpServer::Response)
+
+class TestBackendClientLimits : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void answerShapesAndSizes_data();
+    void answerShapesAndSizes();
+    void redirects_data();
+    void redirects();
+    void downloadToFile_data();
+    void downloadToFile();
+    void uploadIsLimitedByItsProgress();
+
+private:
+    [[nodiscard]] qint64 nowSeconds() const { return m_clock.nowMs() / 1000; }
+
+    ManualClock m_clock;
+    std::unique_ptr<FakeHttpServer> m_server;
+    std::unique_ptr<FakeHttpServer> m_elsewhere;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<BackendClient> m_client;
+};
+
+void TestBackendClientLimits::init()
+{
+    Clock::setInstance(&m_clock);
+    m_server = std::make_unique<FakeHttpServer>([](const FakeHttpServer::Request &) { return FakeHttpServer::json(200, "[]"); });
+    m_elsewhere = std::make_unique<FakeHttpServer>(
+        [](const FakeHttpServer::Request &) { return Response{FakeHttpServer::Action::Answer, 200, "image/png", "elsewhere", {}}; });
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_client = std::make_unique<BackendClient>(m_server->baseUrl(), kAnon, m_network.get());
+}
+
+void TestBackendClientLimits::cleanup()
+{
+    m_client.reset();
+    m_network.reset();
+    m_server.reset();
+    m_elsewhere.reset();
+    Clock::setInstance(nullptr);
+}
+
+// Too deep is refused before anything copies it (a sign-in answer 60,000 deep used to overflow the stack in the
+// copy of the token answer); too large ends the request, announced or not; what the app's largest answers
+// need still passes.
+void TestBackendClientLimits::answerShapesAndSizes_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<Response>("answer");
+    QTest::addColumn<bool>("accepted");
+
+    const QByteArray deep = nested(60'000);
+    QTest::newRow("deep sign-in answer") << Call(signInCall) << FakeHttpServer::json(200, deep) << false;
+    QTest::newRow("deep renewal answer") << Call(refreshCall) << FakeHttpServer::json(200, deep) << false;
+    QTest::newRow("deep renewal of a saved session") << Call(recoverCall) << FakeHttpServer::json(200, deep) << false;
+    QTest::newRow("deep procedure answer") << Call(rpcCall) << FakeHttpServer::json(200, deep) << false;
+    QTest::newRow("deep table rows") << Call(selectCall) << FakeHttpServer::json(200, "[" + nested(300) + "]") << false;
+    QTest::newRow("deep function answer") << Call(functionCall) << FakeHttpServer::json(200, nested(257)) << false;
+    QTest::newRow("deep error body") << Call(rpcCall) << FakeHttpServer::json(400, nested(60'000, R"({"message":"x"})"))
+                                     << false;
+    QTest::newRow("nesting well inside the limit") << Call(rpcCall) << FakeHttpServer::json(200, nested(200)) << true;
+    QTest::newRow("brackets inside strings are text")
+        << Call(rpcCall) << FakeHttpServer::json(200, R"({"note":")" + QByteArray(5000, '[') + R"(\""})") << true;
+
+    QTest::newRow("sign-in answer past the small limit, announced")
+        << Call(signInCall) << FakeHttpServer::json(200, paddedTokenAnswer(1'767'225'600, 5 << 20)) << false;
+    QTest::newRow("sign-in answer past the small limit, without a length")
+        << Call(signInCall) << closeDelimited("application/json", paddedTokenAnswer(1'767'225'600, 5 << 20)) << false;
+    QTest::newRow("a note list of tens of MB still fits")
+        << Call(rpcCall) << FakeHttpServer::json(200, '"' + QByteArray(40 << 20, 'a') + '"') << true;
+    QTest::newRow("a procedure answer past the data limit")
+        << Call(rpcCall) << closeDelimited("application/json", '"' + QByteArray(100 << 20, 'a') + '"') << false;
+}
+
+void TestBackendClientLimits::answerShapesAndSizes()
+{
+    QFETCH(Call, call);
+    QFETCH(Response, answer);
+    QFETCH(bool, accepted);
+    m_server->setHandler([answer](const FakeHttpServer::Request &) { return answer; });
+    auto task = startTask(call(*m_client));
+    QVERIFY2(finishTask(task, 60s), task->describe().constData());
+    if (accepted) {
+        QVERIFY2(task->value, task->describe().constData());
+        return;
+    }
+    const auto error = task->errorAs<BackendError>();
+    QVERIFY2(error, task->describe().constData());
+    if (answer.status == 400)
+        QCOMPARE(error->status(), 400); // still the backend's refusal, only without its unreadable body
+    else
+        QCOMPARE(error->kind(), Kind::Malformed);
+}
+
+// A request with the project's key or the user's token follows a redirect only within its own origin; an
+// outside fetch carries neither and follows a CDN's redirect as a browser would.
+void TestBackendClientLimits::redirects_data()
+{
+    QTest::addColumn<bool>("outsideFetch");
+    QTest::addColumn<bool>("toAnotherOrigin");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("signed-in call to another host is not followed") << false << true << false;
+    QTest::newRow("signed-in call within the origin is followed") << false << false << true;
+    QTest::newRow("outside fetch to another host is followed") << true << true << true;
+}
+
+void TestBackendClientLimits::redirects()
+{
+    QFETCH(bool, outsideFetch);
+    QFETCH(bool, toAnotherOrigin);
+    QFETCH(bool, followed);
+
+    m_server->setHandler([this, toAnotherOrigin](const FakeHttpServer::Request &request) {
+        if (request.target == "/auth/v1/token?grant_type=password")
+            return FakeHttpServer::json(200, test_tokens::tokenAnswer(nowSeconds(), u"r-0"_s));
+        if (request.path() == "/moved")
+            return Response{FakeHttpServer::Action::Answer, 200, "image/png", "moved", {}};
+        return redirectTo(toAnotherOrigin ? m_elsewhere->baseUrl() + u"/moved"_s : m_server->baseUrl() + u"/moved"_s);
+    });
+    AWAIT(signedIn, m_client->signInWithPassword(u"minji@velmora.test"_s, u"pw"_s));
+    Q_UNUSED(signedIn);
+
+    std::shared_ptr<TaskOutcome<QByteArray>> task;
+    if (outsideFetch) {
+        task = startTask([](BackendClient *client, QUrl url) -> QCoro::Task<QByteArray> {
+            const BackendTransport::Reply reply = co_await client->fetch(url);
+            co_return reply.body;
+        }(m_client.get(), QUrl(m_server->baseUrl() + u"/avatar.png"_s)));
+    } else {
+        task = startTask(m_client->downloadObject(u"avatars"_s, u"user-1/a.png"_s));
+    }
+    QVERIFY2(finishTask(task), task->describe().constData());
+    if (followed) {
+        QVERIFY2(task->value, task->describe().constData());
+        QCOMPARE(*task->value, toAnotherOrigin ? QByteArray("elsewhere") : QByteArray("moved"));
+    } else {
+        const auto error = task->errorAs<BackendError>();
+        QVERIFY2(error, task->describe().constData());
+        QCOMPARE(error->kind(), Kind::Network);
+    }
+    for (const FakeHttpServer::Request &request : m_elsewhere->requests()) {
+        QVERIFY2(!request.headers.contains("authorization"), request.headers.value("authorization").constData());
+        QVERIFY(!request.headers.contains("apikey"));
+    }
+}
+
+// Downloads to a file stream there and appear only complete: a refusal or an answer past the limit leaves no file.
+void TestBackendClientLimits::downloadToFile_data()
+{
+    QTest::addColumn<Response>("answer");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<bool>("stored");
+
+    const QByteArray audio(3 << 20, 'x');
+    QTest::newRow("whole file stored") << Response{FakeHttpServer::Action::Answer, 200, "audio/mp4", audio, {}} << qint64(0)
+                                       << true;
+    QTest::newRow("refusal leaves no file")
+        << FakeHttpServer::json(403, R"({"statusCode":"403","error":"Unauthorized","message":"no"})") << qint64(0) << false;
+    QTest::newRow("past its own limit, announced")
+        << Response{FakeHttpServer::Action::Answer, 200, "audio/mp4", audio, {}} << qint64(1 << 20) << false;
+    QTest::newRow("past its own limit, without a length") << closeDelimited("audio/mp4", audio) << qint64(1 << 20) << false;
+}
+
+void TestBackendClientLimits::downloadToFile()
+{
+    QFETCH(Response, answer);
+    QFETCH(qint64, maxBytes);
+    QFETCH(bool, stored);
+    m_server->setHandler([answer](const FakeHttpServer::Request &) { return answer; });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"rec-1.m4a"_s);
+    TransferOptions options;
+    if (maxBytes)
+        options.maxBytes = maxBytes;
+    qint64 lastDone = 0;
+    options.onProgress = [&lastDone](qint64 done, qint64) { lastDone = done; };
+    auto task = startTask(m_client->downloadObjectToFile(u"recordings"_s, u"user-1/rec-1.m4a"_s, path, options));
+    QVERIFY2(finishTask(task), task->describe().constData());
+    QCOMPARE(bool(task->value), stored);
+    QCOMPARE(QFile::exists(path), stored);
+    if (stored) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), answer.body);
+        QCOMPARE(lastDone, answer.body.size());
+    } else if (answer.status == 200) {
+        QCOMPARE(task->errorAs<BackendError>()->kind(), Kind::Malformed);
+    }
+}
+
+// With only a no-progress limit an upload has no overall one: a server that takes longer than the default 30 s
+// to answer is waited for, one that stays silent for the limit is given up.
+void TestBackendClientLimits::uploadIsLimitedByItsProgress()
+{
+    m_server->setHandler([](const FakeHttpServer::Request &) { return Response{FakeHttpServer::Action::Hang, 200, {}, {}, {}}; });
+    TransferOptions options;
+    options.stallLimit = 40s;
+    auto patient = startTask(m_client->uploadObject(u"avatars"_s, u"user-1/a.png"_s, QByteArray(64 * 1024, 'p'),
+                                                    u"image/png"_s, true, options));
+    QVERIFY(positive_wait::until([this]() { return m_server->requests().size() == 1; }));
+    m_clock.advance(35s);
+    positive_wait::drainPostedEvents();
+    QVERIFY2(!patient->done, "an overall limit still applied");
+    m_server->releaseHung(FakeHttpServer::json(200, R"({"Key":"avatars/user-1/a.png"})"));
+    QVERIFY2(finishTask(patient) && patient->value, patient->describe().constData());
+    QCOMPARE(*patient->value, u"avatars/user-1/a.png"_s);
+
+    auto stalled = startTask(m_client->uploadObject(u"avatars"_s, u"user-1/b.png"_s, QByteArray(64 * 1024, 'p'),
+                                                    u"image/png"_s, true, options));
+    QVERIFY(positive_wait::until([this]() { return m_server->requests().size() == 2; }));
+    m_clock.advance(39s);
+    positive_wait::drainPostedEvents();
+    QVERIFY(!stalled->done);
+    m_clock.advance(1s);
+    AWAIT_STARTED_ERROR(error, stalled);
+    QCOMPARE(error.kind(), Kind::Timeout);
+    QVERIFY2(error.message().contains(u"no progress"_s), qPrintable(error.message()));
+}
+
+QTEST_GUILESS_MAIN(TestBackendClientLimits)
+#include "TestBackendClientLimits.moc"
