@@ -6,6 +6,8 @@
 #include "features/workspace/presentation/widgets/legal/LegalStatusPill.h"
 #include "features/workspace/presentation/widgets/legal/LegalTexts.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "features/workspace/presentation/widgets/shell/Hairline.h"
+#include "features/workspace/presentation/widgets/shell/RoundIconButton.h"
 #include "theme/LegalStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/ThemedLabel.h"
@@ -19,34 +21,6 @@
 namespace {
 
 namespace lg = theme::legal;
-
-class CloseButton : public QAbstractButton
-{
-public:
-    explicit CloseButton(QWidget *parent) : QAbstractButton(parent)
-    {
-        setFixedSize(lg::CloseButton, lg::CloseButton);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(legal_texts::close());
-        setAccessibleName(legal_texts::close());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // MutedFill circle under the mouse; CloseIcon cross in Body
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || hasFocus()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(theme::color(theme::Color::MutedFill));
-            p.drawEllipse(QRectF(rect()));
-        }
-        QRectF icon(0, 0, lg::CloseIcon, lg::CloseIcon);
-        icon.moveCenter(QRectF(rect()).center());
-        Icons::paint(p, Icons::Icon::Close, icon, theme::color(theme::Color::Body));
-    }
-};
 
 // A white box with optional one-pixel rules: the top bar (rule below), the book card (outline), the header.
 class WhiteBox : public QWidget
@@ -71,27 +45,6 @@ protected:
 private:
     Rule m_rule;
     int m_radius;
-};
-
-// A one-pixel rule, across or upright.
-class Rule : public QWidget
-{
-public:
-    Rule(Qt::Orientation orientation, QWidget *parent) : QWidget(parent)
-    {
-        if (orientation == Qt::Horizontal)
-            setFixedHeight(1);
-        else
-            setFixedWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // Stroke
-        QPainter p(this);
-        p.fillRect(rect(), theme::color(theme::Color::Stroke));
-    }
 };
 
 QList<QWidget *> termsCards()
@@ -120,7 +73,8 @@ DesktopLegalBookPanel::DesktopLegalBookPanel(QWidget *parent)
     : QWidget(parent),
       m_bar(new WhiteBox(WhiteBox::Rule::Bottom, 0, this)),
       m_barTitle(new ElidedLabel(legal_texts::barTitle(), theme::text::LegalBarTitle, m_bar)),
-      m_close(new CloseButton(m_bar)),
+      m_close(new RoundIconButton(Icons::Icon::Close, legal_texts::close(),
+                                  {lg::CloseButton, lg::CloseIcon, theme::Color::Body, theme::Color::MutedFill}, m_bar)),
       m_book(new WhiteBox(WhiteBox::Rule::Outline, lg::BookRadius, this)),
       m_terms(new LegalPage(legal_texts::termsTitle(), std::nullopt, termsCards(), LegalPage::Spine::Right, m_book)),
       m_privacy(new LegalPage(legal_texts::privacyTitle(), legal_texts::privacyIntro(), privacyCards(),
@@ -152,11 +106,11 @@ DesktopLegalBookPanel::DesktopLegalBookPanel(QWidget *parent)
     line->setWordWrap(true);
     header->addWidget(line);
     book->addLayout(header);
-    book->addWidget(new Rule(Qt::Horizontal, m_book));
+    book->addWidget(new Hairline(Qt::Horizontal, theme::Color::Stroke, m_book));
     auto *pages = new QHBoxLayout;
     pages->setSpacing(0);
     pages->addWidget(m_terms, 1);
-    pages->addWidget(new Rule(Qt::Vertical, m_book));
+    pages->addWidget(new Hairline(Qt::Vertical, theme::Color::Stroke, m_book));
     pages->addWidget(m_privacy, 1);
     book->addLayout(pages, 1);
 }

@@ -9,6 +9,7 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingList.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingSelection.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingTexts.h"
+#include "features/workspace/presentation/widgets/shell/Hairline.h"
 #include "theme/RecordingsStyle.h"
 #include "widgets/ThemedLabel.h"
 
@@ -20,21 +21,6 @@
 namespace {
 
 namespace rs = theme::recordings;
-
-// The thin line between the grid and the day's list.
-class Hairline : public QWidget
-{
-public:
-    explicit Hairline(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // one Stroke line
-        QPainter p(this);
-        p.fillRect(rect(), theme::color(theme::Color::Stroke));
-    }
-};
 
 } // namespace
 
@@ -72,7 +58,7 @@ RecordingCalendarPanel::RecordingCalendarPanel(QWidget *parent)
     body()->addSpacing(rs::WeekdayGap);
     body()->addWidget(m_grid);
     body()->addSpacing(rs::DayListTop);
-    body()->addWidget(new Hairline(this));
+    body()->addWidget(new Hairline(Qt::Horizontal, theme::Color::Stroke, this));
     body()->addSpacing(rs::DayListTop);
     body()->addWidget(m_dayTitle);
     body()->addSpacing(rs::DayTitleGap);

@@ -5,6 +5,7 @@
 #include "features/workspace/domain/DesktopMembershipBillingStatus.h"
 #include "features/workspace/presentation/widgets/shell/AiQuotaBundle.h"
 #include "features/workspace/presentation/widgets/shell/DataDeletionBadge.h"
+#include "features/workspace/presentation/widgets/shell/Hairline.h"
 #include "features/workspace/presentation/widgets/shell/ShellTexts.h"
 #include "features/workspace/presentation/widgets/shell/UsageMetric.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceFormat.h"
@@ -18,20 +19,6 @@ namespace sb = theme::sidebar;
 
 constexpr qint64 kDefaultQuotaBytes = 100LL * 1024 * 1024;
 
-// The thin line between the allowance and the storage.
-class Hairline : public QWidget
-{
-public:
-    explicit Hairline(QWidget *parent) : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setAutoFillBackground(true);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, theme::color(theme::Color::SidebarHairline));
-        setPalette(palette);
-    }
-};
-
 } // namespace
 
 MembershipStorageCard::MembershipStorageCard(QWidget *parent)
@@ -41,7 +28,7 @@ MembershipStorageCard::MembershipStorageCard(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(sb::CardGap);
     column->addWidget(m_bundle);
-    column->addWidget(new Hairline(this));
+    column->addWidget(new Hairline(Qt::Horizontal, theme::Color::SidebarHairline, this));
     column->addWidget(m_storage);
     column->addWidget(m_deletion);
     m_deletion->hide();

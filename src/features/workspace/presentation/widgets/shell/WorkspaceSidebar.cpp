@@ -7,6 +7,7 @@
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/presentation/widgets/shell/MembershipStorageCard.h"
 #include "features/workspace/presentation/widgets/shell/NavItem.h"
+#include "features/workspace/presentation/widgets/shell/RoundIconButton.h"
 #include "features/workspace/presentation/widgets/shell/ShellTexts.h"
 #include "features/workspace/profile/DesktopAccountProfile.h"
 #include "theme/SidebarStyle.h"
@@ -20,40 +21,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-
 namespace sb = theme::sidebar;
-
-// The round icon button at the end of the profile row.
-class SignOutButton : public QAbstractButton
-{
-public:
-    explicit SignOutButton(QWidget *parent) : QAbstractButton(parent)
-    {
-        setFixedSize(sb::SignOutButton, sb::SignOutButton);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(shell_texts::signOut());
-        setAccessibleName(shell_texts::signOut());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // FaintWhite circle under the mouse; SignOutIcon door-and-arrow in SidebarText, centred
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || hasFocus()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(theme::color(theme::Color::FaintWhite));
-            p.drawEllipse(QRectF(rect()));
-        }
-        QRectF icon(0, 0, sb::SignOutIcon, sb::SignOutIcon);
-        icon.moveCenter(QRectF(rect()).center());
-        Icons::paint(p, Icons::Icon::SignOut, icon, theme::color(theme::Color::SidebarText));
-    }
-};
-
-} // namespace
 
 WorkspaceSidebar::WorkspaceSidebar(QWidget *parent)
     : QWidget(parent),
@@ -64,7 +32,9 @@ WorkspaceSidebar::WorkspaceSidebar(QWidget *parent)
       m_avatar(new ProfileAvatar(this)),
       m_name(new ElidedLabel(QString(), theme::text::ProfileName, this)),
       m_plan(new ThemedLabel(shell_texts::planPending(), theme::text::ProfilePlan, this)),
-      m_signOut(new SignOutButton(this)),
+      m_signOut(new RoundIconButton(Icons::Icon::SignOut, shell_texts::signOut(),
+                                   {sb::SignOutButton, sb::SignOutIcon, theme::Color::SidebarText, theme::Color::FaintWhite},
+                                   this)),
       m_profileEdit(new DesktopButton(theme::style::ProfileEditButton, shell_texts::profileEdit(),
                                       [this]() { emit profileEditChosen(); }, this))
 {
