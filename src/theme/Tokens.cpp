@@ -50,6 +50,35 @@ QColor color(Color role)
     case Color::PaidTagBg: return QColor(0xFFE8F5EEu);
     case Color::TrialTagText: return QColor(0xFF7D35DFu);             // "체험" tag
     case Color::TrialTagBg: return QColor(0xFFF0E9FFu);
+    case Color::SidebarBg: return QColor(0xFF101217u);                  // sidebar column
+    case Color::SidebarText: return QColor(0xFFC9CED6u);                // navigation labels
+    case Color::SidebarMuted: return QColor(0xFF8D95A1u);               // counts, metric labels, details
+    case Color::SidebarAccent: return QColor(0xFFB79CFFu);              // plan label, membership link
+    case Color::SidebarHairline: return QColor::fromRgba(0x1FFFFFFFu);  // 12 % white lines
+    case Color::FaintWhite: return QColor::fromRgba(0x14FFFFFFu);       // 8 % white fills on dark
+    case Color::Teal: return QColor(0xFF2EC4B6u);                       // usage bars, notice button
+    case Color::UsageTrack: return QColor(0xFF2A313Cu);                 // bar track
+    case Color::NoticeBg: return QColor(0xFF1C2129u);                   // free-benefit notice box
+    case Color::DeletionBg: return QColor(0xFF3A1518u);                 // data-deletion box
+    case Color::DeletionIcon: return QColor(0xFFFF5A5Fu);
+    case Color::DeletionText: return QColor(0xFFFFB3B5u);
+    case Color::WorkspaceBg: return QColor(0xFFF4F6F9u);                // recordings section background
+    case Color::SubtitleOnDark: return QColor(0xFFB9BFC8u);             // subtitle on a selected card
+    case Color::DayMarkedBg: return QColor(0xFFE6EDF6u);                // calendar day with recordings
+    case Color::DotOnDark: return QColor(0xFF3BE3CBu);                  // dot on the selected day
+    case Color::DotOnLight: return QColor(0xFF0E8A7Cu);                 // dot on other marked days
+    case Color::OutsideMonthDay: return QColor(0xFFC3C8CFu);            // days of the neighbouring month
+    case Color::LegalBg: return QColor(0xFFF5F6F8u);                    // legal book ground
+    case Color::PillGreenText: return QColor(0xFF157347u);              // green pill text
+    case Color::PillGreenBg: return QColor(0xFFE8F5EEu);                // green pill fill
+    case Color::PageShade: return QColor::fromRgba(0x14000000u);        // 8 % black at a page's spine edge
+    case Color::PillGreyText: return QColor(0xFF68707Du);               // grey pill text
+    case Color::PillGreyBg: return QColor(0xFFEEF1F4u);                 // grey pill fill
+    case Color::SubCardBg: return QColor(0xFFFBFCFDu);                  // settings sub-card
+    case Color::SubCardBorder: return QColor(0xFFDFE3E8u);
+    case Color::SmallDangerLabel: return QColor(0xFFB02A2Au);           // small danger button
+    case Color::SmallDangerBorder: return QColor(0xFFF0D2D2u);
+    case Color::StorageTrack: return QColor(0xFFE2E6ECu);               // settings storage bar track
     }
     return {};
 }

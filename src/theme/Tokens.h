@@ -57,6 +57,38 @@ enum class Color {
     PaidTagBg,
     TrialTagText,         // the "체험" tag
     TrialTagBg,
+    // workspace sidebar
+    SidebarBg,        // the near-black column at the workspace's left edge
+    SidebarText,      // light grey labels of the navigation items
+    SidebarMuted,     // grey counts, metric labels and details
+    SidebarAccent,    // purple plan label and the emphasised part of the membership line
+    SidebarHairline,  // thin separating lines on the sidebar
+    FaintWhite,       // faint white fills on dark: the avatar circle, the delete button on a dark card
+    Teal,             // usage bars and the filled button of the free-benefit notice
+    UsageTrack,       // dark slate track under the usage bars
+    NoticeBg,         // dark box of the free-benefit notice
+    DeletionBg,       // dark red box of the data-deletion warning
+    DeletionIcon,     // its red warning icon
+    DeletionText,     // its light red text
+    // recordings section
+    WorkspaceBg,      // light grey behind the section's panels
+    SubtitleOnDark,   // light grey subtitle on a selected (dark) card
+    DayMarkedBg,      // light grey-blue cell of a day with recordings
+    DotOnDark,        // bright teal dot on the selected day
+    DotOnLight,       // dark teal dot on other days with recordings
+    OutsideMonthDay,  // light grey number of a day of the neighbouring month
+    // legal book and settings
+    LegalBg,          // light grey ground of the legal book
+    PillGreenText,    // green pills: the legal book's "설정", highlighted settings pills
+    PillGreenBg,
+    PageShade,        // the soft shade of a book page towards the spine
+    PillGreyText,     // grey settings pills
+    PillGreyBg,
+    SubCardBg,        // the settings' light sub-cards (the product card)
+    SubCardBorder,
+    SmallDangerLabel, // "삭제 요청"
+    SmallDangerBorder,
+    StorageTrack,     // track of the settings' storage bar
 };
 [[nodiscard]] QColor color(Color role);
 

@@ -168,6 +168,50 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
     case Icon::Person:
         paintPerson(p, color);
         break;
+    case Icon::SignOut: {
+        QPainterPath door;
+        door.moveTo(10, 4);
+        door.lineTo(5.5, 4);
+        door.lineTo(5.5, 20);
+        door.lineTo(10, 20);
+        p.drawPath(door);
+        p.drawLine(QPointF(10, 12), QPointF(20, 12));
+        QPainterPath head;
+        head.moveTo(16, 8);
+        head.lineTo(20, 12);
+        head.lineTo(16, 16);
+        p.drawPath(head);
+        break;
+    }
+    case Icon::ChevronLeft:
+    case Icon::ChevronRight: {
+        const double tip = icon == Icon::ChevronLeft ? 9 : 15;
+        const double back = icon == Icon::ChevronLeft ? 15 : 9;
+        QPainterPath chevron;
+        chevron.moveTo(back, 6);
+        chevron.lineTo(tip, 12);
+        chevron.lineTo(back, 18);
+        p.drawPath(chevron);
+        break;
+    }
+    case Icon::Bin: {
+        p.drawLine(QPointF(4.5, 6.5), QPointF(19.5, 6.5));
+        QPainterPath lid;
+        lid.moveTo(9, 6.5);
+        lid.lineTo(9.5, 4);
+        lid.lineTo(14.5, 4);
+        lid.lineTo(15, 6.5);
+        p.drawPath(lid);
+        QPainterPath can;
+        can.moveTo(6.5, 6.5);
+        can.lineTo(7.5, 20);
+        can.lineTo(16.5, 20);
+        can.lineTo(17.5, 6.5);
+        p.drawPath(can);
+        p.drawLine(QPointF(10.25, 10), QPointF(10.5, 16.5));
+        p.drawLine(QPointF(13.75, 10), QPointF(13.5, 16.5));
+        break;
+    }
     case Icon::Update:
         break;  // drawn above
     }

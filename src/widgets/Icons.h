@@ -22,6 +22,10 @@ public:
         Camera,      // changing the profile picture
         Person,      // an avatar without a picture
         Update,      // a device with a downward arrow: the forced update
+        SignOut,     // a door with an arrow leaving it: the sidebar's sign-out
+        ChevronLeft, // month navigation
+        ChevronRight,// month navigation, and the trailing arrow of a navigation item
+        Bin,         // deleting a recording
     };
 
     Icons() = delete;

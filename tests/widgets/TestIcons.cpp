@@ -24,6 +24,8 @@ void TestIcons::staysInsideItsBox_data()
         {"mail", I::Mail},       {"lock", I::Lock},         {"close", I::Close},      {"back", I::Back},
         {"warning", I::Warning}, {"check", I::Check},       {"eye", I::Eye},          {"crossed eye", I::EyeCrossed},
         {"keyboard", I::Keyboard}, {"camera", I::Camera},   {"person", I::Person},    {"update", I::Update},
+        {"sign-out", I::SignOut}, {"chevron left", I::ChevronLeft}, {"chevron right", I::ChevronRight},
+        {"bin", I::Bin},
     };
     // A grid scaled by the wrong factor, or not moved to the box, draws outside it or leaves it empty.
     for (const auto &[name, icon] : icons) {

@@ -1,0 +1,34 @@
+#include "features/workspace/presentation/widgets/recordings/CalendarArrowButton.h"
+
+#include "theme/RecordingsStyle.h"
+
+#include <QPainter>
+
+namespace rs = theme::recordings;
+
+CalendarArrowButton::CalendarArrowButton(Icons::Icon icon, const QString &name, QWidget *parent)
+    : QAbstractButton(parent), m_icon(icon)
+{
+    setFixedSize(rs::ArrowButton, rs::ArrowButton);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(name);
+    setToolTip(name);
+}
+
+QSize CalendarArrowButton::sizeHint() const
+{
+    return {rs::ArrowButton, rs::ArrowButton};
+}
+
+void CalendarArrowButton::paintEvent(QPaintEvent *)
+{
+    // 1 px Stroke outline, ArrowRadius corners, OutlineHover under the mouse; ArrowIcon chevron in Body
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme::color(theme::Color::Stroke), 1));
+    p.setBrush(theme::color(underMouse() || hasFocus() ? theme::Color::OutlineHover : theme::Color::Transparent));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), rs::ArrowRadius, rs::ArrowRadius);
+    QRectF icon(0, 0, rs::ArrowIcon, rs::ArrowIcon);
+    icon.moveCenter(QRectF(rect()).center());
+    Icons::paint(p, m_icon, icon, theme::color(theme::Color::Body));
+}

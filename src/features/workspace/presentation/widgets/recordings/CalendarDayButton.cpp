@@ -1,0 +1,50 @@
+#include "features/workspace/presentation/widgets/recordings/CalendarDayButton.h"
+
+#include "theme/RecordingsStyle.h"
+
+#include <QPainter>
+
+namespace rs = theme::recordings;
+
+CalendarDayButton::CalendarDayButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void CalendarDayButton::setDay(const QDate &day, bool inShownMonth, bool selected, bool hasRecordings)
+{
+    if (day == m_day && inShownMonth == m_inMonth && selected == m_selected && hasRecordings == m_marked)
+        return;
+    m_day = day;
+    m_inMonth = inShownMonth;
+    m_selected = selected;
+    m_marked = hasRecordings;
+    setText(QString::number(day.day()));
+    setAccessibleName(day.toString(Qt::ISODate));
+    update();
+}
+
+void CalendarDayButton::paintEvent(QPaintEvent *)
+{
+    // cell: Primary when selected, DayMarkedBg with recordings, else nothing; DayRadius corners
+    //   number (DayNumber: OnPrimary / Heading / OutsideMonthDay), DotGap, Dot (DotOnDark / DotOnLight)
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (m_selected || m_marked) {
+        p.setBrush(theme::color(m_selected ? theme::Color::Primary : theme::Color::DayMarkedBg));
+        p.drawRoundedRect(QRectF(rect()), rs::DayRadius, rs::DayRadius);
+    }
+    const int line = theme::text::DayNumber.lineHeightPx();
+    const int top = (height() - line - rs::DotGap - rs::Dot) / 2;
+    p.setFont(theme::text::DayNumber.font());
+    p.setPen(theme::color(m_selected ? theme::Color::OnPrimary
+                                     : (m_inMonth ? theme::text::DayNumber.color : theme::Color::OutsideMonthDay)));
+    p.drawText(QRect(0, top, width(), line), Qt::AlignCenter, text());
+    if (!m_marked)
+        return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme::color(m_selected ? theme::Color::DotOnDark : theme::Color::DotOnLight));
+    p.drawEllipse(QRectF(width() / 2.0 - rs::Dot / 2.0, top + line + rs::DotGap, rs::Dot, rs::Dot));
+}

@@ -1,0 +1,3 @@
+#include "features/workspace/presentation/widgets/recordings/CalendarRecordingCard.h"
+
+CalendarRecordingCard::CalendarRecordingCard(QWidget *parent) : RecordingCard(true, parent) {}

@@ -1,0 +1,29 @@
+#include "features/workspace/presentation/widgets/shell/RoundIconButton.h"
+
+#include "theme/Tokens.h"
+
+#include <QPainter>
+
+RoundIconButton::RoundIconButton(Icons::Icon icon, const QString &tooltip, Look look, QWidget *parent)
+    : QAbstractButton(parent), m_icon(icon), m_look(look)
+{
+    setFixedSize(look.size, look.size);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(tooltip);
+    setAccessibleName(tooltip);
+}
+
+void RoundIconButton::paintEvent(QPaintEvent *)
+{
+    // |hover| circle under the mouse or with focus; the |iconSize| icon in |icon|, centred
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || hasFocus()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme::color(m_look.hover));
+        p.drawEllipse(QRectF(rect()));
+    }
+    QRectF box(0, 0, m_look.iconSize, m_look.iconSize);
+    box.moveCenter(QRectF(rect()).center());
+    Icons::paint(p, m_icon, box, theme::color(m_look.icon));
+}
