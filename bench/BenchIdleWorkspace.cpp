@@ -14,7 +14,9 @@
 #include "RunTask.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -25,6 +27,15 @@ namespace {
 
 constexpr int kSettleMs = 5'000;    // the opening loads and the realtime join
 constexpr int kIdleMs = 60'000;
+
+// Runs the event loop for ms without waking it in between: QTest::qWait polls every 10 ms, which alone would
+// cost more than what is measured.
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 double processCpuSeconds()
 {
@@ -60,9 +71,9 @@ void BM_IdleWorkspace(benchmark::State &state)
         layout->addWidget(screen);
         new OverlayHost(&page);
         page.show();
-        QTest::qWait(kSettleMs);
+        idleFor(kSettleMs);
         const double before = processCpuSeconds();
-        QTest::qWait(kIdleMs);
+        idleFor(kIdleMs);
         const double cpu = processCpuSeconds() - before;
         state.SetIterationTime(kIdleMs / 1000.0);
         state.counters["cpu_percent"] = cpu / (kIdleMs / 1000.0) * 100.0;

@@ -2,11 +2,6 @@
 
 #include "theme/WidgetStyle.h"
 
-// Metrics of the workspace screen.
-namespace theme::workspace {
-inline constexpr int CardWidth = 400;   // the signed-in card in the middle of the page
-} // namespace theme::workspace
-
 // The workspace's design canvas and the shell around its sections (design pixels).
 namespace theme::workspace {
 inline constexpr int CanvasRadius = 10;       // the white box's corners

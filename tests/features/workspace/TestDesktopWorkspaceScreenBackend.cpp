@@ -38,6 +38,7 @@ private Q_SLOTS:
     void cleanup();
     void demoWorkspaceFilledFromTheBackend();
     void usageChangeShowsWithoutAClick();
+    void administratorSeesTheDirectory();
 
 private:
     DesktopWorkspaceScreen *openDemo();
@@ -134,6 +135,19 @@ void TestDesktopWorkspaceScreenBackend::usageChangeShowsWithoutAClick()
             return state->usage() && state->usage()->unlimited();
         },
         std::chrono::seconds(12)));
+}
+
+void TestDesktopWorkspaceScreenBackend::administratorSeesTheDirectory()
+{
+    const auto signedIn = runTask(DesktopAuthService::signInWithEmail(u"admin@velmora.example"_s, u"velmora1234"_s));
+    QVERIFY2(signedIn.value && signedIn.value->user, signedIn.describe().constData());
+    m_user = *signedIn.value->user;
+    DesktopWorkspaceScreen *screen = openDemo();
+    WorkspaceState *state = screen->body()->state();
+    QVERIFY(positive_wait::until([state]() { return state->isAdmin(); }));
+    QVERIFY(screen->body()->sidebar()->sectionButton(WorkspaceSection::Admin)->isVisible());
+    screen->body()->chooseSection(WorkspaceSection::Admin);
+    QVERIFY(screen->body()->sections()->panel());
 }
 
 QTEST_MAIN(TestDesktopWorkspaceScreenBackend)

@@ -218,7 +218,7 @@ private:
             c->answer(true);
     }
 
-    template<typename T> QCoro::Task<T> held(QString name)
+    CallPtr newCall(const QString &name)
     {
         auto call = std::make_shared<Call>();
         call->name = name;
@@ -226,18 +226,10 @@ private:
         calls.push_back(call);
         if (autoAnswer)
             settleWithDefault(call);
-        return awaitCall<T>(call);
+        return call;
     }
-    QCoro::Task<> heldVoid(QString name)
-    {
-        auto call = std::make_shared<Call>();
-        call->name = name;
-        log << name;
-        calls.push_back(call);
-        if (autoAnswer)
-            settleWithDefault(call);
-        return awaitVoid(call);
-    }
+    template<typename T> QCoro::Task<T> held(QString name) { return awaitCall<T>(newCall(name)); }
+    QCoro::Task<> heldVoid(QString name) { return awaitVoid(newCall(name)); }
     // Plain functions rather than coroutine lambdas: a lambda's captures would not outlive its first wait.
     template<typename T> static QCoro::Task<T> awaitCall(CallPtr call)
     {
