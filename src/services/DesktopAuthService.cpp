@@ -605,12 +605,19 @@ QCoro::Task<PasswordResetResult> DesktopAuthService::confirmPasswordReset(QStrin
 
 QCoro::Task<PasswordResetResult> DesktopAuthService::invokePasswordReset(json::Json body)
 {
+    bool malformed = false;
     try {
         const json::Json answer = co_await client().invokeFunction(u("password-reset-code"), body);
         const json::Json object = json::object(answer);
         co_return PasswordResetResult{json::flagAt(object, "success"), json::optionalTextAt(object, "message")};
+    } catch (const BackendError &e) {
+        // The function answered, only not in JSON: a plain failure (the dialog words it), not a network trouble.
+        if (e.kind() == BackendError::Kind::Malformed)
+            malformed = true;
     } catch (...) {
     }
+    if (malformed)
+        co_return PasswordResetResult{false, std::nullopt};
     co_return PasswordResetResult{false, u(kResetNetworkFailed)};
 }
 

@@ -38,6 +38,11 @@ QColor color(Color role)
     case Color::PreviewBg: return QColor(0xFFF2F4F7u);                // login preview pane
     case Color::PreviewBarOnDark: return QColor::fromRgba(0x59FFFFFFu); // 35 % white bars on the dark preview row
     case Color::Transparent: return QColor::fromRgba(0x00000000u);      // flat buttons
+    case Color::FocusRing: return QColor::fromRgba(0xFF3D7BF2u);        // keyboard focus ring of buttons
+    case Color::ScrollThumb: return QColor::fromRgba(0x33171A20u);      // 20 % near-black on white cards
+    case Color::ScrollThumbHover: return QColor::fromRgba(0x59171A20u); // 35 % near-black
+    case Color::PickerAccent: return QColor::fromRgba(0xFF2F6BEAu);     // template picker: chosen, selected
+    case Color::PickerTint: return QColor::fromRgba(0xFFEEF3FDu);       // template picker: selected row
     }
     return {};
 }

@@ -44,6 +44,12 @@ enum class Color {
     PreviewBg,        // the light-grey pane beside the login form
     PreviewBarOnDark, // placeholder bars on the selected (dark) row of the preview list
     Transparent,      // nothing drawn: a flat button's fill
+    FocusRing,        // the ring of the control that has the keyboard focus (buttons reached by Tab)
+    ScrollThumb,      // the thumb of the thin scroll bars, and under the mouse
+    ScrollThumbHover,
+    // summary-template picker
+    PickerAccent,     // the chosen template's and the selected category's text, the filled radio
+    PickerTint,       // background of the selected category and of the chosen basic row
 };
 [[nodiscard]] QColor color(Color role);
 
