@@ -200,8 +200,11 @@ void TestDesktopSummaryTemplatePicker::nothingListedStillOffersTheBasicTemplate(
     const auto answer = startTask(DesktopSummaryTemplatePicker::show(w.anchor, std::nullopt, fixedLoader({})));
     QWidget *card = w.host->topDialog();
     const QString note = QStringLiteral("목록을 불러오지 못했습니다.\n기본으로 두면 AI 가 알맞게 정리합니다.");
-    QTRY_VERIFY(std::any_of(card->findChildren<QLabel *>().begin(), card->findChildren<QLabel *>().end(),
-                            [&](QLabel *l) { return l->isVisible() && l->text() == note; }));
+    const auto noteShown = [&]() {
+        const QList<QLabel *> labels = card->findChildren<QLabel *>();
+        return std::any_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->isVisible() && l->text() == note; });
+    };
+    QTRY_VERIFY(noteShown());
     QCOMPARE(rows(card, false), QStringList{QStringLiteral("기본 (자동)*")});
     QCOMPARE(rows(card, true), QStringList());
     QTest::mouseClick(row(card, QStringLiteral("기본 (자동)")), Qt::LeftButton);
