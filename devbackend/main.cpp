@@ -38,7 +38,23 @@ int main(int argc, char *argv[])
                                         QStringLiteral("file"));
     const QCommandLineOption keyOption(QStringLiteral("tls-key"), QStringLiteral("PEM private key for https."),
                                        QStringLiteral("file"));
-    parser.addOptions({portOption, dataOption, seedOption, certOption, keyOption});
+    // The checkout host is the app's setting of the same name (VELMORA_CHECKOUT_HOST), so the addresses the
+    // devbackend hands out pass the app's checkout rule.
+    const QString checkoutHost = qEnvironmentVariable("VELMORA_CHECKOUT_HOST", QStringLiteral("localhost"));
+    const QCommandLineOption checkoutHostOption(QStringLiteral("checkout-host"),
+                                                QStringLiteral("Host of the checkout pages (https, default port)."),
+                                                QStringLiteral("host"), checkoutHost);
+    const QCommandLineOption checkoutPortOption(QStringLiteral("checkout-port"),
+                                                QStringLiteral("Port of the checkout pages' TLS listener (0: none)."),
+                                                QStringLiteral("port"), QStringLiteral("443"));
+    const QCommandLineOption checkoutCertOption(QStringLiteral("checkout-tls-cert"),
+                                                QStringLiteral("PEM certificate of the checkout host."),
+                                                QStringLiteral("file"));
+    const QCommandLineOption checkoutKeyOption(QStringLiteral("checkout-tls-key"),
+                                               QStringLiteral("PEM private key of the checkout host."),
+                                               QStringLiteral("file"));
+    parser.addOptions({portOption, dataOption, seedOption, certOption, keyOption, checkoutHostOption,
+                       checkoutPortOption, checkoutCertOption, checkoutKeyOption});
     parser.process(app);
 
     bool portOk = false;
@@ -53,6 +69,15 @@ int main(int argc, char *argv[])
     options.seedPath = parser.value(seedOption);
     options.tlsCertificate = parser.value(certOption);
     options.tlsKey = parser.value(keyOption);
+    const uint checkoutPort = parser.value(checkoutPortOption).toUInt(&portOk);
+    if (!portOk || checkoutPort > 65535) {
+        std::fprintf(stderr, "velmora-devbackend: --checkout-port needs a number from 0 to 65535\n");
+        return 2;
+    }
+    options.checkoutHost = parser.value(checkoutHostOption);
+    options.checkoutPort = quint16(checkoutPort);
+    options.checkoutCertificate = parser.value(checkoutCertOption);
+    options.checkoutKey = parser.value(checkoutKeyOption);
 
     devbackend::DevBackend backend(options);
     QString error;
@@ -61,6 +86,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     printLine(backend.baseUrl());
+    for (const QString &note : backend.startNotes())
+        printLine(note);
     QObject::connect(&backend, &devbackend::DevBackend::linePrinted, &app, printLine);
     return app.exec();
 }

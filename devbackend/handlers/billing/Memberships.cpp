@@ -70,6 +70,11 @@ void setBilling(State &state, const QString &userId, Json set)
 
 } // namespace
 
+void Memberships::updateUsage(State &state, const QString &userId, Json set)
+{
+    setUsage(state, userId, set.is_object() ? std::move(set) : Json::object());
+}
+
 Json *Memberships::billingRow(State &state, const QString &userId)
 {
     return state.findRow(QLatin1String(kBilling), [&](const Json &row) { return textAt(row, "user_id") == userId; });

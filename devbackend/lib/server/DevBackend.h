@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
     /// "http://127.0.0.1:PORT" (https with a certificate), valid after start().
     [[nodiscard]] QString baseUrl() const;
     [[nodiscard]] quint16 port() const;
+    /// What start() has to say about where the checkout pages are served (printed after the base address).
+    [[nodiscard]] QStringList startNotes() const;
 
     State &state();
     Outbox &outbox();
