@@ -43,6 +43,11 @@ namespace canvas {
 inline constexpr double MinScale = 0.7;
 } // namespace canvas
 
+// The bullets of a hidden password: drawn larger than the typed text, whose "•" reads as a row of specks.
+namespace textField {
+inline constexpr int BulletPixelSize = 24;
+} // namespace textField
+
 // How a warning or an error box grows into the form when it appears.
 namespace reveal {
 inline constexpr std::chrono::milliseconds Step{16}, Duration{160};

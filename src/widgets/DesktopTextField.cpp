@@ -132,6 +132,7 @@ DesktopTextField::DesktopTextField(const QString &hint, bool password, KeyboardK
         m_toggle->setToolTip(widget_texts::showPassword());
         row->addWidget(m_toggle);
         connect(m_toggle, &QAbstractButton::toggled, this, &DesktopTextField::toggleShown);
+        connect(m_edit, &QLineEdit::textChanged, this, &DesktopTextField::applyEchoFont);
         // textEdited fires for the user's changes only, so text set by code leaves the warning as it was.
         connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) { updateHangul(text + m_preedit); });
 
@@ -208,6 +209,17 @@ void DesktopTextField::toggleShown()
     m_edit->setEchoMode(m_shown ? QLineEdit::Normal : QLineEdit::Password);
     applyInputHints();
     m_toggle->setToolTip(m_shown ? widget_texts::hidePassword() : widget_texts::showPassword());
+    applyEchoFont();
+}
+
+void DesktopTextField::applyEchoFont()
+{
+    // The hint keeps the text's size: only bullets standing in for typed text are drawn larger.
+    QFont font = st().text.font();
+    if (m_password && !m_shown && !m_edit->text().isEmpty())
+        font.setPixelSize(theme::textField::BulletPixelSize);
+    if (m_edit->font() != font)
+        m_edit->setFont(font);
 }
 
 void DesktopTextField::submit()

@@ -52,6 +52,7 @@ protected:
 private:
     void applyInputHints();
     void toggleShown();
+    void applyEchoFont();
     void submit();
     void focusFollowingField();
     void updateHangul(const QString &typed);
