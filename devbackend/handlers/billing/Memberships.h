@@ -38,7 +38,7 @@ public:
     static void updateUsage(State &state, const QString &userId, Json set);
     /// Ends the membership now (a refund or a period that ran out).
     static void endPlan(State &state, const QString &userId, const QString &refundStatus);
-    /// The credit, in won, for the unused days of an active monthly period, as a negative proration.
+    /// The credit, in won, for the unused part of an active monthly period, as a negative proration.
     [[nodiscard]] static qint64 monthlyCredit(State &state, const Json &billing);
     /// Applies a named scenario of the `billing_scenarios` table; false when there is none of that name.
     static bool applyScenario(State &state, const QString &userId, const QString &name);

@@ -21,7 +21,7 @@ const FunctionRegistry::ActionRegistration kConfirm{"stripe-checkout", "confirm"
     if (!confirmed.is_boolean() || !confirmed.get<bool>())
         return HandlerResult::withStatus(400, Json{{"success", false}, {"message", "변경 동의가 필요합니다."}});
     const Json expected = ctx.params.value("expectedProrationCents", Json());
-    if (!expected.is_number_integer() || expected.get<qint64>() != quote.data.value("prorationCents", Json(0)).get<qint64>())
+    if (!expected.is_number_integer() || expected.get<qint64>() != PlanChange::expectedProration(ctx.state, ctx.userId(), quote))
         return HandlerResult::withStatus(409, Json{{"success", false}, {"message", "결제 금액이 바뀌었습니다. 다시 확인해 주세요."}});
     if (quote.data.value("cardLast4", Json()) == Json(CheckoutSessions::kDeclinedCard))
         return HandlerResult::withStatus(402, Json{{"success", false},

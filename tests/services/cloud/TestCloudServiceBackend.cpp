@@ -430,8 +430,11 @@ void TestCloudServiceBackend::planChangeAndMembershipActions()
     QVERIFY(quote.value && quote.value->has_value());
     const auto q = **quote.value;
     QVERIFY(q.isUpgrade());
-    QVERIFY(q.prorationCents() < 0);
+    // 27 of 30 days left: the credit the billing dialog works out beside the quote (27 / 30 of 5,900 won).
+    QCOMPARE(q.prorationCents(), -5'310);
     QCOMPARE(q.amountDueCents(), 60'180 + q.prorationCents());
+    // Nine minutes later the credit has shrunk by a won, yet the confirmation of the quote still holds.
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/config"), Json{{"time_offset_seconds", 540}}).is_object());
     const auto stale = runTask(m_service.confirmPlanChange(q.prorationCents() - 1, QStringLiteral("annual")));
     QVERIFY(!stale.value->success);
     QCOMPARE(stale.value->message, QStringLiteral("결제 금액이 바뀌었습니다. 다시 확인해 주세요."));
@@ -439,7 +442,9 @@ void TestCloudServiceBackend::planChangeAndMembershipActions()
     QVERIFY(switched.value->success);
     QVERIFY(runTask(m_service.fetchMembershipBillingStatus()).value->isAnnual());
 
-    // Unused since payment: a cancel is a refund and ends the membership.
+    // Unused since payment: the label the billing dialog reads as a refund, and a cancel is a refund that ends
+    // the membership.
+    QCOMPARE(runTask(m_service.fetchMembershipBillingStatus()).value->actionLabel(), QStringLiteral("취소 및 환불"));
     const auto refund = runTask(m_service.cancelOrRefundMembership());
     QVERIFY(refund.value->success);
     QCOMPARE(refund.value->action, QStringLiteral("refunded"));
