@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace engine {
 
@@ -48,28 +49,52 @@ void EngineView::scheduleFrame()
 void EngineView::produceFrame()
 {
     m_frameScheduled = false;
-    if (isVisible()) {
-        // On screen the next paint pass is the frame.
-        m_waitingForPaint = true;
-        update();
+    if (!isVisible()) {
+        // Hidden (the host keeps its window hidden until the first frame): draw the frame into an image.
+        if (layout())
+            layout()->activate();
+        const QSize frameSize = size().isEmpty() ? QSize(1, 1) : size();
+        QImage frame(frameSize, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        render(&frame);
+        frameDone();
         return;
     }
-    // Hidden (the host keeps its window hidden until the first frame): draw the frame into an image.
-    if (layout())
-        layout()->activate();
-    const QSize frameSize = size().isEmpty() ? QSize(1, 1) : size();
-    QImage frame(frameSize, QImage::Format_ARGB32_Premultiplied);
-    frame.fill(Qt::transparent);
-    render(&frame);
+    QWindow *handle = window()->windowHandle();
+    if (handle && !handle->isExposed()) {
+        // Shown but not on screen yet (the window system maps it a moment later, or it is minimised): painting now
+        // would present nothing.
+        waitForExpose(handle);
+        return;
+    }
+    // Our own paint event is no sign of a frame: an opaque root widget covering the view keeps it from ever being
+    // called (Qt skips a widget that its opaque children hide), and an idle screen paints nothing at all. So the
+    // frame is forced on what the app draws, its root: repaint() paints it with everything on it and flushes the
+    // window's backing store before it returns, so the frame is on screen here.
+    QWidget *drawn = m_root ? m_root.data() : this;
+    drawn->repaint();
     frameDone();
 }
 
-void EngineView::paintEvent(QPaintEvent *)
+void EngineView::waitForExpose(QWindow *handle)
 {
-    if (m_waitingForPaint) {
-        m_waitingForPaint = false;
-        QTimer::singleShot(0, this, &EngineView::frameDone);
+    if (m_exposeWatched == handle)
+        return;
+    if (m_exposeWatched)
+        m_exposeWatched->removeEventFilter(this);
+    m_exposeWatched = handle;
+    handle->installEventFilter(this);
+}
+
+bool EngineView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_exposeWatched && event->type() == QEvent::Expose && m_exposeWatched->isExposed()) {
+        m_exposeWatched->removeEventFilter(this);
+        m_exposeWatched.clear();
+        // After the window's own expose paint, which runs once this event has been delivered.
+        scheduleFrame();
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EngineView::frameDone()

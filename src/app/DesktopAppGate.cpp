@@ -11,6 +11,7 @@
 #include "widgets/DialogCard.h"
 #include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/ParagraphText.h"
 #include "widgets/ProgressRing.h"
 #include "widgets/ThemedLabel.h"
 
@@ -65,11 +66,14 @@ public:
         auto *download = new DesktopButton(theme::gate::DownloadButton, gate_texts::download(),
                                            [this, address]() { m_downloads.start(AppReleaseService::openDownload(address)); }, this);
         layout->addWidget(download);
-        m_address = label(address, theme::text::SmallHint);
+        // Its lines are as tall as the style's line height, so the descenders and the slashes of a long address
+        // that wraps stay inside the card.
+        m_address = new ParagraphText(address, theme::text::SmallHint, this);
+        m_address->setAlignment(Qt::AlignHCenter);
         layout->addWidget(m_address);
     }
 
-    QLabel *m_address;
+    ParagraphText *m_address;
     async::TaskSet m_downloads;  // the download page opening, ending with the card
 };
 

@@ -20,6 +20,11 @@ UserMessage::Failure UserMessage::classify(std::exception_ptr error)
     } catch (const BackendError &e) {
         if (e.kind() == BackendError::Kind::Timeout)
             return {Cause::TimedOut, e.message()};
+        // A gateway's or server's failure page (an HTML 502) carries no words of the auth service: only its status,
+        // which means nothing to the user. It is the backend not being reachable, not a refusal.
+        if (e.kind() == BackendError::Kind::Http && e.status() >= 500 && !e.body().is_object()
+            && !e.body().is_string())
+            return {Cause::Unreachable, e.message()};
         return {e.isAuthError() ? Cause::Refused : Cause::Unreachable, e.message()};
     } catch (const HostChannelError &e) {
         return {Cause::HostFailed, e.message()};

@@ -79,6 +79,11 @@ QColor color(Color role)
     case Color::SmallDangerLabel: return QColor(0xFFB02A2Au);           // small danger button
     case Color::SmallDangerBorder: return QColor(0xFFF0D2D2u);
     case Color::StorageTrack: return QColor(0xFFE2E6ECu);               // settings storage bar track
+    case Color::FocusRing: return QColor::fromRgba(0xFF3D7BF2u);        // keyboard focus ring of buttons
+    case Color::ScrollThumb: return QColor::fromRgba(0x33171A20u);      // 20 % near-black on white cards
+    case Color::ScrollThumbHover: return QColor::fromRgba(0x59171A20u); // 35 % near-black
+    case Color::PickerAccent: return QColor::fromRgba(0xFF2F6BEAu);     // template picker: chosen, selected
+    case Color::PickerTint: return QColor::fromRgba(0xFFEEF3FDu);       // template picker: selected row
     }
     return {};
 }

@@ -89,6 +89,12 @@ enum class Color {
     SmallDangerLabel, // "삭제 요청"
     SmallDangerBorder,
     StorageTrack,     // track of the settings' storage bar
+    FocusRing,        // the ring of the control that has the keyboard focus (buttons reached by Tab)
+    ScrollThumb,      // the thumb of the thin scroll bars, and under the mouse
+    ScrollThumbHover,
+    // summary-template picker
+    PickerAccent,     // the chosen template's and the selected category's text, the filled radio
+    PickerTint,       // background of the selected category and of the chosen basic row
 };
 [[nodiscard]] QColor color(Color role);
 

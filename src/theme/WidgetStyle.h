@@ -2,6 +2,7 @@
 
 #include "theme/Tokens.h"
 
+#include <chrono>
 #include <optional>
 
 // Styles of the UI kit in src/widgets/, built from the tokens. Design pixels; the dialogs use the same numbers in
@@ -25,6 +26,32 @@ inline constexpr TextStyle DialogTextButton{14, 700, 1.3, Color::Body};
 inline constexpr TextStyle FieldLabel{13, 800, 1.3, Color::Heading};
 inline constexpr TextStyle FieldLine{12, 600, 1.4, Color::Hint};
 } // namespace text
+
+// The ring a button shows while it has the keyboard focus, drawn just inside its edge.
+namespace focusRing {
+inline constexpr int Width = 2;
+} // namespace focusRing
+
+// The thin scroll bars of dialogs and panels: the bar's breadth, the thumb inset inside it, the shortest thumb.
+namespace scrollBar {
+inline constexpr int Extent = 10, Inset = 2, MinThumb = 32;
+} // namespace scrollBar
+
+// The smallest scale of the design canvas: the window's minimum size. At 0.7 the 16 px body text is 11 px and the
+// 14 px labels 10 px, still readable; below it the login's text shrinks to nothing.
+namespace canvas {
+inline constexpr double MinScale = 0.7;
+} // namespace canvas
+
+// The bullets of a hidden password: drawn larger than the typed text, whose "•" reads as a row of specks.
+namespace textField {
+inline constexpr int BulletPixelSize = 24;
+} // namespace textField
+
+// How a warning or an error box grows into the form when it appears.
+namespace reveal {
+inline constexpr std::chrono::milliseconds Step{16}, Duration{160};
+} // namespace reveal
 
 struct ButtonStyle
 {
@@ -103,7 +130,7 @@ namespace formDialog {
 inline constexpr int MaxWidth = 420;          // kept space::Xl inside the window by the overlay
 inline constexpr int PaddingH = 28, PaddingTop = 12, PaddingBottom = 24;
 inline constexpr int HeaderButton = 36, HeaderIcon = 20;   // back arrow and close button: hit square, icon
-inline constexpr int ButtonRing = 22;         // the progress ring standing in the busy primary button
+inline constexpr int ButtonRing = 20;         // the progress ring standing in the busy primary button
 inline constexpr int FieldIcon = 18, FieldIconGap = 10;   // leading mail and lock icons of the fields
 inline constexpr int ErrorIcon = 16, ErrorGap = 6;
 inline constexpr int SectionGap = 22;         // above the primary button
@@ -138,6 +165,8 @@ inline constexpr ButtonStyle OutlineButton{
 inline constexpr ButtonStyle DialogButton{
     .fill = Color::Primary,
     .label = Color::OnPrimary,
+    .hover = Color::PrimaryHover,
+    .pressed = Color::PrimaryPressed,
     .text = text::DialogButton,
     .height = 0,
     .paddingH = dialog::ButtonPaddingH,
@@ -154,6 +183,8 @@ inline constexpr ButtonStyle DialogDangerButton = [] {
 inline constexpr ButtonStyle DialogTextButton{
     .shape = ButtonStyle::Shape::Text,
     .label = Color::Heading,
+    .hover = Color::OutlineHover,
+    .pressed = Color::OutlinePressed,
     .text = text::DialogButton,
     .height = 0,
     .paddingH = dialog::TextButtonPaddingH,

@@ -1,13 +1,14 @@
 #include "widgets/DesignCanvas.h"
 
 #include "core/AppConstants.h"
-#include "theme/Tokens.h"
+#include "theme/WidgetStyle.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 DesignCanvas::DesignCanvas(QWidget *content, QWidget *parent) : QGraphicsView(parent), m_content(content)
 {
@@ -38,6 +39,12 @@ double DesignCanvas::fitScale(const QSize &viewport)
         return 1.0;
     return std::min(double(viewport.width()) / app_constants::kDesignWidth,
                     double(viewport.height()) / app_constants::kDesignHeight);
+}
+
+QSize DesignCanvas::minimumSizeHint() const
+{
+    return {int(std::ceil(app_constants::kDesignWidth * theme::canvas::MinScale)),
+            int(std::ceil(app_constants::kDesignHeight * theme::canvas::MinScale))};
 }
 
 QRectF DesignCanvas::canvasRect() const

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] static QSize designSize();
     /// The uniform scale that fits the design surface into a viewport.
     [[nodiscard]] static double fitScale(const QSize &viewport);
+    /// The design surface at the smallest scale at which its text still reads (the window cannot get smaller).
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

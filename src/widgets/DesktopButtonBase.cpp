@@ -1,7 +1,9 @@
 #include "widgets/DesktopButtonBase.h"
 
 #include "theme/WidgetStyle.h"
+#include "widgets/FocusRing.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 DesktopButtonBase::DesktopButtonBase(const theme::ButtonStyle &style, const QString &label, Action action,
@@ -44,6 +46,21 @@ void DesktopButtonBase::setAction(Action action)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
+}
+
+void DesktopButtonBase::setBusyLook(bool busy)
+{
+    if (m_busyLook == busy)
+        return;
+    m_busyLook = busy;
+    update();
+}
+
+void DesktopButtonBase::keyPressEvent(QKeyEvent *event)
+{
+    // The default button of a dialog is pressed with Enter.
+    if (!focus_ring::pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void DesktopButtonBase::runAction()
@@ -110,9 +127,10 @@ void DesktopButtonBase::paintEvent(QPaintEvent *)
     // │ paddingH   [mark] markGap label (centred)   paddingH │ height (or the label's line and paddingV);
     // ╰──────────────────────────────────────────────────────╯ fill, borderWidth outline or the label alone,
     //                                                          hover / pressed overlay, disabled colours
+    //                                                          focusRing::Width FocusRing line with the focus
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool enabled = isEnabled();
+    const bool enabled = isEnabled() || m_busyLook;
     const QRectF box = QRectF(rect()).adjusted(m_st.borderWidth / 2.0, m_st.borderWidth / 2.0,
                                                -m_st.borderWidth / 2.0, -m_st.borderWidth / 2.0);
     using Shape = theme::ButtonStyle::Shape;
@@ -126,11 +144,17 @@ void DesktopButtonBase::paintEvent(QPaintEvent *)
         p.drawRoundedRect(box, m_st.radius, m_st.radius);
     }
     const std::optional<theme::Color> overlay = isDown() && m_st.pressed ? m_st.pressed : m_st.hover;
-    if (enabled && overlay && (isDown() || underMouse() || hasFocus())) {
+    if (isEnabled() && overlay && (isDown() || underMouse())) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme::color(*overlay));
         p.drawRoundedRect(box, m_st.radius, m_st.radius);
     }
+    // Only the keyboard gives these buttons the focus (a click leaves it in the field), so a ring always means
+    // "Enter or Space presses this one".
+    if (hasFocus())
+        focus_ring::paint(p, rect(), m_st.radius);
+    if (m_busyLook)
+        return;
     const Content c = layoutContent();
     p.setFont(m_st.text.font());
     const theme::Color label = !enabled                               ? m_st.disabledLabel

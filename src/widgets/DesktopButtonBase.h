@@ -24,6 +24,10 @@ public:
     /// An empty action disables the button; any other enables it.
     void setAction(Action action);
     [[nodiscard]] bool hasAction() const { return bool(m_action); }
+    /// While busy a caller takes the action away but keeps the enabled fill, with its label hidden, so what it
+    /// puts on the button (a progress ring) stands on the usual colour instead of the disabled grey.
+    void setBusyLook(bool busy);
+    [[nodiscard]] bool hasBusyLook() const { return m_busyLook; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -34,6 +38,7 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Content
@@ -51,4 +56,5 @@ private:
     QString m_label;
     Action m_action;
     QPointer<QWidget> m_mark;
+    bool m_busyLook = false;
 };

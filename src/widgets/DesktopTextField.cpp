@@ -2,6 +2,7 @@
 
 #include "theme/WidgetStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/RevealBox.h"
 #include "widgets/ThemedLabel.h"
 #include "widgets/WidgetTexts.h"
 
@@ -60,12 +61,16 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // toggleIconSize eye centred in the toggleHitSize square; crossed while checked
+        // toggleIconSize eye centred in the toggleHitSize square; crossed while checked (shown), or while not
         QPainter p(this);
         QRectF icon(0, 0, st().toggleIconSize, st().toggleIconSize);
         icon.moveCenter(QRectF(rect()).center());
-        Icons::paint(p, isChecked() ? Icons::Icon::EyeCrossed : Icons::Icon::Eye, icon, theme::color(st().toggleIcon));
+        Icons::paint(p, isCrossed() ? Icons::Icon::EyeCrossed : Icons::Icon::Eye, icon, theme::color(st().toggleIcon));
     }
+
+public:
+    [[nodiscard]] bool isCrossed() const { return isChecked() != crossedWhileHidden; }
+    bool crossedWhileHidden = false;
 };
 
 class KeyboardIcon : public QWidget
@@ -127,18 +132,20 @@ DesktopTextField::DesktopTextField(const QString &hint, bool password, KeyboardK
         m_toggle->setToolTip(widget_texts::showPassword());
         row->addWidget(m_toggle);
         connect(m_toggle, &QAbstractButton::toggled, this, &DesktopTextField::toggleShown);
+        connect(m_edit, &QLineEdit::textChanged, this, &DesktopTextField::applyEchoFont);
         // textEdited fires for the user's changes only, so text set by code leaves the warning as it was.
         connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) { updateHangul(text + m_preedit); });
 
-        m_warning = new QWidget(this);
-        auto *line = new QHBoxLayout(m_warning);
+        auto *warning = new QWidget;
+        auto *line = new QHBoxLayout(warning);
         line->setContentsMargins(st().warningIndent, st().warningTop, 0, 0);
         line->setSpacing(st().warningGap);
-        line->addWidget(new KeyboardIcon(m_warning), 0, Qt::AlignTop);
-        auto *label = new ThemedLabel(widget_texts::hangulWarning(), st().warningText, m_warning);
+        line->addWidget(new KeyboardIcon(warning), 0, Qt::AlignTop);
+        auto *label = new ThemedLabel(widget_texts::hangulWarning(), st().warningText, warning);
         label->setWordWrap(true);
         line->addWidget(label, 1);
-        m_warning->hide();
+        // It grows in rather than pushing the button below down in one jump while the user types.
+        m_warning = new RevealBox(warning, this);
     }
     applyInputHints();
 
@@ -162,6 +169,19 @@ void DesktopTextField::setText(const QString &text)
 void DesktopTextField::setSubmitAction(SubmitAction submit)
 {
     m_submit = std::move(submit);
+}
+
+void DesktopTextField::setEyeCrossedWhileHidden(bool crossedWhileHidden)
+{
+    if (auto *eye = static_cast<EyeButton *>(m_toggle)) {
+        eye->crossedWhileHidden = crossedWhileHidden;
+        eye->update();
+    }
+}
+
+bool DesktopTextField::isEyeCrossed() const
+{
+    return m_toggle && static_cast<const EyeButton *>(m_toggle)->isCrossed();
 }
 
 QAbstractButton *DesktopTextField::visibilityToggle() const
@@ -189,6 +209,17 @@ void DesktopTextField::toggleShown()
     m_edit->setEchoMode(m_shown ? QLineEdit::Normal : QLineEdit::Password);
     applyInputHints();
     m_toggle->setToolTip(m_shown ? widget_texts::hidePassword() : widget_texts::showPassword());
+    applyEchoFont();
+}
+
+void DesktopTextField::applyEchoFont()
+{
+    // The hint keeps the text's size: only bullets standing in for typed text are drawn larger.
+    QFont font = st().text.font();
+    if (m_password && !m_shown && !m_edit->text().isEmpty())
+        font.setPixelSize(theme::textField::BulletPixelSize);
+    if (m_edit->font() != font)
+        m_edit->setFont(font);
 }
 
 void DesktopTextField::submit()
@@ -198,7 +229,22 @@ void DesktopTextField::submit()
     if (const SubmitAction action = m_submit)
         action(m_edit->text());
     if (self && m_inputAction == InputAction::Next)
-        focusNextChild();
+        focusFollowingField();
+}
+
+void DesktopTextField::focusFollowingField()
+{
+    // The next control Tab would reach, found in the focus chain itself: focusNextChild() does not find it when
+    // the form stands on a design canvas (its fields live in an embedded page).
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() ||
+            !w->isEnabled())
+            continue;
+        if (w->window() != window())
+            break;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void DesktopTextField::updateHangul(const QString &typed)
@@ -207,7 +253,7 @@ void DesktopTextField::updateHangul(const QString &typed)
     if (found == m_hangul)
         return;
     m_hangul = found;
-    m_warning->setVisible(found);
+    m_warning->setRevealed(found);
     update();
 }
 

@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class RevealBox;
 
 // The app's single-line text field: a rounded 56 px box with a hint, and for passwords a hidden-text mode with an
 // eye button and a warning line that stands under the field while Hangul is being typed (the Korean input mode is
@@ -36,6 +37,10 @@ public:
     /// Whether a password is shown in clear; always false for other fields.
     [[nodiscard]] bool isTextShown() const { return m_shown; }
     [[nodiscard]] bool hasHangulWarning() const { return m_hangul; }
+    /// Which eye the button shows: by default the crossed eye while the password is shown (pressing it hides the
+    /// text); the sign-up and reset forms show the crossed eye while the text is hidden (it says what is now).
+    void setEyeCrossedWhileHidden(bool crossedWhileHidden);
+    [[nodiscard]] bool isEyeCrossed() const;
     /// The eye button of a password field; null for other fields.
     [[nodiscard]] QAbstractButton *visibilityToggle() const;
 
@@ -47,7 +52,9 @@ protected:
 private:
     void applyInputHints();
     void toggleShown();
+    void applyEchoFont();
     void submit();
+    void focusFollowingField();
     void updateHangul(const QString &typed);
 
     bool m_password;
@@ -60,5 +67,5 @@ private:
     QWidget *m_box = nullptr;
     QLineEdit *m_edit = nullptr;
     QAbstractButton *m_toggle = nullptr;
-    QWidget *m_warning = nullptr;
+    RevealBox *m_warning = nullptr;
 };

@@ -45,6 +45,9 @@ QWidget *DialogCard::addButton(const QString &label, ButtonKind kind, bool answe
     auto *button = new DesktopButton(buttonStyle(kind), label, [this, answer]() { OverlayHost::finish(this, answer); },
                                      this);
     m_buttonRow->addWidget(button);
+    // The first button is the one Enter presses: the safe choice ("확인", "나중에") comes first.
+    if (m_buttons.isEmpty())
+        OverlayHost::setDefaultFocus(this, button);
     m_buttons << button;
     return button;
 }

@@ -17,7 +17,8 @@ public:
 
     DialogCard(const QString &title, const QString &text, QWidget *parent = nullptr);
 
-    /// Adds a button that closes the dialog with answer.
+    /// Adds a button that closes the dialog with answer. The first one added has the focus when the dialog opens,
+    /// so Enter presses it.
     QWidget *addButton(const QString &label, ButtonKind kind, bool answer);
 
     [[nodiscard]] QLabel *titleLabel() const { return m_title; }

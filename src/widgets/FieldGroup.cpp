@@ -1,6 +1,7 @@
 #include "widgets/FieldGroup.h"
 
 #include "theme/WidgetStyle.h"
+#include "widgets/RevealBox.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>
@@ -21,6 +22,16 @@ FieldGroup::FieldGroup(const QString &label, QWidget *field, Line line, QWidget 
         m_line->setFixedHeight(theme::fieldGroup::LineHeight);
         column->addSpacing(theme::fieldGroup::LineGap);
         column->addWidget(m_line);
+    } else if (line == Line::BelowWhenSet) {
+        auto *holder = new QWidget;
+        auto *box = new QVBoxLayout(holder);
+        box->setContentsMargins(0, 0, 0, 0);
+        m_line = new ThemedLabel(QString(), theme::text::FieldLine, holder);
+        m_line->setFixedHeight(theme::fieldGroup::LineHeight);
+        box->addWidget(m_line);
+        column->addSpacing(theme::fieldGroup::LineGap);
+        m_lineBox = new RevealBox(holder, this);
+        column->addWidget(m_lineBox);
     }
 }
 
@@ -40,4 +51,6 @@ void FieldGroup::setLine(const QString &text, theme::Color role)
         return;
     m_line->setText(text);
     m_line->setColor(role);
+    if (m_lineBox)
+        m_lineBox->setRevealed(!text.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class RevealBox;
 class ThemedLabel;
 
 namespace theme {
@@ -15,7 +16,9 @@ class FieldGroup : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Line { None, Below };
+    /// Below: the line keeps its room while empty (a line that always says something, such as the password
+    /// rule). BelowWhenSet: an empty line takes only the small gap, and the line grows in when it gets text.
+    enum class Line { None, Below, BelowWhenSet };
 
     FieldGroup(const QString &label, QWidget *field, Line line, QWidget *parent = nullptr);
 
@@ -30,4 +33,5 @@ private:
     ThemedLabel *m_label;
     QWidget *m_field;
     ThemedLabel *m_line = nullptr;
+    RevealBox *m_lineBox = nullptr;
 };

@@ -6,14 +6,18 @@
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
+#include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ProgressRing.h"
+#include "widgets/RevealBox.h"
 #include "widgets/ThemedLabel.h"
+#include "widgets/ThinScrollBar.h"
 #include "widgets/WidgetTexts.h"
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
@@ -61,6 +65,13 @@ protected:
         QRectF box(0, 0, ad::HeaderIcon, ad::HeaderIcon);
         box.moveCenter(QRectF(rect()).center());
         Icons::paint(p, m_icon, box, theme::color(isEnabled() ? theme::Color::Heading : theme::Color::DisabledLabel));
+        if (hasFocus())
+            focus_ring::paint(p, rect(), ad::HeaderButton / 2.0);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!focus_ring::pressOnEnter(this, event))
+            QAbstractButton::keyPressEvent(event);
     }
 
 private:
@@ -171,6 +182,7 @@ FormDialogFrame::FormDialogFrame(int primaryButtonHeight, QWidget *parent) : Car
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
     m_scroll->viewport()->setAutoFillBackground(false);
     // A click in the body keeps the focus in the field that has it (the wheel and the bar still scroll).
     m_scroll->setFocusPolicy(Qt::NoFocus);
@@ -182,24 +194,28 @@ FormDialogFrame::FormDialogFrame(int primaryButtonHeight, QWidget *parent) : Car
     m_content->setSpacing(0);
     body->addLayout(m_content);
 
-    m_errorBox = new QWidget(m_body);
-    auto *errorRow = new QHBoxLayout(m_errorBox);
+    auto *errorBox = new QWidget;
+    auto *errorRow = new QHBoxLayout(errorBox);
     errorRow->setContentsMargins(0, theme::space::M, 0, 0);
     errorRow->setSpacing(ad::ErrorGap);
-    errorRow->addWidget(new ErrorIcon(m_errorBox), 0, Qt::AlignTop);
-    m_errorText = makeLabel(QString(), theme::text::DialogError, Qt::AlignLeft | Qt::AlignVCenter, m_errorBox);
+    errorRow->addWidget(new ErrorIcon(errorBox), 0, Qt::AlignTop);
+    m_errorText = makeLabel(QString(), theme::text::DialogError, Qt::AlignLeft | Qt::AlignVCenter, errorBox);
     errorRow->addWidget(m_errorText, 1);
-    m_errorBox->hide();
+    // It grows in, so the button under it slides down instead of jumping when a check fails.
+    m_errorBox = new RevealBox(errorBox, m_body);
     body->addWidget(m_errorBox);
 
     body->addSpacing(ad::SectionGap);
     m_primary = new DesktopPrimaryButton(QString(), {}, m_body);
     m_primary->setFixedHeight(primaryButtonHeight);
     m_primary->installEventFilter(this);
-    m_ring = new ProgressRing(ad::ButtonRing, theme::Color::Primary, m_primary);
+    // White on the button's own dark fill, which it keeps while busy.
+    m_ring = new ProgressRing(ad::ButtonRing, theme::Color::OnPrimary, m_primary);
     m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_ring->hide();
     body->addWidget(m_primary);
+    // With no field on screen (a step that only informs), Enter presses the primary button.
+    OverlayHost::setDefaultFocus(this, m_primary);
     m_footer = new QVBoxLayout;
     m_footer->setSpacing(0);
     body->addLayout(m_footer);
@@ -250,7 +266,7 @@ void FormDialogFrame::setError(const std::optional<QString> &message)
 {
     m_error = message;
     m_errorText->setText(message.value_or(QString()));
-    m_errorBox->setVisible(message.has_value());
+    m_errorBox->setRevealed(message.has_value());
 }
 
 void FormDialogFrame::setPrimary(const QString &label, DesktopButtonBase::Action action, bool busy)
@@ -258,6 +274,7 @@ void FormDialogFrame::setPrimary(const QString &label, DesktopButtonBase::Action
     m_primary->setLabel(busy ? QString() : label);
     m_primary->setAccessibleName(label);
     m_primary->setAction(busy ? DesktopButtonBase::Action() : std::move(action));
+    m_primary->setBusyLook(busy);
     m_ring->setVisible(busy);
 }
 

@@ -16,6 +16,7 @@ class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class ProgressRing;
+class RevealBox;
 
 // The card a form dialog (sign-up, password reset) is drawn in: white, at most 420 px wide, a header row that
 // stays put (a back arrow at the left where a step allows it, the close button at the right) and below it the
@@ -87,7 +88,7 @@ private:
     QVBoxLayout *m_footer = nullptr;
     QAbstractButton *m_close = nullptr;
     QAbstractButton *m_back = nullptr;
-    QWidget *m_errorBox = nullptr;
+    RevealBox *m_errorBox = nullptr;
     QLabel *m_errorText = nullptr;
     DesktopPrimaryButton *m_primary = nullptr;
     ProgressRing *m_ring = nullptr;

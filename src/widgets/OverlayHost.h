@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QRect>
 #include <QVariant>
 #include <QWidget>
 
@@ -16,6 +17,12 @@ class OverlayLayer;
 // centres each dialog in window pixels (never scaled with the design canvas). Dialogs stack when nested. A dialog
 // belongs to the widget that opened it and closes, answering nothing, when that widget goes. Answers are typed: a
 // dialog finishes with a value and the one who asked gets it as an optional of that type.
+//
+// A dialog is modal for the keyboard too. Opening it puts the focus on its first field, else on its default
+// button (setDefaultFocus), else on its first control; Tab and Shift+Tab go round inside it; whenever the focus
+// would leave it (the focused control hidden by a step change, a nested dialog closing, anything behind the
+// barrier) it comes back in; Escape closes it where that is allowed; closing it gives the focus back to the control
+// that had it before.
 class OverlayHost : public QWidget
 {
     Q_OBJECT
@@ -30,6 +37,9 @@ public:
     {
         bool closeOnBarrier = true; // a click on the dimmed barrier closes the dialog answering nothing ("no")
         bool closeOnEscape = true;
+        bool dimmed = true;         // false: a transparent barrier (an anchored popup), the screen not dimmed
+        /// Where the content stands in the host's pixels (an anchored popup); unset: centred at its size hint.
+        std::optional<QRect> placement;
     };
 
     /// Shows content until it answers (OverlayHost::finish) or is dismissed (the barrier, Escape, dismiss, the
@@ -59,6 +69,10 @@ public:
     /// Closes the dialog that content (or a widget inside it) belongs to, answering nothing.
     static void dismiss(QWidget *contentOrChild) { close(contentOrChild, QVariant()); }
 
+    /// The control a dialog's content wants the focus on when it has no field to type in (the button Enter
+    /// presses); it stays the content's choice across step changes.
+    static void setDefaultFocus(QWidget *content, QWidget *target);
+
     /// Whether content is shown as a dialog of this host and has not closed yet.
     [[nodiscard]] bool isOpen(const QWidget *content) const;
     [[nodiscard]] int openDialogs() const { return int(m_layers.size()); }
@@ -78,7 +92,11 @@ private:
     static void close(QWidget *contentOrChild, const QVariant &answer);
     void removeLayer(OverlayLayer *layer);
     void fitToPage();
+    [[nodiscard]] OverlayLayer *topLayer() const;
+    [[nodiscard]] bool handlesKeysOf(QObject *receiver) const;
+    void keepFocusInside(QWidget *old, QWidget *now);
 
     QPointer<QWidget> m_page;
     std::vector<OverlayLayer *> m_layers;
+    bool m_refocusing = false;
 };

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "services/AppReleaseService.h"
 #include "widgets/DesktopButtonBase.h"
+#include "widgets/ParagraphText.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 
@@ -237,7 +238,11 @@ void TestAppReleaseGate::forcedScreenNeverGivesWay()
     for (QLabel *l : labels)
         texts << l->text();
     QVERIFY(texts.contains(QStringLiteral("업데이트가 필요합니다")));
-    QVERIFY(texts.contains(QStringLiteral("https://velmora.example/dl")));
+    // The address stands in lines as tall as its style's, so a long one that wraps is never cut at the bottom.
+    const auto *address = f.gate->currentScreen()->findChild<ParagraphText *>();
+    QVERIFY(address);
+    QCOMPARE(address->text(), QStringLiteral("https://velmora.example/dl"));
+    QVERIFY(address->height() >= address->heightForWidth(address->width()));
     auto *download = f.gate->currentScreen()->findChild<DesktopButtonBase *>();
     QVERIFY(download);
     QCOMPARE(download->label(), QStringLiteral("최신 버전 다운로드"));

@@ -323,23 +323,26 @@ void TestEmailAuth::passwordResetTransportFailures_data()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("networkSentence");
     // The function's own message is shown only with a 2xx status.
-    QTest::newRow("status 400 with a message") << QByteArray("status") << 400;
-    QTest::newRow("status 503") << QByteArray("status") << 503;
-    QTest::newRow("HTML error page") << QByteArray("html") << 502;
-    QTest::newRow("cut-off JSON") << QByteArray("malformed_json") << 0;
-    QTest::newRow("connection reset") << QByteArray("reset") << 0;
+    QTest::newRow("status 400 with a message") << QByteArray("status") << 400 << true;
+    QTest::newRow("status 503") << QByteArray("status") << 503 << true;
+    QTest::newRow("HTML error page") << QByteArray("html") << 502 << true;
+    // The function did answer, only not in JSON: a plain failure that the dialog words, no network sentence.
+    QTest::newRow("cut-off JSON with a 2xx status") << QByteArray("malformed_json") << 0 << false;
+    QTest::newRow("connection reset") << QByteArray("reset") << 0 << true;
 }
 
 void TestEmailAuth::passwordResetTransportFailures()
 {
     QFETCH(QByteArray, kind);
     QFETCH(int, status);
+    QFETCH(bool, networkSentence);
     fault("/functions/v1/password-reset-code", kind.constData(), status);
     const auto out = runTask(DesktopAuthService::requestPasswordResetCode(kDemoEmail));
     QVERIFY(out.value);
     QVERIFY(!out.value->success);
-    QCOMPARE(out.value->message.value_or(QString()), kNetworkSentence);
+    QCOMPARE(out.value->message, networkSentence ? std::optional<QString>(kNetworkSentence) : std::nullopt);
 }
 
 QTEST_MAIN(TestEmailAuth)

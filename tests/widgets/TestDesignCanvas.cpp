@@ -1,6 +1,7 @@
 #include "widgets/DesignCanvas.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 class TestDesignCanvas : public QObject
 {
@@ -8,6 +9,7 @@ class TestDesignCanvas : public QObject
 private Q_SLOTS:
     void scalesUniformlyAndCentres_data();
     void scalesUniformlyAndCentres();
+    void windowNeverShrinksBelowLegibleText();
 };
 
 void TestDesignCanvas::scalesUniformlyAndCentres_data()
@@ -36,6 +38,25 @@ void TestDesignCanvas::scalesUniformlyAndCentres()
     QVERIFY2(std::abs(got.x() - canvas.x()) <= 1.5 && std::abs(got.y() - canvas.y()) <= 1.5 &&
                  std::abs(got.width() - canvas.width()) <= 1.5 && std::abs(got.height() - canvas.height()) <= 1.5,
              qPrintable(QStringLiteral("got %1,%2 %3x%4").arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
+}
+
+void TestDesignCanvas::windowNeverShrinksBelowLegibleText()
+{
+    // The window as the app builds it: the canvas in a layout. At 460 x 420 the login's 16 px text used to be
+    // drawn about 5 px high.
+    QWidget window;
+    auto *box = new QVBoxLayout(&window);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *view = new DesignCanvas(new QWidget);
+    box->addWidget(view);
+    window.show();
+    window.resize(460, 420);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QVERIFY2(window.width() >= 1015 && window.height() >= 623,
+             qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+    QVERIFY(view->scaleFactor() >= 0.7 - 1e-9);
+    QVERIFY(16 * view->scaleFactor() >= 11);
 }
 
 QTEST_MAIN(TestDesignCanvas)

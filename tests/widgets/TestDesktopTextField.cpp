@@ -250,7 +250,10 @@ void TestDesktopTextField::eyeTogglesShownAndKeepsText()
     QVERIFY(!field->isTextShown());
     QCOMPARE(eye->toolTip(), QStringLiteral("비밀번호 보기"));
     QCOMPARE(field->lineEdit()->displayText(), QString(6, QChar(0x2022)));
+    // The bullets are drawn larger than typed text (at its size they read as specks); shown text is not.
+    QCOMPARE(field->lineEdit()->font().pixelSize(), theme::textField::BulletPixelSize);
     const QImage openEye = eye->grab().toImage();
+    QVERIFY(!field->isEyeCrossed());
 
     QTest::mouseClick(eye, Qt::LeftButton);
     QVERIFY(field->isTextShown());
@@ -258,6 +261,12 @@ void TestDesktopTextField::eyeTogglesShownAndKeepsText()
     QCOMPARE(field->lineEdit()->displayText(), QStringLiteral("pw1234"));
     QCOMPARE(field->text(), QStringLiteral("pw1234"));
     QVERIFY(eye->grab().toImage() != openEye);   // the crossed eye
+    QVERIFY(field->isEyeCrossed());
+    QCOMPARE(field->lineEdit()->font().pixelSize(), theme::style::TextField.text.pixelSize);
+    // The sign-up and reset forms show the reverse: the crossed eye while the text is hidden.
+    field->setEyeCrossedWhileHidden(true);
+    QVERIFY(!field->isEyeCrossed());
+    field->setEyeCrossedWhileHidden(false);
     QVERIFY(!field->lineEdit()->inputMethodHints().testFlag(Qt::ImhHiddenText));
     QVERIFY(field->lineEdit()->hasFocus());   // the user keeps typing where they were
 

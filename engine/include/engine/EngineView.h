@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <vector>
@@ -11,7 +12,9 @@
 namespace engine {
 
 // The surface the app builds into. It holds the app's root widget and tells when a frame has been drawn: while
-// its window is hidden a frame is rendered off screen, so the host can wait for the first frame before showing.
+// its window is hidden a frame is rendered off screen, so the host can wait for the first frame before showing;
+// once shown, a frame counts when it has been painted and handed to the window system, which the view forces
+// itself, so a request is answered even when the root widget covers the whole view or nothing else repaints.
 class VELMORA_ENGINE_EXPORT EngineView : public QWidget
 {
     Q_OBJECT
@@ -21,7 +24,8 @@ public:
     void setRootWidget(QWidget *root);
     [[nodiscard]] QWidget *rootWidget() const { return m_root; }
 
-    /// Runs callback once, after the next frame has been drawn.
+    /// Runs callback once, after the next frame has been drawn (a shown window that is not exposed, such as one
+    /// still being mapped, draws its next frame when it is).
     void runAfterNextFrame(std::function<void()> callback);
     /// Asks for a frame even when nothing changed.
     void forceRedraw();
@@ -32,17 +36,18 @@ Q_SIGNALS:
     void frameDrawn();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void scheduleFrame();
     void produceFrame();
     void frameDone();
+    void waitForExpose(QWindow *window);
 
     QPointer<QWidget> m_root;
     std::vector<std::function<void()>> m_afterFrame;
     bool m_frameScheduled = false;
-    bool m_waitingForPaint = false;
+    QPointer<QWindow> m_exposeWatched;
     int m_framesDrawn = 0;
 };
 

@@ -17,6 +17,8 @@ public:
 
     [[nodiscard]] const QString &code() const { return m_code; }
     [[nodiscard]] const QString &message() const { return m_message; }
+    /// The host has no handler for the call at all (it answered "not implemented"), rather than refusing it.
+    [[nodiscard]] bool isNotImplemented() const { return m_code == QLatin1String("not_implemented"); }
     [[nodiscard]] const char *what() const noexcept override { return m_what.c_str(); }
 
 private:

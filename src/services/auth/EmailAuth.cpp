@@ -141,12 +141,19 @@ QCoro::Task<PasswordResetResult> EmailAuth::confirmPasswordReset(QString email, 
 
 QCoro::Task<PasswordResetResult> EmailAuth::invokePasswordReset(json::Json body)
 {
+    bool malformed = false;
     try {
         const json::Json answer = co_await SharedBackendClient::get().invokeFunction(u("password-reset-code"), body);
         const json::Json object = json::object(answer);
         co_return PasswordResetResult{json::flagAt(object, "success"), json::optionalTextAt(object, "message")};
+    } catch (const BackendError &e) {
+        // The function answered, only not in JSON: a plain failure (the dialog words it), not a network trouble.
+        if (e.kind() == BackendError::Kind::Malformed)
+            malformed = true;
     } catch (...) {
         // An outcome, never a throw: a call that did not come back reads as the network sentence below.
     }
+    if (malformed)
+        co_return PasswordResetResult{false, std::nullopt};
     co_return PasswordResetResult{false, u(kResetNetworkFailed)};
 }

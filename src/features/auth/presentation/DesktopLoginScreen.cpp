@@ -1,6 +1,7 @@
 #include "features/auth/presentation/DesktopLoginScreen.h"
 
 #include "core/Clock.h"
+#include "core/HostChannelError.h"
 #include "core/Utf8.h"
 #include "core/async/WithinLimit.h"
 #include "features/auth/presentation/AuthTexts.h"
@@ -63,6 +64,19 @@ ErrorWording emailSignInWording()
             .unreachable = u(kNoConnection),
             .otherwise = u(kNoConnection),
             .reword = &localizeAuthError};
+}
+
+// A host without a browser sign-in at all answers "not implemented": the sign-in window could not be opened, which
+// is no failure of a sign-in that ran.
+bool isHostWithoutBrowserSignIn(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const HostChannelError &e) {
+        return e.isNotImplemented();
+    } catch (...) {
+    }
+    return false;
 }
 
 ErrorWording browserSignInWording()
@@ -143,6 +157,9 @@ DesktopLoginScreen::~DesktopLoginScreen() = default;
 
 void DesktopLoginScreen::start()
 {
+    // Ready to type the address; a dialog opened meanwhile keeps the focus (and gives it back here when it closes).
+    m_canvas->setFocus(Qt::OtherFocusReason);
+    m_form->emailField()->setFocus(Qt::OtherFocusReason);
     m_tasks.start(attachOAuthCallbackHandler());
     m_tasks.start(attemptAutoLogin());
 }
@@ -343,7 +360,10 @@ QCoro::Task<> DesktopLoginScreen::startOAuthLogin(QString provider, std::functio
         }
     } catch (...) {
         // Worded for the user, or kept silent when the user cancelled.
-        message = UserMessage::sentence(std::current_exception(), browserSignInWording());
+        if (isHostWithoutBrowserSignIn(std::current_exception()))
+            message = u(kBrowserNotOpened);
+        else
+            message = UserMessage::sentence(std::current_exception(), browserSignInWording());
     }
     if (!self || !self->isCurrent(attempt))
         co_return;

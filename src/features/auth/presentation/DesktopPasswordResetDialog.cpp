@@ -253,12 +253,14 @@ DesktopPasswordResetDialog::DesktopPasswordResetDialog(const QString &initialEma
     m_newPasswordField = new DesktopTextField(auth_texts::newPasswordHint(), true, DesktopTextField::KeyboardKind::Text,
                                               DesktopTextField::InputAction::Next, {}, m_pages[2]);
     addLeadingIcon(m_newPasswordField, Icons::Icon::Lock);
+    m_newPasswordField->setEyeCrossedWhileHidden(true);
     column->addWidget(m_newPasswordField);
     column->addSpacing(ad::FieldGap);
     m_confirmField = new DesktopTextField(auth_texts::passwordConfirm(), true, DesktopTextField::KeyboardKind::Text,
                                           DesktopTextField::InputAction::Done,
                                           [this](const QString &) { submitNewPassword(); }, m_pages[2]);
     addLeadingIcon(m_confirmField, Icons::Icon::Lock);
+    m_confirmField->setEyeCrossedWhileHidden(true);
     column->addWidget(m_confirmField);
     column->addSpacing(theme::space::L);
     const QString ruleLabels[3] = {auth_texts::ruleLength(), auth_texts::ruleDigit(), auth_texts::ruleSpecial()};

@@ -9,12 +9,16 @@
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/FieldGroup.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/ParagraphText.h"
 #include "widgets/ThemedLabel.h"
+#include "widgets/ThinScrollBar.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -66,6 +70,13 @@ protected:
         const int baseline = fm.ascent();
         p.drawText(QPoint(left, baseline), text());
         p.fillRect(QRect(left, baseline + fm.underlinePos(), width, 1), color);
+        if (hasFocus())
+            focus_ring::paint(p, rect(), theme::space::Xs);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!focus_ring::pressOnEnter(this, event))
+            QAbstractButton::keyPressEvent(event);
     }
 };
 
@@ -125,6 +136,8 @@ protected:
         x += fm.horizontalAdvance(tag());
         p.setPen(theme::color(theme::text::AgreementLabel.color));
         p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
+        if (hasFocus())
+            focus_ring::paint(p, rect(), ad::TickRadius);
     }
 
 private:
@@ -207,10 +220,10 @@ public:
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
         scroll->viewport()->setAutoFillBackground(false);
-        m_text = new ThemedLabel(text, theme::text::LegalBody);
-        m_text->setWordWrap(true);
-        m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // The text keeps the style's line height: at the font's own leading the long paragraph reads as a block.
+        m_text = new ParagraphText(text, theme::text::LegalBody);
         scroll->setWidget(m_text);
         m_text->setAutoFillBackground(false);
         // As tall as the text, up to LegalTextHeight; a longer text scrolls.
@@ -220,6 +233,7 @@ public:
         auto *ok = new DesktopPrimaryButton(auth_texts::ok(), [this]() { OverlayHost::finish(this, true); }, this);
         ok->setFixedHeight(ad::SignupButtonHeight);
         column->addWidget(ok);
+        OverlayHost::setDefaultFocus(this, ok);
     }
 
     [[nodiscard]] QSize sizeHint() const override
@@ -228,7 +242,7 @@ public:
     }
 
 private:
-    QLabel *m_text = nullptr;
+    ParagraphText *m_text = nullptr;
 };
 
 QRegularExpression anchored(const QString &pattern)
@@ -278,13 +292,15 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     m_emailField = new DesktopTextField(auth_texts::emailExample(), false,
                                         DesktopTextField::KeyboardKind::Email, DesktopTextField::InputAction::None, {});
     addLeadingIcon(m_emailField, Icons::Icon::Mail);
-    m_emailGroup = new FieldGroup(auth_texts::emailAddress(), m_emailField, FieldGroup::Line::Below, m_formPage);
+    // Silent until an address is well formed: the empty line takes only the small gap.
+    m_emailGroup = new FieldGroup(auth_texts::emailAddress(), m_emailField, FieldGroup::Line::BelowWhenSet, m_formPage);
     form->addWidget(m_emailGroup);
     form->addSpacing(ad::FieldGap);
 
     m_passwordField = new DesktopTextField(auth_texts::passwordHint(), true, DesktopTextField::KeyboardKind::Text,
                                            DesktopTextField::InputAction::None, {});
     addLeadingIcon(m_passwordField, Icons::Icon::Lock);
+    m_passwordField->setEyeCrossedWhileHidden(true);
     m_passwordGroup = new FieldGroup(auth_texts::passwordHint(), m_passwordField, FieldGroup::Line::Below, m_formPage);
     form->addWidget(m_passwordGroup);
     form->addSpacing(ad::FieldGap);
@@ -292,6 +308,7 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     m_confirmField = new DesktopTextField(auth_texts::passwordAgainHint(), true, DesktopTextField::KeyboardKind::Text,
                                           DesktopTextField::InputAction::Done, [this](const QString &) { submit(); });
     addLeadingIcon(m_confirmField, Icons::Icon::Lock);
+    m_confirmField->setEyeCrossedWhileHidden(true);
     form->addWidget(new FieldGroup(auth_texts::passwordConfirm(), m_confirmField, FieldGroup::Line::None, m_formPage));
     form->addSpacing(ad::SectionGap);
 
@@ -309,6 +326,11 @@ DesktopSignupDialog::DesktopSignupDialog(const QString &initialEmail, QWidget *p
     m_links[1] = static_cast<AgreementRow *>(m_rows[1])->addLink();
     connect(m_links[1], &QAbstractButton::clicked, this,
             [this]() { showLegal(auth_texts::privacyTitle(), auth_texts::privacyText()); });
+    // Tab goes row by row, each row's "보기" right after it (they were made after the three rows).
+    setTabOrder(m_rows[0], m_links[0]);
+    setTabOrder(m_links[0], m_rows[1]);
+    setTabOrder(m_rows[1], m_links[1]);
+    setTabOrder(m_links[1], m_rows[2]);
     form->addWidget(agreements);
     contentLayout()->addWidget(m_formPage);
 

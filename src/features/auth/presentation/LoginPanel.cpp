@@ -8,6 +8,7 @@
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
+#include "widgets/ParagraphText.h"
 #include "widgets/GoogleMark.h"
 #include "widgets/ThemedLabel.h"
 
@@ -23,54 +24,6 @@ QLabel *textLabel(const QString &text, const theme::TextStyle &style, QWidget *p
 {
     return new ThemedLabel(text, style, parent);
 }
-
-// Plain text wrapped to a fixed width with the style's line height, which a label does not keep.
-class WrappedText : public QWidget
-{
-public:
-    WrappedText(QString text, const theme::TextStyle &style, int width, QWidget *parent)
-        : QWidget(parent), m_text(std::move(text)), m_style(style)
-    {
-        setAccessibleName(m_text);
-        setFixedWidth(width);
-        setFixedHeight(int(lines().size()) * m_style.lineHeightPx());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // each wrapped line in a band of the style's line height, the text centred in its band
-        QPainter p(this);
-        p.setFont(m_style.font());
-        p.setPen(theme::color(m_style.color));
-        const int band = m_style.lineHeightPx();
-        int top = 0;
-        for (const QString &line : lines()) {
-            p.drawText(QRect(0, top, width(), band), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
-            top += band;
-        }
-    }
-
-private:
-    [[nodiscard]] QStringList lines() const
-    {
-        QTextLayout layout(m_text, m_style.font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QStringList out;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width());
-            out << m_text.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-        return out;
-    }
-
-    QString m_text;
-    const theme::TextStyle &m_style;
-};
 
 } // namespace
 
@@ -93,8 +46,9 @@ LoginPanel::LoginPanel(QWidget *parent) : QWidget(parent)
     column->addWidget(m_heading, 0, Qt::AlignLeft);
     column->addSpacing(login::HeadingToLead);
 
-    m_lead = new WrappedText(auth_texts::loginLead(),
-                             theme::text::BodyMedium, login::FormWidth, this);
+    auto *lead = new ParagraphText(auth_texts::loginLead(), theme::text::BodyMedium, this);
+    lead->setFixedSize(login::FormWidth, lead->heightForWidth(login::FormWidth));
+    m_lead = lead;
     column->addWidget(m_lead, 0, Qt::AlignLeft);
     column->addSpacing(login::LeadToFields);
 

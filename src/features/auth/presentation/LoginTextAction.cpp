@@ -1,7 +1,9 @@
 #include "features/auth/presentation/LoginTextAction.h"
 
 #include "theme/LoginStyle.h"
+#include "widgets/FocusRing.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 LoginTextAction::LoginTextAction(const QString &label, QWidget *parent) : QAbstractButton(parent)
@@ -53,4 +55,12 @@ void LoginTextAction::paintEvent(QPaintEvent *)
                                                                    : theme::text::LabelMedium.color;
     p.setPen(theme::color(color));
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (hasFocus())
+        focus_ring::paint(p, rect(), theme::space::Xs);
+}
+
+void LoginTextAction::keyPressEvent(QKeyEvent *event)
+{
+    if (!focus_ring::pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }

@@ -103,7 +103,7 @@ QImage TestDesktopLoginScreenLook::shoot(const QSize &size, LoginWindow **kept)
 void TestDesktopLoginScreenLook::canvasScalesWithTheWindow_data()
 {
     QTest::addColumn<QSize>("window");
-    QTest::newRow("half the design size") << QSize(725, 445);
+    QTest::newRow("three quarters of the design size") << QSize(1088, 668);
     QTest::newRow("wide window, bars beside") << QSize(1600, 700);
 }
 

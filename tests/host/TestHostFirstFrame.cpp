@@ -1,0 +1,44 @@
+#include "HostWindow.h"
+#include "engine/Engine.h"
+#include "engine/EngineView.h"
+
+#include <QTest>
+
+namespace {
+engine::EngineProject realProject()
+{
+    return {qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/data"), {}};
+}
+} // namespace
+
+// The real host window with the real app in it, once it is on screen: the app's after-the-next-frame requests
+// (the release gate's notice, the reset dialog's first code box) are answered, each once. Run under the offscreen
+// platform and again on an X server.
+class TestHostFirstFrame : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void requestsOnTheShownWindowAreAnswered();
+};
+
+void TestHostFirstFrame::requestsOnTheShownWindowAreAnswered()
+{
+    host::HostWindow window(realProject());
+    QVERIFY2(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)),
+             qPrintable(window.errorString()));
+    QTRY_VERIFY(window.isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    engine::EngineView *view = window.viewController()->view();
+    // The app's root covers the whole view and the screen is idle: nothing repaints by itself.
+    QTest::qWait(100);
+    for (int round = 0; round < 3; ++round) {
+        int runs = 0;
+        view->runAfterNextFrame([&runs]() { ++runs; });
+        QTRY_COMPARE(runs, 1);
+        QTest::qWait(30);
+        QCOMPARE(runs, 1);
+    }
+}
+
+QTEST_MAIN(TestHostFirstFrame)
+#include "TestHostFirstFrame.moc"

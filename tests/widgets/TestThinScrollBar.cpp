@@ -1,0 +1,82 @@
+#include "theme/Tokens.h"
+#include "widgets/ThinScrollBar.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// The bar on a white card, as in the sign-up dialog: a range ten pages long.
+struct Rig
+{
+    Rig()
+    {
+        card.setAutoFillBackground(true);
+        QPalette palette = card.palette();
+        palette.setColor(QPalette::Window, theme::color(theme::Color::SurfaceBg));
+        card.setPalette(palette);
+        card.resize(40, 300);
+        bar = new ThinScrollBar(Qt::Vertical, &card);
+        bar->setGeometry(30, 0, 10, 300);
+        bar->setRange(0, 900);
+        bar->setPageStep(100);
+        card.show();
+    }
+    QWidget card;
+    ThinScrollBar *bar = nullptr;
+};
+
+int lightness(const QColor &c)
+{
+    return c.toHsl().lightness();
+}
+
+} // namespace
+
+class TestThinScrollBar : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void thumbIsLightAndThinOnTheCard();
+    void whatIsPaintedIsWhatAClickHits();
+};
+
+void TestThinScrollBar::thumbIsLightAndThinOnTheCard()
+{
+    Rig rig;
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.card));
+    QCOMPARE(rig.bar->width(), rig.bar->sizeHint().width());
+    const QRect thumb = rig.bar->thumbRect();
+    QCOMPARE(thumb.top(), 0);
+    QCOMPARE(thumb.height(), 32);  // a tenth of the bar is below the shortest thumb
+    const QImage shot = rig.card.grab().toImage();
+    const QColor onThumb = shot.pixelColor(35, thumb.center().y());
+    const QColor track = shot.pixelColor(35, 200);
+    // The platform bar took the palette's near-black button colour, with a thumb one could not see.
+    QCOMPARE(track, theme::color(theme::Color::SurfaceBg));
+    QVERIFY2(lightness(onThumb) > 150 && onThumb != track, qPrintable(onThumb.name()));
+    // No track and no arrows beside the thumb: the bar's edge stays the card's white.
+    QCOMPARE(shot.pixelColor(30, thumb.center().y()), theme::color(theme::Color::SurfaceBg));
+}
+
+void TestThinScrollBar::whatIsPaintedIsWhatAClickHits()
+{
+    Rig rig;
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.card));
+    // A click at the very top is on the thumb, not on an arrow that steps a line.
+    QTest::mouseClick(rig.bar, Qt::LeftButton, {}, QPoint(5, 2));
+    QCOMPARE(rig.bar->value(), 0);
+    // Below the thumb: one page.
+    QTest::mouseClick(rig.bar, Qt::LeftButton, {}, QPoint(5, 200));
+    QCOMPARE(rig.bar->value(), 100);
+    const QRect thumb = rig.bar->thumbRect();
+    QCOMPARE(thumb.top(), qRound((300 - 32) * 100 / 900.0));
+    // Dragging the painted thumb to the bottom scrolls to the end.
+    QTest::mousePress(rig.bar, Qt::LeftButton, {}, thumb.center());
+    QTest::mouseMove(rig.bar, QPoint(5, 299));
+    QTest::mouseRelease(rig.bar, Qt::LeftButton, {}, QPoint(5, 299));
+    QCOMPARE(rig.bar->value(), 900);
+}
+
+QTEST_MAIN(TestThinScrollBar)
+#include "TestThinScrollBar.moc"
