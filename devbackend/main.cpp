@@ -1,10 +1,11 @@
 // velmora-devbackend: the loopback emulator of the hosted backend. The first line on standard output is its base
-// address; every later line is something the real services would have sent by e-mail (see README.md).
+// address; with --rest-api-tls the second is "REST_API_BASE " and the REST API's https address; every later line
+// is something the real services would have sent by e-mail (see README.md).
 
 #include "server/DevBackend.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -21,7 +22,11 @@ void printLine(const QString &line)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The REST API renders report PDFs and preview images, which need the GUI font database; no window is ever
+    // shown, so the headless platform serves unless the caller chose another.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-devbackend"));
 
     QCommandLineParser parser;
@@ -38,13 +43,24 @@ int main(int argc, char *argv[])
                                         QStringLiteral("file"));
     const QCommandLineOption keyOption(QStringLiteral("tls-key"), QStringLiteral("PEM private key for https."),
                                        QStringLiteral("file"));
-    parser.addOptions({portOption, dataOption, seedOption, certOption, keyOption});
+    const QCommandLineOption restTlsOption(
+        QStringLiteral("rest-api-tls"),
+        QStringLiteral("Also serve the maker REST API over https, with server.pem and server.key of this folder "
+                       "(scripts/dev-tls)."),
+        QStringLiteral("dir"));
+    const QCommandLineOption restPortOption(QStringLiteral("rest-api-port"),
+                                            QStringLiteral("Port of that https listener (0: a free one)."),
+                                            QStringLiteral("port"),
+                                            QString::number(devbackend::DevBackendOptions::kDefaultRestApiTlsPort));
+    parser.addOptions({portOption, dataOption, seedOption, certOption, keyOption, restTlsOption, restPortOption});
     parser.process(app);
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
-    if (!portOk || port > 65535) {
-        std::fprintf(stderr, "velmora-devbackend: --port needs a number from 0 to 65535\n");
+    bool restPortOk = false;
+    const uint restPort = parser.value(restPortOption).toUInt(&restPortOk);
+    if (!portOk || port > 65535 || !restPortOk || restPort > 65535) {
+        std::fprintf(stderr, "velmora-devbackend: --port and --rest-api-port need a number from 0 to 65535\n");
         return 2;
     }
     devbackend::DevBackendOptions options;
@@ -53,6 +69,8 @@ int main(int argc, char *argv[])
     options.seedPath = parser.value(seedOption);
     options.tlsCertificate = parser.value(certOption);
     options.tlsKey = parser.value(keyOption);
+    options.restApiTlsDir = parser.value(restTlsOption);
+    options.restApiTlsPort = quint16(restPort);
 
     devbackend::DevBackend backend(options);
     QString error;
@@ -61,6 +79,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     printLine(backend.baseUrl());
+    if (!backend.restApiTlsBaseUrl().isEmpty())
+        printLine(QStringLiteral("REST_API_BASE ") + backend.restApiTlsBaseUrl());
     QObject::connect(&backend, &devbackend::DevBackend::linePrinted, &app, printLine);
     return app.exec();
 }

@@ -15,6 +15,7 @@
 #include "services/StorageApi.h"
 
 #include <QAbstractHttpServer>
+#include <QDir>
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QPointer>
@@ -108,6 +109,28 @@ protected:
     }
 };
 
+// A certificate (its first one) and its key, RSA or EC, both PEM.
+bool loadTls(const QString &certificatePath, const QString &keyPath, QSslCertificate *certificate, QSslKey *key,
+             QString *error)
+{
+    const auto certificates = QSslCertificate::fromPath(certificatePath);
+    QFile keyFile(keyPath);
+    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the TLS certificate or key");
+        return false;
+    }
+    const QByteArray keyBytes = keyFile.readAll();
+    *key = QSslKey(keyBytes, QSsl::Rsa);
+    if (key->isNull())
+        *key = QSslKey(keyBytes, QSsl::Ec);
+    if (key->isNull()) {
+        *error = QStringLiteral("the TLS key is neither an RSA nor an EC key in PEM form");
+        return false;
+    }
+    *certificate = certificates.front();
+    return true;
+}
+
 } // namespace
 
 class DevBackend::Impl
@@ -124,6 +147,7 @@ public:
     std::optional<HttpResponse> checkKey(const HttpRequest &request) const;
     HttpResponse route(const HttpRequest &request);
     bool acceptRequest(const QHttpServerRequest &request, QTcpSocket *socket);
+    bool startRestApiListener(QString *error);
     void answer(const QPointer<QTcpSocket> &socket, const HttpRequest &request, const HttpResponse &response);
 
     DevBackend *q;
@@ -140,7 +164,9 @@ public:
     DevControl control;
     MakerApi makerApi;
     HttpListener listener;
+    HttpListener restApiListener;
     QString baseUrl;
+    QString restApiTlsBaseUrl;
     quint16 port = 0;
     HttpResponse pendingRefusal;
 };
@@ -272,10 +298,13 @@ DevBackend::DevBackend(DevBackendOptions options, QObject *parent)
         d->pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));
     };
     d->pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));
-    connect(&d->listener, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-        while (d->listener.hasPendingWebSocketConnections())
-            d->realtime.adopt(d->listener.nextPendingWebSocketConnection());
-    });
+    d->restApiListener.onRequest = d->listener.onRequest;
+    d->restApiListener.onMissing = d->listener.onMissing;
+    for (HttpListener *listener : {&d->listener, &d->restApiListener})
+        connect(listener, &QAbstractHttpServer::newWebSocketConnection, this, [this, listener] {
+            while (listener->hasPendingWebSocketConnections())
+                d->realtime.adopt(listener->nextPendingWebSocketConnection());
+        });
 }
 
 DevBackend::~DevBackend() = default;
@@ -304,21 +333,11 @@ bool DevBackend::start(QString *error)
 
     const bool tls = !d->options.tlsCertificate.isEmpty() || !d->options.tlsKey.isEmpty();
     if (tls) {
-        const auto certificates = QSslCertificate::fromPath(d->options.tlsCertificate);
-        QFile keyFile(d->options.tlsKey);
-        if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read the TLS certificate or key");
+        QSslCertificate certificate;
+        QSslKey key;
+        if (!loadTls(d->options.tlsCertificate, d->options.tlsKey, &certificate, &key, error))
             return false;
-        }
-        const QByteArray keyBytes = keyFile.readAll();
-        QSslKey key(keyBytes, QSsl::Rsa);
-        if (key.isNull())
-            key = QSslKey(keyBytes, QSsl::Ec);
-        if (key.isNull()) {
-            *error = QStringLiteral("the TLS key is neither an RSA nor an EC key in PEM form");
-            return false;
-        }
-        d->listener.sslSetup(certificates.front(), key);
+        d->listener.sslSetup(certificate, key);
     }
     d->port = d->listener.listen(QHostAddress::LocalHost, d->options.port);
     if (d->port == 0) {
@@ -331,7 +350,34 @@ bool DevBackend::start(QString *error)
     d->rest.setBaseUrl(d->baseUrl);
     d->functions.setBaseUrl(d->baseUrl);
     d->makerApi.setBaseUrl(d->baseUrl);
+    return d->options.restApiTlsDir.isEmpty() || d->startRestApiListener(error);
+}
+
+bool DevBackend::Impl::startRestApiListener(QString *error)
+{
+    // The same gateway as the main listener (knobs and faults included), so a test can steer the REST API the
+    // same way whichever listener the app uses.
+    const QDir dir(options.restApiTlsDir);
+    QSslCertificate certificate;
+    QSslKey key;
+    if (!loadTls(dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key")), &certificate,
+                 &key, error)) {
+        *error += QStringLiteral(" in %1 (scripts/dev-tls makes them)").arg(options.restApiTlsDir);
+        return false;
+    }
+    restApiListener.sslSetup(certificate, key);
+    const quint16 tlsPort = restApiListener.listen(QHostAddress::LocalHost, options.restApiTlsPort);
+    if (tlsPort == 0) {
+        *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options.restApiTlsPort);
+        return false;
+    }
+    restApiTlsBaseUrl = QStringLiteral("https://127.0.0.1:%1/maker-api").arg(tlsPort);
     return true;
+}
+
+QString DevBackend::restApiTlsBaseUrl() const
+{
+    return d->restApiTlsBaseUrl;
 }
 
 QString DevBackend::baseUrl() const

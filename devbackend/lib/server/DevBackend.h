@@ -32,6 +32,8 @@ public:
     /// "http://127.0.0.1:PORT" (https with a certificate), valid after start().
     [[nodiscard]] QString baseUrl() const;
     [[nodiscard]] quint16 port() const;
+    /// "https://127.0.0.1:PORT/maker-api" of the REST API's own https listener; empty without one.
+    [[nodiscard]] QString restApiTlsBaseUrl() const;
 
     State &state();
     Outbox &outbox();

@@ -56,6 +56,8 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
         networkRequest.setRawHeader(name, value);
     // The time limit below is the one that counts; Qt's own transfer time-out would run on wall time.
     networkRequest.setTransferTimeout(0);
+    if (request.tls)
+        networkRequest.setSslConfiguration(*request.tls);
 
     ReplyGuard guard{network->sendCustomRequest(networkRequest, request.method, request.body)};
     auto timedOut = std::make_shared<bool>(false);

@@ -6,9 +6,11 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QUrl>
 
 #include <chrono>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -27,6 +29,7 @@ public:
         QByteArray body;
         std::chrono::milliseconds timeout = kDefaultTimeout;
         BackendError::Area area = BackendError::Area::Rest;
+        std::optional<QSslConfiguration> tls;  // none: Qt's default verification against the system's CAs
     };
 
     struct Reply
