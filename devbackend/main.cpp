@@ -52,7 +52,23 @@ int main(int argc, char *argv[])
                                             QStringLiteral("Port of that https listener (0: a free one)."),
                                             QStringLiteral("port"),
                                             QString::number(devbackend::DevBackendOptions::kDefaultRestApiTlsPort));
-    parser.addOptions({portOption, dataOption, seedOption, certOption, keyOption, restTlsOption, restPortOption});
+    // The checkout host is the app's setting of the same name (VELMORA_CHECKOUT_HOST), so the addresses the
+    // devbackend hands out pass the app's checkout rule.
+    const QString checkoutHost = qEnvironmentVariable("VELMORA_CHECKOUT_HOST", QStringLiteral("localhost"));
+    const QCommandLineOption checkoutHostOption(QStringLiteral("checkout-host"),
+                                                QStringLiteral("Host of the checkout pages (https, default port)."),
+                                                QStringLiteral("host"), checkoutHost);
+    const QCommandLineOption checkoutPortOption(QStringLiteral("checkout-port"),
+                                                QStringLiteral("Port of the checkout pages' TLS listener (0: none)."),
+                                                QStringLiteral("port"), QStringLiteral("443"));
+    const QCommandLineOption checkoutCertOption(QStringLiteral("checkout-tls-cert"),
+                                                QStringLiteral("PEM certificate of the checkout host."),
+                                                QStringLiteral("file"));
+    const QCommandLineOption checkoutKeyOption(QStringLiteral("checkout-tls-key"),
+                                               QStringLiteral("PEM private key of the checkout host."),
+                                               QStringLiteral("file"));
+    parser.addOptions({portOption, dataOption, seedOption, certOption, keyOption, restTlsOption, restPortOption,
+                       checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption});
     parser.process(app);
 
     bool portOk = false;
@@ -71,6 +87,15 @@ int main(int argc, char *argv[])
     options.tlsKey = parser.value(keyOption);
     options.restApiTlsDir = parser.value(restTlsOption);
     options.restApiTlsPort = quint16(restPort);
+    const uint checkoutPort = parser.value(checkoutPortOption).toUInt(&portOk);
+    if (!portOk || checkoutPort > 65535) {
+        std::fprintf(stderr, "velmora-devbackend: --checkout-port needs a number from 0 to 65535\n");
+        return 2;
+    }
+    options.checkoutHost = parser.value(checkoutHostOption);
+    options.checkoutPort = quint16(checkoutPort);
+    options.checkoutCertificate = parser.value(checkoutCertOption);
+    options.checkoutKey = parser.value(checkoutKeyOption);
 
     devbackend::DevBackend backend(options);
     QString error;
@@ -81,6 +106,8 @@ int main(int argc, char *argv[])
     printLine(backend.baseUrl());
     if (!backend.restApiTlsBaseUrl().isEmpty())
         printLine(QStringLiteral("REST_API_BASE ") + backend.restApiTlsBaseUrl());
+    for (const QString &note : backend.startNotes())
+        printLine(note);
     QObject::connect(&backend, &devbackend::DevBackend::linePrinted, &app, printLine);
     return app.exec();
 }

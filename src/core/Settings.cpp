@@ -38,7 +38,9 @@ Settings fromReader(const protocol::SettingsReader &reader)
     const QString hosts = reader.text("trusted_download_hosts", QStringLiteral("velmora.example,www.velmora.example"));
     for (const QString &h : hosts.split(QLatin1Char(','), Qt::SkipEmptyParts))
         s.trustedDownloadHosts << h.trimmed().toLower();
-    s.checkoutHost = reader.text("checkout_host", QStringLiteral("checkout.stripe.com")).toLower();
+    // The devbackend serves its checkout pages on this host (https, default port); a real build sets the
+    // provider's host.
+    s.checkoutHost = reader.text("checkout_host", QStringLiteral("localhost")).toLower();
     s.storeSubscriptionUrl =
         reader.text("store_subscription_url", QStringLiteral("https://play.google.com/store/account/subscriptions"));
     return s;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace devbackend {
 
@@ -70,6 +71,11 @@ void setBilling(State &state, const QString &userId, Json set)
 
 } // namespace
 
+void Memberships::updateUsage(State &state, const QString &userId, Json set)
+{
+    setUsage(state, userId, set.is_object() ? std::move(set) : Json::object());
+}
+
 Json *Memberships::billingRow(State &state, const QString &userId)
 {
     return state.findRow(QLatin1String(kBilling), [&](const Json &row) { return textAt(row, "user_id") == userId; });
@@ -122,7 +128,7 @@ Json Memberships::billingStatus(State &state, const QString &userId)
                            && !flag(b, "has_usage_after_payment") && !flag(b, "cancel_at_period_end");
     const char *label = !active                            ? "맴버쉽 결제"
                         : flag(b, "cancel_at_period_end") ? "맴버쉽 재갱신"
-                        : canRefund                        ? "맴버쉽 환불"
+                        : canRefund                        ? "취소 및 환불"
                                                            : "맴버쉽 해제";
     return Json{{"plan", b.value("plan", Json("none"))},
                 {"status", active ? Json("active") : Json(textAt(b, "status") == QLatin1String("active") ? "expired" : toStd(textAt(b, "status")))},
@@ -193,10 +199,16 @@ void Memberships::endPlan(State &state, const QString &userId, const QString &re
 
 qint64 Memberships::monthlyCredit(State &state, const Json &billing)
 {
-    // Whole days left, so two calls on one day quote the same amount and a confirmation matches its quote.
-    const qint64 ends = msOf(billing.value("current_period_ends_at", Json()));
-    const qint64 daysLeft = std::clamp<qint64>((ends - state.nowMs() + kDayMs - 1) / kDayMs, 0, 30);
-    return -(kMonthlyPrice * daysLeft / 30);
+    // The unused share of the period at the monthly price, to the nearest won: the same sum the billing dialog
+    // shows beside the quote.
+    const qint64 start = msOf(billing.value("current_period_started_at", Json())) / 1000;
+    const qint64 end = msOf(billing.value("current_period_ends_at", Json())) / 1000;
+    const qint64 length = end - start;
+    const qint64 left = end - state.nowMs() / 1000;
+    if (start <= 0 || end <= 0 || length <= 0 || left <= 0)
+        return 0;
+    const qint64 credit = std::llround(double(left) / double(length) * double(kMonthlyPrice));
+    return -std::clamp<qint64>(credit, 0, kMonthlyPrice);
 }
 
 bool Memberships::applyScenario(State &state, const QString &userId, const QString &name)

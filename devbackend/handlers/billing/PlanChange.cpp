@@ -3,6 +3,8 @@
 #include "billing/Memberships.h"
 #include "model/State.h"
 
+#include <QDateTime>
+
 namespace devbackend {
 
 PlanChange::Quote PlanChange::quote(State &state, const QString &userId, const QString &plan)
@@ -38,6 +40,29 @@ PlanChange::Quote PlanChange::quote(State &state, const QString &userId, const Q
                   {"nextBillingAt", upgrade ? Json(toStd(State::isoFromMs(state.nowMs() + 365LL * 86'400'000)))
                                             : billing->value("current_period_ends_at", Json())}};
     return q;
+}
+
+void PlanChange::remember(State &state, const QString &userId, const Quote &quote)
+{
+    if (!quote.refusal.is_null())
+        return;
+    state.update(QLatin1String(Memberships::kBilling), [&](const Json &row) { return textAt(row, "user_id") == userId; },
+                 Json{{"quoted_plan", quote.data.value("newPlan", Json())},
+                      {"quoted_proration_cents", quote.data.value("prorationCents", Json(0))},
+                      {"quoted_until", toStd(State::isoFromMs(state.nowMs() + kQuoteHoldMs))}});
+}
+
+qint64 PlanChange::expectedProration(State &state, const QString &userId, const Quote &fresh)
+{
+    const qint64 now = state.nowMs();
+    if (const Json *billing = Memberships::billingRow(state, userId)) {
+        const QDateTime until = QDateTime::fromString(textAt(*billing, "quoted_until"), Qt::ISODateWithMs);
+        const Json quoted = billing->value("quoted_proration_cents", Json());
+        if (until.isValid() && until.toMSecsSinceEpoch() > now && quoted.is_number_integer()
+            && billing->value("quoted_plan", Json()) == fresh.data.value("newPlan", Json()))
+            return quoted.get<qint64>();
+    }
+    return fresh.data.value("prorationCents", Json(0)).get<qint64>();
 }
 
 } // namespace devbackend

@@ -36,6 +36,7 @@ const FunctionRegistry::Registration kCancel{"stripe-cancel", [](HandlerContext 
     }
     ctx.state.update(QLatin1String(Memberships::kBilling), [&](const Json &row) { return textAt(row, "user_id") == user; },
                      Json{{"cancel_at_period_end", true}});
+    Memberships::updateUsage(ctx.state, user, Json::object());
     return answer(true, "cancelled", "현재 결제 기간이 끝나면 맴버쉽이 해제됩니다.");
 }};
 

@@ -1,6 +1,7 @@
 // stripe-checkout "confirm": switches the plan once the caller confirms the quoted proration; a quote that no
 // longer holds is refused with 409, a declined card with 402, and the membership stays as it was.
 
+#include "billing/CheckoutSessions.h"
 #include "billing/Memberships.h"
 #include "billing/PlanChange.h"
 #include "services/FunctionRegistry.h"
@@ -20,9 +21,9 @@ const FunctionRegistry::ActionRegistration kConfirm{"stripe-checkout", "confirm"
     if (!confirmed.is_boolean() || !confirmed.get<bool>())
         return HandlerResult::withStatus(400, Json{{"success", false}, {"message", "변경 동의가 필요합니다."}});
     const Json expected = ctx.params.value("expectedProrationCents", Json());
-    if (!expected.is_number_integer() || expected.get<qint64>() != quote.data.value("prorationCents", Json(0)).get<qint64>())
+    if (!expected.is_number_integer() || expected.get<qint64>() != PlanChange::expectedProration(ctx.state, ctx.userId(), quote))
         return HandlerResult::withStatus(409, Json{{"success", false}, {"message", "결제 금액이 바뀌었습니다. 다시 확인해 주세요."}});
-    if (quote.data.value("cardLast4", Json()) == Json("0002"))
+    if (quote.data.value("cardLast4", Json()) == Json(CheckoutSessions::kDeclinedCard))
         return HandlerResult::withStatus(402, Json{{"success", false},
                                                    {"message", "카드 결제가 거절되었습니다. 월간 맴버쉽은 그대로 유지됩니다."}});
     Memberships::startPlan(ctx.state, ctx.userId(), plan, QStringLiteral("stripe"));

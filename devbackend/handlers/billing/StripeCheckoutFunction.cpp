@@ -1,10 +1,13 @@
 // stripe-checkout without an action: a web checkout session for a new membership, whose page lives on the
-// development checkout host. Someone who already pays is sent to the plan change ("preview") instead. The
-// "preview" and "confirm" actions have their own files.
+// development checkout host (server/CheckoutSite.h). Someone who already pays is sent to the plan change
+// ("preview") instead. The "preview" and "confirm" actions have their own files.
 
+#include "billing/CheckoutSessions.h"
 #include "billing/Memberships.h"
 #include "model/State.h"
+#include "server/CheckoutSite.h"
 #include "services/FunctionRegistry.h"
+#include "services/Outbox.h"
 
 namespace devbackend {
 
@@ -19,12 +22,14 @@ const FunctionRegistry::Registration kCheckout{"stripe-checkout", [](HandlerCont
     const QString user = ctx.userId();
     if (const Json *billing = Memberships::billingRow(ctx.state, user); billing && Memberships::isActive(ctx.state, *billing))
         return HandlerResult::ok(Json{{"success", true}, {"action", "preview"}, {"message", "플랜 변경으로 진행해 주세요."}});
-    const QString id = QStringLiteral("cs_dev_") + State::randomToken(12);
-    const QString url = QLatin1String(Memberships::kCheckoutBase) + id;
-    ctx.state.upsert(QLatin1String(Memberships::kCheckouts),
-                     Json{{"id", toStd(id)}, {"user_id", toStd(user)}, {"plan", toStd(plan)}, {"status", "open"},
-                          {"url", toStd(url)}, {"created_at", toStd(ctx.state.nowIso())}});
-    return HandlerResult::ok(Json{{"success", true}, {"action", "checkout"}, {"url", toStd(url)}, {"message", ""}});
+    const QString id = CheckoutSessions::open(ctx.state, user, plan);
+    if (!CheckoutSite::served()) {
+        const Json *account = ctx.state.findUser(user);
+        ctx.outbox.note(QStringLiteral("CHECKOUT_COMPLETION_LINK %1 %2")
+                            .arg(account ? textAt(*account, "email") : user, CheckoutSite::completionAddress(id)));
+    }
+    return HandlerResult::ok(Json{{"success", true}, {"action", "checkout"}, {"url", toStd(CheckoutSite::pageAddress(id))},
+                                  {"message", ""}});
 }};
 
 } // namespace

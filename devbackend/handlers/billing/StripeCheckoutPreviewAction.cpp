@@ -15,6 +15,7 @@ const FunctionRegistry::ActionRegistration kPreview{"stripe-checkout", "preview"
     const auto quote = PlanChange::quote(ctx.state, ctx.userId(), ctx.arg("plan"));
     if (!quote.refusal.is_null())
         return HandlerResult::ok(quote.refusal);
+    PlanChange::remember(ctx.state, ctx.userId(), quote);
     return HandlerResult::ok(Json{{"success", true}, {"action", "preview"}, {"data", quote.data}, {"message", ""}});
 }};
 

@@ -17,6 +17,7 @@ const FunctionRegistry::Registration kResume{"stripe-resume", [](HandlerContext 
         return HandlerResult::ok(Json{{"success", false}, {"action", "none"}, {"message", "재갱신할 맴버쉽이 없습니다."}});
     ctx.state.update(QLatin1String(Memberships::kBilling), [&](const Json &row) { return textAt(row, "user_id") == user; },
                      Json{{"cancel_at_period_end", false}});
+    Memberships::updateUsage(ctx.state, user, Json::object());
     return HandlerResult::ok(Json{{"success", true}, {"action", "resumed"}, {"message", "맴버쉽이 다시 갱신됩니다."}});
 }};
 

@@ -1,5 +1,6 @@
 #include "server/DevBackend.h"
 
+#include "server/CheckoutSite.h"
 #include "makerapi/MakerApi.h"
 #include "services/AuthApi.h"
 #include "services/DevControl.h"
@@ -25,6 +26,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
+
+#include <vector>
 
 namespace devbackend {
 
@@ -109,8 +112,8 @@ protected:
     }
 };
 
-// A certificate (its first one) and its key, RSA or EC, both PEM.
-bool loadTls(const QString &certificatePath, const QString &keyPath, QSslCertificate *certificate, QSslKey *key,
+// Reads a PEM certificate and its RSA or EC key; false with a reason.
+bool readTls(const QString &certificatePath, const QString &keyPath, QSslCertificate *certificate, QSslKey *key,
              QString *error)
 {
     const auto certificates = QSslCertificate::fromPath(certificatePath);
@@ -131,6 +134,21 @@ bool loadTls(const QString &certificatePath, const QString &keyPath, QSslCertifi
     return true;
 }
 
+// A request to the checkout host: "/checkout/ID" is the checkout page function for session ID; nothing else is
+// served there.
+bool toCheckoutPage(HttpRequest &request)
+{
+    const QString prefix = QLatin1String(CheckoutSite::kPagePath);
+    if (!request.path.startsWith(prefix))
+        return false;
+    const QString id = request.path.mid(prefix.size());
+    if (id.isEmpty() || id.contains(QLatin1Char('/')))
+        return false;
+    request.path = QStringLiteral("/functions/v1/") + QLatin1String(CheckoutSite::kFunction);
+    request.queryItems.prepend({QStringLiteral("session"), id});
+    return true;
+}
+
 } // namespace
 
 class DevBackend::Impl
@@ -148,6 +166,8 @@ public:
     HttpResponse route(const HttpRequest &request);
     bool acceptRequest(const QHttpServerRequest &request, QTcpSocket *socket);
     bool startRestApiListener(QString *error);
+    bool acceptCheckoutRequest(const QHttpServerRequest &request, QTcpSocket *socket);
+    void startCheckoutSite();
     void answer(const QPointer<QTcpSocket> &socket, const HttpRequest &request, const HttpResponse &response);
 
     DevBackend *q;
@@ -165,6 +185,8 @@ public:
     MakerApi makerApi;
     HttpListener listener;
     HttpListener restApiListener;
+    std::vector<std::unique_ptr<HttpListener>> checkoutListeners;
+    QStringList notes;
     QString baseUrl;
     QString restApiTlsBaseUrl;
     quint16 port = 0;
@@ -287,6 +309,59 @@ bool DevBackend::Impl::acceptRequest(const QHttpServerRequest &raw, QTcpSocket *
     return true;
 }
 
+bool DevBackend::Impl::acceptCheckoutRequest(const QHttpServerRequest &raw, QTcpSocket *socket)
+{
+    HttpRequest request = copyRequest(raw);
+    const QPointer<QTcpSocket> guarded(socket);
+    if (!toCheckoutPage(request)) {
+        answer(guarded, request, errors::gateway(404, QStringLiteral("no Route matched with those values")));
+        return true;
+    }
+    answer(guarded, request, q->dispatch(request));
+    return true;
+}
+
+void DevBackend::Impl::startCheckoutSite()
+{
+    const QString host = options.checkoutHost;
+    const QString page = QStringLiteral("https://%1%2").arg(host, QLatin1String(CheckoutSite::kPagePath));
+    QString why;
+    QSslCertificate certificate;
+    QSslKey key;
+    if (options.checkoutPort == 0)
+        why = QStringLiteral("the checkout listener is turned off");
+    else if (options.checkoutCertificate.isEmpty())
+        why = QStringLiteral("no TLS certificate for the checkout host (--checkout-tls-cert, --checkout-tls-key)");
+    else if (!readTls(options.checkoutCertificate, options.checkoutKey, &certificate, &key, &why))
+        why = QStringLiteral("checkout host: ") + why;
+    if (why.isEmpty()) {
+        // Browsers may try either loopback address for "localhost"; the page is served on whichever can be taken.
+        for (const QHostAddress &address : {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
+            auto listener = std::make_unique<HttpListener>();
+            listener->onRequest = [this](const QHttpServerRequest &r, QTcpSocket *s) { return acceptCheckoutRequest(r, s); };
+            listener->onMissing = [this](const QHttpServerRequest &r, QTcpSocket *s) {
+                answer(QPointer<QTcpSocket>(s), copyRequest(r), errors::gateway(404, QStringLiteral("no Route matched with those values")));
+            };
+            listener->sslSetup(certificate, key);
+            if (listener->listen(address, options.checkoutPort) != 0)
+                checkoutListeners.push_back(std::move(listener));
+        }
+        if (checkoutListeners.empty())
+            why = QStringLiteral("port %1 is not available").arg(options.checkoutPort);
+    }
+    const bool served = why.isEmpty();
+    if (served) {
+        notes << QStringLiteral("NOTE checkout pages: %1ID over TLS on port %2").arg(page).arg(options.checkoutPort)
+              << QStringLiteral("NOTE the browser warns about the development certificate until it is trusted: %1")
+                     .arg(QStringLiteral("import %1 as an authority in the browser's certificate settings")
+                              .arg(options.checkoutCertificate));
+    } else {
+        notes << QStringLiteral("NOTE checkout pages are not served at %1ID: %2").arg(page, why)
+              << QStringLiteral("NOTE each checkout prints CHECKOUT_COMPLETION_LINK <email> <address>: the same page on this port");
+    }
+    CheckoutSite::configure(host, served, baseUrl);
+}
+
 DevBackend::DevBackend(DevBackendOptions options, QObject *parent)
     : QObject(parent), d(std::make_unique<Impl>(this, std::move(options)))
 {
@@ -335,7 +410,7 @@ bool DevBackend::start(QString *error)
     if (tls) {
         QSslCertificate certificate;
         QSslKey key;
-        if (!loadTls(d->options.tlsCertificate, d->options.tlsKey, &certificate, &key, error))
+        if (!readTls(d->options.tlsCertificate, d->options.tlsKey, &certificate, &key, error))
             return false;
         d->listener.sslSetup(certificate, key);
     }
@@ -350,6 +425,7 @@ bool DevBackend::start(QString *error)
     d->rest.setBaseUrl(d->baseUrl);
     d->functions.setBaseUrl(d->baseUrl);
     d->makerApi.setBaseUrl(d->baseUrl);
+    d->startCheckoutSite();
     return d->options.restApiTlsDir.isEmpty() || d->startRestApiListener(error);
 }
 
@@ -360,7 +436,7 @@ bool DevBackend::Impl::startRestApiListener(QString *error)
     const QDir dir(options.restApiTlsDir);
     QSslCertificate certificate;
     QSslKey key;
-    if (!loadTls(dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key")), &certificate,
+    if (!readTls(dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key")), &certificate,
                  &key, error)) {
         *error += QStringLiteral(" in %1 (scripts/dev-tls makes them)").arg(options.restApiTlsDir);
         return false;
@@ -378,6 +454,11 @@ bool DevBackend::Impl::startRestApiListener(QString *error)
 QString DevBackend::restApiTlsBaseUrl() const
 {
     return d->restApiTlsBaseUrl;
+}
+
+QStringList DevBackend::startNotes() const
+{
+    return d->notes;
 }
 
 QString DevBackend::baseUrl() const

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -34,6 +35,8 @@ public:
     [[nodiscard]] quint16 port() const;
     /// "https://127.0.0.1:PORT/maker-api" of the REST API's own https listener; empty without one.
     [[nodiscard]] QString restApiTlsBaseUrl() const;
+    /// What start() has to say about where the checkout pages are served (printed after the base address).
+    [[nodiscard]] QStringList startNotes() const;
 
     State &state();
     Outbox &outbox();

@@ -19,6 +19,13 @@ struct DevBackendOptions
     // made by scripts/dev-tls (server.pem, server.key); empty: no such listener.
     QString restApiTlsDir;
     quint16 restApiTlsPort = kDefaultRestApiTlsPort;  // 0: any free port
+
+    // The development checkout pages (server/CheckoutSite.h): served over TLS on checkoutPort of 127.0.0.1 and ::1
+    // when a certificate is given and the port can be taken; 0 turns the listener off.
+    QString checkoutHost = QStringLiteral("localhost");
+    quint16 checkoutPort = 443;
+    QString checkoutCertificate;  // PEM
+    QString checkoutKey;
 };
 
 } // namespace devbackend

@@ -1,68 +1,9 @@
 #include "services/cloud/CloudRecordingCalls.h"
 
-#include "core/Clock.h"
 #include "core/Utf8.h"
+#include "core/async/WithinLimit.h"
 #include "services/backend/BackendError.h"
-#include "services/cloud/CloudFunctionReply.h"
-
-#include <QCoroSignal>
-#include <QObject>
-
-#include <memory>
-
-namespace {
-const char *const kFunction = "cloud-recording-upload";
-
-json::Json body(const char *action, const QString &recordingId)
-{
-    return json::Json{{"action", action}, {"recordingId", recordingId.toStdString()}};
-}
-
-// The session step raced against its limit: true when it finished in time. A step that loses runs on unheard.
-class SessionRace : public QObject
-{
-    Q_OBJECT
-public:
-    bool done = false;
-    bool inTime = false;
-    std::exception_ptr error;
-    std::unique_ptr<ClockTimer> limit;
-    void finish(bool ok)
-    {
-        if (done)
-            return;
-        done = true;
-        inTime = ok;
-        Q_EMIT finished();
-    }
-Q_SIGNALS:
-    void finished();
-};
-
-QCoro::Task<> runSession(CloudBackend backend, std::shared_ptr<SessionRace> race)
-{
-    try {
-        co_await backend.ensureSession();
-    } catch (...) {
-        if (!race->done)
-            race->error = std::current_exception();
-    }
-    race->finish(true);
-}
-
-QCoro::Task<bool> sessionWithin(CloudBackend backend, std::chrono::milliseconds limit)
-{
-    auto race = std::make_shared<SessionRace>();
-    QCoro::Task<> runner = runSession(std::move(backend), race);
-    if (!race->done) {
-        race->limit = Clock::instance().startTimer(limit, false, race.get(), [raw = race.get()]() { raw->finish(false); });
-        co_await qCoro(race.get(), &SessionRace::finished);
-    }
-    if (race->error)
-        std::rethrow_exception(race->error);
-    co_return race->inTime;
-}
-} // namespace
+#include "services/cloud/CloudUploadFunction.h"
 
 QCoro::Task<QList<DesktopCloudRecording>> CloudRecordingCalls::fetchActiveRecordings(CloudBackend backend)
 {
@@ -112,16 +53,17 @@ QCoro::Task<QList<DesktopCloudRecording>> CloudRecordingCalls::fetchActiveRecord
 QCoro::Task<std::optional<DesktopCloudAiResult>> CloudRecordingCalls::fetchAiResult(CloudBackend backend,
                                                                                   QString recordingId)
 {
-    const bool sessionInTime = co_await sessionWithin(backend, kAiResultSessionLimit);
+    // A session step that loses runs on unheard; the result is not worth waiting longer for.
+    const auto sessionInTime = co_await async::withinLimit(backend.ensureSession(), kAiResultSessionLimit);
     if (!sessionInTime)
         throw BackendError(BackendError::Kind::Timeout, BackendError::Area::Auth,
                            u("The session was not ready within 15 s."));
-    const json::Json request = body("get_ai_result", recordingId);
+    const json::Json request = CloudUploadFunction::body("get_ai_result", "recordingId", recordingId);
     const CloudBackend::Limit attempt{kAiResultAttemptLimit, std::nullopt};
-    json::Json answer;
+    CloudFunctionReply reply;
     bool timedOut = false;
     try {
-        answer = co_await backend.invokeFunction(u(kFunction), request, attempt);
+        reply = co_await CloudUploadFunction::call(backend, request, attempt);
     } catch (const BackendError &e) {
         if (e.kind() != BackendError::Kind::Timeout)
             throw;
@@ -130,8 +72,7 @@ QCoro::Task<std::optional<DesktopCloudAiResult>> CloudRecordingCalls::fetchAiRes
     // Only a time-out is worth one more try: the result is the largest answer and a slow line may carry it the
     // second time. Every other failure is final.
     if (timedOut)
-        answer = co_await backend.invokeFunction(u(kFunction), request, attempt);
-    const auto reply = CloudFunctionReply::read(answer);
+        reply = co_await CloudUploadFunction::call(backend, request, attempt);
     if (!reply.success())
         co_return std::nullopt;
     const auto result = json::asMap(json::at(reply.data(), "result"));
@@ -143,8 +84,8 @@ QCoro::Task<std::optional<DesktopCloudAiResult>> CloudRecordingCalls::fetchAiRes
 QCoro::Task<std::optional<QString>> CloudRecordingCalls::fetchAudioUrl(CloudBackend backend, QString recordingId)
 {
     co_await backend.ensureSession();
-    const json::Json answer = co_await backend.invokeFunction(u(kFunction), body("get_audio_url", recordingId), {});
-    const auto reply = CloudFunctionReply::read(answer);
+    const CloudFunctionReply reply =
+        co_await CloudUploadFunction::call(backend, CloudUploadFunction::body("get_audio_url", "recordingId", recordingId));
     if (!reply.success())
         co_return std::nullopt;
     const QString url = json::textAt(reply.data(), "audioUrl");
@@ -155,11 +96,7 @@ QCoro::Task<std::optional<QString>> CloudRecordingCalls::fetchAudioUrl(CloudBack
 
 QCoro::Task<> CloudRecordingCalls::deleteRecording(CloudBackend backend, QString recordingId)
 {
-    co_await backend.ensureSession();
-    const json::Json answer = co_await backend.invokeFunction(u(kFunction), body("delete_recording", recordingId), {});
-    const auto reply = CloudFunctionReply::read(answer);
-    if (!reply.success())
-        reply.failChange(u("클라우드 녹음을 삭제하지 못했습니다."));
+    co_await CloudUploadFunction::change(std::move(backend),
+                                         CloudUploadFunction::body("delete_recording", "recordingId", recordingId),
+                                         u("클라우드 녹음을 삭제하지 못했습니다."));
 }
-
-#include "CloudRecordingCalls.moc"

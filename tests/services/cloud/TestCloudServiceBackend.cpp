@@ -1,17 +1,24 @@
 #include "DevBackendLauncher.h"
+#include "PositiveWait.h"
 #include "RunTask.h"
 
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "features/workspace/domain/DesktopShareExpiry.h"
 #include "services/DesktopAuthService.h"
+#include "services/ExternalUrlPolicy.h"
 #include "services/backend/BackendClient.h"
+#include "services/backend/BackendUser.h"
+#include "services/backend/PostgresChange.h"
+#include "services/backend/RealtimeChannel.h"
+#include "services/backend/RealtimeClient.h"
 #include "services/cloud/CloudChangeError.h"
 #include "services/cloud/DesktopCloudRecordingService.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -36,6 +43,12 @@ private Q_SLOTS:
     void generatedNoteIsListed();
     void shareLinkLifecycle();
     void checkoutToPaymentReturn();
+    void checkoutSettledThroughTheControlSurface_data();
+    void checkoutSettledThroughTheControlSurface();
+    void membershipChangesReachTheUsageChannel_data();
+    void membershipChangesReachTheUsageChannel();
+    void administratorFlag_data();
+    void administratorFlag();
     void planChangeAndMembershipActions();
     void accountStateReads();
 
@@ -231,13 +244,37 @@ void TestCloudServiceBackend::checkoutToPaymentReturn()
     const auto checkout = runTask(m_service.createStripeCheckout(QStringLiteral("annual")));
     QVERIFY(checkout.value->success);
     QVERIFY(checkout.value->url);
+    // The address passes the app's own checkout rule: https, exactly the checkout host, the default port.
     const QUrl url(*checkout.value->url);
-    QCOMPARE(url.scheme(), QStringLiteral("https"));
     QCOMPARE(url.host(), QStringLiteral("localhost"));
+    QCOMPARE(url.port(), -1);
+    QVERIFY(ExternalUrlPolicy::isAllowedStripeCheckout(*checkout.value->url));
+    const QString sessionId = url.path().section(QLatin1Char('/'), -1);
 
-    const Json paid = m_emulator->controlJson(QStringLiteral("/checkout-complete"),
-                                              Json{{"session_id", url.path().section(QLatin1Char('/'), -1).toStdString()}});
-    QCOMPARE(json::textAt(paid, "return_url"), QStringLiteral("rovedizoz://payment-return"));
+    // Without TLS on port 443 the same page is offered on the devbackend's own port.
+    const QString line = m_emulator->waitForLine(QStringLiteral("CHECKOUT_COMPLETION_LINK ") + kDemoEmail);
+    const QUrl completion(line.section(QLatin1Char(' '), 2));
+    QCOMPARE(QUrlQuery(completion).queryItemValue(QStringLiteral("session")), sessionId);
+    const QString pagePath = completion.path() + QLatin1Char('?') + completion.query();
+    const auto shown = m_emulator->send("GET", pagePath, {}, {}, false);
+    QCOMPARE(shown.status, 200);
+    QVERIFY(QString::fromUtf8(shown.body).contains(QStringLiteral("60,180원")));
+
+    // The declined test card leaves the session open and the membership as it was.
+    const DevBackendLauncher::Headers form{{"Content-Type", "application/x-www-form-urlencoded"}};
+    const auto declined = m_emulator->send("POST", pagePath + QStringLiteral("&do=pay"), "card=0002", form, false);
+    QCOMPARE(declined.status, 402);
+    QVERIFY(QString::fromUtf8(declined.body).contains(QStringLiteral("카드 결제가 거절되었습니다")));
+    QVERIFY(!runTask(m_service.fetchMembershipBillingStatus()).value->isActive());
+
+    // Paying on the page sends the browser back to the app as a payment return.
+    const auto paid = m_emulator->send("POST", pagePath + QStringLiteral("&do=pay"), "card=4242", form, false);
+    QCOMPARE(paid.status, 200);
+    const QString returnAddress = QStringLiteral("rovedizoz://payment-return?session_id=%1&status=paid").arg(sessionId);
+    QVERIFY(QString::fromUtf8(paid.body).contains(returnAddress.toHtmlEscaped()));
+    const auto again = m_emulator->control(QStringLiteral("/checkout-complete"), Json{{"session_id", sessionId.toStdString()}});
+    QCOMPARE(again.status, 404);
+
     const auto sync = runTask(m_service.syncMembership());
     QVERIFY(sync.value->success);
     QCOMPARE(sync.value->status, QStringLiteral("active"));
@@ -247,6 +284,139 @@ void TestCloudServiceBackend::checkoutToPaymentReturn()
     const auto second = runTask(m_service.createStripeCheckout(QStringLiteral("monthly")));
     QVERIFY(!second.value->success);
     QCOMPARE(second.value->action, QStringLiteral("preview"));
+}
+
+void TestCloudServiceBackend::checkoutSettledThroughTheControlSurface_data()
+{
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("member");
+    QTest::newRow("paid starts the plan") << "paid" << "" << 200 << true;
+    QTest::newRow("declined card stays unpaid") << "paid" << "0002" << 402 << false;
+    QTest::newRow("cancelled leaves no membership") << "cancelled" << "" << 200 << false;
+}
+
+void TestCloudServiceBackend::checkoutSettledThroughTheControlSurface()
+{
+    QFETCH(QString, outcome);
+    QFETCH(QString, card);
+    QFETCH(int, status);
+    QFETCH(bool, member);
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                    Json{{"email", kDemoEmail.toStdString()}, {"scenario", "free_ended"}})
+                .value("ok", false));
+    const auto checkout = runTask(m_service.createStripeCheckout(QStringLiteral("monthly")));
+    QVERIFY(checkout.value && checkout.value->url);
+    const QString sessionId = QUrl(*checkout.value->url).path().section(QLatin1Char('/'), -1);
+    Json body{{"session_id", sessionId.toStdString()}, {"outcome", outcome.toStdString()}};
+    if (!card.isEmpty())
+        body["card"] = card.toStdString();
+    const auto settled = m_emulator->control(QStringLiteral("/checkout-complete"), body);
+    QCOMPARE(settled.status, status);
+    if (status == 200)
+        QCOMPARE(json::textAt(settled.json(), "return_url"),
+                 QStringLiteral("rovedizoz://payment-return?session_id=%1&status=%2").arg(sessionId, outcome));
+    const auto usage = runTask(m_service.fetchAiUsageStatus());
+    QCOMPARE(usage.value->hasActiveMembership(), member);
+    QCOMPARE(runTask(m_service.fetchMembershipBillingStatus()).value->isActive(), member);
+}
+
+void TestCloudServiceBackend::membershipChangesReachTheUsageChannel_data()
+{
+    // Each way the membership changes on the backend, set up from a scenario and done in one call.
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("change");
+    QTest::newRow("checkout paid") << "free_benefit" << 0;
+    QTest::newRow("plan switched after the quote") << "monthly_refundable" << 1;
+    QTest::newRow("refund") << "monthly_refundable" << 2;
+    QTest::newRow("cancel at the period's end") << "annual" << 3;
+    QTest::newRow("resume") << "annual_cancelled" << 4;
+    QTest::newRow("scenario chosen on the control surface") << "free_benefit" << 5;
+    QTest::newRow("usage account changed on the control surface") << "free_benefit" << 6;
+}
+
+void TestCloudServiceBackend::membershipChangesReachTheUsageChannel()
+{
+    QFETCH(QString, scenario);
+    QFETCH(int, change);
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                    Json{{"email", kDemoEmail.toStdString()}, {"scenario", scenario.toStdString()}})
+                .value("ok", false));
+    const QString userId = m_client->currentUser()->id;
+    // The channel the workspace opens: UPDATE of the user's own usage row.
+    RealtimeChannel *channel = m_client->realtime()->channel(QStringLiteral("desktop_membership_") + userId);
+    channel->onPostgresChanges(QStringLiteral("UPDATE"), QStringLiteral("public"), QStringLiteral("ai_usage_accounts"),
+                               QStringLiteral("user_id=eq.") + userId);
+    QList<PostgresChange> changes;
+    connect(channel, &RealtimeChannel::postgresChange, this, [&changes](const PostgresChange &c) { changes << c; });
+    channel->subscribe();
+    QVERIFY(positive_wait::until([channel]() { return channel->state() == RealtimeChannel::State::Joined; }));
+
+    // Another account's change is not this channel's.
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/usage-account"),
+                                    Json{{"email", "admin@velmora.example"}, {"set", {{"free_used_seconds", 42}}}})
+                .value("ok", false));
+    switch (change) {
+    case 0: {
+        const auto checkout = runTask(m_service.createStripeCheckout(QStringLiteral("monthly")));
+        QVERIFY(checkout.value && checkout.value->url);
+        const QString id = QUrl(*checkout.value->url).path().section(QLatin1Char('/'), -1);
+        QCOMPARE(m_emulator->control(QStringLiteral("/checkout-complete"), Json{{"session_id", id.toStdString()}}).status, 200);
+        break;
+    }
+    case 1: {
+        const auto quote = runTask(m_service.previewPlanChange(QStringLiteral("annual")));
+        QVERIFY(quote.value && quote.value->has_value());
+        QVERIFY(runTask(m_service.confirmPlanChange((**quote.value).prorationCents(), QStringLiteral("annual"))).value->success);
+        break;
+    }
+    case 2:
+        QCOMPARE(runTask(m_service.cancelOrRefundMembership()).value->action, QStringLiteral("refunded"));
+        break;
+    case 3:
+        QCOMPARE(runTask(m_service.cancelOrRefundMembership()).value->action, QStringLiteral("cancelled"));
+        break;
+    case 4:
+        QVERIFY(runTask(m_service.resumeMembership()).value->success);
+        break;
+    case 5:
+        QVERIFY(m_emulator->controlJson(QStringLiteral("/billing-scenario"),
+                                        Json{{"email", kDemoEmail.toStdString()}, {"scenario", "unlimited"}})
+                    .value("ok", false));
+        break;
+    case 6: {
+        const Json answer = m_emulator->controlJson(
+            QStringLiteral("/usage-account"),
+            Json{{"email", kDemoEmail.toStdString()}, {"set", {{"free_used_seconds", 17'000}, {"user_id", "someone"}}}});
+        QCOMPARE(json::integerAt(answer["usage"], "freeRemainingSeconds"), 1'000);
+        break;
+    }
+    }
+    QVERIFY(positive_wait::until([&changes]() { return !changes.isEmpty(); }));
+    for (const PostgresChange &c : changes)
+        QCOMPARE(json::textAt(c.record, "user_id"), userId);
+    channel->unsubscribe();
+}
+
+void TestCloudServiceBackend::administratorFlag_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("admin");
+    QTest::newRow("demo user") << kDemoEmail << false;
+    QTest::newRow("administrator demo account") << "admin@velmora.example" << true;
+}
+
+void TestCloudServiceBackend::administratorFlag()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, admin);
+    QVERIFY(runTask(m_client->signInWithPassword(email, QStringLiteral("velmora1234"))).value);
+    const auto answer = runTask(m_client->rpc(QStringLiteral("is_admin")));
+    QVERIFY(answer.value);
+    // The bare boolean, which is all the workspace accepts.
+    QVERIFY(answer.value->is_boolean());
+    QCOMPARE(answer.value->get<bool>(), admin);
 }
 
 void TestCloudServiceBackend::planChangeAndMembershipActions()
@@ -260,8 +430,11 @@ void TestCloudServiceBackend::planChangeAndMembershipActions()
     QVERIFY(quote.value && quote.value->has_value());
     const auto q = **quote.value;
     QVERIFY(q.isUpgrade());
-    QVERIFY(q.prorationCents() < 0);
+    // 27 of 30 days left: the credit the billing dialog works out beside the quote (27 / 30 of 5,900 won).
+    QCOMPARE(q.prorationCents(), -5'310);
     QCOMPARE(q.amountDueCents(), 60'180 + q.prorationCents());
+    // Nine minutes later the credit has shrunk by a won, yet the confirmation of the quote still holds.
+    QVERIFY(m_emulator->controlJson(QStringLiteral("/config"), Json{{"time_offset_seconds", 540}}).is_object());
     const auto stale = runTask(m_service.confirmPlanChange(q.prorationCents() - 1, QStringLiteral("annual")));
     QVERIFY(!stale.value->success);
     QCOMPARE(stale.value->message, QStringLiteral("결제 금액이 바뀌었습니다. 다시 확인해 주세요."));
@@ -269,7 +442,9 @@ void TestCloudServiceBackend::planChangeAndMembershipActions()
     QVERIFY(switched.value->success);
     QVERIFY(runTask(m_service.fetchMembershipBillingStatus()).value->isAnnual());
 
-    // Unused since payment: a cancel is a refund and ends the membership.
+    // Unused since payment: the label the billing dialog reads as a refund, and a cancel is a refund that ends
+    // the membership.
+    QCOMPARE(runTask(m_service.fetchMembershipBillingStatus()).value->actionLabel(), QStringLiteral("취소 및 환불"));
     const auto refund = runTask(m_service.cancelOrRefundMembership());
     QVERIFY(refund.value->success);
     QCOMPARE(refund.value->action, QStringLiteral("refunded"));
