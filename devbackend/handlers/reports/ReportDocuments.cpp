@@ -123,7 +123,7 @@ QByteArray previewPng(const QString &fileName)
         p.drawRoundedRect(card, 10, 10);
         p.setBrush(QColor::fromRgb(t->banner));
         p.drawRoundedRect(QRect(card.left() + 16, card.top() + 16, 120, 12), 4, 4);
-        p.setBrush(QColor(200, 200, 200));
+        p.setBrush(QColor::fromRgb(0xffc8c8c8));  // the grey text lines of the drawn page
         for (int line = 0; line < 3; ++line)
             p.drawRoundedRect(QRect(card.left() + 16, card.top() + 40 + line * 14, 300 - line * 60, 7), 3, 3);
     }
@@ -215,7 +215,7 @@ QByteArray pdf(const QString &title, const QString &templateName, const QList<Se
     cursor.insertText(title, heading);
     QTextCharFormat small;
     small.setFontPointSize(9);
-    small.setForeground(QColor(120, 120, 120));
+    small.setForeground(QColor::fromRgb(0xff787878));
     cursor.insertBlock();
     cursor.insertText(QString::fromUtf8("서식: ") + templateName, small);
     for (const Section &section : sections) {
