@@ -143,7 +143,8 @@ QCoro::Task<> DesktopReportService::remember(DesktopReportChoice choice)
     json::Json out = json::Json::object();
     out["templateId"] = json::str(choice.templateId);
     out["format"] = json::str(choice.format);
-    for (const auto &[key, value] : choice.options.toJson().items())
+    const json::Json options = choice.options.toJson();  // items() of a temporary would outlive it
+    for (const auto &[key, value] : options.items())
         out[key] = value;
     writeWhole(appFile(kPrefsFile), json::dump(out));
     co_return;
@@ -209,7 +210,8 @@ QCoro::Task<DesktopReportExport> DesktopReportService::exportBytes(DesktopReport
 
     json::Json body = snapshot.is_object() ? snapshot : json::Json::object();
     body["template"] = json::str(choice.templateId);
-    for (const auto &[key, value] : choice.options.toJson().items())
+    const json::Json options = choice.options.toJson();  // items() of a temporary would outlive it
+    for (const auto &[key, value] : options.items())
         body[key] = value;
     const RestApiClient::Headers replaced{{"Content-Type", "application/json"},
                                           {"Accept", QByteArray(docx ? kDocxType : kPdfType)}};
