@@ -1,10 +1,11 @@
 // velmora-devbackend: the loopback emulator of the hosted backend. The first line on standard output is its base
-// address; every later line is something the real services would have sent by e-mail (see README.md).
+// address; with --rest-api-tls the second is "REST_API_BASE " and the REST API's https address; every later line
+// is something the real services would have sent by e-mail (see README.md).
 
 #include "server/DevBackend.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -21,7 +22,11 @@ void printLine(const QString &line)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The REST API renders report PDFs and preview images, which need the GUI font database; no window is ever
+    // shown, so the headless platform serves unless the caller chose another.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-devbackend"));
 
     QCommandLineParser parser;
@@ -38,6 +43,15 @@ int main(int argc, char *argv[])
                                         QStringLiteral("file"));
     const QCommandLineOption keyOption(QStringLiteral("tls-key"), QStringLiteral("PEM private key for https."),
                                        QStringLiteral("file"));
+    const QCommandLineOption restTlsOption(
+        QStringLiteral("rest-api-tls"),
+        QStringLiteral("Also serve the maker REST API over https, with server.pem and server.key of this folder "
+                       "(scripts/dev-tls)."),
+        QStringLiteral("dir"));
+    const QCommandLineOption restPortOption(QStringLiteral("rest-api-port"),
+                                            QStringLiteral("Port of that https listener (0: a free one)."),
+                                            QStringLiteral("port"),
+                                            QString::number(devbackend::DevBackendOptions::kDefaultRestApiTlsPort));
     // The checkout host is the app's setting of the same name (VELMORA_CHECKOUT_HOST), so the addresses the
     // devbackend hands out pass the app's checkout rule.
     const QString checkoutHost = qEnvironmentVariable("VELMORA_CHECKOUT_HOST", QStringLiteral("localhost"));
@@ -53,14 +67,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption checkoutKeyOption(QStringLiteral("checkout-tls-key"),
                                                QStringLiteral("PEM private key of the checkout host."),
                                                QStringLiteral("file"));
-    parser.addOptions({portOption, dataOption, seedOption, certOption, keyOption, checkoutHostOption,
-                       checkoutPortOption, checkoutCertOption, checkoutKeyOption});
+    parser.addOptions({portOption, dataOption, seedOption, certOption, keyOption, restTlsOption, restPortOption,
+                       checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption});
     parser.process(app);
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
-    if (!portOk || port > 65535) {
-        std::fprintf(stderr, "velmora-devbackend: --port needs a number from 0 to 65535\n");
+    bool restPortOk = false;
+    const uint restPort = parser.value(restPortOption).toUInt(&restPortOk);
+    if (!portOk || port > 65535 || !restPortOk || restPort > 65535) {
+        std::fprintf(stderr, "velmora-devbackend: --port and --rest-api-port need a number from 0 to 65535\n");
         return 2;
     }
     devbackend::DevBackendOptions options;
@@ -69,6 +85,8 @@ int main(int argc, char *argv[])
     options.seedPath = parser.value(seedOption);
     options.tlsCertificate = parser.value(certOption);
     options.tlsKey = parser.value(keyOption);
+    options.restApiTlsDir = parser.value(restTlsOption);
+    options.restApiTlsPort = quint16(restPort);
     const uint checkoutPort = parser.value(checkoutPortOption).toUInt(&portOk);
     if (!portOk || checkoutPort > 65535) {
         std::fprintf(stderr, "velmora-devbackend: --checkout-port needs a number from 0 to 65535\n");
@@ -86,6 +104,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     printLine(backend.baseUrl());
+    if (!backend.restApiTlsBaseUrl().isEmpty())
+        printLine(QStringLiteral("REST_API_BASE ") + backend.restApiTlsBaseUrl());
     for (const QString &note : backend.startNotes())
         printLine(note);
     QObject::connect(&backend, &devbackend::DevBackend::linePrinted, &app, printLine);

@@ -2,6 +2,9 @@
 
 #include "protocol/SettingsReader.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <optional>
 
 namespace {
@@ -22,7 +25,12 @@ Settings fromReader(const protocol::SettingsReader &reader)
     s.backendUrl = reader.backendUrl();
     s.anonKey = reader.text("anon_key", QString::fromLatin1(kDevAnonKey));
     s.functionsUrl = trimSlash(reader.text("functions_url", s.backendUrl));
-    s.restApiBaseUrl = trimSlash(reader.text("rest_api_base_url", s.backendUrl + QStringLiteral("/maker-api")));
+    // The devbackend's own https listener for the REST API (velmora-devbackend --rest-api-tls), whose certificate
+    // comes from the development CA that scripts/dev-tls made at set-up.
+    s.restApiBaseUrl = trimSlash(reader.text("rest_api_base_url", QStringLiteral("https://127.0.0.1:54322/maker-api")));
+    s.devExtraCaFile = reader.text(
+        "dev_extra_ca_file", QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                 .filePath(QStringLiteral("Velmora AI/dev-tls/ca.pem")));
     s.mcpServerUrl = reader.text("mcp_server_url", s.backendUrl + QStringLiteral("/mcp"));
     s.restSigningKey = reader.text("rest_signing_key", QString::fromLatin1(kDevRestSigningKey));
     s.restDeviceSalt = reader.text("rest_device_salt", QStringLiteral("1103")).toLongLong();

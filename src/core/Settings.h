@@ -17,7 +17,8 @@ struct Settings
     QString backendUrl;               // backend_url: the hosted backend's base address, without a trailing slash
     QString anonKey;                  // anon_key: the backend's anonymous API key
     QString functionsUrl;             // functions_url: host of the hosted functions the confirmation e-mail opens
-    QString restApiBaseUrl;           // rest_api_base_url: the maker's REST API
+    QString restApiBaseUrl;           // rest_api_base_url: the maker's REST API (https)
+    QString devExtraCaFile;           // dev_extra_ca_file: PEM of a development CA, trusted for a loopback REST API only
     QString mcpServerUrl;             // mcp_server_url: shown and copied in the settings
     QString restSigningKey;           // rest_signing_key: signs REST API requests
     qint64 restDeviceSalt = 0;        // rest_device_salt

@@ -65,11 +65,27 @@ void DevBackendLauncher::start()
         return;
     }
     m_baseUrl = m_lines.takeFirst();
+    m_restApiTlsBaseUrl.clear();
+    if (m_arguments.contains(QStringLiteral("--rest-api-tls"))) {
+        const QString prefix = QStringLiteral("REST_API_BASE ");
+        m_restApiTlsBaseUrl = waitForLine(prefix).mid(prefix.size());
+        if (m_restApiTlsBaseUrl.isEmpty())
+            m_error = QStringLiteral("%1 printed no REST API https address").arg(binary());
+    }
+}
+
+bool DevBackendLauncher::makeDevTls(const QString &folder)
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    script.start(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/scripts/dev-tls"), {folder});
+    return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
 }
 
 void DevBackendLauncher::stop()
 {
     m_baseUrl.clear();
+    m_restApiTlsBaseUrl.clear();
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();

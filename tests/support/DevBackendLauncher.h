@@ -55,6 +55,12 @@ public:
 
     [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
     [[nodiscard]] quint16 port() const { return quint16(QUrl(m_baseUrl).port()); }
+    /// The REST API's own https address when started with --rest-api-tls (its second line); empty otherwise.
+    [[nodiscard]] QString restApiTlsBaseUrl() const { return m_restApiTlsBaseUrl; }
+
+    /// Makes a development TLS set (ca.pem, server.pem, server.key) in `folder` with scripts/dev-tls, as the
+    /// set-up does; false when the script failed.
+    [[nodiscard]] static bool makeDevTls(const QString &folder);
 
     /// The development keys and the seed they come from (the compiled-in seed/seed.json of the source tree).
     [[nodiscard]] static QString anonKey();
@@ -94,6 +100,7 @@ private:
     QStringList m_arguments;
     QProcess m_process;
     QString m_baseUrl;
+    QString m_restApiTlsBaseUrl;
     QString m_error;
     QStringList m_lines;
     QByteArray m_partial;

@@ -17,6 +17,7 @@
 #include "services/StorageApi.h"
 
 #include <QAbstractHttpServer>
+#include <QDir>
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QPointer>
@@ -168,6 +169,7 @@ public:
     std::optional<HttpResponse> checkKey(const HttpRequest &request) const;
     HttpResponse route(const HttpRequest &request);
     bool acceptRequest(const QHttpServerRequest &request, QTcpSocket *socket);
+    bool startRestApiListener(QString *error);
     bool acceptCheckoutRequest(const QHttpServerRequest &request, QTcpSocket *socket);
     void startCheckoutSite();
     void answer(const QPointer<QTcpSocket> &socket, const HttpRequest &request, const HttpResponse &response);
@@ -186,9 +188,11 @@ public:
     DevControl control;
     MakerApi makerApi;
     HttpListener listener;
+    HttpListener restApiListener;
     std::vector<std::unique_ptr<HttpListener>> checkoutListeners;
     QStringList notes;
     QString baseUrl;
+    QString restApiTlsBaseUrl;
     quint16 port = 0;
     HttpResponse pendingRefusal;
 };
@@ -410,10 +414,13 @@ DevBackend::DevBackend(DevBackendOptions options, QObject *parent)
         d->pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));
     };
     d->pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));
-    connect(&d->listener, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-        while (d->listener.hasPendingWebSocketConnections())
-            d->realtime.adopt(d->listener.nextPendingWebSocketConnection());
-    });
+    d->restApiListener.onRequest = d->listener.onRequest;
+    d->restApiListener.onMissing = d->listener.onMissing;
+    for (HttpListener *listener : {&d->listener, &d->restApiListener})
+        connect(listener, &QAbstractHttpServer::newWebSocketConnection, this, [this, listener] {
+            while (listener->hasPendingWebSocketConnections())
+                d->realtime.adopt(listener->nextPendingWebSocketConnection());
+        });
 }
 
 DevBackend::~DevBackend() = default;
@@ -467,7 +474,34 @@ bool DevBackend::start(QString *error)
     d->functions.setBaseUrl(d->baseUrl);
     d->makerApi.setBaseUrl(d->baseUrl);
     d->startCheckoutSite();
+    return d->options.restApiTlsDir.isEmpty() || d->startRestApiListener(error);
+}
+
+bool DevBackend::Impl::startRestApiListener(QString *error)
+{
+    // The same gateway as the main listener (knobs and faults included), so a test can steer the REST API the
+    // same way whichever listener the app uses.
+    const QDir dir(options.restApiTlsDir);
+    QSslCertificate certificate;
+    QSslKey key;
+    if (!readTls(dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key")), &certificate,
+                 &key, error)) {
+        *error += QStringLiteral(" in %1 (scripts/dev-tls makes them)").arg(options.restApiTlsDir);
+        return false;
+    }
+    restApiListener.sslSetup(certificate, key);
+    const quint16 tlsPort = restApiListener.listen(QHostAddress::LocalHost, options.restApiTlsPort);
+    if (tlsPort == 0) {
+        *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options.restApiTlsPort);
+        return false;
+    }
+    restApiTlsBaseUrl = QStringLiteral("https://127.0.0.1:%1/maker-api").arg(tlsPort);
     return true;
+}
+
+QString DevBackend::restApiTlsBaseUrl() const
+{
+    return d->restApiTlsBaseUrl;
 }
 
 QStringList DevBackend::startNotes() const

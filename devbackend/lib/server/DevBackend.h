@@ -33,6 +33,8 @@ public:
     /// "http://127.0.0.1:PORT" (https with a certificate), valid after start().
     [[nodiscard]] QString baseUrl() const;
     [[nodiscard]] quint16 port() const;
+    /// "https://127.0.0.1:PORT/maker-api" of the REST API's own https listener; empty without one.
+    [[nodiscard]] QString restApiTlsBaseUrl() const;
     /// What start() has to say about where the checkout pages are served (printed after the base address).
     [[nodiscard]] QStringList startNotes() const;
 

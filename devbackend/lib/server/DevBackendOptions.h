@@ -8,12 +8,17 @@ namespace devbackend {
 struct DevBackendOptions
 {
     static constexpr quint16 kDefaultPort = 54321;
+    static constexpr quint16 kDefaultRestApiTlsPort = 54322;
 
     quint16 port = kDefaultPort;  // 0: any free port
     QString dataDir;              // empty: state only in memory
     QString seedPath;             // empty: the compiled-in seed
     QString tlsCertificate;       // PEM; with tlsKey, the listener speaks https
     QString tlsKey;
+    // The maker's REST API over https on a listener of its own, as the app's development settings expect: a folder
+    // made by scripts/dev-tls (server.pem, server.key); empty: no such listener.
+    QString restApiTlsDir;
+    quint16 restApiTlsPort = kDefaultRestApiTlsPort;  // 0: any free port
 
     // The development checkout pages (server/CheckoutSite.h): served over TLS on checkoutPort of 127.0.0.1 and ::1
     // when a certificate is given and the port can be taken; 0 turns the listener off.

@@ -146,6 +146,8 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 carriesCredentials(request) ? QNetworkRequest::SameOriginRedirectPolicy
                                                             : QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (request.tls)
+        networkRequest.setSslConfiguration(*request.tls);
 
     ReplyGuard guard{network->sendCustomRequest(networkRequest, request.method, request.body)};
     auto timedOut = std::make_shared<bool>(false);

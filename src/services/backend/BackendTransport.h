@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QUrl>
 
 #include <chrono>
@@ -50,6 +51,7 @@ public:
         /// When set, the body of a 200-299 answer goes here piece by piece instead of into Reply::body (which
         /// stays empty); false from it (a full disk) ends the exchange as Network. Other answers are kept.
         std::function<bool(const QByteArray &piece)> sink;
+        std::optional<QSslConfiguration> tls;  // none: Qt's default verification against the system's CAs
     };
 
     struct Reply

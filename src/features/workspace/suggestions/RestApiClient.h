@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <chrono>
@@ -22,9 +24,15 @@ public:
     using Sender = std::function<QCoro::Task<Reply>(QByteArray method, QString path, QByteArray body,
                                                     std::chrono::milliseconds timeout)>;
 
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    /// `replaced` headers take the place of the signed set's own of the same name (or are added), such as an
+    /// export's "Accept"; the signature does not cover them.
     [[nodiscard]] static QCoro::Task<Reply> send(QByteArray method, QString path, QByteArray body,
-                                                 std::chrono::milliseconds timeout);
+                                                 std::chrono::milliseconds timeout, Headers replaced = {});
 
     /// Replaces the exchange (tests); an empty function goes back to the network.
     static void setSenderForTesting(Sender sender);
+    /// Drops the kept connections, so the next request makes a new one under the current settings (tests).
+    static void dropConnectionsForTesting();
 };

@@ -1,0 +1,290 @@
+#include "reports/ReportDocuments.h"
+
+#include "reports/StoredZip.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace devbackend::report_documents {
+
+namespace {
+
+struct Template
+{
+    const char *id;
+    const char *name;
+    const char *desc;
+    QRgb banner;
+    QRgb card;
+    bool preview;
+};
+
+// The last one has no preview image, as some of the real API's templates do not.
+constexpr Template kTemplates[] = {
+    {"basic", "Basic", "파란 배너 + 컬러 카드", 0xff3b7ddd, 0xffe8f0fc, true},
+    {"meeting", "회의록", "안건과 결정 사항을 표로 정리", 0xff2f855a, 0xffe6f4ea, true},
+    {"lecture", "강의 노트", "핵심 개념을 카드로 묶은 학습용 서식", 0xffb7791f, 0xfffdf3e1, true},
+    {"interview", "인터뷰", "질문과 답변을 나란히 보여 주는 서식", 0xff805ad5, 0xfff0eafb, true},
+    {"minimal", "미니멀", "장식 없이 글만 담은 흑백 서식", 0xff333333, 0xfff2f2f2, true},
+    {"plain_text", "텍스트 전용", "", 0xff666666, 0xffffffff, false},
+};
+
+const Template *find(const QString &id)
+{
+    for (const Template &t : kTemplates)
+        if (id == QLatin1String(t.id))
+            return &t;
+    return nullptr;
+}
+
+QString timeLabel(qint64 ms)
+{
+    const qint64 seconds = qMax<qint64>(0, ms / 1000);
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool optionOn(const Json &snapshot, const char *key)
+{
+    const Json value = snapshot.is_object() ? snapshot.value(key, Json()) : Json();
+    return !(value.is_boolean() && !value.get<bool>());
+}
+
+void mindmapLines(const Json &node, int depth, QStringList *lines)
+{
+    if (!node.is_object())
+        return;
+    QString label = textAt(node, "label");
+    if (label.isEmpty())
+        label = textAt(node, "title");
+    if (!label.isEmpty())
+        lines->append(QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("• ") + label);
+    const Json children = node.value("children", Json());
+    if (children.is_array())
+        for (const Json &child : children)
+            mindmapLines(child, depth + 1, lines);
+}
+
+QString xmlEscaped(const QString &text)
+{
+    QString out = text.toHtmlEscaped();
+    out.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    return out;
+}
+
+} // namespace
+
+Json templates()
+{
+    Json list = Json::array();
+    for (const Template &t : kTemplates)
+        list.push_back(Json{{"id", t.id},
+                            {"name", t.name},
+                            {"desc", t.desc},
+                            {"previewUrl", t.preview ? Json(std::string("/ai/report_previews/") + t.id + ".png") : Json()}});
+    return Json{{"templates", list}};
+}
+
+QString templateName(const QString &id)
+{
+    const Template *t = find(id);
+    return QString::fromUtf8(t ? t->name : kTemplates[0].name);
+}
+
+QByteArray previewPng(const QString &fileName)
+{
+    if (!fileName.endsWith(QLatin1String(".png")))
+        return {};
+    const Template *t = find(fileName.chopped(4));
+    if (!t || !t->preview)
+        return {};
+    // A page of A4 proportions: the banner, a title bar and a few cards of text lines.
+    QImage image(420, 594, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRect(0, 0, 420, 96), QColor::fromRgb(t->banner));
+    p.setPen(Qt::white);
+    QFont font(QStringLiteral("NanumGothic"));
+    font.setPixelSize(30);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(28, 0, 380, 96), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8(t->name));
+    for (int i = 0; i < 4; ++i) {
+        const QRect card(28, 124 + i * 112, 364, 92);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(t->card));
+        p.drawRoundedRect(card, 10, 10);
+        p.setBrush(QColor::fromRgb(t->banner));
+        p.drawRoundedRect(QRect(card.left() + 16, card.top() + 16, 120, 12), 4, 4);
+        p.setBrush(QColor::fromRgb(0xffc8c8c8));  // the grey text lines of the drawn page
+        for (int line = 0; line < 3; ++line)
+            p.drawRoundedRect(QRect(card.left() + 16, card.top() + 40 + line * 14, 300 - line * 60, 7), 3, 3);
+    }
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString titleOf(const Json &snapshot)
+{
+    for (const char *key : {"downloadName", "fileName"}) {
+        const QString text = textAt(snapshot, key).trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8("보고서");
+}
+
+QList<Section> sectionsOf(const Json &snapshot)
+{
+    QList<Section> sections;
+    if (!snapshot.is_object())
+        return sections;
+    const Json summary = snapshot.value("summary", Json());
+    if (optionOn(snapshot, "includeSummary") && summary.is_array()) {
+        for (const Json &block : summary) {
+            Section section{textAt(block, "title"), {}};
+            const QString text = textAt(block, "text");
+            if (!text.isEmpty())
+                section.lines = text.split(QLatin1Char('\n'));
+            if (!section.heading.isEmpty() || !section.lines.isEmpty())
+                sections.append(section);
+        }
+    }
+    const Json mindmap = snapshot.value("mindmap", Json());
+    if (optionOn(snapshot, "includeMindmap") && mindmap.is_object()) {
+        Section section{QString::fromUtf8("마인드맵"), {}};
+        mindmapLines(mindmap, 0, &section.lines);
+        if (!section.lines.isEmpty())
+            sections.append(section);
+    }
+    const Json transcript = snapshot.value("transcript", Json());
+    if (optionOn(snapshot, "includeTranscript") && transcript.is_array()) {
+        Section section{QString::fromUtf8("대본"), {}};
+        const bool times = optionOn(snapshot, "showTimestamp");
+        const bool speakers = optionOn(snapshot, "showSpeaker");
+        for (const Json &segment : transcript) {
+            QString line;
+            if (times)
+                line += QStringLiteral("[%1] ").arg(timeLabel(segment.value("startMs", Json(0)).is_number()
+                                                                  ? segment.value("startMs", Json(0)).get<qint64>()
+                                                                  : 0));
+            if (speakers && !textAt(segment, "speaker").isEmpty())
+                line += textAt(segment, "speaker") + QStringLiteral(": ");
+            line += textAt(segment, "text");
+            section.lines.append(line);
+        }
+        if (!section.lines.isEmpty())
+            sections.append(section);
+    }
+    return sections;
+}
+
+QByteArray pdf(const QString &title, const QString &templateName, const QList<Section> &sections)
+{
+    // Glyphs need the GUI font database; the program runs a (headless) GUI application for it.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(40, 40, 40, 40), QPageLayout::Point);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("velmora-devbackend"));
+
+    QTextDocument document;
+    QFont base(QStringLiteral("NanumGothic"));
+    base.setPointSizeF(11);
+    document.setDefaultFont(base);
+    QTextCursor cursor(&document);
+    QTextCharFormat heading;
+    heading.setFontPointSize(20);
+    heading.setFontWeight(QFont::Bold);
+    cursor.insertText(title, heading);
+    QTextCharFormat small;
+    small.setFontPointSize(9);
+    small.setForeground(QColor::fromRgb(0xff787878));
+    cursor.insertBlock();
+    cursor.insertText(QString::fromUtf8("서식: ") + templateName, small);
+    for (const Section &section : sections) {
+        QTextCharFormat sectionHeading;
+        sectionHeading.setFontPointSize(14);
+        sectionHeading.setFontWeight(QFont::Bold);
+        QTextBlockFormat spaced;
+        spaced.setTopMargin(14);
+        cursor.insertBlock(spaced);
+        cursor.insertText(section.heading, sectionHeading);
+        for (const QString &line : section.lines) {
+            cursor.insertBlock(QTextBlockFormat());
+            cursor.insertText(line, QTextCharFormat());
+        }
+    }
+    document.print(&writer);
+    buffer.close();
+    return bytes;
+}
+
+QByteArray docx(const QString &title, const QString &templateName, const QList<Section> &sections)
+{
+    auto paragraph = [](const QString &text, const char *style) {
+        QString xml = QStringLiteral("<w:p>");
+        if (style)
+            xml += QStringLiteral("<w:pPr><w:pStyle w:val=\"%1\"/></w:pPr>").arg(QLatin1String(style));
+        xml += QStringLiteral("<w:r><w:t xml:space=\"preserve\">") + xmlEscaped(text) + QStringLiteral("</w:t></w:r></w:p>");
+        return xml;
+    };
+    QString body = paragraph(title, "Title") + paragraph(QString::fromUtf8("서식: ") + templateName, nullptr);
+    for (const Section &section : sections) {
+        body += paragraph(section.heading, "Heading1");
+        for (const QString &line : section.lines)
+            body += paragraph(line, nullptr);
+    }
+    const QByteArray document =
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>") +
+        body.toUtf8() + QByteArrayLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>");
+    const QByteArray contentTypes = QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/word/document.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+        "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+        "</Types>");
+    const QByteArray rels = QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+        "Target=\"word/document.xml\"/>"
+        "<Relationship Id=\"rId2\" "
+        "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+        "Target=\"docProps/core.xml\"/>"
+        "</Relationships>");
+    const QByteArray core =
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                          "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+                          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>") +
+        xmlEscaped(title).toUtf8() + QByteArrayLiteral("</dc:title></cp:coreProperties>");
+    StoredZip zip;
+    zip.add(QStringLiteral("[Content_Types].xml"), contentTypes);
+    zip.add(QStringLiteral("_rels/.rels"), rels);
+    zip.add(QStringLiteral("docProps/core.xml"), core);
+    zip.add(QStringLiteral("word/document.xml"), document);
+    return zip.finish();
+}
+
+} // namespace devbackend::report_documents

@@ -1,0 +1,56 @@
+#include "features/workspace/suggestions/SuggestionLinks.h"
+
+#include "UrlLauncherPlugin.h"
+#include "core/HostChannels.h"
+
+namespace {
+
+std::function<void(QUrl)> g_launcher;
+
+} // namespace
+
+std::optional<QUrl> SuggestionLinks::webLink(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return std::nullopt;
+    const QString scheme = url.scheme();
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        return std::nullopt;
+    return url;
+}
+
+std::optional<QUrl> SuggestionLinks::telLink(const QString &phone)
+{
+    const QString number = phone.trimmed();
+    bool hasDigit = false;
+    for (const QChar c : number) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            hasDigit = true;
+        else if (!QStringLiteral("+-() ").contains(c))
+            return std::nullopt;
+    }
+    if (!hasDigit)
+        return std::nullopt;
+    QString compact = number;
+    compact.remove(QLatin1Char(' '));
+    return QUrl(QStringLiteral("tel:") + compact);
+}
+
+QCoro::Task<> SuggestionLinks::launch(QUrl url)
+{
+    if (g_launcher) {
+        g_launcher(url);
+        co_return;
+    }
+    try {
+        (void)co_await url_launcher::launch(host_channels::messenger(), url);
+    } catch (...) {
+        // nothing to show: a link that does not open stays closed
+    }
+}
+
+void SuggestionLinks::setLauncherForTesting(std::function<void(QUrl)> launcher)
+{
+    g_launcher = std::move(launcher);
+}

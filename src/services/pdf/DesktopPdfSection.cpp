@@ -1,0 +1,10 @@
+#include "services/pdf/DesktopPdfSection.h"
+
+nlohmann::ordered_json DesktopPdfSection::toJson() const
+{
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["title"] = title.toStdString();
+    out["body"] = body.toStdString();
+    out["imageBase64"] = "";
+    return out;
+}

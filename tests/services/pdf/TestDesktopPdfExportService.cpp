@@ -1,0 +1,180 @@
+#include "services/DesktopPdfExportService.h"
+
+#include "RunTask.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The document as poppler reads it back: pages, footers, the Korean glyphs and the embedded NanumGothic; the names
+// it is saved under.
+class TestDesktopPdfExportService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void longKoreanDocument();
+    void fileNames_data();
+    void fileNames();
+    void takenNamesCountFromTwo();
+    void missingFontWritesNothing();
+
+private:
+    QString fontFolder() const;
+    QString desktop() const { return m_home->filePath(QStringLiteral("Desktop")); }
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+namespace {
+
+QByteArray run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+QString paragraph(int n)
+{
+    return QStringLiteral("%1번째 문단입니다. 오늘 회의에서는 신제품 출시 일정과 마케팅 예산, 고객 설문 결과를 "
+                          "차례로 검토했습니다. 담당자는 다음 주까지 세부 계획을 정리해 공유하기로 했습니다.")
+        .arg(n);
+}
+
+} // namespace
+
+QString TestDesktopPdfExportService::fontFolder() const
+{
+    return qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/data/app_assets/assets/fonts");
+}
+
+void TestDesktopPdfExportService::initTestCase()
+{
+    QVERIFY(QFile::exists(fontFolder() + QStringLiteral("/NanumGothic-Regular.ttf")));
+}
+
+void TestDesktopPdfExportService::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("Desktop")));
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("HOME"), m_home->path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
+    DesktopPdfExportService::setEnvironmentForTesting(fontFolder(), environment);
+}
+
+void TestDesktopPdfExportService::cleanup()
+{
+    DesktopPdfExportService::setEnvironmentForTesting({}, {});
+}
+
+void TestDesktopPdfExportService::longKoreanDocument()
+{
+    QString body;
+    for (int i = 1; i <= 40; ++i)
+        body += paragraph(i) + QLatin1Char('\n');
+    const QList<DesktopPdfSection> sections{
+        {QStringLiteral("  회의 요약  "), body, {}},
+        {QStringLiteral(""), QStringLiteral("   "), {}},  // adds nothing
+        {QStringLiteral("다음 할 일"), QStringLiteral("견적서 보내기\n일정표 갱신"), {}},
+    };
+    const auto out = runTask(DesktopPdfExportService::savePdf(QStringLiteral("주간 회의.pdf"), sections,
+                                                              QStringLiteral("주간 회의")));
+    QVERIFY2(out.value, out.describe().constData());
+    QCOMPARE(*out.value, QDir(desktop()).filePath(QStringLiteral("주간 회의.pdf")));
+
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {*out.value}));
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    QVERIFY2(pages.hasMatch(), qPrintable(info));
+    const int pageCount = pages.captured(1).toInt();
+    QVERIFY2(pageCount >= 3, qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("주간 회의")), qPrintable(info));  // the title in the metadata
+    QVERIFY2(info.contains(QStringLiteral("A4")), qPrintable(info));
+
+    // NanumGothic maps U+0001 and the space to one glyph, and Qt's PDF writer names that glyph's text U+0001 in
+    // the document, so poppler reads each space as U+0001.
+    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), *out.value, QStringLiteral("-")}))
+                             .replace(QChar(0x0001), QLatin1Char(' '));
+    const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s+")));
+    for (const QString &expected : {QStringLiteral("주간회의"), QStringLiteral("회의요약"), QStringLiteral("다음할일"),
+                                    QStringLiteral("1번째문단입니다."), QStringLiteral("40번째문단입니다."),
+                                    QStringLiteral("일정표갱신")})
+        QVERIFY2(flat.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text.left(400)));
+    // Every page has its footer, counted from 1; pages are separated by form feeds.
+    const QStringList pageTexts = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pageTexts.size(), pageCount);
+    for (int page = 1; page <= pageCount; ++page)
+        QVERIFY2(pageTexts[page - 1].contains(QStringLiteral("Velmora AI · %1").arg(page)), qPrintable(pageTexts[page - 1]));
+    // The title block stands on the first page only.
+    QCOMPARE(text.count(QStringLiteral("회의 요약")), 1);
+
+    const QString fonts = QString::fromUtf8(run(QStringLiteral("pdffonts"), {*out.value}));
+    const QStringList nanum = fonts.split(QLatin1Char('\n')).filter(QStringLiteral("NanumGothic"));
+    QVERIFY2(!nanum.isEmpty(), qPrintable(fonts));
+    for (const QString &line : nanum)  // columns: name type encoding emb sub uni object ID: embedded, with a Unicode map
+        QVERIFY2(line.contains(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+yes\\s+"))), qPrintable(fonts));
+}
+
+void TestDesktopPdfExportService::fileNames_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("listed characters become _") << "a/b\\c?d%e*f|g\"h<i>j:k" << "a_b_c_d_e_f_g_h_i_j_k.pdf";
+    QTest::newRow("a newline is a control character: _") << "첫 줄\n둘째 줄" << "첫 줄_둘째 줄.pdf";
+    QTest::newRow("blank: Velmora AI") << "   " << "Velmora AI.pdf";
+    QTest::newRow("only replaced characters are kept as _") << "///" << "___.pdf";
+    QTest::newRow("an upper-case extension is kept") << "보고서.PDF" << "보고서.PDF";
+    QTest::newRow("another extension gets .pdf") << "메모.txt" << "메모.txt.pdf";
+    QTest::newRow("trimmed") << "  노트  " << "노트.pdf";
+}
+
+void TestDesktopPdfExportService::fileNames()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, expected);
+    QCOMPARE(DesktopPdfExportService::sanitizeFileName(given), expected);
+}
+
+void TestDesktopPdfExportService::takenNamesCountFromTwo()
+{
+    const QList<DesktopPdfSection> sections{{QStringLiteral("제목"), QStringLiteral("본문"), {}}};
+    QString longName;
+    for (int i = 0; i < 85; ++i)
+        longName += QChar(0xD55C);  // 85 Hangul syllables: 255 bytes before the extension
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        const auto out = runTask(DesktopPdfExportService::savePdf(longName, sections, QStringLiteral("제목")));
+        QVERIFY2(out.value, out.describe().constData());
+        names << QFileInfo(*out.value).fileName();
+        QVERIFY(names.last().toUtf8().size() <= 255);
+    }
+    QCOMPARE(names, (QStringList{QString(83, QChar(0xD55C)) + QStringLiteral(".pdf"),
+                                 QString(83, QChar(0xD55C)) + QStringLiteral(" 2.pdf"),
+                                 QString(83, QChar(0xD55C)) + QStringLiteral(" 3.pdf")}));
+}
+
+void TestDesktopPdfExportService::missingFontWritesNothing()
+{
+    QTemporaryDir noFonts;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), m_home->path());
+    DesktopPdfExportService::setEnvironmentForTesting(noFonts.path(), environment);
+    const auto out = runTask(DesktopPdfExportService::savePdf(QStringLiteral("x"), {}, QStringLiteral("x")));
+    const auto error = out.errorAs<DesktopPdfExportService::Error>();
+    QVERIFY2(error, out.describe().constData());
+    QVERIFY2(error->message().startsWith(QLatin1String("[load_font] ")), qPrintable(error->message()));
+    QVERIFY(QDir(desktop()).isEmpty());
+}
+
+QTEST_MAIN(TestDesktopPdfExportService)
+#include "TestDesktopPdfExportService.moc"

@@ -1,0 +1,149 @@
+#include "services/pdf/DesktopFolder.h"
+#include "services/pdf/NewFileWriter.h"
+
+#include "RunTask.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The file-name limits and the no-overwrite rule both exports share, and the Desktop folder search.
+class TestNewFileWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fitsNameLimit_data();
+    void fitsNameLimit();
+    void neverOverwrites();
+    void desktopFolder_data();
+    void desktopFolder();
+};
+
+namespace {
+
+QString hangul(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar(0xAC00 + i);  // three UTF-8 bytes each
+    return text;
+}
+
+} // namespace
+
+void TestNewFileWriter::fitsNameLimit_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("short name unchanged") << "회의록" << "" << ".pdf" << "회의록.pdf";
+    QTest::newRow("85 Hangul syllables: 255 bytes of stem, cut to 83 for the extension")
+        << hangul(85) << "" << ".pdf" << hangul(83) + ".pdf";
+    QTest::newRow("the suffix of a taken name still fits") << hangul(85) << " 12" << ".pdf" << hangul(82) + " 12.pdf";
+    QTest::newRow("a cut never splits a four-byte character")
+        << QString(250, QLatin1Char('a')) + QString::fromUtf8("😀😀") << "" << ".pdf"
+        << QString(250, QLatin1Char('a')) + ".pdf";
+    QTest::newRow("ASCII cut to exactly 255 bytes") << QString(300, QLatin1Char('b')) << "(1)" << ".docx"
+                                                   << QString(247, QLatin1Char('b')) + "(1).docx";
+}
+
+void TestNewFileWriter::fitsNameLimit()
+{
+    QFETCH(QString, stem);
+    QFETCH(QString, suffix);
+    QFETCH(QString, extension);
+    QFETCH(QString, expected);
+    const QString name = NewFileWriter::fitted(stem, suffix, extension);
+    QCOMPARE(name, expected);
+    QVERIFY(name.toUtf8().size() <= NewFileWriter::kMaxNameBytes);
+    QVERIFY(name.isValidUtf16());
+}
+
+void TestNewFileWriter::neverOverwrites()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        QFile mine(dir.filePath(QStringLiteral("보고서.pdf")));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+    }
+    const auto suffix = [](int n) { return QStringLiteral("(%1)").arg(n); };
+    const auto first = NewFileWriter::write(dir.path(), QStringLiteral("보고서.pdf"), suffix, "one");
+    const auto second = NewFileWriter::write(dir.path(), QStringLiteral("보고서.pdf"), suffix, "two");
+    QVERIFY2(first.ok() && second.ok(), qPrintable(first.error + second.error));
+    QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("보고서(1).pdf"));
+    QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("보고서(2).pdf"));
+    QFile mine(dir.filePath(QStringLiteral("보고서.pdf")));
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("mine"));
+    QFile two(second.path);
+    QVERIFY(two.open(QIODevice::ReadOnly));
+    QCOMPARE(two.readAll(), QByteArray("two"));
+
+    // A dangling link is a taken name as well: writing through it would create a file elsewhere.
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere/x")), dir.filePath(QStringLiteral("link.pdf"))));
+    const auto third = NewFileWriter::write(dir.path(), QStringLiteral("link.pdf"), suffix, "three");
+    QCOMPARE(QFileInfo(third.path).fileName(), QStringLiteral("link(1).pdf"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("nowhere/x"))));
+}
+
+void TestNewFileWriter::desktopFolder_data()
+{
+    QTest::addColumn<QStringList>("folders");      // made under the temporary home
+    QTest::addColumn<QString>("sessionDesktop");   // XDG_DESKTOP_DIR of user-dirs.dirs; empty: none written
+    QTest::addColumn<bool>("withProfile");         // USERPROFILE set to <home>/profile
+    QTest::addColumn<int>("fallbacks");
+    QTest::addColumn<QString>("expected");         // relative to the home; "TMP" for the temporary folder
+    const int pdf = int(DesktopFolder::Fallbacks::PdfExport);
+    const int reports = int(DesktopFolder::Fallbacks::Reports);
+    QTest::newRow("the session's Desktop when it exists") << QStringList{"바탕 화면", "Desktop"} << "바탕 화면" << false
+                                                        << pdf << "바탕 화면";
+    QTest::newRow("a session Desktop that is missing: ~/Desktop") << QStringList{"Desktop"} << "없는 폴더" << false
+                                                                 << pdf << "Desktop";
+    QTest::newRow("pdf: no Desktop, the profile's Documents") << QStringList{"profile/Documents"} << "" << true << pdf
+                                                             << "profile/Documents";
+    QTest::newRow("pdf: the profile's OneDrive Desktop first")
+        << QStringList{"profile/Documents", "profile/OneDrive/Desktop"} << "" << true << pdf << "profile/OneDrive/Desktop";
+    QTest::newRow("pdf: nothing at all: the temporary folder") << QStringList{} << "" << false << pdf << "TMP";
+    QTest::newRow("reports: a profile without Desktop takes the profile") << QStringList{"profile/Documents"} << ""
+                                                                         << true << reports << "profile";
+    QTest::newRow("reports: no profile: the temporary folder") << QStringList{} << "" << false << reports << "TMP";
+}
+
+void TestNewFileWriter::desktopFolder()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, sessionDesktop);
+    QFETCH(bool, withProfile);
+    QFETCH(int, fallbacks);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QDir root(home.path());
+    for (const QString &folder : folders)
+        QVERIFY(root.mkpath(folder));
+    QVERIFY(root.mkpath(QStringLiteral("config")));
+    if (!sessionDesktop.isEmpty()) {
+        QFile dirs(root.filePath(QStringLiteral("config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DESKTOP_DIR=\"$HOME/" + sessionDesktop.toUtf8() + "\"\n");
+    }
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+    if (withProfile)
+        environment.insert(QStringLiteral("USERPROFILE"), root.filePath(QStringLiteral("profile")));
+
+    const auto out = runTask(DesktopFolder::locate(DesktopFolder::Fallbacks(fallbacks), environment));
+    QVERIFY2(out.value, out.describe().constData());
+    QCOMPARE(QDir::cleanPath(*out.value),
+             QDir::cleanPath(expected == QLatin1String("TMP") ? QDir::tempPath() : root.filePath(expected)));
+}
+
+QTEST_GUILESS_MAIN(TestNewFileWriter)
+#include "TestNewFileWriter.moc"
