@@ -76,6 +76,8 @@ private Q_SLOTS:
     void crashedInstanceIsTakenOver();
     void laterStartWaitsForAStartingInstance();
     void sharedFolderIsNotTrusted();
+    void idleConnectionsDoNotBlockAHandOver();
+    void closedListenerIsRecovered();
 
     // Real VELMORA_AI processes with the stand-in app.
     void secondProcessHandsItsLinkOver();
@@ -248,6 +250,46 @@ void TestSingleInstance::sharedFolderIsNotTrusted()
     QCOMPARE(instance.socketPath(), QString());
     QVERIFY(instance.claim(QStringLiteral("rovedizoz://login-callback"), {}));
     QVERIFY(!QFile::exists(folder + QStringLiteral("/SingleInstance.lock")));
+}
+
+void TestSingleInstance::idleConnectionsDoNotBlockAHandOver()
+{
+    // More idle connections than the process has descriptors for, were each one held: a later start must still
+    // get through, and the idle ones go without bringing the window forward.
+    Running first;
+    first.instance.setFrameTimeout(std::chrono::milliseconds(300));
+    QVERIFY(first.claim());
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 600; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(first.instance.socketPath());
+        QVERIFY(socket->waitForConnected(2000));
+        idle.push_back(std::move(socket));
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    LocalSocketSingleInstance later(first.runtime.path());
+    QVERIFY(!later.claim(QStringLiteral("rovedizoz://login-callback#through"), {}));
+    QTRY_COMPARE(first.starts, QStringList{QStringLiteral("rovedizoz://login-callback#through")});
+    QTRY_VERIFY(std::all_of(idle.begin(), idle.end(), [](const auto &socket) {
+        return socket->state() == QLocalSocket::UnconnectedState;
+    }));
+    QCOMPARE(first.starts.size(), 1);
+}
+
+void TestSingleInstance::closedListenerIsRecovered()
+{
+    // Qt closes the server (and removes its socket file) when accepting fails; the instance must listen again.
+    Running first;
+    QVERIFY(first.claim());
+    auto *server = first.instance.findChild<QLocalServer *>();
+    QVERIFY(server);
+    server->close();
+    QVERIFY(!QFile::exists(first.instance.socketPath()));
+    QTRY_VERIFY(server->isListening());
+    LocalSocketSingleInstance later(first.runtime.path());
+    QVERIFY(!later.claim(QStringLiteral("rovedizoz://payment-return#recovered"), {}));
+    QTRY_COMPARE(first.starts, QStringList{QStringLiteral("rovedizoz://payment-return#recovered")});
 }
 
 QProcess *TestSingleInstance::startHost(const QStringList &args, const QString &session)

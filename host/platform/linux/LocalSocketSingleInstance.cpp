@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ constexpr int kHandOverAttempts = 50;
 constexpr unsigned long kHandOverRetryMs = 100;
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 5000;
+// How often the running instance checks that it still listens.
+constexpr int kListenWatchMs = 1000;
 
 QString privateFolder(const QString &runtimeFolder)
 {
@@ -93,15 +96,29 @@ bool LocalSocketSingleInstance::claim(const QString &deepLink, LaterStart onLate
     return false;
 }
 
+void LocalSocketSingleInstance::setFrameTimeout(std::chrono::milliseconds timeout)
+{
+    m_frameTimeout = timeout;
+}
+
 void LocalSocketSingleInstance::listen()
 {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &LocalSocketSingleInstance::accept);
-    if (m_server->listen(socketPath()))
+    keepListening();
+    auto *watch = new QTimer(this);
+    watch->setInterval(kListenWatchMs);
+    connect(watch, &QTimer::timeout, this, &LocalSocketSingleInstance::keepListening);
+    watch->start();
+}
+
+void LocalSocketSingleInstance::keepListening()
+{
+    if (m_server->isListening() || m_server->listen(socketPath()))
         return;
-    // We hold the lock, so a socket file left behind belongs to an instance that is gone. Should listening still
-    // fail, this instance runs on and later starts give up after their retries.
+    // We hold the lock, so a socket file left behind belongs to an instance that is gone (or to this one, closed
+    // by a failed accept). Should listening still fail, the watch tries again.
     QLocalServer::removeServer(socketPath());
     m_server->listen(socketPath());
 }
@@ -112,7 +129,11 @@ void LocalSocketSingleInstance::accept()
         // Qt reads ahead into its buffer; the bound keeps an oversized frame from being buffered past the header
         // and the largest payload.
         socket->setReadBufferSize(CopyDataFrame::kHeaderBytes + CopyDataFrame::kMaxPayloadBytes);
-        m_open.insert(socket);
+        // A real later start writes its frame at once; the oldest connection is the one nearest its deadline.
+        if (m_open.size() >= kMaxOpenConnections)
+            drop(m_open.constFirst());
+        m_open.append(socket);
+        QTimer::singleShot(m_frameTimeout, socket, [this, socket]() { drop(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket]() {
             readFrom(socket);
@@ -141,12 +162,22 @@ void LocalSocketSingleInstance::readFrom(QLocalSocket *socket)
 void LocalSocketSingleInstance::finish(QLocalSocket *socket, const QString &deepLink)
 {
     // Each later start counts once, whichever of its frame, its refusal or its disconnection comes first.
-    if (!m_open.remove(socket))
+    if (!m_open.removeOne(socket))
         return;
     socket->abort();
     socket->deleteLater();
     if (m_onLaterStart)
         m_onLaterStart(deepLink);
+}
+
+void LocalSocketSingleInstance::drop(QLocalSocket *socket)
+{
+    // Not a later start that came to its end: nothing to bring forward.
+    if (!m_open.removeOne(socket))
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 bool LocalSocketSingleInstance::handOver(const QString &deepLink) const

@@ -3,9 +3,10 @@
 #include "platform/SingleInstance.h"
 
 #include <QObject>
-#include <QSet>
+#include <QList>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class QLocalServer;
@@ -22,6 +23,11 @@ namespace host {
 // A lock left by a crashed instance is taken over (its process is gone), and so is its socket file. A later start
 // that finds the lock held but nobody listening yet (the running instance is still starting, or just ending)
 // retries for a few seconds, taking the lock itself if it comes free.
+//
+// Connections cost the running instance a descriptor each, so only a few are held at once (a new one pushes out
+// the oldest), and one that brings no complete frame in time is dropped without counting as a later start. The
+// instance never stops listening: should the server close (Qt closes it when accepting fails, as when descriptors
+// run out), a watch puts the socket back.
 class LocalSocketSingleInstance : public QObject, public SingleInstance
 {
     Q_OBJECT
@@ -36,17 +42,25 @@ public:
 
     [[nodiscard]] QString socketPath() const;
 
+    /// How long a connection may take to bring its frame; the default suits a later start on the same machine.
+    void setFrameTimeout(std::chrono::milliseconds timeout);
+
+    static constexpr int kMaxOpenConnections = 16;
+
 private:
     void listen();
     void accept();
     void readFrom(QLocalSocket *socket);
     void finish(QLocalSocket *socket, const QString &deepLink);
+    void drop(QLocalSocket *socket);
+    void keepListening();
     bool handOver(const QString &deepLink) const;
 
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
-    QSet<QLocalSocket *> m_open;  // connections whose frame has not been dealt with yet
+    QList<QLocalSocket *> m_open;  // connections whose frame has not been dealt with yet, oldest first
+    std::chrono::milliseconds m_frameTimeout{1500};
     LaterStart m_onLaterStart;
 };
 
