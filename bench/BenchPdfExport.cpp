@@ -34,13 +34,16 @@ void BM_PdfExport50Pages(benchmark::State &state)
     const QString regular = fontFile("NanumGothic-Regular.ttf");
     const QString bold = fontFile("NanumGothic-Bold.ttf");
     qint64 bytes = 0;
+    qsizetype pages = 0;
     for (auto _ : state) {
         const QByteArray pdf = DesktopPdfExportService::render(sections, QStringLiteral("주간 회의록"), regular, bold);
         bytes = pdf.size();
         benchmark::DoNotOptimize(pdf.constData());
+        // Each page object names its type once; the page tree's "/Type /Pages" is not one of them.
+        pages = pdf.count("/Type /Page") - pdf.count("/Type /Pages");
     }
     state.counters["pdf_bytes"] = double(bytes);
-    state.SetLabel("50 pages or more");
+    state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_PdfExport50Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
 
