@@ -1,7 +1,7 @@
 #include "features/workspace/suggestions/SuggestionLinks.h"
 
 #include "UrlLauncherPlugin.h"
-#include "core/HostChannels.h"
+#include "core/channels/HostMessenger.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ QCoro::Task<> SuggestionLinks::launch(QUrl url)
         co_return;
     }
     try {
-        (void)co_await url_launcher::launch(host_channels::messenger(), url);
+        (void)co_await url_launcher::launch(HostMessenger::current(), url);
     } catch (...) {
         // nothing to show: a link that does not open stays closed
     }
