@@ -442,10 +442,14 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
-            // Never on to the form behind the barrier, whether this dialog may be dismissed or not.
-            if (topLayer()->closesOnEscape())
+            // Never on to the form behind the barrier, whether this dialog may be dismissed or not. A dialog that
+            // decides on Escape itself (it may refuse while its work runs) gets the key inside its own widgets.
+            if (topLayer()->closesOnEscape()) {
                 topLayer()->close(QVariant());
-            return true;
+                return true;
+            }
+            auto *target = qobject_cast<QWidget *>(watched);
+            return !(target && isInside(target, topLayer()->content()));
         }
     }
     if (watched == m_page && event->type() == QEvent::Resize)

@@ -381,7 +381,7 @@ void TestDesktopWorkspaceScreen::legalBookSizedFromTheWindow_data()
     QTest::addColumn<QSize>("window");
     QTest::addColumn<QSize>("book");
     QTest::newRow("the design size") << QSize(1450, 890) << QSize(1298, 774);
-    QTest::newRow("a smaller window, not the scaled canvas") << QSize(1000, 640) << QSize(848, 524);
+    QTest::newRow("a smaller window, not the scaled canvas") << QSize(1100, 700) << QSize(948, 584);
 }
 
 void TestDesktopWorkspaceScreen::legalBookSizedFromTheWindow()

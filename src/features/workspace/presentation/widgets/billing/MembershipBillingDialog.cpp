@@ -530,5 +530,8 @@ QCoro::Task<> showDesktopMembershipBillingDialog(QWidget *opener, std::optional<
         co_return;
     }
     auto *dialog = new MembershipBillingDialog(billing, usage, std::move(services));
-    (void)co_await host->ask<bool>(dialog, opener);
+    // Escape is the dialog's to decide: it stays open while a payment or plan change runs.
+    OverlayHost::Options options;
+    options.closeOnEscape = false;
+    (void)co_await host->ask<bool>(dialog, opener, options);
 }
