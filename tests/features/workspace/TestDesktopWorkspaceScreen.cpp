@@ -6,7 +6,10 @@
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/SettingsPanelStandIn.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
-#include "features/workspace/presentation/sections/SidebarStandIn.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "features/workspace/presentation/widgets/shell/MembershipStorageCard.h"
+#include "features/workspace/presentation/widgets/shell/NavItem.h"
+#include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
@@ -174,10 +177,10 @@ void TestDesktopWorkspaceScreen::sectionPanels()
                                                         {u"shares"_s, WorkspaceSection::Shares},
                                                         {u"admin"_s, WorkspaceSection::Admin}};
     const int loadsAtOpening = m_fake->count(u"recordings"_s);
-    SidebarStandIn *sidebar = body()->sidebar();
+    WorkspaceSidebar *sidebar = body()->sidebar();
     for (const QString &step : steps) {
         if (step == QLatin1String("aiConnect"))
-            sidebar->aiConnectButton()->click();
+            sidebar->aiConnectItem()->click();
         else if (step == QLatin1String("refresh"))
             m_clock.advance(WorkspaceLoader::kRefreshInterval);
         else
@@ -212,7 +215,7 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
     QCOMPARE(titles(list->list()), (QStringList{u"새 녹음"_s, u"회의 A"_s, u"회의 B"_s}));
     QCOMPARE(list->selectedId(), u"b"_s);
     QCOMPARE(list->detail()->openedRecordings(), opened);  // the pane was handed the same recording: no reload
-    QCOMPARE(body()->sidebar()->sectionButton(WorkspaceSection::Recordings)->label(), u"녹음함 3"_s);
+    QCOMPARE(body()->sidebar()->navItem(WorkspaceSection::Recordings)->count(), std::optional(u"3"_s));
 }
 
 void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
@@ -332,7 +335,7 @@ void TestDesktopWorkspaceScreen::kickNoticeThenClose()
 
 void TestDesktopWorkspaceScreen::closingStopsEverything()
 {
-    QCOMPARE(body()->sidebar()->nameLabel()->text(), u"김하늘"_s);
+    QCOMPARE(body()->sidebar()->nameLabel()->fullText(), u"김하늘"_s);
     QCOMPARE(body()->sidebar()->nameLabel()->textFormat(), Qt::PlainText);
     QVERIFY(m_fake->watching);
     m_screen->closeWorkspace();
@@ -348,8 +351,8 @@ void TestDesktopWorkspaceScreen::closingStopsEverything()
 void TestDesktopWorkspaceScreen::billingDialogOnceThenThePoll()
 {
     m_fake->log.clear();
-    body()->sidebar()->billingButton()->click();
-    body()->sidebar()->billingButton()->click();  // a double click
+    emit body()->sidebar()->membershipCard()->billingChosen();
+    emit body()->sidebar()->membershipCard()->billingChosen();  // a double click
     FakeWorkspaceServices::pump();
     QCOMPARE(m_fake->log, QStringList{u"billing"_s});  // read again before the dialog, once
     m_fake->last(u"billing"_s)->answer(DesktopMembershipBillingStatus::fallback());
@@ -366,7 +369,7 @@ void TestDesktopWorkspaceScreen::billingDialogOnceThenThePoll()
     settle();
 
     // And again through its own close button.
-    body()->sidebar()->billingButton()->click();
+    emit body()->sidebar()->membershipCard()->billingChosen();
     settle();
     auto *dialog = qobject_cast<DialogStandIn *>(m_overlay->topDialog());
     QVERIFY(dialog);

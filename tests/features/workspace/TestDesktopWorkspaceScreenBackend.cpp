@@ -2,7 +2,9 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 #include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
-#include "features/workspace/presentation/sections/SidebarStandIn.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "features/workspace/presentation/widgets/shell/NavItem.h"
+#include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "services/DesktopAuthService.h"
@@ -97,8 +99,8 @@ void TestDesktopWorkspaceScreenBackend::demoWorkspaceFilledFromTheBackend()
     WorkspaceState *state = screen->body()->state();
     QVERIFY(positive_wait::until([state]() { return !state->recordings().isEmpty() && state->usage(); }));
     QVERIFY(positive_wait::until([state]() { return !state->productLoading(); }));
-    QCOMPARE(screen->nameLabel()->text(), u"김하늘"_s);
-    QCOMPARE(screen->emailLabel()->text(), u"demo@velmora.example"_s);
+    QCOMPARE(screen->nameLabel()->fullText(), u"김하늘"_s);
+    QCOMPARE(state->user().email, u"demo@velmora.example"_s);
     QVERIFY(!state->isAdmin());
     auto *list = qobject_cast<RecordingsSection *>(screen->body()->sections()->panel());
     QVERIFY(list);
@@ -145,7 +147,7 @@ void TestDesktopWorkspaceScreenBackend::administratorSeesTheDirectory()
     DesktopWorkspaceScreen *screen = openDemo();
     WorkspaceState *state = screen->body()->state();
     QVERIFY(positive_wait::until([state]() { return state->isAdmin(); }));
-    QVERIFY(screen->body()->sidebar()->sectionButton(WorkspaceSection::Admin)->isVisible());
+    QVERIFY(screen->body()->sidebar()->navItem(WorkspaceSection::Admin)->isVisible());
     screen->body()->chooseSection(WorkspaceSection::Admin);
     QVERIFY(screen->body()->sections()->panel());
 }

@@ -1,7 +1,7 @@
 #include "features/auth/presentation/DesktopLoginScreen.h"
 
 #include "core/Clock.h"
-#include "core/HostChannelError.h"
+#include "core/channels/HostChannelError.h"
 #include "core/Utf8.h"
 #include "core/async/WithinLimit.h"
 #include "features/auth/presentation/AuthTexts.h"
