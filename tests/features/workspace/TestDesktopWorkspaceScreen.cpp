@@ -6,6 +6,11 @@
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/SettingsPanelStandIn.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingList.h"
+#include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/presentation/widgets/shell/MembershipStorageCard.h"
 #include "features/workspace/presentation/widgets/shell/NavItem.h"
@@ -50,12 +55,23 @@ DesktopCloudRecording recording(const char *id, const char *name)
     return DesktopCloudRecording::fromRow(row);
 }
 
-QStringList titles(const QListWidget *list)
+QStringList titles(const RecordingsSection *section)
 {
+    const RecordingList *list = section->main()->column()->list();
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
+    for (int i = 0; i < list->cardCount(); ++i)
+        out << list->card(i)->title();
     return out;
+}
+
+// The bin of the card of the chosen recording.
+RecordingDeleteButton *deleteButtonOf(const RecordingsSection *section)
+{
+    const RecordingList *list = section->main()->column()->list();
+    for (int i = 0; i < list->cardCount(); ++i)
+        if (list->card(i)->isSelected())
+            return list->card(i)->deleteButton();
+    return nullptr;
 }
 
 } // namespace
@@ -201,7 +217,7 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
     auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
     QVERIFY(list);
     QCOMPARE(list->selectedId(), u"a"_s);  // the first recording chosen at once
-    list->list()->setCurrentRow(1);
+    list->select(u"b"_s);
     QCOMPARE(list->detail()->recording()->id(), u"b"_s);
     QCOMPARE(list->detail()->heading()->text(), u"회의 B"_s);
     const int opened = list->detail()->openedRecordings();
@@ -212,7 +228,7 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
     m_clock.advance(WorkspaceLoader::kRefreshInterval);
     settle();
     QCOMPARE(sections()->panel(), list);
-    QCOMPARE(titles(list->list()), (QStringList{u"새 녹음"_s, u"회의 A"_s, u"회의 B"_s}));
+    QCOMPARE(titles(list), (QStringList{u"새 녹음"_s, u"회의 A"_s, u"회의 B"_s}));
     QCOMPARE(list->selectedId(), u"b"_s);
     QCOMPARE(list->detail()->openedRecordings(), opened);  // the pane was handed the same recording: no reload
     QCOMPARE(body()->sidebar()->navItem(WorkspaceSection::Recordings)->count(), std::optional(u"3"_s));
@@ -279,8 +295,8 @@ void TestDesktopWorkspaceScreen::deletion()
     QFETCH(QStringList, after);
     QFETCH(QString, failedText);
     auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
-    QVERIFY(list && list->deleteButton()->isVisible());
-    list->deleteButton()->click();
+    QVERIFY(list && deleteButtonOf(list) && deleteButtonOf(list)->isVisible());
+    deleteButtonOf(list)->click();
     FakeWorkspaceServices::pump();
     QVERIFY(dialog());
     QCOMPARE(dialog()->titleLabel()->text(), u"클라우드 녹음 삭제"_s);
@@ -309,7 +325,7 @@ void TestDesktopWorkspaceScreen::deletion()
         settle();
     }
     QCOMPARE(m_fake->count(u"recordings"_s) - reloadsBefore, answer == u"삭제"_s && failure.isEmpty() ? 1 : 0);
-    QCOMPARE(titles(list->list()), after);
+    QCOMPARE(titles(list), after);
     if (!failedText.isEmpty()) {
         QVERIFY(dialog());
         QCOMPARE(dialog()->titleLabel()->text(), u"삭제 실패"_s);

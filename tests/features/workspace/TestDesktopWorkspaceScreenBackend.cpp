@@ -2,6 +2,9 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 #include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingList.h"
+#include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/presentation/widgets/shell/NavItem.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
@@ -104,7 +107,7 @@ void TestDesktopWorkspaceScreenBackend::demoWorkspaceFilledFromTheBackend()
     QVERIFY(!state->isAdmin());
     auto *list = qobject_cast<RecordingsSection *>(screen->body()->sections()->panel());
     QVERIFY(list);
-    QCOMPARE(list->list()->count(), state->recordings().size());
+    QCOMPARE(list->main()->column()->list()->cardCount(), state->recordings().size());
     QCOMPARE(list->selectedId(), state->recordings().front().id());
     QCOMPARE(list->detail()->heading()->text(), state->recordings().front().displayTitle());
 
