@@ -6,7 +6,15 @@
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/SettingsPanelStandIn.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
-#include "features/workspace/presentation/sections/SidebarStandIn.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingList.h"
+#include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "features/workspace/presentation/widgets/shell/MembershipStorageCard.h"
+#include "features/workspace/presentation/widgets/shell/NavItem.h"
+#include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
@@ -47,12 +55,23 @@ DesktopCloudRecording recording(const char *id, const char *name)
     return DesktopCloudRecording::fromRow(row);
 }
 
-QStringList titles(const QListWidget *list)
+QStringList titles(const RecordingsSection *section)
 {
+    const RecordingList *list = section->main()->column()->list();
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
+    for (int i = 0; i < list->cardCount(); ++i)
+        out << list->card(i)->title();
     return out;
+}
+
+// The bin of the card of the chosen recording.
+RecordingDeleteButton *deleteButtonOf(const RecordingsSection *section)
+{
+    const RecordingList *list = section->main()->column()->list();
+    for (int i = 0; i < list->cardCount(); ++i)
+        if (list->card(i)->isSelected())
+            return list->card(i)->deleteButton();
+    return nullptr;
 }
 
 } // namespace
@@ -174,10 +193,10 @@ void TestDesktopWorkspaceScreen::sectionPanels()
                                                         {u"shares"_s, WorkspaceSection::Shares},
                                                         {u"admin"_s, WorkspaceSection::Admin}};
     const int loadsAtOpening = m_fake->count(u"recordings"_s);
-    SidebarStandIn *sidebar = body()->sidebar();
+    WorkspaceSidebar *sidebar = body()->sidebar();
     for (const QString &step : steps) {
         if (step == QLatin1String("aiConnect"))
-            sidebar->aiConnectButton()->click();
+            sidebar->aiConnectItem()->click();
         else if (step == QLatin1String("refresh"))
             m_clock.advance(WorkspaceLoader::kRefreshInterval);
         else
@@ -198,7 +217,7 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
     auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
     QVERIFY(list);
     QCOMPARE(list->selectedId(), u"a"_s);  // the first recording chosen at once
-    list->list()->setCurrentRow(1);
+    list->select(u"b"_s);
     QCOMPARE(list->detail()->recording()->id(), u"b"_s);
     QCOMPARE(list->detail()->heading()->text(), u"회의 B"_s);
     const int opened = list->detail()->openedRecordings();
@@ -209,10 +228,10 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
     m_clock.advance(WorkspaceLoader::kRefreshInterval);
     settle();
     QCOMPARE(sections()->panel(), list);
-    QCOMPARE(titles(list->list()), (QStringList{u"새 녹음"_s, u"회의 A"_s, u"회의 B"_s}));
+    QCOMPARE(titles(list), (QStringList{u"새 녹음"_s, u"회의 A"_s, u"회의 B"_s}));
     QCOMPARE(list->selectedId(), u"b"_s);
     QCOMPARE(list->detail()->openedRecordings(), opened);  // the pane was handed the same recording: no reload
-    QCOMPARE(body()->sidebar()->sectionButton(WorkspaceSection::Recordings)->label(), u"녹음함 3"_s);
+    QCOMPARE(body()->sidebar()->navItem(WorkspaceSection::Recordings)->count(), std::optional(u"3"_s));
 }
 
 void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
@@ -276,8 +295,8 @@ void TestDesktopWorkspaceScreen::deletion()
     QFETCH(QStringList, after);
     QFETCH(QString, failedText);
     auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
-    QVERIFY(list && list->deleteButton()->isVisible());
-    list->deleteButton()->click();
+    QVERIFY(list && deleteButtonOf(list) && deleteButtonOf(list)->isVisible());
+    deleteButtonOf(list)->click();
     FakeWorkspaceServices::pump();
     QVERIFY(dialog());
     QCOMPARE(dialog()->titleLabel()->text(), u"클라우드 녹음 삭제"_s);
@@ -306,7 +325,7 @@ void TestDesktopWorkspaceScreen::deletion()
         settle();
     }
     QCOMPARE(m_fake->count(u"recordings"_s) - reloadsBefore, answer == u"삭제"_s && failure.isEmpty() ? 1 : 0);
-    QCOMPARE(titles(list->list()), after);
+    QCOMPARE(titles(list), after);
     if (!failedText.isEmpty()) {
         QVERIFY(dialog());
         QCOMPARE(dialog()->titleLabel()->text(), u"삭제 실패"_s);
@@ -332,7 +351,7 @@ void TestDesktopWorkspaceScreen::kickNoticeThenClose()
 
 void TestDesktopWorkspaceScreen::closingStopsEverything()
 {
-    QCOMPARE(body()->sidebar()->nameLabel()->text(), u"김하늘"_s);
+    QCOMPARE(body()->sidebar()->nameLabel()->fullText(), u"김하늘"_s);
     QCOMPARE(body()->sidebar()->nameLabel()->textFormat(), Qt::PlainText);
     QVERIFY(m_fake->watching);
     m_screen->closeWorkspace();
@@ -348,8 +367,8 @@ void TestDesktopWorkspaceScreen::closingStopsEverything()
 void TestDesktopWorkspaceScreen::billingDialogOnceThenThePoll()
 {
     m_fake->log.clear();
-    body()->sidebar()->billingButton()->click();
-    body()->sidebar()->billingButton()->click();  // a double click
+    emit body()->sidebar()->membershipCard()->billingChosen();
+    emit body()->sidebar()->membershipCard()->billingChosen();  // a double click
     FakeWorkspaceServices::pump();
     QCOMPARE(m_fake->log, QStringList{u"billing"_s});  // read again before the dialog, once
     m_fake->last(u"billing"_s)->answer(DesktopMembershipBillingStatus::fallback());
@@ -366,7 +385,7 @@ void TestDesktopWorkspaceScreen::billingDialogOnceThenThePoll()
     settle();
 
     // And again through its own close button.
-    body()->sidebar()->billingButton()->click();
+    emit body()->sidebar()->membershipCard()->billingChosen();
     settle();
     auto *dialog = qobject_cast<DialogStandIn *>(m_overlay->topDialog());
     QVERIFY(dialog);

@@ -2,7 +2,12 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 #include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
-#include "features/workspace/presentation/sections/SidebarStandIn.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingList.h"
+#include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "features/workspace/presentation/widgets/shell/NavItem.h"
+#include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "services/DesktopAuthService.h"
@@ -97,12 +102,12 @@ void TestDesktopWorkspaceScreenBackend::demoWorkspaceFilledFromTheBackend()
     WorkspaceState *state = screen->body()->state();
     QVERIFY(positive_wait::until([state]() { return !state->recordings().isEmpty() && state->usage(); }));
     QVERIFY(positive_wait::until([state]() { return !state->productLoading(); }));
-    QCOMPARE(screen->nameLabel()->text(), u"김하늘"_s);
-    QCOMPARE(screen->emailLabel()->text(), u"demo@velmora.example"_s);
+    QCOMPARE(screen->nameLabel()->fullText(), u"김하늘"_s);
+    QCOMPARE(state->user().email, u"demo@velmora.example"_s);
     QVERIFY(!state->isAdmin());
     auto *list = qobject_cast<RecordingsSection *>(screen->body()->sections()->panel());
     QVERIFY(list);
-    QCOMPARE(list->list()->count(), state->recordings().size());
+    QCOMPARE(list->main()->column()->list()->cardCount(), state->recordings().size());
     QCOMPARE(list->selectedId(), state->recordings().front().id());
     QCOMPARE(list->detail()->heading()->text(), state->recordings().front().displayTitle());
 
@@ -145,7 +150,7 @@ void TestDesktopWorkspaceScreenBackend::administratorSeesTheDirectory()
     DesktopWorkspaceScreen *screen = openDemo();
     WorkspaceState *state = screen->body()->state();
     QVERIFY(positive_wait::until([state]() { return state->isAdmin(); }));
-    QVERIFY(screen->body()->sidebar()->sectionButton(WorkspaceSection::Admin)->isVisible());
+    QVERIFY(screen->body()->sidebar()->navItem(WorkspaceSection::Admin)->isVisible());
     screen->body()->chooseSection(WorkspaceSection::Admin);
     QVERIFY(screen->body()->sections()->panel());
 }

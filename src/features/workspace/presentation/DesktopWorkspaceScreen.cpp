@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 
-#include "features/workspace/presentation/sections/SidebarStandIn.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "theme/WorkspaceStyle.h"
 #include "widgets/DesignCanvas.h"
 
@@ -83,17 +84,12 @@ DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, Exits exits, st
     layout->addWidget(m_canvas);
 }
 
-QLabel *DesktopWorkspaceScreen::nameLabel() const
+ElidedLabel *DesktopWorkspaceScreen::nameLabel() const
 {
     return m_body->sidebar()->nameLabel();
 }
 
-QLabel *DesktopWorkspaceScreen::emailLabel() const
-{
-    return m_body->sidebar()->emailLabel();
-}
-
-DesktopButtonBase *DesktopWorkspaceScreen::signOutButton() const
+QAbstractButton *DesktopWorkspaceScreen::signOutButton() const
 {
     return m_body->sidebar()->signOutButton();
 }

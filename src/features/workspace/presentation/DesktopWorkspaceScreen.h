@@ -11,7 +11,8 @@
 
 class DesignCanvas;
 class DesktopButtonBase;
-class QLabel;
+class ElidedLabel;
+class QAbstractButton;
 
 // The signed-in page pushed over the login screen: the workspace on the design canvas, centred and scaled
 // uniformly to fit the window, as a white box with rounded corners, a thin border and a soft shadow that clips
@@ -30,9 +31,8 @@ public:
     [[nodiscard]] const BackendUser &user() const { return m_user; }
     [[nodiscard]] WorkspaceBody *body() const { return m_body; }
     [[nodiscard]] DesignCanvas *canvas() const { return m_canvas; }
-    [[nodiscard]] QLabel *nameLabel() const;
-    [[nodiscard]] QLabel *emailLabel() const;
-    [[nodiscard]] DesktopButtonBase *signOutButton() const;
+    [[nodiscard]] ElidedLabel *nameLabel() const;
+    [[nodiscard]] QAbstractButton *signOutButton() const;
 
     /// Runs the sign-out given at construction once. Never throws.
     QCoro::Task<> signOut();

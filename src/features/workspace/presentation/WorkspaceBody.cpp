@@ -2,10 +2,10 @@
 
 #include "features/workspace/presentation/WorkspaceTexts.h"
 #include "features/workspace/presentation/sections/DialogStandIn.h"
-#include "features/workspace/presentation/sections/SidebarStandIn.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
+#include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "features/workspace/profile/ProfileEditDialog.h"
 #include "services/UserMessage.h"
 #include "services/cloud/CloudChangeError.h"
@@ -23,12 +23,12 @@ WorkspaceBody::WorkspaceBody(BackendUser user, Exits exits, std::shared_ptr<Work
 {
     m_state = new WorkspaceState(std::move(user), this);
     m_loader = new WorkspaceLoader(m_state, std::move(services), this);
-    m_sidebar = new SidebarStandIn({.choose = [this](WorkspaceSection s) { chooseSection(s); },
-                                    .aiConnect = [this]() { openAiConnect(); },
-                                    .editProfile = [this]() { m_tasks.start(editProfile()); },
-                                    .billing = [this]() { m_tasks.start(showMembershipBilling()); },
-                                    .signOut = [this]() { m_tasks.start(signOut()); }},
-                                   this);
+    m_sidebar = new WorkspaceSidebar(this);
+    connect(m_sidebar, &WorkspaceSidebar::sectionChosen, this, &WorkspaceBody::chooseSection);
+    connect(m_sidebar, &WorkspaceSidebar::aiConnectChosen, this, &WorkspaceBody::openAiConnect);
+    connect(m_sidebar, &WorkspaceSidebar::profileEditChosen, this, [this]() { m_tasks.start(editProfile()); });
+    connect(m_sidebar, &WorkspaceSidebar::billingChosen, this, [this]() { m_tasks.start(showMembershipBilling()); });
+    connect(m_sidebar, &WorkspaceSidebar::signOutChosen, this, [this]() { m_tasks.start(signOut()); });
     QPointer<WorkspaceBody> self = this;
     WorkspaceLoader *loader = m_loader;
     m_sections = new WorkspaceSectionHost(
@@ -73,7 +73,12 @@ void WorkspaceBody::closeWorkspace()
 
 void WorkspaceBody::render()
 {
-    m_sidebar->render(*m_state);
+    const WorkspaceState &s = *m_state;
+    m_sidebar->setProfile(s.profile());
+    m_sidebar->setCounts(int(s.recordings().size()), s.aiNoteCount(), s.shareLinkCount());
+    m_sidebar->setAllowance(s.quota(), s.usage(), s.billing());
+    m_sidebar->setSection(s.section());
+    m_sidebar->setAdministrator(s.isAdmin());
     m_sections->render();
 }
 
@@ -158,8 +163,7 @@ QCoro::Task<> WorkspaceBody::signOut()
 {
     if (m_signingOut || !m_exits.signOut)
         co_return;
-    m_signingOut = true;
-    m_sidebar->withholdSignOut();
+    m_signingOut = true;  // the sign-out runs once, however often it is clicked
     const auto action = m_exits.signOut;
     co_await action();
 }

@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
-class SidebarStandIn;
 class WorkspaceLoader;
 class WorkspaceSectionHost;
+class WorkspaceSidebar;
 class WorkspaceState;
 
 // The workspace on its canvas: the sidebar beside the panel of the chosen section, both redrawn from the state
@@ -42,7 +42,7 @@ public:
 
     [[nodiscard]] WorkspaceState *state() const { return m_state; }
     [[nodiscard]] WorkspaceLoader *loader() const { return m_loader; }
-    [[nodiscard]] SidebarStandIn *sidebar() const { return m_sidebar; }
+    [[nodiscard]] WorkspaceSidebar *sidebar() const { return m_sidebar; }
     [[nodiscard]] WorkspaceSectionHost *sections() const { return m_sections; }
 
     /// The sidebar's actions.
@@ -70,7 +70,7 @@ private:
     Exits m_exits;
     WorkspaceState *m_state;
     WorkspaceLoader *m_loader;
-    SidebarStandIn *m_sidebar;
+    WorkspaceSidebar *m_sidebar;
     WorkspaceSectionHost *m_sections;
     bool m_signingOut = false;
     bool m_billingOpen = false;

@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "features/auth/presentation/LoginTextAction.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "services/DesktopAuthService.h"
 #include "widgets/DesktopButtonBase.h"
 #include "services/DesktopSingleDeviceGuard.h"
@@ -243,9 +244,8 @@ void TestDesktopLoginScreenBackend::signsIn()
     DesktopWorkspaceScreen *workspace = w.workspaces().front();
     QCOMPARE(w.navigator->top(), workspace);
     QCOMPARE(workspace->user().email, email);
-    QCOMPARE(workspace->nameLabel()->text(), name);
+    QCOMPARE(workspace->nameLabel()->fullText(), name);
     QCOMPARE(workspace->nameLabel()->textFormat(), Qt::PlainText);
-    QCOMPARE(workspace->emailLabel()->text(), email);
     QVERIFY(!w.login->isBusy());
     // Registered before the page was pushed; the guard watches from then on.
     QCOMPARE(deviceState(), QStringLiteral("active"));

@@ -8,14 +8,12 @@
 
 #include <functional>
 
-class DesktopOutlineButton;
-class QLabel;
-class QListWidget;
 class RecordingDetailStandIn;
+class WorkspaceMain;
 
-// The recordings section until its list, calendar and detail pane land: the recordings in the service's order
-// beside the detail pane, the first one chosen at once and the choice kept by id across refreshes, and the
-// loading and empty texts. Handed new inputs on every refresh; it is never rebuilt for one.
+// The recordings section: the list and calendar, with the detail pane (a stand-in until the pane proper lands) in
+// their slot. The chosen recording is kept by id across refreshes. Handed new inputs on every refresh; it is never
+// rebuilt for one.
 class RecordingsSection : public QWidget
 {
     Q_OBJECT
@@ -33,23 +31,14 @@ public:
 
     void setInputs(Inputs inputs);
 
-    [[nodiscard]] QListWidget *list() const { return m_list; }
-    [[nodiscard]] QLabel *stateText() const { return m_stateText; }
+    [[nodiscard]] WorkspaceMain *main() const { return m_main; }
     [[nodiscard]] RecordingDetailStandIn *detail() const { return m_detail; }
-    [[nodiscard]] DesktopOutlineButton *deleteButton() const { return m_delete; }
     /// The chosen recording's id, empty without one.
-    [[nodiscard]] QString selectedId() const { return m_selectedId; }
+    [[nodiscard]] QString selectedId() const;
     void select(const QString &recordingId);
 
 private:
-    void render();
-    void onRowChanged(int row);
-
     Inputs m_inputs;
-    QString m_selectedId;
-    QListWidget *m_list;
-    QLabel *m_stateText;
-    DesktopOutlineButton *m_delete;
+    WorkspaceMain *m_main;
     RecordingDetailStandIn *m_detail;
-    bool m_rendering = false;
 };
