@@ -103,6 +103,7 @@ private Q_SLOTS:
     void functionRelayRefusals_data();
     void functionRelayRefusals();
     void avatarUploadAndPublicAddress();
+    void demoPictureAtTheDevBackendsOwnAddress();
     void storageRefusals_data();
     void storageRefusals();
     void storageRefusesDotSegments();
@@ -552,6 +553,28 @@ void TestDevBackendRest::avatarUploadAndPublicAddress()
     const auto missing = m_backend->send("GET", QStringLiteral("/storage/v1/object/public/avatars/nobody.png"), {}, {}, false);
     QCOMPARE(missing.status, 400);
     QCOMPARE(textAt(missing.json(), "statusCode"), QStringLiteral("404"));
+}
+
+void TestDevBackendRest::demoPictureAtTheDevBackendsOwnAddress()
+{
+    // The demo profile names its seeded picture at whatever port the devbackend took, and the picture is there.
+    const auto profile = m_backend->send("GET", QStringLiteral("/rest/v1/user_profiles?select=avatar_url"), {},
+                                         DevBackendLauncher::bearer(token(kDemoEmail)));
+    QCOMPARE(profile.status, 200);
+    const QUrl address(textAt(profile.json().at(0), "avatar_url"));
+    QCOMPARE(address.toString(QUrl::RemovePath), m_backend->baseUrl());
+    const auto served = m_backend->send("GET", address.path(), {}, {}, false);
+    QCOMPARE(served.status, 200);
+    QCOMPARE(served.header("content-type"), "image/png"_ba);
+    QVERIFY(served.body.startsWith("\x89PNG"));
+
+    // Replacing it stores the new bytes in place of the seeded ones.
+    DevBackendLauncher::Headers headers = DevBackendLauncher::bearer(token(kDemoEmail));
+    headers.push_back({"Content-Type", "image/png"});
+    headers.push_back({"x-upsert", "true"});
+    const QByteArray replaced = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(10, '\x03');
+    QCOMPARE(m_backend->send("POST", address.path().remove(QStringLiteral("/public")), replaced, headers).status, 200);
+    QCOMPARE(m_backend->send("GET", address.path(), {}, {}, false).body, replaced);
 }
 
 void TestDevBackendRest::storageRefusals_data()

@@ -116,8 +116,12 @@ void TestProfileCalls::fetchProfileRow()
     const BackendUser demo = signIn();
     QVERIFY(!demo.id.isEmpty());
     const json::Json row = profileRow();
-    QCOMPARE(QString::fromUtf8(json::dump(row)),
-             QStringLiteral(R"({"display_name":"김하늘","avatar_url":null,"email":"demo@velmora.example"})"));
+    // The demo picture is answered at the devbackend's own address.
+    QCOMPARE(
+        QString::fromUtf8(json::dump(row)),
+        QStringLiteral(
+            R"({"display_name":"김하늘","avatar_url":"%1/storage/v1/object/public/avatars/%2/avatar.png","email":"demo@velmora.example"})")
+            .arg(m_emulator->baseUrl(), demo.id));
 
     // A new account has no row yet.
     const auto signedUp = runTask(DesktopAuthService::signUpWithEmail(QStringLiteral("fresh@velmora.example"), false,

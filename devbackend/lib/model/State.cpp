@@ -16,6 +16,10 @@ namespace {
 
 constexpr char kStateFile[] = "state.json";
 constexpr char kObjectsDir[] = "objects";
+// A bucket file of the seed may list demo objects (name, content type, the bytes in base64); they become
+// objects of the bucket whose bytes stay in their record.
+constexpr char kSeedObjectsKey[] = "seed_objects";
+constexpr char kSeedBytesKey[] = "seed_base64";
 
 QByteArray readFile(const QString &path, bool *ok)
 {
@@ -84,6 +88,36 @@ bool State::loadSeed(const QByteArray &seed, QString *error)
     return true;
 }
 
+void State::addSeedObjects()
+{
+    for (auto &[bucketName, bucketJson] : m_doc["storage"]["buckets"].items()) {
+        if (!bucketJson.is_object() || !bucketJson.contains(kSeedObjectsKey))
+            continue;
+        const Json listed = bucketJson[kSeedObjectsKey];
+        bucketJson.erase(kSeedObjectsKey);
+        if (!listed.is_array())
+            continue;
+        const QString bucketId = toQt(bucketName);
+        for (const Json &seedObject : listed) {
+            const QString name = textAt(seedObject, "name");
+            const QString bytes = textAt(seedObject, "base64");
+            if (name.isEmpty() || bytes.isEmpty() || findObject(bucketId, name))
+                continue;
+            const QString created =
+                textAt(seedObject, "created_at").isEmpty() ? nowIso() : textAt(seedObject, "created_at");
+            m_doc["storage"]["objects"].push_back(Json{{"id", toStd(newUuid())},
+                                                       {"bucket_id", toStd(bucketId)},
+                                                       {"name", toStd(name)},
+                                                       {"created_at", toStd(created)},
+                                                       {"updated_at", toStd(created)},
+                                                       {"content_type", toStd(textAt(seedObject, "content_type"))},
+                                                       {"cache_control", "3600"},
+                                                       {"size", QByteArray::fromBase64(bytes.toLatin1()).size()},
+                                                       {kSeedBytesKey, toStd(bytes)}});
+        }
+    }
+}
+
 void State::resetToSeed()
 {
     QString ignored;
@@ -102,6 +136,7 @@ void State::normaliseSeed()
     Json &storage = ensureObject(m_doc, "storage");
     ensureObject(storage, "buckets");
     ensureArray(storage, "objects");
+    addSeedObjects();
 
     for (Json &user : m_doc["users"]) {
         if (user.contains("password")) {
@@ -218,6 +253,9 @@ void State::upgradeFromSeed(const Json &seeded)
     for (const auto &[key, value] : seeded["storage"]["buckets"].items())
         if (!m_doc["storage"]["buckets"].contains(key))
             m_doc["storage"]["buckets"][key] = value;
+    for (const Json &object : seeded["storage"]["objects"])
+        if (object.contains(kSeedBytesKey) && !findObject(textAt(object, "bucket_id"), textAt(object, "name")))
+            m_doc["storage"]["objects"].push_back(object);
     for (const Json &user : seeded["users"])
         if (!findUser(textAt(user, "id")) && !findUserByEmail(textAt(user, "email")))
             m_doc["users"].push_back(user);
@@ -517,6 +555,9 @@ QByteArray State::objectBytes(const Json &object) const
     const QString id = textAt(object, "id");
     if (m_objects.contains(id))
         return m_objects.value(id);
+    // A demo object of the seed carries its few bytes in its record until something overwrites it.
+    if (object.contains(kSeedBytesKey))
+        return QByteArray::fromBase64(textAt(object, kSeedBytesKey).toLatin1());
     if (m_dataDir.isEmpty())
         return {};
     bool ok = false;
@@ -534,6 +575,7 @@ Json State::putObject(const QString &bucketName, const QString &name, const QByt
                  {"created_at", toStd(now)}});
         object = &m_doc["storage"]["objects"].back();
     }
+    object->erase(kSeedBytesKey);
     (*object)["updated_at"] = toStd(now);
     (*object)["content_type"] = toStd(contentType);
     (*object)["cache_control"] = toStd(cacheControl);

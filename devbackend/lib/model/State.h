@@ -106,6 +106,7 @@ public:
 
 private:
     void normaliseSeed();
+    void addSeedObjects();
     void upgradeFromSeed(const Json &seeded);
     void upgradeTable(const std::string &name, const Json &seededTable);
     void recordSeededRows(const Json &seeded);

@@ -32,6 +32,21 @@ QString signatureText(const QString &name, const QStringList &params)
                             : QStringLiteral("public.%1(%2)").arg(name, params.join(QStringLiteral(", ")));
 }
 
+// Demo rows of the seed cannot know the port the devbackend listens on (scripts/run takes a free one, and the data
+// folder outlives it): an address of theirs begins with this placeholder origin, answered as the devbackend's own.
+constexpr char kSeedOrigin[] = "http://devbackend.invalid/";
+
+Json withOwnOrigin(Json rows, const QString &baseUrl)
+{
+    const std::string origin = kSeedOrigin;
+    const std::string own = toStd(baseUrl) + "/";
+    for (Json &row : rows)
+        for (Json &value : row)
+            if (value.is_string() && value.get_ref<const std::string &>().rfind(origin, 0) == 0)
+                value = own + value.get<std::string>().substr(origin.size());
+    return rows;
+}
+
 } // namespace
 
 std::optional<HttpResponse> RestApi::claimsOf(const HttpRequest &request, Json *claims) const
@@ -99,7 +114,7 @@ HttpResponse RestApi::readTable(const HttpRequest &request, const QString &name,
         if (owner.isEmpty() || (!caller.isEmpty() && textOf(row.value(toStd(owner), Json())) == caller))
             visible.push_back(row);
     const Json matched = query.matching(visible);
-    const Json rows = query.page(matched);
+    const Json rows = withOwnOrigin(query.page(matched), m_baseUrl);
 
     if (request.header("accept").contains(kSingleObject)) {
         if (rows.size() != 1)
