@@ -59,6 +59,7 @@ public:
         QList<DesktopStoredAiNote> notes;
         std::optional<DesktopRegisteredProduct> product;
         json::Json admin = false;
+        QByteArray picture;
     };
 
     class FakeSubscription : public Subscription
@@ -84,6 +85,8 @@ public:
     QStringList profileUsers;  // ids the profile was loaded for
     bool signOutFails = false;
     QStringList deleted;
+    QList<QUrl> pictures;         // addresses the picture was fetched from
+    BillingServices billingCalls; // what the billing dialog and panel reach; unset calls are never made
 
     /// Runs what the event loop has queued, a few rounds deep (QCoro resumes some waiters from it).
     static void pump()
@@ -129,6 +132,11 @@ public:
         profileUsers << user.id;
         return held<std::optional<json::Json>>(QStringLiteral("profile"));
     }
+    QCoro::Task<QByteArray> fetchPicture(QUrl url) override
+    {
+        pictures << url;
+        return held<QByteArray>(QStringLiteral("picture"));
+    }
     QCoro::Task<DesktopMembershipSyncResult> syncMembership() override
     {
         return held<DesktopMembershipSyncResult>(QStringLiteral("sync"));
@@ -173,6 +181,8 @@ public:
         sessionUser.reset();
         return signedOut(signOutFails);
     }
+    QCoro::Task<bool> requestAccountDeletion() override { return held<bool>(QStringLiteral("requestDeletion")); }
+    BillingServices billing() override { return billingCalls; }
     std::unique_ptr<Subscription> watchUsageAccount(QString, std::function<void()> onUpdate) override
     {
         usageUpdate = std::move(onUpdate);
@@ -214,8 +224,10 @@ private:
             c->answer(answers.product);
         else if (n == QLatin1String("admin"))
             c->answer(answers.admin);
-        else if (n == QLatin1String("delete"))
+        else if (n == QLatin1String("delete") || n == QLatin1String("requestDeletion"))
             c->answer(true);
+        else if (n == QLatin1String("picture"))
+            c->answer(answers.picture);
     }
 
     CallPtr newCall(const QString &name)

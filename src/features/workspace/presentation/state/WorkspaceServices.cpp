@@ -7,6 +7,7 @@
 #include "services/backend/RealtimeChannel.h"
 #include "services/backend/RealtimeClient.h"
 #include "services/cloud/DesktopCloudRecordingService.h"
+#include "theme/SidebarStyle.h"
 
 #include <QPointer>
 
@@ -48,6 +49,7 @@ public:
     {
         return DesktopAuthService::fetchUserProfile(std::move(user));
     }
+    QCoro::Task<QByteArray> fetchPicture(QUrl url) override { return pictureAt(std::move(url)); }
     QCoro::Task<DesktopMembershipSyncResult> syncMembership() override { return m_cloud.syncMembership(); }
     QCoro::Task<DesktopMembershipBillingStatus> fetchMembershipBillingStatus() override
     {
@@ -71,6 +73,8 @@ public:
         return DesktopAuthService::client().rpc(QStringLiteral("is_admin"), json::Json::object());
     }
     QCoro::Task<> signOut() override { return DesktopAuthService::signOut(); }
+    QCoro::Task<bool> requestAccountDeletion() override { return DesktopAuthService::requestAccountDeletion(); }
+    BillingServices billing() override { return BillingServices::standard(); }
 
     std::unique_ptr<Subscription> watchUsageAccount(QString userId, std::function<void()> onUpdate) override
     {
@@ -100,6 +104,16 @@ public:
     void stopWatchdog() override { DesktopSingleDeviceGuard::instance().stop(); }
 
 private:
+    static QCoro::Task<QByteArray> pictureAt(QUrl url)
+    {
+        // Past the picture's size limit the transfer ends early instead of reading a huge answer to the end.
+        TransferOptions options;
+        options.maxBytes = theme::sidebar::AvatarMaxBytes;
+        auto reply = DesktopAuthService::client().fetch(std::move(url), options);
+        const BackendTransport::Reply answer = co_await reply;
+        co_return answer.body;
+    }
+
     DesktopCloudRecordingService m_cloud;
 };
 

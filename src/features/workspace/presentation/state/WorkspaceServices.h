@@ -9,11 +9,13 @@
 #include "features/workspace/domain/DesktopRegisteredProduct.h"
 #include "features/workspace/domain/DesktopShareLink.h"
 #include "features/workspace/domain/DesktopStoredAiNote.h"
+#include "features/workspace/presentation/widgets/billing/BillingServices.h"
 #include "services/backend/BackendUser.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -39,6 +41,8 @@ public:
     [[nodiscard]] virtual std::optional<BackendUser> currentUser() = 0;
     /// The user's row of `user_profiles`, or nothing. May throw.
     [[nodiscard]] virtual QCoro::Task<std::optional<json::Json>> fetchUserProfile(BackendUser user) = 0;
+    /// The bytes of the profile picture at an outside address (no key or token goes along); throws on failure.
+    [[nodiscard]] virtual QCoro::Task<QByteArray> fetchPicture(QUrl url) = 0;
 
     // The cloud loads; each may throw (the loader keeps what it has then).
     [[nodiscard]] virtual QCoro::Task<DesktopMembershipSyncResult> syncMembership() = 0;
@@ -57,6 +61,10 @@ public:
 
     /// Clears the session here, then on the backend; throws when the backend's end fails.
     [[nodiscard]] virtual QCoro::Task<> signOut() = 0;
+    /// Asks the backend to delete the account in 30 days; answers whether it accepted. May throw.
+    [[nodiscard]] virtual QCoro::Task<bool> requestAccountDeletion() = 0;
+    /// What the billing dialog and the settings' billing panel call.
+    [[nodiscard]] virtual BillingServices billing() = 0;
 
     /// Calls onUpdate for every UPDATE of the user's usage account row, until the subscription goes.
     [[nodiscard]] virtual std::unique_ptr<Subscription> watchUsageAccount(QString userId,

@@ -69,7 +69,10 @@ QCoro::Task<> ProfileAvatar::load(QUrl url, async::LatestWins::Ticket ticket)
     const PictureFetch fetch = m_fetch;
     std::optional<QByteArray> bytes;
     try {
-        bytes = co_await async::withinLimit(fetch(url), app_constants::kDefaultRequestTimeout);
+        // Made into locals first: a temporary inside the awaited expression is destroyed twice by GCC 12.
+        auto fetching = fetch(url);
+        auto limited = async::withinLimit(std::move(fetching), app_constants::kDefaultRequestTimeout);
+        bytes = co_await limited;
     } catch (...) {
         co_return;   // the person icon stays
     }
