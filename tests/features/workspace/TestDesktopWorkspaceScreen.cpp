@@ -1,34 +1,45 @@
+#include "RunTask.h"
+#include "SeamScope.h"
 #include "core/Clock.h"
+#include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 #include "features/workspace/presentation/sections/AiNotesPanelStandIn.h"
-#include "features/workspace/presentation/sections/DialogStandIn.h"
 #include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
-#include "features/workspace/presentation/sections/SettingsPanelStandIn.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
+#include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
+#include "features/workspace/presentation/state/WorkspaceLoader.h"
+#include "features/workspace/presentation/state/WorkspaceState.h"
+#include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
+#include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
+#include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingList.h"
 #include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
+#include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/settings/OutlineActionButton.h"
+#include "features/workspace/presentation/widgets/settings/ProductCard.h"
+#include "features/workspace/presentation/widgets/settings/ProductLoadingCard.h"
+#include "features/workspace/presentation/widgets/settings/SettingRow.h"
+#include "features/workspace/presentation/widgets/settings/SmallDangerButton.h"
+#include "features/workspace/presentation/widgets/settings/StatusPill.h"
+#include "features/workspace/presentation/widgets/settings/SupportPanel.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/presentation/widgets/shell/MembershipStorageCard.h"
 #include "features/workspace/presentation/widgets/shell/NavItem.h"
+#include "features/workspace/presentation/widgets/shell/ProfileAvatar.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
-#include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
-#include "features/workspace/presentation/state/WorkspaceLoader.h"
-#include "features/workspace/presentation/state/WorkspaceState.h"
 #include "services/cloud/CloudChangeError.h"
-#include "core/async/FinishedTask.h"
+#include "state/FakeWorkspaceServices.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 
-#include "RunTask.h"
-#include "SeamScope.h"
-#include "state/FakeWorkspaceServices.h"
-
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -93,8 +104,15 @@ private Q_SLOTS:
     void legalBookSizedFromTheWindow_data();
     void legalBookSizedFromTheWindow();
     void closingStopsEverything();
+    void profilePictureThroughTheServices_data();
+    void profilePictureThroughTheServices();
+    void settingsFedFromTheState();
+    void settingsActionsReachTheWorkspace();
+    void accountDeletionClosesTheWorkspace_data();
+    void accountDeletionClosesTheWorkspace();
 
 private:
+    [[nodiscard]] DesktopSettingsWorkspacePanel *openSettings();
     void settle();
     [[nodiscard]] WorkspaceBody *body() const { return m_screen->body(); }
     [[nodiscard]] WorkspaceSectionHost *sections() const { return body()->sections(); }
@@ -109,6 +127,7 @@ private:
     DesktopWorkspaceScreen *m_screen = nullptr;
     int m_closes = 0;
     int m_signOuts = 0;
+    bool m_signOutThrows = false;
 };
 
 void TestDesktopWorkspaceScreen::init()
@@ -118,6 +137,7 @@ void TestDesktopWorkspaceScreen::init()
     m_fake->answers.recordings = {recording("a", "회의 A.mp3"), recording("b", "회의 B.mp3")};
     m_closes = 0;
     m_signOuts = 0;
+    m_signOutThrows = false;
     m_page = std::make_unique<QWidget>();
     m_page->resize(1450, 890);
     auto *layout = new QVBoxLayout(m_page.get());
@@ -125,6 +145,8 @@ void TestDesktopWorkspaceScreen::init()
     m_screen = new DesktopWorkspaceScreen(demoUser(),
                                           {.signOut = [this]() -> QCoro::Task<> {
                                                ++m_signOuts;
+                                               if (m_signOutThrows)
+                                                   throw std::runtime_error("backend sign-out failed");
                                                return async::finishedTask();
                                            },
                                            .close = [this]() { ++m_closes; }},
@@ -174,7 +196,7 @@ void TestDesktopWorkspaceScreen::sectionPanels_data()
     QTest::newRow("back again: the first panel made anew, from its opening state")
         << QStringList{u"shares"_s, u"recordings"_s} << 3 << 2 << u"RecordingsSection"_s << 0;
     QTest::newRow("AI connect twice: settings made once, the focus raised twice, no reload")
-        << QStringList{u"aiConnect"_s, u"aiConnect"_s} << 2 << 0 << u"SettingsPanelStandIn"_s << 2;
+        << QStringList{u"aiConnect"_s, u"aiConnect"_s} << 2 << 0 << u"DesktopSettingsWorkspacePanel"_s << 2;
     QTest::newRow("the admin section shows nothing for a user who is none")
         << QStringList{u"admin"_s} << 1 << 1 << QString() << 0;
     QTest::newRow("a 15 s refresh changes no panel")
@@ -208,8 +230,6 @@ void TestDesktopWorkspaceScreen::sectionPanels()
     QCOMPARE(sections()->panel() ? QString::fromLatin1(sections()->panel()->metaObject()->className()) : QString(),
              panel);
     QCOMPARE(body()->state()->mcpFocus(), mcpFocus);
-    if (auto *settings = qobject_cast<SettingsPanelStandIn *>(sections()->panel()))
-        QCOMPARE(settings->inputs().mcpFocus, mcpFocus);
 }
 
 void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
@@ -371,8 +391,16 @@ void TestDesktopWorkspaceScreen::billingDialogOnceThenThePoll()
     emit body()->sidebar()->membershipCard()->billingChosen();  // a double click
     FakeWorkspaceServices::pump();
     QCOMPARE(m_fake->log, QStringList{u"billing"_s});  // read again before the dialog, once
-    m_fake->last(u"billing"_s)->answer(DesktopMembershipBillingStatus::fallback());
+    // The dialog shows what the read brought, not the status loaded before it.
+    DesktopMembershipBillingStatus::Fields annual;
+    annual.plan = u"annual"_s;
+    annual.status = u"active"_s;
+    annual.provider = u"stripe"_s;
+    m_fake->last(u"billing"_s)->answer(DesktopMembershipBillingStatus(annual));
     QCOMPARE(m_overlay->openDialogs(), 1);
+    auto *shown = qobject_cast<MembershipBillingDialog *>(m_overlay->topDialog());
+    QVERIFY(shown);
+    QVERIFY(shown->isCurrentAnnual());
     QVERIFY(body()->isBillingOpen());
     QVERIFY(!body()->loader()->isPolling());
 
@@ -387,7 +415,7 @@ void TestDesktopWorkspaceScreen::billingDialogOnceThenThePoll()
     // And again through its own close button.
     emit body()->sidebar()->membershipCard()->billingChosen();
     settle();
-    auto *dialog = qobject_cast<DialogStandIn *>(m_overlay->topDialog());
+    auto *dialog = qobject_cast<MembershipBillingDialog *>(m_overlay->topDialog());
     QVERIFY(dialog);
     dialog->closeButton()->click();
     FakeWorkspaceServices::pump();
@@ -411,13 +439,168 @@ void TestDesktopWorkspaceScreen::legalBookSizedFromTheWindow()
     FakeWorkspaceServices::pump();
     QCOMPARE(m_page->size(), window);
     auto shown = startTask(body()->showLegalBook());
-    auto *dialog = qobject_cast<DialogStandIn *>(m_overlay->topDialog());
+    auto *dialog = qobject_cast<DesktopLegalBookPanel *>(m_overlay->topDialog());
     QVERIFY(dialog);
     QCOMPARE(dialog->size(), book);
     QCOMPARE(dialog->closeButton()->toolTip(), u"닫기"_s);
     dialog->closeButton()->click();
     FakeWorkspaceServices::pump();
     QVERIFY(shown->done);
+}
+
+void TestDesktopWorkspaceScreen::profilePictureThroughTheServices_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("fetched");
+    QTest::newRow("https: fetched and shown") << u"https://cdn.velmora.example/a.png"_s << true;
+    QTest::newRow("http: fetched and shown")
+        << u"http://127.0.0.1:54321/storage/v1/object/public/avatars/u1/a.png"_s << true;
+    QTest::newRow("a local file is never read") << u"file:///etc/passwd"_s << false;
+    QTest::newRow("another scheme is never fetched") << u"ftp://cdn.velmora.example/a.png"_s << false;
+}
+
+void TestDesktopWorkspaceScreen::profilePictureThroughTheServices()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, fetched);
+    ProfileAvatar *avatar = body()->sidebar()->avatar();
+    QVERIFY(avatar->picture().isNull());
+    m_clock.advance(WorkspaceLoader::kRefreshInterval); // the refresh reads the profile row again
+    FakeWorkspaceServices::pump();
+    json::Json row = json::Json::object();
+    row["display_name"] = "김하늘";
+    row["avatar_url"] = address.toStdString();
+    m_fake->last(u"profile"_s)->answer(std::optional<json::Json>(row));
+    QCOMPARE(avatar->address(), std::optional(address));
+    QCOMPARE(m_fake->pictures, fetched ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
+    if (!fetched)
+        return;
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    m_fake->last(u"picture"_s)->answer(png);
+    QCOMPARE(avatar->picture().size(), QSize(64, 64));
+}
+
+DesktopSettingsWorkspacePanel *TestDesktopWorkspaceScreen::openSettings()
+{
+    body()->chooseSection(WorkspaceSection::Settings);
+    settle();
+    return qobject_cast<DesktopSettingsWorkspacePanel *>(sections()->panel());
+}
+
+void TestDesktopWorkspaceScreen::settingsFedFromTheState()
+{
+    DesktopSettingsWorkspacePanel *settings = openSettings();
+    QVERIFY(settings);
+    QCOMPARE(settings->profileRow()->text(), u"김하늘 · d***@velmora.example"_s);
+    QCOMPARE(settings->planPill()->label(), DesktopAiUsageStatus::fallback().planLabel());
+    QVERIFY(!settings->productLoadingCard()->isVisible());
+    QVERIFY(!settings->productCard()->showsProduct());
+    auto *billing = settings->findChild<DesktopBillingInfoPanel *>();
+    QVERIFY(billing);
+    QVERIFY(!billing->isPaid());
+
+    // A refresh with a membership and a device hands the same page and billing panel the new values.
+    DesktopAiUsageStatus::Fields paid;
+    paid.membershipPlan = u"annual"_s;
+    paid.membershipStatus = u"active"_s;
+    paid.hasActiveMembership = true;
+    m_fake->answers.usage = DesktopAiUsageStatus(paid);
+    DesktopMembershipBillingStatus::Fields annual;
+    annual.plan = u"annual"_s;
+    annual.status = u"active"_s;
+    annual.provider = u"stripe"_s;
+    annual.actionLabel = u"맴버쉽 해제"_s;
+    m_fake->answers.billing = DesktopMembershipBillingStatus(annual);
+    json::Json device = json::Json::object();
+    device["product_name"] = "AI Orbette";
+    device["serial_number"] = "ORB-2026-0001";
+    m_fake->answers.product = DesktopRegisteredProduct::fromJson(device);
+    m_clock.advance(WorkspaceLoader::kRefreshInterval);
+    settle();
+    QCOMPARE(sections()->panel(), settings);
+    QCOMPARE(settings->findChild<DesktopBillingInfoPanel *>(), billing);
+    QVERIFY(billing->isPaid());
+    QVERIFY(billing->actionButton());
+    QVERIFY(settings->planPill()->isHighlighted());
+    QVERIFY(settings->productCard()->showsProduct());
+}
+
+void TestDesktopWorkspaceScreen::settingsActionsReachTheWorkspace()
+{
+    DesktopSettingsWorkspacePanel *settings = openSettings();
+    QVERIFY(settings);
+    // "약관 보기": the legal book over the workspace.
+    settings->supportPanel()->button()->click();
+    FakeWorkspaceServices::pump();
+    auto *book = qobject_cast<DesktopLegalBookPanel *>(m_overlay->topDialog());
+    QVERIFY(book);
+    book->closeButton()->click();
+    FakeWorkspaceServices::pump();
+    QCOMPARE(m_overlay->openDialogs(), 0);
+
+    // The billing panel's button: the status read again, then the billing dialog.
+    m_fake->log.clear();
+    auto *billing = settings->findChild<DesktopBillingInfoPanel *>();
+    QVERIFY(billing && billing->billingButton());
+    billing->billingButton()->click();
+    FakeWorkspaceServices::pump();
+    QCOMPARE(m_fake->log, QStringList{u"billing"_s});
+    settle();
+    QVERIFY(qobject_cast<MembershipBillingDialog *>(m_overlay->topDialog()));
+    QVERIFY(body()->isBillingOpen());
+}
+
+void TestDesktopWorkspaceScreen::accountDeletionClosesTheWorkspace_data()
+{
+    QTest::addColumn<QString>("confirm"); // the confirmation's button
+    QTest::addColumn<QString>("answer");  // the request's: "accepted", "refused", "throws"
+    QTest::addColumn<bool>("signOutThrows");
+    QTest::addColumn<int>("closes");
+    QTest::newRow("accepted: signed out, then closed") << u"삭제 요청"_s << u"accepted"_s << false << 1;
+    QTest::newRow("accepted and the sign-out failing: closed all the same, the session being gone")
+        << u"삭제 요청"_s << u"accepted"_s << true << 1;
+    QTest::newRow("refused: still signed in and open") << u"삭제 요청"_s << u"refused"_s << false << 0;
+    QTest::newRow("a failing request counts as refused") << u"삭제 요청"_s << u"throws"_s << false << 0;
+    QTest::newRow("cancelled: nothing asked") << u"취소"_s << QString() << false << 0;
+}
+
+void TestDesktopWorkspaceScreen::accountDeletionClosesTheWorkspace()
+{
+    QFETCH(QString, confirm);
+    QFETCH(QString, answer);
+    QFETCH(bool, signOutThrows);
+    QFETCH(int, closes);
+    m_signOutThrows = signOutThrows;
+    DesktopSettingsWorkspacePanel *settings = openSettings();
+    QVERIFY(settings);
+    settings->deleteButton()->click();
+    FakeWorkspaceServices::pump();
+    QCOMPARE(dialog()->titleLabel()->text(), u"계정 삭제 요청"_s);
+    press(confirm);
+    if (answer.isEmpty()) {
+        QCOMPARE(m_fake->count(u"requestDeletion"_s), 0);
+        QCOMPARE(m_overlay->openDialogs(), 0);
+    } else {
+        QCOMPARE(m_fake->count(u"requestDeletion"_s), 1);
+        const auto call = m_fake->last(u"requestDeletion"_s);
+        if (answer == QLatin1String("throws"))
+            call->fail();
+        else
+            call->answer(answer == QLatin1String("accepted"));
+        QVERIFY(dialog());
+        QCOMPARE(dialog()->titleLabel()->text(),
+                 answer == QLatin1String("accepted") ? u"삭제 요청이 접수되었습니다"_s : u"삭제 요청 실패"_s);
+        QCOMPARE(m_closes, 0); // not before the notice is read
+        press(u"확인"_s);
+        FakeWorkspaceServices::pump();
+    }
+    QCOMPARE(m_signOuts, answer == QLatin1String("accepted") ? 1 : 0);
+    QCOMPARE(m_closes, closes);
 }
 
 QTEST_MAIN(TestDesktopWorkspaceScreen)

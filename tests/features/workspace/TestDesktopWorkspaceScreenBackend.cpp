@@ -1,32 +1,36 @@
-#include "core/Settings.h"
-#include "features/workspace/presentation/DesktopWorkspaceScreen.h"
-#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
-#include "features/workspace/presentation/sections/RecordingsSection.h"
-#include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
-#include "features/workspace/presentation/widgets/recordings/RecordingList.h"
-#include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
-#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
-#include "features/workspace/presentation/widgets/shell/NavItem.h"
-#include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
-#include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
-#include "features/workspace/presentation/state/WorkspaceState.h"
-#include "services/DesktopAuthService.h"
-#include "services/DesktopSingleDeviceGuard.h"
-#include "services/backend/BackendClient.h"
-#include "widgets/DesktopButtonBase.h"
-#include "widgets/OverlayHost.h"
-
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
+#include "core/Settings.h"
+#include "features/workspace/presentation/DesktopWorkspaceScreen.h"
+#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
+#include "features/workspace/presentation/sections/RecordingsSection.h"
+#include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
+#include "features/workspace/presentation/state/WorkspaceLoader.h"
+#include "features/workspace/presentation/state/WorkspaceState.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingList.h"
+#include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
+#include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/settings/SmallDangerButton.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "features/workspace/presentation/widgets/shell/NavItem.h"
+#include "features/workspace/presentation/widgets/shell/ProfileAvatar.h"
+#include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
+#include "services/DesktopAuthService.h"
+#include "services/DesktopSingleDeviceGuard.h"
+#include "services/backend/BackendClient.h"
+#include "widgets/DesktopButtonBase.h"
+#include "widgets/DialogCard.h"
+#include "widgets/OverlayHost.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -44,9 +48,11 @@ private Q_SLOTS:
     void demoWorkspaceFilledFromTheBackend();
     void usageChangeShowsWithoutAClick();
     void administratorSeesTheDirectory();
+    void accountDeletionSignsOutAndCloses();
 
 private:
-    DesktopWorkspaceScreen *openDemo();
+    DesktopWorkspaceScreen *openDemo(DesktopWorkspaceScreen::Exits exits = {});
+    bool pressInTop(const QString &label) const;
 
     std::unique_ptr<DevBackendLauncher> m_emulator;
     std::unique_ptr<FakeHost> m_host;
@@ -83,13 +89,13 @@ void TestDesktopWorkspaceScreenBackend::cleanup()
     m_host.reset();
 }
 
-DesktopWorkspaceScreen *TestDesktopWorkspaceScreenBackend::openDemo()
+DesktopWorkspaceScreen *TestDesktopWorkspaceScreenBackend::openDemo(DesktopWorkspaceScreen::Exits exits)
 {
     m_page = std::make_unique<QWidget>();
     m_page->resize(1450, 890);
     auto *layout = new QVBoxLayout(m_page.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *screen = new DesktopWorkspaceScreen(m_user, {});
+    auto *screen = new DesktopWorkspaceScreen(m_user, std::move(exits));
     layout->addWidget(screen);
     new OverlayHost(m_page.get());
     m_page->show();
@@ -104,6 +110,11 @@ void TestDesktopWorkspaceScreenBackend::demoWorkspaceFilledFromTheBackend()
     QVERIFY(positive_wait::until([state]() { return !state->productLoading(); }));
     QCOMPARE(screen->nameLabel()->fullText(), u"김하늘"_s);
     QCOMPARE(state->user().email, u"demo@velmora.example"_s);
+    // The demo profile's picture, fetched from the devbackend's avatars bucket.
+    ProfileAvatar *avatar = screen->body()->sidebar()->avatar();
+    QVERIFY(positive_wait::until([avatar]() { return !avatar->picture().isNull(); }));
+    QVERIFY(avatar->address()->startsWith(m_emulator->baseUrl()));
+    QCOMPARE(avatar->picture().size(), QSize(128, 128));
     QVERIFY(!state->isAdmin());
     auto *list = qobject_cast<RecordingsSection *>(screen->body()->sections()->panel());
     QVERIFY(list);
@@ -153,6 +164,48 @@ void TestDesktopWorkspaceScreenBackend::administratorSeesTheDirectory()
     QVERIFY(screen->body()->sidebar()->navItem(WorkspaceSection::Admin)->isVisible());
     screen->body()->chooseSection(WorkspaceSection::Admin);
     QVERIFY(screen->body()->sections()->panel());
+}
+
+bool TestDesktopWorkspaceScreenBackend::pressInTop(const QString &label) const
+{
+    auto *card = m_page ? m_page->findChild<OverlayHost *>()->topDialog() : nullptr;
+    auto *dialog = qobject_cast<DialogCard *>(card);
+    if (!dialog)
+        return false;
+    for (QWidget *button : dialog->buttons())
+        if (auto *b = qobject_cast<DesktopButtonBase *>(button); b && b->label() == label) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
+void TestDesktopWorkspaceScreenBackend::accountDeletionSignsOutAndCloses()
+{
+    // The app's exits: the sign-out clears the session (and may fail at the backend's end); closing removes the
+    // page. Here the close is only counted.
+    int closes = 0;
+    DesktopWorkspaceScreen *screen =
+        openDemo({.signOut = []() -> QCoro::Task<> { return DesktopAuthService::signOut(); },
+                  .close = [&closes]() { ++closes; }});
+    screen->body()->chooseSection(WorkspaceSection::Settings);
+    auto *settings = qobject_cast<DesktopSettingsWorkspacePanel *>(screen->body()->sections()->panel());
+    QVERIFY(settings);
+    settings->deleteButton()->click();
+    QVERIFY(positive_wait::until([this]() { return pressInTop(u"삭제 요청"_s); }));
+    // The backend's answer, then the notice; the session is still there until it is read.
+    QVERIFY(positive_wait::until([this]() { return pressInTop(u"확인"_s); }, std::chrono::seconds(10)));
+    QVERIFY(positive_wait::until([&closes]() { return closes == 1; }, std::chrono::seconds(10)));
+    QVERIFY(!DesktopAuthService::currentUser());
+
+    // The devbackend holds the deletion: the administrator's directory lists the demo account as scheduled.
+    const json::Json admin = m_emulator->signIn(u"admin@velmora.example"_s, u"velmora1234"_s);
+    const auto listed = m_emulator->sendJson(
+        "POST", u"/rest/v1/rpc/admin_list_users"_s,
+        json::Json{{"p_search", "demo@velmora.example"}, {"p_filter", "pending_delete"}},
+        DevBackendLauncher::bearer(QString::fromStdString(admin.value("access_token", std::string()))));
+    QCOMPARE(listed.status, 200);
+    QCOMPARE(listed.json().size(), size_t(1));
 }
 
 QTEST_MAIN(TestDesktopWorkspaceScreenBackend)

@@ -1,10 +1,11 @@
 #include "features/workspace/presentation/WorkspaceBody.h"
 
 #include "features/workspace/presentation/WorkspaceTexts.h"
-#include "features/workspace/presentation/sections/DialogStandIn.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
+#include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
+#include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "features/workspace/profile/ProfileEditDialog.h"
 #include "services/UserMessage.h"
@@ -19,11 +20,19 @@
 
 WorkspaceBody::WorkspaceBody(BackendUser user, Exits exits, std::shared_ptr<WorkspaceServices> services,
                              QWidget *parent)
-    : QWidget(parent), m_exits(std::move(exits))
+    : QWidget(parent), m_exits(std::move(exits)), m_services(services)
 {
     m_state = new WorkspaceState(std::move(user), this);
     m_loader = new WorkspaceLoader(m_state, std::move(services), this);
     m_sidebar = new WorkspaceSidebar(this);
+    // The services live as long as the body; the avatar drops an answer that comes after it went.
+    std::weak_ptr<WorkspaceServices> pictures = m_services;
+    m_sidebar->setPictureFetch([pictures](QUrl url) -> QCoro::Task<QByteArray> {
+        const std::shared_ptr<WorkspaceServices> services = pictures.lock();
+        if (!services)
+            throw std::runtime_error("workspace closed");
+        return services->fetchPicture(std::move(url));
+    });
     connect(m_sidebar, &WorkspaceSidebar::sectionChosen, this, &WorkspaceBody::chooseSection);
     connect(m_sidebar, &WorkspaceSidebar::aiConnectChosen, this, &WorkspaceBody::openAiConnect);
     connect(m_sidebar, &WorkspaceSidebar::profileEditChosen, this, [this]() { m_tasks.start(editProfile()); });
@@ -41,7 +50,11 @@ WorkspaceBody::WorkspaceBody(BackendUser user, Exits exits, std::shared_ptr<Work
          .onShareUsed = [this](std::shared_ptr<const DesktopShareRequest> r) { shareUsed(std::move(r)); },
          .onEditProfile = [this]() { return editProfile(); },
          .onLegalBook = [this]() { return showLegalBook(); },
-         .onBilling = [this]() { return showMembershipBilling(); }},
+         .onBilling = [this]() { return showMembershipBilling(); },
+         .onRequestDeletion = [services = m_services]() { return services->requestAccountDeletion(); },
+         .onSignOutAfterDeletion = [this]() { return signOut(); },
+         .onCloseWorkspace = [this]() { closeAfterDeletion(); },
+         .billing = m_services->billing()},
         this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -168,6 +181,14 @@ QCoro::Task<> WorkspaceBody::signOut()
     co_await action();
 }
 
+void WorkspaceBody::closeAfterDeletion()
+{
+    // The sign-out closes the workspace whether or not the backend's end of it worked; this is for the case
+    // where it was closed already by nobody else, and does nothing twice.
+    if (m_loader->isOpen() && m_exits.close)
+        m_exits.close();
+}
+
 QCoro::Task<> WorkspaceBody::showKickNotice()
 {
     using namespace workspace_texts;
@@ -194,10 +215,10 @@ QCoro::Task<> WorkspaceBody::showLegalBook()
     // overlay, which covers the window, less its margins on each side.
     const QSize room = overlay->size() - QSize(2 * theme::workspace::LegalBookMarginH,
                                                 2 * theme::workspace::LegalBookMarginV);
-    auto *book = new DialogStandIn(u(workspace_texts::kLegalBook), {});
+    auto *book = new DesktopLegalBookPanel;
     book->setFixedSize(room.expandedTo(QSize(1, 1)));
     QPointer<QWidget> bookGuard = book;
-    book->closeButton()->setAction([bookGuard]() {
+    connect(book, &DesktopLegalBookPanel::closeChosen, book, [bookGuard]() {
         if (bookGuard)
             OverlayHost::dismiss(bookGuard);
     });
@@ -219,13 +240,10 @@ QCoro::Task<> WorkspaceBody::showMembershipBilling()
         self->m_billingOpen = false;
         co_return;
     }
-    auto *dialog = new DialogStandIn(u(workspace_texts::kBillingDialog), {});
-    QPointer<QWidget> dialogGuard = dialog;
-    dialog->closeButton()->setAction([dialogGuard]() {
-        if (dialogGuard)
-            OverlayHost::dismiss(dialogGuard);
-    });
-    (void)co_await overlay->ask<bool>(dialog, self);
+    // The billing and usage on hand, read again just now; either may still be missing.
+    auto shown = showDesktopMembershipBillingDialog(self, self->m_state->billing(), self->m_state->usage(),
+                                                    self->m_services->billing());
+    co_await shown;
     if (!self)
         co_return;
     self->m_billingOpen = false;

@@ -66,8 +66,10 @@ private:
     void render();
     QCoro::Task<> showKickNotice();
     void shareUsed(std::shared_ptr<const DesktopShareRequest> request);
+    void closeAfterDeletion();
 
     Exits m_exits;
+    std::shared_ptr<WorkspaceServices> m_services;
     WorkspaceState *m_state;
     WorkspaceLoader *m_loader;
     WorkspaceSidebar *m_sidebar;

@@ -38,9 +38,4 @@ inline constexpr char kCancel[] = "취소";
 inline constexpr char kDeleteFailed[] = "삭제 실패";
 inline constexpr char kDeleteFailedText[] = "녹음을 삭제하지 못했습니다. 잠시 후 다시 시도해주세요.";
 inline constexpr char kNoConnection[] = "네트워크 연결을 확인해주세요.";
-
-// Dialogs opened from the workspace.
-inline constexpr char kClose[] = "닫기";
-inline constexpr char kLegalBook[] = "이용약관 및 개인정보 처리방침";
-inline constexpr char kBillingDialog[] = "맴버쉽 결제";
 } // namespace workspace_texts

@@ -3,9 +3,10 @@
 #include "features/workspace/presentation/sections/AdminPanelStandIn.h"
 #include "features/workspace/presentation/sections/AiNotesPanelStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
-#include "features/workspace/presentation/sections/SettingsPanelStandIn.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
+#include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
+#include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
 
 #include <QVBoxLayout>
 
@@ -34,19 +35,16 @@ SharePanelStandIn::Inputs shareInputs(const WorkspaceState &s, const WorkspaceSe
             .onRequestUsed = c.onShareUsed};
 }
 
-SettingsPanelStandIn::Inputs settingsInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c)
+// The settings get the state's user (the screen's until a profile edit replaces it), the profile, the loaded
+// values, product loading and the MCP focus counter; its actions are wired once, when it is made.
+void updateSettings(DesktopSettingsWorkspacePanel *panel, const WorkspaceState &s)
 {
-    return {.user = s.user(),
-            .profile = s.profile(),
-            .quota = s.quota(),
-            .usage = s.usage(),
-            .billing = s.billing(),
-            .product = s.product(),
-            .productLoading = s.productLoading(),
-            .onEditProfile = c.onEditProfile,
-            .onLegalBook = c.onLegalBook,
-            .onBilling = c.onBilling,
-            .mcpFocus = s.mcpFocus()};
+    panel->setAccount(s.user().email, s.profile());
+    panel->setAllowance(s.quota(), s.usage(), s.billing());
+    panel->setProduct(s.product(), s.productLoading());
+    panel->setMcpFocus(s.mcpFocus());
+    if (auto *billing = panel->findChild<DesktopBillingInfoPanel *>())
+        billing->setStatuses(s.usage(), s.billing());
 }
 
 } // namespace
@@ -87,8 +85,7 @@ QWidget *WorkspaceSectionHost::makePanel(WorkspaceSection section)
         return new AiNotesPanelStandIn(notesInputs(s, m_callbacks), this);
     case WorkspaceSection::Shares:
         return new SharePanelStandIn(shareInputs(s, m_callbacks), this);
-    case WorkspaceSection::Settings:
-        return new SettingsPanelStandIn(settingsInputs(s, m_callbacks), this);
+    case WorkspaceSection::Settings: return makeSettings();
     case WorkspaceSection::Admin:
         return s.isAdmin() ? new AdminPanelStandIn(this) : nullptr;
     }
@@ -104,6 +101,29 @@ void WorkspaceSectionHost::updatePanel()
         p->setInputs(notesInputs(s, m_callbacks));
     else if (auto *p = qobject_cast<SharePanelStandIn *>(m_panel))
         p->setInputs(shareInputs(s, m_callbacks));
-    else if (auto *p = qobject_cast<SettingsPanelStandIn *>(m_panel))
-        p->setInputs(settingsInputs(s, m_callbacks));
+    else if (auto *p = qobject_cast<DesktopSettingsWorkspacePanel *>(m_panel))
+        updateSettings(p, s);
+}
+
+QWidget *WorkspaceSectionHost::makeSettings()
+{
+    auto *panel = new DesktopSettingsWorkspacePanel(
+        {.requestAccountDeletion = m_callbacks.onRequestDeletion, .signOut = m_callbacks.onSignOutAfterDeletion}, this);
+    connect(panel, &DesktopSettingsWorkspacePanel::profileEditChosen, this,
+            [this]() { run(m_callbacks.onEditProfile); });
+    connect(panel, &DesktopSettingsWorkspacePanel::legalBookChosen, this, [this]() { run(m_callbacks.onLegalBook); });
+    connect(panel, &DesktopSettingsWorkspacePanel::workspaceCloseRequested, this, [this]() {
+        if (m_callbacks.onCloseWorkspace)
+            m_callbacks.onCloseWorkspace();
+    });
+    panel->setBillingPanel(new DesktopBillingInfoPanel([this]() { run(m_callbacks.onBilling); }, m_callbacks.billing));
+    updateSettings(panel, *m_state);
+    return panel;
+}
+
+void WorkspaceSectionHost::run(const std::function<QCoro::Task<>()> &action)
+{
+    // Kept here rather than by the panel: a dialog the panel opened outlives a switch of section.
+    if (action)
+        m_tasks.start(action());
 }

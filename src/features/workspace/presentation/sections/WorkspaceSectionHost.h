@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/async/TaskSet.h"
 #include "features/workspace/domain/DesktopCloudRecording.h"
 #include "features/workspace/domain/DesktopShareRequest.h"
 #include "features/workspace/presentation/state/WorkspaceSection.h"
+#include "features/workspace/presentation/widgets/billing/BillingServices.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -32,6 +34,12 @@ public:
         std::function<QCoro::Task<>()> onEditProfile;
         std::function<QCoro::Task<>()> onLegalBook;
         std::function<QCoro::Task<>()> onBilling;
+        /// The settings' account deletion: the request, the sign-out after it, and the close that follows.
+        std::function<QCoro::Task<bool>()> onRequestDeletion;
+        std::function<QCoro::Task<>()> onSignOutAfterDeletion;
+        std::function<void()> onCloseWorkspace;
+        /// What the settings' billing panel calls for the running membership's action.
+        BillingServices billing;
     };
 
     WorkspaceSectionHost(const WorkspaceState *state, Callbacks callbacks, QWidget *parent = nullptr);
@@ -47,6 +55,8 @@ public:
 private:
     [[nodiscard]] QWidget *makePanel(WorkspaceSection section);
     void updatePanel();
+    [[nodiscard]] QWidget *makeSettings();
+    void run(const std::function<QCoro::Task<>()> &action);
 
     const WorkspaceState *m_state;
     Callbacks m_callbacks;
@@ -54,4 +64,5 @@ private:
     std::optional<WorkspaceSection> m_shown;
     bool m_shownAsAdmin = false;
     int m_made = 0;
+    async::TaskSet m_tasks;
 };
