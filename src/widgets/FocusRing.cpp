@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWidget>
 
 namespace focus_ring {
 
@@ -28,6 +29,33 @@ bool pressOnEnter(QAbstractButton *button, QKeyEvent *event)
         button->click();
     event->accept();
     return true;
+}
+
+QList<QWidget *> tabStops(const QWidget *root)
+{
+    QList<QWidget *> stops;
+    for (QObject *child : root->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        if (widget->focusPolicy() & Qt::TabFocus)
+            stops << widget;
+        stops << tabStops(widget);
+    }
+    return stops;
+}
+
+void chain(const QList<QWidget *> &stops)
+{
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
+bool isActivation(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat() &&
+        !(event->modifiers() & ~Qt::KeypadModifier);
 }
 
 } // namespace focus_ring

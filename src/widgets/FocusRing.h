@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+
+class QWidget;
+
 class QAbstractButton;
 class QKeyEvent;
 class QPainter;
@@ -14,5 +18,16 @@ void paint(QPainter &p, const QRectF &box, double radius);
 
 /// Presses button for an Enter or Return key without modifiers (and not repeated); true when the key was taken.
 bool pressOnEnter(QAbstractButton *button, QKeyEvent *event);
+
+/// The Tab stops inside root (its descendants that take focus by Tab), depth first in the order each parent
+/// holds its children.
+QList<QWidget *> tabStops(const QWidget *root);
+
+/// Makes Tab visit the stops in the given order: a widget made later (a card added to a list) otherwise comes
+/// last in the window, and one made earlier than its place on screen first.
+void chain(const QList<QWidget *> &stops);
+
+/// Enter, Return or Space without modifiers and not repeated: the keys that choose a focused card or link.
+bool isActivation(const QKeyEvent *event);
 
 } // namespace focus_ring

@@ -3,9 +3,11 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "theme/RecordingsStyle.h"
+#include "widgets/FocusRing.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@ RecordingCard::RecordingCard(bool compact, QWidget *parent)
       m_fade(new QVariantAnimation(this))
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const int padH = compact ? rs::CompactCardPaddingH : rs::CardPaddingH;
     const int padV = compact ? rs::CompactCardPaddingV : rs::CardPaddingV;
@@ -102,13 +105,38 @@ void RecordingCard::paintEvent(QPaintEvent *)
     p.setPen(QPen(theme::color(theme::Color::Stroke), 1));
     p.setBrush(theme::color(theme::Color::SurfaceBg));
     p.drawRoundedRect(box, rs::CardRadius, rs::CardRadius);
-    if (m_dark <= 0)
+    if (m_dark > 0) {
+        QColor dark = theme::color(theme::Color::Primary);
+        dark.setAlphaF(float(m_dark));
+        p.setPen(Qt::NoPen);
+        p.setBrush(dark);
+        p.drawRoundedRect(box, rs::CardRadius, rs::CardRadius);
+    }
+    if (hasFocus())
+        focus_ring::paint(p, rect(), rs::CardRadius);
+}
+
+void RecordingCard::keyPressEvent(QKeyEvent *event)
+{
+    // Enter or Space chooses the card as a click does.
+    if (focus_ring::isActivation(event)) {
+        event->accept();
+        emit tapped();
         return;
-    QColor dark = theme::color(theme::Color::Primary);
-    dark.setAlphaF(float(m_dark));
-    p.setPen(Qt::NoPen);
-    p.setBrush(dark);
-    p.drawRoundedRect(box, rs::CardRadius, rs::CardRadius);
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RecordingCard::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void RecordingCard::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void RecordingCard::mouseReleaseEvent(QMouseEvent *event)

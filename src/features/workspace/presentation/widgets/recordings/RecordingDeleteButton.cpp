@@ -2,6 +2,7 @@
 
 #include "features/workspace/presentation/widgets/recordings/RecordingTexts.h"
 #include "theme/RecordingsStyle.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 
 #include <QPainter>
@@ -12,6 +13,7 @@ RecordingDeleteButton::RecordingDeleteButton(QWidget *parent) : QAbstractButton(
 {
     setFixedSize(rs::DeleteButton, rs::DeleteButton);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setToolTip(recording_texts::remove());
     setAccessibleName(recording_texts::remove());
 }
@@ -40,4 +42,12 @@ void RecordingDeleteButton::paintEvent(QPaintEvent *)
     QRectF icon(0, 0, rs::DeleteIcon, rs::DeleteIcon);
     icon.moveCenter(QRectF(rect()).center());
     Icons::paint(p, Icons::Icon::Bin, icon, theme::color(m_onDark ? theme::Color::SidebarText : theme::Color::Hint));
+    if (hasFocus())
+        focus_ring::paint(p, rect(), rs::DeleteRadius);
+}
+
+void RecordingDeleteButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!focus_ring::pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }

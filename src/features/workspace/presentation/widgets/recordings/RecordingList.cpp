@@ -12,6 +12,8 @@ RecordingList::RecordingList(MakeCard makeCard, Subtitle subtitle, int gap, QWid
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the cards themselves (the area scrolls to the focused one), not to the area around them.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);

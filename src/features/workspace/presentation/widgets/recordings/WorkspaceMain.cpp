@@ -5,6 +5,7 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingTexts.h"
 #include "theme/RecordingsStyle.h"
+#include "widgets/FocusRing.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
@@ -132,6 +133,11 @@ void WorkspaceMain::redraw(bool newList)
     m_column->setValues(m_recordings, m_loading, highlighted, m_deletable);
     m_calendar->setValues(m_recordings, m_loading, m_selection.visibleMonth(), m_selection.selectedDate(), highlighted,
                           m_deletable);
+    // Tab as the eye reads it: the list (cards made since come last in the window otherwise), the pane, the month.
+    QList<QWidget *> stops = focus_ring::tabStops(m_column);
+    if (m_pane)
+        stops << focus_ring::tabStops(m_pane);
+    focus_ring::chain(stops << focus_ring::tabStops(m_calendar));
     // The pane hears of another recording and of each new list (the same recording may come back with new AI
     // counters; the pane compares them itself). A change of day or month alone tells it nothing.
     if (newList || highlighted != m_shownId) {

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/shell/NavItem.h"
 
 #include "theme/SidebarStyle.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 
 #include <QPainter>
@@ -13,6 +14,7 @@ NavItem::NavItem(const QString &label, QWidget *parent) : QAbstractButton(parent
     setText(label);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(sb::NavHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_fade->setDuration(sb::NavAnimationMs);
@@ -54,6 +56,13 @@ void NavItem::setTrailingArrow(bool arrow)
     update();
 }
 
+void NavItem::keyPressEvent(QKeyEvent *event)
+{
+    // Enter chooses the item as Space does.
+    if (!focus_ring::pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
+}
+
 QSize NavItem::sizeHint() const
 {
     return {sb::Width - 2 * sb::PaddingH, sb::NavHeight};
@@ -89,4 +98,6 @@ void NavItem::paintEvent(QPaintEvent *)
     p.setFont(theme::text::NavLabel.font());
     p.setPen(labelColor);
     p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, p.fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+    if (hasFocus())
+        focus_ring::paint(p, rect(), sb::NavRadius);
 }

@@ -2,7 +2,9 @@
 
 #include "features/workspace/presentation/widgets/shell/ShellTexts.h"
 #include "theme/SidebarStyle.h"
+#include "widgets/FocusRing.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -26,6 +28,8 @@ void UsageDetailText::setText(const QString &text, bool emphasiseLast)
 void UsageDetailText::setTappable(bool tappable)
 {
     m_tappable = tappable;
+    // A tappable line is a link: the keyboard reaches it too.
+    setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
     if (tappable)
         setCursor(Qt::PointingHandCursor);
     else
@@ -69,6 +73,8 @@ void UsageDetailText::paintEvent(QPaintEvent *)
     const QString strong = emphasisedPart();
     p.setFont(theme::text::MetricDetail.font());
     p.setPen(theme::color(theme::text::MetricDetail.color));
+    if (hasFocus())
+        focus_ring::paint(p, rect(), theme::space::Xs);
     const QString shownPlain = p.fontMetrics().elidedText(plain, Qt::ElideRight, width());
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownPlain);
     if (strong.isEmpty() || shownPlain != plain)
@@ -85,4 +91,26 @@ void UsageDetailText::mouseReleaseEvent(QMouseEvent *event)
     if (m_tappable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit tapped();
     QWidget::mouseReleaseEvent(event);
+}
+
+void UsageDetailText::keyPressEvent(QKeyEvent *event)
+{
+    if (m_tappable && focus_ring::isActivation(event)) {
+        event->accept();
+        emit tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void UsageDetailText::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void UsageDetailText::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -13,6 +13,7 @@
 #include "theme/SidebarStyle.h"
 #include "widgets/BrandMark.h"
 #include "widgets/DesktopButton.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 #include "widgets/ThemedLabel.h"
 
@@ -81,6 +82,20 @@ WorkspaceSidebar::WorkspaceSidebar(QWidget *parent)
     setSection(WorkspaceSection::Recordings);
     setCounts(0, 0, 0);
     setAdministrator(false);
+    orderTabs();
+}
+
+void WorkspaceSidebar::orderTabs()
+{
+    // Top to bottom as on screen: the items were made after the pieces around them, and the card's link takes
+    // the focus only while it can be followed.
+    QList<QWidget *> stops;
+    for (WorkspaceSection section : {WorkspaceSection::Recordings, WorkspaceSection::AiNotes, WorkspaceSection::Shares,
+                                     WorkspaceSection::Settings})
+        stops << navItem(section);
+    stops << m_aiConnect << navItem(WorkspaceSection::Admin);
+    stops << focus_ring::tabStops(m_card) << m_signOut << m_profileEdit;
+    focus_ring::chain(stops);
 }
 
 NavItem *WorkspaceSidebar::addNavItem(const QString &label, WorkspaceSection section)
@@ -119,6 +134,7 @@ void WorkspaceSidebar::setAllowance(const std::optional<DesktopCloudStorageQuota
 {
     m_card->setValues(quota, usage, billing);
     m_plan->setText(usage ? usage->planLabel() : shell_texts::planPending());
+    orderTabs();
 }
 
 void WorkspaceSidebar::setSection(WorkspaceSection section)

@@ -63,6 +63,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void orderTabs();
     NavItem *addNavItem(const QString &label, WorkspaceSection section);
 
     BrandMark *m_brand;

@@ -1,0 +1,303 @@
+#include "SeamScope.h"
+#include "core/Clock.h"
+#include "core/async/FinishedTask.h"
+#include "features/workspace/presentation/DesktopWorkspaceScreen.h"
+#include "features/workspace/presentation/sections/RecordingsSection.h"
+#include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
+#include "features/workspace/presentation/state/WorkspaceLoader.h"
+#include "features/workspace/presentation/state/WorkspaceState.h"
+#include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
+#include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingList.h"
+#include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
+#include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/settings/OutlineActionButton.h"
+#include "features/workspace/presentation/widgets/settings/SupportPanel.h"
+#include "features/workspace/presentation/widgets/shell/AiQuotaBundle.h"
+#include "features/workspace/presentation/widgets/shell/FreeBenefitEndedNotice.h"
+#include "features/workspace/presentation/widgets/shell/MembershipStorageCard.h"
+#include "features/workspace/presentation/widgets/shell/NavItem.h"
+#include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
+#include "state/FakeWorkspaceServices.h"
+#include "widgets/DesktopButton.h"
+#include "widgets/DialogCard.h"
+#include "widgets/OverlayHost.h"
+
+#include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The control that has the focus, through the workspace's design canvas: the window's focus is on the canvas's
+// view, which hands keys to the control focused on the canvas.
+QWidget *focused()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (auto *view = qobject_cast<QGraphicsView *>(w)) {
+        if (auto *proxy = view->scene() ? dynamic_cast<QGraphicsProxyWidget *>(view->scene()->focusItem()) : nullptr)
+            return proxy->widget() && proxy->widget()->focusWidget() ? proxy->widget()->focusWidget() : proxy->widget();
+    }
+    return w;
+}
+
+QString nameOf(const QWidget *w)
+{
+    if (!w)
+        return u"nothing"_s;
+    if (auto *nav = qobject_cast<const NavItem *>(w))
+        return nav->label();
+    if (auto *card = qobject_cast<const RecordingCard *>(w))
+        return u"card "_s + card->title();
+    if (qobject_cast<const RecordingDeleteButton *>(w))
+        return u"bin"_s;
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+// Keys as a keyboard sends them: to the window's focus widget, which passes them on.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    FakeWorkspaceServices::pump();
+}
+
+void type(const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    FakeWorkspaceServices::pump();
+}
+
+bool inside(const QWidget *w, const QWidget *ancestor)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+// Tabs until the focus is on target, at most limit times; false when it never got there.
+bool tabTo(const QWidget *target, int limit = 40, bool backwards = false)
+{
+    for (int i = 0; i < limit && focused() != target; ++i)
+        backwards ? press(Qt::Key_Backtab, Qt::ShiftModifier) : press(Qt::Key_Tab);
+    return focused() == target;
+}
+
+DesktopCloudRecording recording(const char *id, const char *name)
+{
+    json::Json row = json::Json::object();
+    row["id"] = id;
+    row["file_name"] = name;
+    return DesktopCloudRecording::fromRow(row);
+}
+
+BackendUser demoUser()
+{
+    json::Json record = json::Json::object();
+    record["id"] = "u1";
+    record["email"] = "demo@velmora.example";
+    record["user_metadata"] = {{"full_name", "김하늘"}};
+    return *BackendUser::fromJson(record);
+}
+
+} // namespace
+
+// The workspace walked with the keyboard alone, offscreen: the order Tab takes through the sidebar and the
+// recording list, Enter and Space choosing, Escape closing what they opened, and where the focus and typed text
+// land meanwhile.
+class TestWorkspaceKeyboardWalk : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void tabWalksTheSidebarThenTheList();
+    void enterAndSpaceChooseSections();
+    void cardsChosenWithTheKeyboard();
+    void deleteConfirmationByKeyboard();
+    void escapeClosesTheBillingDialogAndTheLegalBook();
+
+private:
+    [[nodiscard]] WorkspaceBody *body() const { return m_screen->body(); }
+    [[nodiscard]] WorkspaceSidebar *sidebar() const { return body()->sidebar(); }
+    [[nodiscard]] RecordingList *list() const;
+    void settle();
+
+    ManualClock m_clock;
+    std::optional<SeamScope> m_clockScope;
+    std::shared_ptr<FakeWorkspaceServices> m_fake;
+    std::unique_ptr<QWidget> m_page;
+    OverlayHost *m_overlay = nullptr;
+    DesktopWorkspaceScreen *m_screen = nullptr;
+};
+
+void TestWorkspaceKeyboardWalk::init()
+{
+    m_clockScope.emplace([this]() { Clock::setInstance(&m_clock); }, []() { Clock::setInstance(nullptr); });
+    m_fake = std::make_shared<FakeWorkspaceServices>();
+    m_fake->answers.recordings = {recording("a", "회의 A.mp3"), recording("b", "회의 B.mp3")};
+    m_page = std::make_unique<QWidget>();
+    m_page->resize(1450, 890);
+    auto *layout = new QVBoxLayout(m_page.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_screen = new DesktopWorkspaceScreen(
+        demoUser(), {.signOut = []() { return async::finishedTask(); }, .close = []() {}}, m_fake);
+    layout->addWidget(m_screen);
+    m_overlay = new OverlayHost(m_page.get());
+    m_page->show();
+    m_page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    settle();
+}
+
+void TestWorkspaceKeyboardWalk::cleanup()
+{
+    m_page.reset();
+    m_fake.reset();
+    m_clockScope.reset();
+}
+
+void TestWorkspaceKeyboardWalk::settle()
+{
+    m_fake->answerEverything();
+    FakeWorkspaceServices::pump();
+}
+
+RecordingList *TestWorkspaceKeyboardWalk::list() const
+{
+    auto *section = qobject_cast<RecordingsSection *>(body()->sections()->panel());
+    return section ? section->main()->column()->list() : nullptr;
+}
+
+void TestWorkspaceKeyboardWalk::tabWalksTheSidebarThenTheList()
+{
+    QVERIFY2(tabTo(sidebar()->navItem(WorkspaceSection::Recordings)), qPrintable(nameOf(focused())));
+    // The sections top to bottom, one Tab each.
+    QStringList walked{nameOf(focused())};
+    for (int i = 0; i < 4; ++i) {
+        press(Qt::Key_Tab);
+        walked << nameOf(focused());
+    }
+    QCOMPARE(walked, (QStringList{u"녹음함"_s, u"AI 노트"_s, u"공유함"_s, u"설정"_s, u"AI 챗봇 연동"_s}));
+    // Then the sidebar's own controls down to the profile box, then the list: each card, with its bin after it.
+    QVERIFY(tabTo(sidebar()->profileEditButton()));
+    QVERIFY(tabTo(list()->card(0)));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), list()->card(0)->deleteButton());
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), list()->card(1));
+    // Shift+Tab walks back.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), list()->card(0)->deleteButton());
+    // Typing on a card lands nowhere and changes nothing.
+    const QString chosen = qobject_cast<RecordingsSection *>(body()->sections()->panel())->selectedId();
+    type(u"abc"_s);
+    QCOMPARE(qobject_cast<RecordingsSection *>(body()->sections()->panel())->selectedId(), chosen);
+    QCOMPARE(m_overlay->openDialogs(), 0);
+}
+
+void TestWorkspaceKeyboardWalk::enterAndSpaceChooseSections()
+{
+    QVERIFY(tabTo(sidebar()->navItem(WorkspaceSection::AiNotes)));
+    const int reloads = m_fake->count(u"recordings"_s);
+    press(Qt::Key_Return);
+    QCOMPARE(body()->state()->section(), WorkspaceSection::AiNotes);
+    QCOMPARE(m_fake->count(u"recordings"_s), reloads + 1);
+    // The focus stays on the item, so the next Tab goes on from there.
+    QCOMPARE(focused(), sidebar()->navItem(WorkspaceSection::AiNotes));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    QCOMPARE(body()->state()->section(), WorkspaceSection::Shares);
+    // "AI 챗봇 연동" with Enter: the settings, the focus counter raised, the item still focused.
+    QVERIFY(tabTo(sidebar()->aiConnectItem()));
+    press(Qt::Key_Return);
+    QCOMPARE(body()->state()->section(), WorkspaceSection::Settings);
+    QCOMPARE(body()->state()->mcpFocus(), 1);
+    QCOMPARE(focused(), sidebar()->aiConnectItem());
+    QVERIFY(qobject_cast<DesktopSettingsWorkspacePanel *>(body()->sections()->panel()));
+    settle();
+}
+
+void TestWorkspaceKeyboardWalk::cardsChosenWithTheKeyboard()
+{
+    auto *section = qobject_cast<RecordingsSection *>(body()->sections()->panel());
+    QVERIFY(section);
+    QCOMPARE(section->selectedId(), u"a"_s);
+    QVERIFY(tabTo(list()->card(1)));
+    press(Qt::Key_Space);
+    QCOMPARE(section->selectedId(), u"b"_s);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), list()->card(0));
+    press(Qt::Key_Return);
+    QCOMPARE(section->selectedId(), u"a"_s);
+    QCOMPARE(focused(), list()->card(0));
+}
+
+void TestWorkspaceKeyboardWalk::deleteConfirmationByKeyboard()
+{
+    QVERIFY(tabTo(list()->card(0)->deleteButton()));
+    press(Qt::Key_Return);
+    auto *confirm = qobject_cast<DialogCard *>(m_overlay->topDialog());
+    QVERIFY(confirm);
+    QCOMPARE(confirm->titleLabel()->text(), u"클라우드 녹음 삭제"_s);
+    // The focus is in the dialog: typing and Tab stay there, and nothing behind it is reached.
+    QVERIFY(inside(focused(), confirm));
+    type(u"xyz"_s);
+    press(Qt::Key_Tab);
+    QVERIFY(inside(focused(), confirm));
+    press(Qt::Key_Tab);
+    QVERIFY(inside(focused(), confirm));
+    // Escape answers no: nothing deleted, and the focus back on the bin it came from.
+    press(Qt::Key_Escape);
+    QCOMPARE(m_overlay->openDialogs(), 0);
+    QVERIFY(m_fake->deleted.isEmpty());
+    QCOMPARE(focused(), list()->card(0)->deleteButton());
+}
+
+void TestWorkspaceKeyboardWalk::escapeClosesTheBillingDialogAndTheLegalBook()
+{
+    // The free allowance used up: the sidebar's notice offers the membership with a button.
+    FreeBenefitEndedNotice *notice = sidebar()->membershipCard()->quotaBundle()->notice();
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY(tabTo(notice->button()));
+    press(Qt::Key_Return);
+    settle();
+    auto *billing = qobject_cast<MembershipBillingDialog *>(m_overlay->topDialog());
+    QVERIFY(billing);
+    QVERIFY(inside(focused(), billing));
+    press(Qt::Key_Escape);
+    QCOMPARE(m_overlay->openDialogs(), 0);
+    QVERIFY(body()->loader()->isPolling()); // closed with Escape counts as closed: the poll runs
+    QCOMPARE(focused(), notice->button());
+    settle();
+
+    // The legal book from the settings' support card.
+    // Back up the sidebar to "설정".
+    QVERIFY(tabTo(sidebar()->navItem(WorkspaceSection::Settings), 10, true));
+    press(Qt::Key_Return);
+    settle();
+    auto *settings = qobject_cast<DesktopSettingsWorkspacePanel *>(body()->sections()->panel());
+    QVERIFY(settings);
+    QVERIFY(tabTo(settings->supportPanel()->button(), 60));
+    press(Qt::Key_Return);
+    auto *book = qobject_cast<DesktopLegalBookPanel *>(m_overlay->topDialog());
+    QVERIFY(book);
+    QVERIFY(inside(focused(), book));
+    press(Qt::Key_Escape);
+    QCOMPARE(m_overlay->openDialogs(), 0);
+    QCOMPARE(focused(), settings->supportPanel()->button());
+}
+
+QTEST_MAIN(TestWorkspaceKeyboardWalk)
+#include "TestWorkspaceKeyboardWalk.moc"
