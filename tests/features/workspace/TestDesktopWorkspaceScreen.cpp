@@ -1,5 +1,6 @@
 #include "RunTask.h"
 #include "SeamScope.h"
+#include "WorkspaceTestRows.h"
 #include "core/Clock.h"
 #include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
@@ -47,24 +48,10 @@
 
 using namespace Qt::StringLiterals;
 
+using workspace_rows::demoUser;
+using workspace_rows::recording;
+
 namespace {
-
-BackendUser demoUser()
-{
-    json::Json record = json::Json::object();
-    record["id"] = "u1";
-    record["email"] = "demo@velmora.example";
-    record["user_metadata"] = {{"full_name", "김하늘"}};
-    return *BackendUser::fromJson(record);
-}
-
-DesktopCloudRecording recording(const char *id, const char *name)
-{
-    json::Json row = json::Json::object();
-    row["id"] = id;
-    row["file_name"] = name;
-    return DesktopCloudRecording::fromRow(row);
-}
 
 QStringList titles(const RecordingsSection *section)
 {

@@ -1,4 +1,6 @@
+#include "KeyboardWalk.h"
 #include "SeamScope.h"
+#include "WorkspaceTestRows.h"
 #include "core/Clock.h"
 #include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
@@ -36,19 +38,13 @@
 
 using namespace Qt::StringLiterals;
 
+using workspace_rows::demoUser;
+using workspace_rows::recording;
+
 namespace {
 
-// The control that has the focus, through the workspace's design canvas: the window's focus is on the canvas's
-// view, which hands keys to the control focused on the canvas.
-QWidget *focused()
-{
-    QWidget *w = QApplication::focusWidget();
-    if (auto *view = qobject_cast<QGraphicsView *>(w)) {
-        if (auto *proxy = view->scene() ? dynamic_cast<QGraphicsProxyWidget *>(view->scene()->focusItem()) : nullptr)
-            return proxy->widget() && proxy->widget()->focusWidget() ? proxy->widget()->focusWidget() : proxy->widget();
-    }
-    return w;
-}
+using keyboard_walk::focused;
+using keyboard_walk::inside;
 
 QString nameOf(const QWidget *w)
 {
@@ -63,51 +59,24 @@ QString nameOf(const QWidget *w)
     return QString::fromLatin1(w->metaObject()->className());
 }
 
-// Keys as a keyboard sends them: to the window's focus widget, which passes them on.
+// A key, then what it set off (a dialog opening, a reload answered).
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    keyboard_walk::press(key, modifiers);
     FakeWorkspaceServices::pump();
 }
 
 void type(const QString &text)
 {
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    keyboard_walk::type(text);
     FakeWorkspaceServices::pump();
 }
 
-bool inside(const QWidget *w, const QWidget *ancestor)
-{
-    for (; w; w = w->parentWidget())
-        if (w == ancestor)
-            return true;
-    return false;
-}
-
-// Tabs until the focus is on target, at most limit times; false when it never got there.
 bool tabTo(const QWidget *target, int limit = 40, bool backwards = false)
 {
-    for (int i = 0; i < limit && focused() != target; ++i)
-        backwards ? press(Qt::Key_Backtab, Qt::ShiftModifier) : press(Qt::Key_Tab);
-    return focused() == target;
-}
-
-DesktopCloudRecording recording(const char *id, const char *name)
-{
-    json::Json row = json::Json::object();
-    row["id"] = id;
-    row["file_name"] = name;
-    return DesktopCloudRecording::fromRow(row);
-}
-
-BackendUser demoUser()
-{
-    json::Json record = json::Json::object();
-    record["id"] = "u1";
-    record["email"] = "demo@velmora.example";
-    record["user_metadata"] = {{"full_name", "김하늘"}};
-    return *BackendUser::fromJson(record);
+    const bool reached = keyboard_walk::tabTo(target, limit, backwards);
+    FakeWorkspaceServices::pump();
+    return reached;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
+#include "KeyboardWalk.h"
 #include "LoginWindow.h"
 #include "RunTask.h"
 #include "core/Settings.h"
@@ -20,45 +21,7 @@ namespace {
 
 constexpr char kDemo[] = "demo@velmora.example";
 
-// The control that has the focus, through the login's design canvas: the window's focus is on the canvas's view,
-// which hands keys to the control focused on the canvas.
-QWidget *focused()
-{
-    QWidget *w = QApplication::focusWidget();
-    if (auto *view = qobject_cast<QGraphicsView *>(w)) {
-        if (auto *proxy = view->scene() ? dynamic_cast<QGraphicsProxyWidget *>(view->scene()->focusItem()) : nullptr)
-            return proxy->widget() && proxy->widget()->focusWidget() ? proxy->widget()->focusWidget() : proxy->widget();
-    }
-    return w;
-}
-
-// Keys as a keyboard sends them: to the window's focus widget, which passes them on.
-void type(const QString &text)
-{
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-bool inside(const QWidget *w, const QWidget *ancestor)
-{
-    for (; w; w = w->parentWidget())
-        if (w == ancestor)
-            return true;
-    return false;
-}
-
-// Tabs until the focus is on target, at most limit times; false when it never got there.
-bool tabTo(const QWidget *target, int limit = 20)
-{
-    for (int i = 0; i < limit && focused() != target; ++i)
-        press(Qt::Key_Tab);
-    return focused() == target;
-}
+using namespace keyboard_walk;
 
 } // namespace
 

@@ -1,0 +1,56 @@
+#pragma once
+
+// Walking a design canvas with the keyboard as a user does: keys go to the window's focus widget (the canvas's
+// view, which hands them to the control focused on the canvas), and the focus is read through it.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTest>
+
+namespace keyboard_walk {
+
+/// The control that has the focus, through the design canvas.
+inline QWidget *focused()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (auto *view = qobject_cast<QGraphicsView *>(w)) {
+        if (auto *proxy = view->scene() ? dynamic_cast<QGraphicsProxyWidget *>(view->scene()->focusItem()) : nullptr)
+            return proxy->widget() && proxy->widget()->focusWidget() ? proxy->widget()->focusWidget() : proxy->widget();
+    }
+    return w;
+}
+
+/// Text as typed, one key a character.
+inline void type(const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+inline bool inside(const QWidget *w, const QWidget *ancestor)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+/// Tabs (or Shift+Tabs) until the focus is on target, at most limit times; false when it never got there.
+inline bool tabTo(const QWidget *target, int limit = 20, bool backwards = false)
+{
+    for (int i = 0; i < limit && focused() != target; ++i) {
+        press(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+    return focused() == target;
+}
+
+} // namespace keyboard_walk
