@@ -27,13 +27,16 @@
 #include "features/workspace/presentation/widgets/settings/SmallDangerButton.h"
 #include "features/workspace/presentation/widgets/settings/StatusPill.h"
 #include "features/workspace/presentation/widgets/settings/SupportPanel.h"
+#include "features/workspace/presentation/widgets/shell/AiQuotaBundle.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/presentation/widgets/shell/MembershipStorageCard.h"
 #include "features/workspace/presentation/widgets/shell/NavItem.h"
 #include "features/workspace/presentation/widgets/shell/ProfileAvatar.h"
+#include "features/workspace/presentation/widgets/shell/UsageDetailText.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "services/cloud/CloudChangeError.h"
 #include "state/FakeWorkspaceServices.h"
+#include "widgets/DesignCanvas.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DialogCard.h"
@@ -93,6 +96,7 @@ private Q_SLOTS:
     void closingStopsEverything();
     void profilePictureThroughTheServices_data();
     void profilePictureThroughTheServices();
+    void clicksThroughTheCanvas();
     void settingsFedFromTheState();
     void settingsActionsReachTheWorkspace();
     void accountDeletionClosesTheWorkspace_data();
@@ -470,6 +474,35 @@ void TestDesktopWorkspaceScreen::profilePictureThroughTheServices()
     picture.save(&buffer, "PNG");
     m_fake->last(u"picture"_s)->answer(png);
     QCOMPARE(avatar->picture().size(), QSize(64, 64));
+}
+
+void TestDesktopWorkspaceScreen::clicksThroughTheCanvas()
+{
+    // As the window's mouse reaches them: through the canvas's view, which passes a release only to a widget
+    // that took the press.
+    DesignCanvas *canvas = m_screen->canvas();
+    const auto click = [canvas](QWidget *target) {
+        const QPoint inContent = target->mapTo(canvas->content(), target->rect().center());
+        const QPointF inView = canvas->canvasRect().topLeft() + QPointF(inContent) * canvas->scaleFactor();
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, inView.toPoint());
+        FakeWorkspaceServices::pump();
+    };
+    auto *section = qobject_cast<RecordingsSection *>(sections()->panel());
+    QVERIFY(section);
+    click(section->main()->column()->list()->card(1));
+    QCOMPARE(section->selectedId(), u"b"_s);
+
+    // The sidebar's membership line of a free member opens the billing dialog.
+    DesktopAiUsageStatus::Fields trial;
+    trial.freeRemainingSeconds = 600;
+    trial.freeUsedSeconds = 17'400;
+    trial.freeBenefitActive = true;
+    m_fake->answers.usage = DesktopAiUsageStatus(trial);
+    m_clock.advance(WorkspaceLoader::kRefreshInterval);
+    settle();
+    m_fake->log.clear();
+    click(body()->sidebar()->membershipCard()->quotaBundle()->membershipLine());
+    QCOMPARE(m_fake->log, QStringList{u"billing"_s});
 }
 
 DesktopSettingsWorkspacePanel *TestDesktopWorkspaceScreen::openSettings()

@@ -139,6 +139,16 @@ void RecordingCard::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+void RecordingCard::mousePressEvent(QMouseEvent *event)
+{
+    // Taken, so the release comes here too: on the design canvas a release goes only to whoever took the press.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void RecordingCard::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

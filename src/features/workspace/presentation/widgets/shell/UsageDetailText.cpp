@@ -86,6 +86,16 @@ void UsageDetailText::paintEvent(QPaintEvent *)
     p.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter, p.fontMetrics().elidedText(strong, Qt::ElideRight, rest.width()));
 }
 
+void UsageDetailText::mousePressEvent(QMouseEvent *event)
+{
+    // Taken, so the release comes here too: on the design canvas a release goes only to whoever took the press.
+    if (m_tappable && event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void UsageDetailText::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_tappable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
