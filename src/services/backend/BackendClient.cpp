@@ -553,22 +553,14 @@ BackendTransport::Request BackendClient::rpcRequest(const QString &name, const j
     return request;
 }
 
-QCoro::Task<json::Json> BackendClient::invokeFunction(QString name, json::Json body,
-                                                      std::optional<std::chrono::milliseconds> timeout)
-{
-    BackendTransport::Request request = functionRequest(name, body, timeout);
-    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
-    co_return BackendTransport::decodeJson(reply, Area::Functions, BackendTransport::EmptyBody::AllowedUnlessJson);
-}
-
-BackendTransport::Request BackendClient::functionRequest(const QString &name, const json::Json &body,
-                                                         std::optional<std::chrono::milliseconds> timeout) const
+QCoro::Task<json::Json> BackendClient::invokeFunction(QString name, json::Json body, TransferOptions options)
 {
     BackendTransport::Request request = makeRequest(
-        "POST", m_baseUrl + QStringLiteral("/functions/v1/") + encodedParameter(name), bearerToken(), Area::Functions,
-        timeout);
+        "POST", m_baseUrl + QStringLiteral("/functions/v1/") + encodedParameter(name), bearerToken(), Area::Functions);
     setJsonBody(request, body);
-    return request;
+    applyTransferOptions(request, options, BackendTransport::kDataAnswerLimit);
+    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    co_return BackendTransport::decodeJson(reply, Area::Functions, BackendTransport::EmptyBody::AllowedUnlessJson);
 }
 
 QCoro::Task<QString> BackendClient::uploadObject(QString bucket, QString path, QByteArray data, QString contentType,
