@@ -198,15 +198,26 @@ void DesktopLoginScreen::refreshForm()
                                                : LoginTextAction::Action());
 }
 
-void DesktopLoginScreen::showMessage(const QString &message, const QString &title)
+QWidget *DesktopLoginScreen::showMessage(const QString &message, const QString &title)
 {
     OverlayHost *host = OverlayHost::of(this);
     if (!host)
-        return;
+        return nullptr;
     auto *card = new DialogCard(title, message);
     card->addButton(u(kOk), DialogCard::ButtonKind::Filled, true);
     // Nothing waits for it; it closes with its button, a click beside it, or this screen.
     host->open(card, this);
+    return card;
+}
+
+void DesktopLoginScreen::showDeepLinkRefusal(const QString &message)
+{
+    // Any web page can open deep links in a loop, and each refused one stacked another dialog (a thousand froze
+    // the window): while one refusal shows, further ones are dropped.
+    OverlayHost *host = OverlayHost::of(this);
+    if (m_deepLinkRefusal && host && host->isOpen(m_deepLinkRefusal))
+        return;
+    m_deepLinkRefusal = showMessage(message, u(kNeedsCheckTitle));
 }
 
 // --- Attempts ----------------------------------------------------------------------------------------------
@@ -283,7 +294,7 @@ QCoro::Task<> DesktopLoginScreen::attachOAuthCallbackHandler()
     QPointer<DesktopLoginScreen> self = this;
     auto onError = [self](QString message) {
         if (self && !UserMessage::isCancel(message))
-            self->showMessage(message, u(kNeedsCheckTitle));
+            self->showDeepLinkRefusal(message);
     };
     auto onUser = [self](BackendUser user) {
         if (self)

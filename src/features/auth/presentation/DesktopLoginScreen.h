@@ -98,7 +98,9 @@ private:
     void refreshForm();
     [[nodiscard]] bool isCurrent(int attempt) const { return attempt == m_attempt; }
     [[nodiscard]] bool hasOpenWorkspace() const;
-    void showMessage(const QString &message, const QString &title);
+    // The dialog shown, or null when there is no overlay host to show it on.
+    QWidget *showMessage(const QString &message, const QString &title);
+    void showDeepLinkRefusal(const QString &message);
 
     QCoro::Task<> attemptAutoLogin();
     QCoro::Task<> attachOAuthCallbackHandler();
@@ -118,5 +120,6 @@ private:
     Kind m_kind = Kind::Email;
     Phase m_phase = Phase::Idle;
     std::unique_ptr<ClockTimer> m_foregroundTimer;
+    QPointer<QWidget> m_deepLinkRefusal;  // the deep-link refusal shown now; further ones wait for it to close
     async::TaskSet m_tasks;  // the sign-ins, dialogs and messages this screen started
 };

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void browserLimitIs300SecondsAndAbandons();
     void deepLinkErrors_data();
     void deepLinkErrors();
+    void deepLinkRefusalsShowOneDialogAtATime();
 
     void foregroundGivesUpWaitingSignIn_data();
     void foregroundGivesUpWaitingSignIn();
@@ -373,6 +374,30 @@ void TestDesktopLoginScreen::deepLinkErrors()
     }
     QVERIFY(w.login->isBusy());
     QCOMPARE(w.login->attempt(), 1);
+}
+
+// Any page can open refused deep links in a loop; each stacked another dialog (1,150 froze the window for 14 s).
+void TestDesktopLoginScreen::deepLinkRefusalsShowOneDialogAtATime()
+{
+    LoginWindow &w = open();
+    const QString refused = t("허용되지 않은 로그인 복귀 주소입니다.");
+    for (int i = 0; i < 1'000; ++i)
+        m_fake->deepLinkError(refused);
+    QCOMPARE(w.overlay->openDialogs(), 1);
+    QCOMPARE(w.dialogText(), refused);
+
+    // A manual sign-in's failure still has its say over it.
+    startEmailSignIn();
+    failWith(*m_fake->emailSignIns.front(), NetworkError, QStringLiteral("offline"));
+    QCOMPARE(w.overlay->openDialogs(), 2);
+    m_fake->deepLinkError(refused);
+    QCOMPARE(w.overlay->openDialogs(), 2);
+
+    // Once the refusal is closed, the next one shows again.
+    w.closeDialogs();
+    m_fake->deepLinkError(t("로그인 정보를 세션으로 변환하지 못했습니다."));
+    QCOMPARE(w.overlay->openDialogs(), 1);
+    QCOMPARE(w.dialogText(), t("로그인 정보를 세션으로 변환하지 못했습니다."));
 }
 
 // --- Attempts and the foreground ---------------------------------------------------------------------------
