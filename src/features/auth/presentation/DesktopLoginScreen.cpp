@@ -111,6 +111,7 @@ DesktopLoginScreen::Services DesktopLoginScreen::Services::standard()
 {
     Services s;
     s.restorePersistedSession = &DesktopAuthService::restorePersistedSession;
+    s.recoveredSession = &DesktopAuthService::recoveredSession;
     s.attachOAuthCallbackHandler = &DesktopAuthService::attachOAuthCallbackHandler;
     s.signInWithEmail = &DesktopAuthService::signInWithEmail;
     s.signInWithGoogle = &DesktopAuthService::signInWithGoogle;
@@ -284,7 +285,18 @@ QCoro::Task<> DesktopLoginScreen::attemptAutoLogin()
     } catch (...) {
         co_return;  // silent: the form stays as it is
     }
-    if (!self || !user)
+    if (!self)
+        co_return;
+    if (!user && self->m_services.recoveredSession) {
+        // Started offline with a session that had to be renewed: the client keeps trying, and once it has, the
+        // restore has succeeded after all and opens the workspace as it would have at once.
+        QCoro::Task<std::optional<BackendUser>> later = self->m_services.recoveredSession();
+        const std::optional<BackendUser> recovered = co_await std::move(later);
+        if (!self)
+            co_return;
+        user = recovered;
+    }
+    if (!user)
         co_return;
     co_await self->openWorkspace(*user, false);
 }
