@@ -111,6 +111,7 @@ DesktopLoginScreen::Services DesktopLoginScreen::Services::standard()
 {
     Services s;
     s.restorePersistedSession = &DesktopAuthService::restorePersistedSession;
+    s.recoveredSession = &DesktopAuthService::recoveredSession;
     s.attachOAuthCallbackHandler = &DesktopAuthService::attachOAuthCallbackHandler;
     s.signInWithEmail = &DesktopAuthService::signInWithEmail;
     s.signInWithGoogle = &DesktopAuthService::signInWithGoogle;
@@ -198,15 +199,26 @@ void DesktopLoginScreen::refreshForm()
                                                : LoginTextAction::Action());
 }
 
-void DesktopLoginScreen::showMessage(const QString &message, const QString &title)
+QWidget *DesktopLoginScreen::showMessage(const QString &message, const QString &title)
 {
     OverlayHost *host = OverlayHost::of(this);
     if (!host)
-        return;
+        return nullptr;
     auto *card = new DialogCard(title, message);
     card->addButton(u(kOk), DialogCard::ButtonKind::Filled, true);
     // Nothing waits for it; it closes with its button, a click beside it, or this screen.
     host->open(card, this);
+    return card;
+}
+
+void DesktopLoginScreen::showDeepLinkRefusal(const QString &message)
+{
+    // Any web page can open deep links in a loop, and each refused one stacked another dialog (a thousand froze
+    // the window): while one refusal shows, further ones are dropped.
+    OverlayHost *host = OverlayHost::of(this);
+    if (m_deepLinkRefusal && host && host->isOpen(m_deepLinkRefusal))
+        return;
+    m_deepLinkRefusal = showMessage(message, u(kNeedsCheckTitle));
 }
 
 // --- Attempts ----------------------------------------------------------------------------------------------
@@ -273,7 +285,18 @@ QCoro::Task<> DesktopLoginScreen::attemptAutoLogin()
     } catch (...) {
         co_return;  // silent: the form stays as it is
     }
-    if (!self || !user)
+    if (!self)
+        co_return;
+    if (!user && self->m_services.recoveredSession) {
+        // Started offline with a session that had to be renewed: the client keeps trying, and once it has, the
+        // restore has succeeded after all and opens the workspace as it would have at once.
+        QCoro::Task<std::optional<BackendUser>> later = self->m_services.recoveredSession();
+        const std::optional<BackendUser> recovered = co_await std::move(later);
+        if (!self)
+            co_return;
+        user = recovered;
+    }
+    if (!user)
         co_return;
     co_await self->openWorkspace(*user, false);
 }
@@ -283,7 +306,7 @@ QCoro::Task<> DesktopLoginScreen::attachOAuthCallbackHandler()
     QPointer<DesktopLoginScreen> self = this;
     auto onError = [self](QString message) {
         if (self && !UserMessage::isCancel(message))
-            self->showMessage(message, u(kNeedsCheckTitle));
+            self->showDeepLinkRefusal(message);
     };
     auto onUser = [self](BackendUser user) {
         if (self)

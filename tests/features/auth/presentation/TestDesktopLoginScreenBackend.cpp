@@ -60,6 +60,7 @@ private Q_SLOTS:
     void signsIn_data();
     void signsIn();
     void savedSessionOpensWorkspaceUnregistered();
+    void offlineStartOpensWorkspaceOnceRenewed();
     void threeWaysAtOnceOpenOneWorkspace();
     void signOutShowsLoginAgain();
     void anotherDesktopSignsOut();
@@ -265,6 +266,36 @@ void TestDesktopLoginScreenBackend::savedSessionOpensWorkspaceUnregistered()
     QCOMPARE(w.workspaces().front()->user().email, kDemo);
     QCOMPARE(deviceState(), QStringLiteral("not_registered"));
     QCOMPARE(w.login->attempt(), 0);
+}
+
+// Started while the backend could not renew the saved session, the client renewed it on its own once the backend
+// was back, and the login screen stayed: now the restore completes then, as if it had succeeded at once.
+void TestDesktopLoginScreenBackend::offlineStartOpensWorkspaceOnceRenewed()
+{
+    m_clock = std::make_unique<ManualClock>(QDateTime::currentMSecsSinceEpoch());
+    Clock::setInstance(m_clock.get());
+    BackendClient other(m_emulator->baseUrl(), Settings::current().anonKey);
+    const auto signedIn = runTask(other.signInWithPassword(kDemo, kPassword));
+    QVERIFY(signedIn.value && signedIn.value->session);
+    Session saved = *signedIn.value->session;
+    saved.expiresAt = m_clock->nowMs() / 1000 - 10;
+    m_host->keychain.insert(kSessionKey, saved.toJsonText());
+    // The renewals fail as long as the backend is away: the restore's and the client's first two retries.
+    QVERIFY(!m_emulator
+                 ->controlJson(QStringLiteral("/fault"),
+                               json::Json{{"path", "/auth/v1/token"}, {"kind", "status"}, {"status", 503}, {"count", 3}})
+                 .is_null());
+
+    LoginWindow &w = open();
+    // The client's retries run on the manual clock: let it run until the backend answers again.
+    QVERIFY(QTest::qWaitFor([&]() {
+        m_clock->advance(500ms);
+        return !w.workspaces().isEmpty();
+    }, 20000));
+    QCOMPARE(w.workspaceEmails(), QStringList{kDemo});
+    QCOMPARE(deviceState(), QStringLiteral("not_registered"));  // as a restore: no device registration
+    QCOMPARE(w.login->attempt(), 0);
+    QTRY_VERIFY(!Session::fromJsonText(m_host->keychain.value(kSessionKey)).value_or(saved).isExpired());
 }
 
 void TestDesktopLoginScreenBackend::threeWaysAtOnceOpenOneWorkspace()
