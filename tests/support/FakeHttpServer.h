@@ -51,6 +51,8 @@ public:
         return n;
     }
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    /// Connections a client has opened and not closed yet (a client closes its own when it goes).
+    [[nodiscard]] int openConnections() const { return m_open; }
     /// Answers every request held by Hang with response.
     void releaseHung(const Response &response)
     {
@@ -68,7 +70,9 @@ private:
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             socket->setParent(this);
+            ++m_open;
             connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { read(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this]() { --m_open; });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     }
@@ -128,5 +132,6 @@ private:
     Handler m_handler;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    int m_open = 0;
     QList<QPointer<QTcpSocket>> m_hung;
 };
