@@ -8,18 +8,14 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 
 class WatchedNetwork : public QNetworkAccessManager
 {
 public:
-    WatchedNetwork()
-    {
-        connect(this, &QNetworkAccessManager::finished, this, [this]() { ++m_ended; });
-    }
-
     /// Requests sent so far.
     [[nodiscard]] int startedCount() const { return m_started; }
-    /// Replies ended so far, answered, failed or aborted.
+    /// Replies ended so far: answered, failed, aborted, or deleted by their caller before they ended.
     [[nodiscard]] int endedCount() const { return m_ended; }
 
     /// Waits until `count` replies have ended in all, then runs what their ends queued (a task resumes from the
@@ -36,21 +32,30 @@ public:
     [[nodiscard]] bool waitUntilIdle(std::chrono::milliseconds bound = std::chrono::seconds(10))
     {
         do {
-            if (!positive_wait::until([this]() { return m_ended >= m_started; }, bound))
+            if (!positive_wait::until([this]() { return m_running.isEmpty(); }, bound))
                 return false;
             settle();
-        } while (m_ended < m_started);
+        } while (!m_running.isEmpty());
         return true;
     }
 
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override
     {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
         ++m_started;
-        return QNetworkAccessManager::createRequest(op, request, outgoingData);
+        m_running.insert(reply);
+        connect(reply, &QNetworkReply::finished, this, [this, reply]() { end(reply); });
+        connect(reply, &QObject::destroyed, this, [this, reply]() { end(reply); });
+        return reply;
     }
 
 private:
+    void end(QObject *reply)
+    {
+        if (m_running.remove(reply))
+            ++m_ended;
+    }
     static void settle()
     {
         positive_wait::drainPostedEvents();
@@ -59,4 +64,5 @@ private:
 
     int m_started = 0;
     int m_ended = 0;
+    QSet<QObject *> m_running;
 };
