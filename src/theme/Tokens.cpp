@@ -63,6 +63,7 @@ QColor color(Color role)
     case Color::DeletionIcon: return QColor(0xFFFF5A5Fu);
     case Color::DeletionText: return QColor(0xFFFFB3B5u);
     case Color::WorkspaceBg: return QColor(0xFFF4F6F9u);                // recordings section background
+    case Color::CardShadow: return QColor(0, 0, 0, 18);                 // 7 % black under the suggestion cards
     case Color::SubtitleOnDark: return QColor(0xFFB9BFC8u);             // subtitle on a selected card
     case Color::DayMarkedBg: return QColor(0xFFE6EDF6u);                // calendar day with recordings
     case Color::DotOnDark: return QColor(0xFF3BE3CBu);                  // dot on the selected day

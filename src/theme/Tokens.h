@@ -73,6 +73,8 @@ enum class Color {
     // recordings section
     WorkspaceBg,      // light grey behind the section's panels
     SubtitleOnDark,   // light grey subtitle on a selected (dark) card
+    // related-information suggestions
+    CardShadow,       // the faint shadow under their white cards
     DayMarkedBg,      // light grey-blue cell of a day with recordings
     DotOnDark,        // bright teal dot on the selected day
     DotOnLight,       // dark teal dot on other days with recordings

@@ -1,5 +1,7 @@
 #include "core/Clock.h"
 
+#include "PositiveWait.h"
+
 #include <QCoroTask>
 #include <QTest>
 
@@ -37,7 +39,9 @@ void TestClock::delayResumesOnlyWhenTimeMoves()
         co_await Clock::instance().delay(300s);
         resumed = true;
     }();
-    QTest::qWait(20);
+    // The delay waits on the manual clock alone: its timer armed there, and whatever the event loop holds run.
+    QCOMPARE(m_clock.pendingTimers(), 1);
+    positive_wait::drainPostedEvents();
     QVERIFY(!resumed);
     m_clock.advance(299s);
     QVERIFY(!resumed);

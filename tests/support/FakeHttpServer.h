@@ -58,6 +58,8 @@ public:
         return n;
     }
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    /// Connections a client has opened and not closed yet (a client closes its own when it goes).
+    [[nodiscard]] int openConnections() const { return m_open; }
     /// Answers every request held by Hang with response.
     void releaseHung(const Response &response)
     {
@@ -93,6 +95,8 @@ private:
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             socket->setParent(this);
+            ++m_open;
+            connect(socket, &QTcpSocket::disconnected, this, [this]() { --m_open; });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             if (m_paceBytes > 0) {
                 // Qt stops taking bytes from the system once it holds this many, and the system's own buffer
@@ -181,5 +185,6 @@ private:
     QList<QPointer<QTcpSocket>> m_paced;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    int m_open = 0;
     QList<QPointer<QTcpSocket>> m_hung;
 };

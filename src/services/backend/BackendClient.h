@@ -62,6 +62,8 @@ public:
     /// session); negative when the session has no expiry to renew before.
     [[nodiscard]] static std::chrono::milliseconds renewalDelay(const Session &session, std::optional<qint64> issuedMs,
                                                                 qint64 nowMs);
+    /// Automatic renewals that failed in a row and are being tried again (0 after one succeeded).
+    [[nodiscard]] int renewalFailures() const { return m_renewalFailures; }
 
     /// baseUrl without a trailing slash ("https://xyz.supabase.co"). network may be null (the client makes its
     /// own); a given one is not owned and must outlive the client.

@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
+#include "services/auth/SessionStore.h"
 #include "services/backend/BackendClient.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/OverlayHost.h"
@@ -77,9 +78,10 @@ void TestDesktopWorkspaceScreenBackend::cleanup()
     m_page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DesktopSingleDeviceGuard::instance().stop();
-    QTest::qWait(50);  // saves the client announced last settle before their host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
 }
 

@@ -1,7 +1,6 @@
 #include "features/auth/presentation/DesktopLoginScreen.h"
 
 #include "core/Clock.h"
-#include "core/channels/HostChannelError.h"
 #include "core/Utf8.h"
 #include "core/async/WithinLimit.h"
 #include "features/auth/presentation/AuthTexts.h"
@@ -68,21 +67,11 @@ ErrorWording emailSignInWording()
 
 // A host without a browser sign-in at all answers "not implemented": the sign-in window could not be opened, which
 // is no failure of a sign-in that ran.
-bool isHostWithoutBrowserSignIn(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const HostChannelError &e) {
-        return e.isNotImplemented();
-    } catch (...) {
-    }
-    return false;
-}
-
 ErrorWording browserSignInWording()
 {
     return {.limitPassed = u(kBrowserTooSlow),
             .hostFailed = u(kBrowserNotCompleted),
+            .hostNotImplemented = u(kBrowserNotOpened),
             .otherwise = u(kBrowserNotOpened),
             .cancelIsSilent = true};
 }
@@ -383,10 +372,7 @@ QCoro::Task<> DesktopLoginScreen::startOAuthLogin(QString provider, std::functio
         }
     } catch (...) {
         // Worded for the user, or kept silent when the user cancelled.
-        if (isHostWithoutBrowserSignIn(std::current_exception()))
-            message = u(kBrowserNotOpened);
-        else
-            message = UserMessage::sentence(std::current_exception(), browserSignInWording());
+        message = UserMessage::sentence(std::current_exception(), browserSignInWording());
     }
     if (!self || !self->isCurrent(attempt))
         co_return;

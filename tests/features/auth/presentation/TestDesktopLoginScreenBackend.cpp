@@ -13,6 +13,7 @@
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/backend/BackendClient.h"
 #include "DevBackendLauncher.h"
+#include "WatchedNetwork.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -74,6 +75,7 @@ private:
 
     std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<FakeHost> m_host;
+    WatchedNetwork m_network;  // the clients' network, outliving each of them
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<LoginWindow> m_window;
     std::unique_ptr<ManualClock> m_clock;
@@ -109,7 +111,7 @@ void TestDesktopLoginScreenBackend::cleanup()
 void TestDesktopLoginScreenBackend::useClient(const QString &baseUrl)
 {
     DesktopAuthService::setClientForTesting(nullptr);
-    m_client = std::make_unique<BackendClient>(baseUrl, Settings::current().anonKey);
+    m_client = std::make_unique<BackendClient>(baseUrl, Settings::current().anonKey, &m_network);
     DesktopAuthService::setClientForTesting(m_client.get());
 }
 
@@ -204,8 +206,10 @@ void TestDesktopLoginScreenBackend::timeOuts()
 
     LoginWindow &w = open();
     w.fill(kDemo, kPassword);
+    const int sent = m_network.startedCount();
     w.clickSignIn();
-    QTest::qWait(100);  // the request reaches the backend, which sits on it
+    // The request is out (the backend sits on it): the client armed its limit as it sent it, the screen before.
+    QVERIFY(positive_wait::until([&]() { return m_network.startedCount() > sent; }));
     m_clock->advance(std::chrono::seconds(failsAfterSeconds) - 1ms);
     QVERIFY(w.login->isBusy());
     QCOMPARE(w.overlay->openDialogs(), 0);
@@ -317,7 +321,7 @@ void TestDesktopLoginScreenBackend::threeWaysAtOnceOpenOneWorkspace()
     browser->success(link);
 
     QTRY_VERIFY(!w.workspaces().isEmpty());
-    QTest::qWait(500);  // the later ones land and are dropped
+    QVERIFY(m_network.waitUntilIdle());  // the later ones have landed, and were dropped
     QCOMPARE(w.workspaces().size(), 1);
     QVERIFY(!w.login->isBusy());
 }
@@ -382,7 +386,8 @@ void TestDesktopLoginScreenBackend::appScreenLinksOpenTheDialogs()
         QTRY_COMPARE(w.overlay->openDialogs(), 1);
         QVERIFY(!qobject_cast<DialogCard *>(w.overlay->topDialog()));  // the dialog itself, not a message
         w.closeDialogs();
-        QTest::qWait(50);
+        // Closing resumes the screen inside the close; whatever it then queued has run too.
+        positive_wait::drainPostedEvents();
         QCOMPARE(w.overlay->openDialogs(), 0);  // closed without an address: no message follows
     }
 }
