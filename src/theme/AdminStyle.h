@@ -36,7 +36,7 @@ inline constexpr int QrIcon = 16, SerialGap = 6, GroupHeadGap = 8;
 inline constexpr int ServiceGap = 8, ServiceLineGap = 3;
 
 // The placeholder and the error card.
-inline constexpr int PlaceholderIcon = 40, ErrorIcon = 36, ErrorGap = 12;
+inline constexpr int PlaceholderIcon = 40, ErrorIcon = 36, ErrorGap = 12, RetryHeight = 38, RetryMarkGap = 6;
 
 /// The serial numbers' fixed-width face, bold, at size px.
 [[nodiscard]] QFont serialFont(int pixelSize);
@@ -69,17 +69,12 @@ inline constexpr TextStyle AdminErrorText{14, 600, 1.5, Color::Heading};
 namespace theme::style {
 // The list card, the detail pane and the error card.
 inline constexpr CardStyle AdminCard{.fill = Color::SurfaceBg, .stroke = Color::Stroke, .radius = admin::CardRadius};
-inline constexpr ButtonStyle AdminRetryButton{
-    .shape = ButtonStyle::Shape::Outline,
-    .fill = Color::SurfaceBg,
-    .border = Color::Stroke,
-    .label = Color::OutlineLabel,
-    .hover = Color::OutlineHover,
-    .pressed = Color::OutlinePressed,
-    .text = text::AdminChip,
-    .height = 38,
-    .borderWidth = 1,
-    .paddingH = space::L,
-    .markGap = 6,
-};
+// The error card's "다시 시도": the outline button, smaller, with the refresh icon before its label.
+inline constexpr ButtonStyle AdminRetryButton = [] {
+    ButtonStyle retry = OutlineButton;
+    retry.text = text::AdminChip;
+    retry.height = admin::RetryHeight;
+    retry.markGap = admin::RetryMarkGap;
+    return retry;
+}();
 } // namespace theme::style

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
 
 #include "features/workspace/presentation/widgets/admin/AdminIcon.h"
+#include "features/workspace/presentation/widgets/admin/AdminScrollArea.h"
 #include "features/workspace/presentation/widgets/admin/AdminSearchBox.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "features/workspace/presentation/widgets/admin/ColumnHeads.h"
@@ -15,11 +16,9 @@
 #include "widgets/Card.h"
 #include "widgets/ProgressRing.h"
 #include "widgets/ThemedLabel.h"
-#include "widgets/ThinScrollBar.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -118,19 +117,13 @@ QWidget *DesktopAdminWorkspacePanel::makeListCard()
     column->addWidget(new ColumnHeads(card));
 
     m_listStack = new QStackedWidget(card);
-    m_listScroll = new QScrollArea(m_listStack);
-    m_listScroll->setFrameShape(QFrame::NoFrame);
-    m_listScroll->setWidgetResizable(true);
-    m_listScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listScroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
-    m_listScroll->viewport()->setAutoFillBackground(false);
+    m_listScroll = new AdminScrollArea(m_listStack);
     auto *list = new QWidget;
     m_listColumn = new QVBoxLayout(list);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(0);
     m_listColumn->addStretch(1);
-    m_listScroll->setWidget(list);
-    list->setAutoFillBackground(false);
+    m_listScroll->setContent(list);
     m_empty = new ThemedLabel(admin_texts::noResults(), theme::text::AdminEmpty, m_listStack);
     m_empty->setAlignment(Qt::AlignCenter);
     m_listStack->addWidget(m_listScroll);

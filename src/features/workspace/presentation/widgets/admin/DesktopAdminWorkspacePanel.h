@@ -6,13 +6,13 @@
 #include <QPointer>
 #include <QWidget>
 
+class AdminScrollArea;
 class AdminSearchBox;
 class ErrorCard;
 class FilterChip;
 class IconAction;
 class ProgressRing;
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class UserDetail;
@@ -63,7 +63,7 @@ private:
     QLabel *m_topBar;
     ProgressRing *m_spinner;
     QStackedWidget *m_listStack;
-    QScrollArea *m_listScroll;
+    AdminScrollArea *m_listScroll;
     QVBoxLayout *m_listColumn;
     QLabel *m_empty;
     QList<UserRow *> m_rows;

@@ -1,16 +1,15 @@
 #include "features/workspace/presentation/widgets/admin/UserDetail.h"
 
 #include "features/workspace/presentation/widgets/admin/AdminBox.h"
+#include "features/workspace/presentation/widgets/admin/AdminScrollArea.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "features/workspace/presentation/widgets/admin/KeyValueList.h"
 #include "features/workspace/presentation/widgets/admin/MiniBadge.h"
 #include "features/workspace/presentation/widgets/admin/OrbetteCard.h"
 #include "theme/AdminStyle.h"
 #include "widgets/ThemedLabel.h"
-#include "widgets/ThinScrollBar.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace sa = theme::admin;
@@ -76,16 +75,12 @@ QWidget *headerOf(const UserDetailContent::Header &header)
 } // namespace
 
 UserDetail::UserDetail(const json::Json &record, QWidget *parent)
-    : Card(theme::style::AdminCard, parent), m_content(UserDetailContent::of(record)), m_scroll(new QScrollArea(this))
+    : Card(theme::style::AdminCard, parent), m_content(UserDetailContent::of(record)),
+      m_scroll(new AdminScrollArea(this))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, 1); // inside the card's hairline
     outer->addWidget(m_scroll);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
-    m_scroll->viewport()->setAutoFillBackground(false);
 
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
@@ -122,6 +117,5 @@ UserDetail::UserDetail(const json::Json &record, QWidget *parent)
     for (const UserDetailContent::Section &section : m_content.closing)
         column->addWidget(sectionOf(section));
     column->addStretch(1);
-    m_scroll->setWidget(page);
-    page->setAutoFillBackground(false);
+    m_scroll->setContent(page);
 }
