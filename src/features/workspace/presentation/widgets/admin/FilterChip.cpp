@@ -11,6 +11,7 @@ FilterChip::FilterChip(const QString &label, bool chosen, QWidget *parent) : QAb
     setText(label);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover); // repaints on entering and leaving, for the hover shade
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

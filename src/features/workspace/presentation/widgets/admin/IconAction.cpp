@@ -13,6 +13,7 @@ IconAction::IconAction(Icons::Icon icon, const QString &tooltip, Action action, 
     setToolTip(tooltip);
     setAccessibleName(tooltip);
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover); // repaints on entering and leaving, for the hover shade
     connect(this, &QAbstractButton::clicked, this, [this]() {
         if (m_action)
             m_action();

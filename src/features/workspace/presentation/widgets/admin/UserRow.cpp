@@ -85,6 +85,7 @@ UserRow::UserRow(const json::Json &record, bool selected, QWidget *parent)
     : QAbstractButton(parent), m_values(valuesOf(record)), m_selected(selected)
 {
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover); // repaints on entering and leaving, for the hover shade
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(m_values.title);
     setFixedHeight(lineHeight());
