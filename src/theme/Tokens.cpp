@@ -85,6 +85,22 @@ QColor color(Color role)
     case Color::ScrollThumbHover: return QColor::fromRgba(0x59171A20u); // 35 % near-black
     case Color::PickerAccent: return QColor::fromRgba(0xFF2F6BEAu);     // template picker: chosen, selected
     case Color::PickerTint: return QColor::fromRgba(0xFFEEF3FDu);       // template picker: selected row
+    case Color::AdminIconInert: return QColor(0xFFC4CAD3u);             // directory: refresh while loading
+    case Color::AdminRowSelected: return QColor(0xFFEFF6FFu);           // directory: the selected row
+    case Color::AdminHeadBg: return QColor(0xFFF5F7F9u);                // directory: column heads, value boxes
+    case Color::AdminGreen: return QColor(0xFF157347u);                 // directory: active, within quota, done
+    case Color::AdminGrey: return QColor(0xFF7A808Bu);                  // directory: other statuses
+    case Color::AdminRed: return QColor(0xFFC0392Bu);                   // directory: alarms and their badges
+    case Color::AdminRedBg: return QColor(0xFFFDECEAu);
+    case Color::AdminAmber: return QColor(0xFFB58105u);                 // directory: refunds, service counts
+    case Color::AdminAmberBg: return QColor(0xFFFFF6E0u);
+    case Color::AdminNeutralBadgeBg: return QColor(0xFFEFF1F4u);        // directory: an unused past device
+    case Color::AdminBarTrack: return QColor(0xFFEDEFF2u);              // directory: storage bar track
+    case Color::AdminDeviceBg: return QColor(0xFFF8FAFCu);              // directory: a current device's card
+    case Color::AdminDeviceBorder: return QColor(0xFFE6E9EEu);
+    case Color::AdminPastDeviceBg: return QColor(0xFFFAFAFAu);          // directory: a past device's card
+    case Color::AdminPastDeviceBorder: return QColor(0xFFE0E2E6u);
+    case Color::AdminPastSerial: return QColor(0xFF4A5058u);
     }
     return {};
 }

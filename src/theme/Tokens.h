@@ -97,6 +97,23 @@ enum class Color {
     // summary-template picker
     PickerAccent,     // the chosen template's and the selected category's text, the filled radio
     PickerTint,       // background of the selected category and of the chosen basic row
+    // administrators' directory
+    AdminIconInert,      // the refresh control while the list loads
+    AdminRowSelected,    // the selected user's row
+    AdminHeadBg,         // the column head row and the detail's key-value boxes
+    AdminGreen,          // an active membership, a bar within its quota, a completed service
+    AdminGrey,           // other statuses, the past-devices group
+    AdminRed,            // a bar above 90 %, the failed-payment and deletion badges, an expired warranty
+    AdminRedBg,
+    AdminAmber,          // the refund badge and the service count
+    AdminAmberBg,
+    AdminNeutralBadgeBg, // the badge of an unused past device
+    AdminBarTrack,       // track of the row's storage bar
+    AdminDeviceBg,       // a current device's card
+    AdminDeviceBorder,
+    AdminPastDeviceBg,   // a past device's card, dimmed
+    AdminPastDeviceBorder,
+    AdminPastSerial,
 };
 [[nodiscard]] QColor color(Color role);
 

@@ -196,6 +196,33 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         p.drawLine(QPointF(13.75, 10), QPointF(13.5, 16.5));
         break;
     }
+    case Icon::Refresh: {
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 60);
+        arc.arcTo(QRectF(4.5, 4.5, 15, 15), 60, 270);
+        p.drawPath(arc);
+        drawOpenLine(p, {13.5, 3.2}, {16.6, 5.6}, {14.4, 9});
+        break;
+    }
+    case Icon::Search:
+        p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+        p.drawLine(QPointF(15.5, 15.5), QPointF(20.5, 20.5));
+        break;
+    case Icon::QrCode: {
+        for (const QPointF corner : {QPointF(3.5, 3.5), QPointF(14, 3.5), QPointF(3.5, 14)})
+            p.drawRect(QRectF(corner, QSizeF(6.5, 6.5)));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (const QPointF dot : {QPointF(14, 14), QPointF(18, 14), QPointF(16, 17), QPointF(14, 19), QPointF(18.5, 19)})
+            p.drawRect(QRectF(dot, QSizeF(2.2, 2.2)));
+        break;
+    }
+    case Icon::PersonSearch:
+        p.drawEllipse(QPointF(9, 7.5), 3.6, 3.6);
+        p.drawArc(QRectF(2.5, 13, 13, 11), 30 * 16, 120 * 16);
+        p.drawEllipse(QPointF(17, 15.5), 3.2, 3.2);
+        p.drawLine(QPointF(19.4, 17.9), QPointF(21.8, 20.3));
+        break;
     case Icon::Update:
         break;  // drawn above
     }

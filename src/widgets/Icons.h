@@ -26,6 +26,10 @@ public:
         ChevronLeft, // month navigation
         ChevronRight,// month navigation, and the trailing arrow of a navigation item
         Bin,         // deleting a recording
+        Refresh,     // a circling arrow: reloading a list, trying again
+        Search,      // a magnifier: search boxes
+        QrCode,      // a square code: a device's serial number
+        PersonSearch,// a person beside a magnifier: nobody chosen in a directory yet
     };
 
     Icons() = delete;

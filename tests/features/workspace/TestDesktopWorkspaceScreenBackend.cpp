@@ -2,6 +2,7 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 #include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
+#include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingList.h"
 #include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
@@ -154,7 +155,9 @@ void TestDesktopWorkspaceScreenBackend::administratorSeesTheDirectory()
     QVERIFY(positive_wait::until([state]() { return state->isAdmin(); }));
     QVERIFY(screen->body()->sidebar()->navItem(WorkspaceSection::Admin)->isVisible());
     screen->body()->chooseSection(WorkspaceSection::Admin);
-    QVERIFY(screen->body()->sections()->panel());
+    auto *directory = qobject_cast<DesktopAdminWorkspacePanel *>(screen->body()->sections()->panel());
+    QVERIFY(directory);
+    QVERIFY(positive_wait::until([directory]() { return !directory->rowWidgets().isEmpty(); }));
 }
 
 QTEST_MAIN(TestDesktopWorkspaceScreenBackend)

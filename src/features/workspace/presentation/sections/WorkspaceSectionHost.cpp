@@ -1,11 +1,11 @@
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 
-#include "features/workspace/presentation/sections/AdminPanelStandIn.h"
 #include "features/workspace/presentation/sections/AiNotesPanelStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/SettingsPanelStandIn.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
+#include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
 
 #include <QVBoxLayout>
 
@@ -90,7 +90,7 @@ QWidget *WorkspaceSectionHost::makePanel(WorkspaceSection section)
     case WorkspaceSection::Settings:
         return new SettingsPanelStandIn(settingsInputs(s, m_callbacks), this);
     case WorkspaceSection::Admin:
-        return s.isAdmin() ? new AdminPanelStandIn(this) : nullptr;
+        return s.isAdmin() ? new DesktopAdminWorkspacePanel(this) : nullptr;
     }
     return nullptr;
 }
