@@ -20,9 +20,9 @@ namespace {
 
 struct Step
 {
-    QString nav;      // the page or control the step is about, highlighted in the side list
-    QString caption;  // what the step says
-    QString control;  // the control the pointer clicks
+    QString nav;     // the page or control the step is about, highlighted in the side list
+    QString caption; // what the step says
+    QString control; // the control the pointer clicks
 };
 
 struct Clip
@@ -38,19 +38,31 @@ const QString kAddress = QStringLiteral("https://mcp.velmora.example/mcp");
 Clip clipFor(const QString &which)
 {
     if (which == QLatin1String("claude")) {
-        return {QStringLiteral("claude.ai"), QStringLiteral("Claude"), QColor(0xD9, 0x77, 0x57),
-                {{QStringLiteral("Connectors"), QStringLiteral("설정 → Connectors(커넥터) 로 이동"), QStringLiteral("Connectors")},
-                 {QStringLiteral("Add custom connector"), QStringLiteral("Add(추가) → Add custom connector"), QStringLiteral("Add")},
-                 {QStringLiteral("Remote MCP server URL"), QStringLiteral("이름 벨모라AI, 주소 붙여넣기 → Add"), QStringLiteral("Add")},
+        return {QStringLiteral("claude.ai"),
+                QStringLiteral("Claude"),
+                QColor(0xD9, 0x77, 0x57),
+                {{QStringLiteral("Connectors"), QStringLiteral("설정 → Connectors(커넥터) 로 이동"),
+                  QStringLiteral("Connectors")},
+                 {QStringLiteral("Add custom connector"), QStringLiteral("Add(추가) → Add custom connector"),
+                  QStringLiteral("Add")},
+                 {QStringLiteral("Remote MCP server URL"), QStringLiteral("이름 벨모라AI, 주소 붙여넣기 → Add"),
+                  QStringLiteral("Add")},
                  {QStringLiteral("Connect"), QStringLiteral("Connect(연결) 누르기"), QStringLiteral("Connect")},
-                 {QStringLiteral("벨모라AI 로그인"), QStringLiteral("벨모라AI 계정으로 로그인하면 끝"), QStringLiteral("로그인")}}};
+                 {QStringLiteral("벨모라AI 로그인"), QStringLiteral("벨모라AI 계정으로 로그인하면 끝"),
+                  QStringLiteral("로그인")}}};
     }
-    return {QStringLiteral("chatgpt.com"), QStringLiteral("ChatGPT"), QColor(0x10, 0xA3, 0x7F),
-            {{QStringLiteral("Security and login"), QStringLiteral("설정 → Security and login(보안·로그인)"), QStringLiteral("Security and login")},
-             {QStringLiteral("Developer mode"), QStringLiteral("Developer mode(개발자 모드) 켜기"), QStringLiteral("ON")},
-             {QStringLiteral("Plugins"), QStringLiteral("Plugins(플러그인) → 우측 상단 +"), QStringLiteral("+")},
-             {QStringLiteral("Server URL"), QStringLiteral("이름 벨모라AI, 주소 붙여넣기 → Create"), QStringLiteral("Create")},
-             {QStringLiteral("Sign in"), QStringLiteral("Sign in with 벨모라AI 로 로그인하면 끝"), QStringLiteral("Sign in")}}};
+    return {
+        QStringLiteral("chatgpt.com"),
+        QStringLiteral("ChatGPT"),
+        QColor(0x10, 0xA3, 0x7F),
+        {{QStringLiteral("Security and login"), QStringLiteral("설정 → Security and login(보안·로그인)"),
+          QStringLiteral("Security and login")},
+         {QStringLiteral("Developer mode"), QStringLiteral("Developer mode(개발자 모드) 켜기"), QStringLiteral("ON")},
+         {QStringLiteral("Plugins"), QStringLiteral("Plugins(플러그인) → 우측 상단 +"), QStringLiteral("+")},
+         {QStringLiteral("Server URL"), QStringLiteral("이름 벨모라AI, 주소 붙여넣기 → Create"),
+          QStringLiteral("Create")},
+         {QStringLiteral("Sign in"), QStringLiteral("Sign in with 벨모라AI 로 로그인하면 끝"),
+          QStringLiteral("Sign in")}}};
 }
 
 double easeInOut(double x)
@@ -69,7 +81,7 @@ QFont font(int px, int weight)
 
 void drawPointer(QPainter &p, QPointF at, double press)
 {
-    if (press > 0) {   // a ring that spreads out where the click lands
+    if (press > 0) { // a ring that spreads out where the click lands
         p.setPen(QPen(QColor(30, 30, 30, int(160 * (1 - press))), 3));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(at, 10 + 30 * press, 10 + 30 * press);
@@ -92,7 +104,7 @@ void drawPointer(QPainter &p, QPointF at, double press)
 void drawFrame(QImage &frame, const Clip &clip, double t, double total)
 {
     const double w = frame.width(), h = frame.height();
-    const double u = w / 100.0;   // layout unit: one hundredth of the width
+    const double u = w / 100.0; // layout unit: one hundredth of the width
     QPainter p(&frame);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(frame.rect(), QColor(0xEE, 0xF1, 0xF4));
@@ -118,7 +130,8 @@ void drawFrame(QImage &frame, const Clip &clip, double t, double total)
     p.drawRoundedRect(address, 1.4 * u, 1.4 * u);
     p.setPen(QColor(0x4A, 0x50, 0x5A));
     p.setFont(font(int(1.5 * u), 600));
-    p.drawText(address.adjusted(1.4 * u, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("https://") + clip.webHost + QStringLiteral("/settings"));
+    p.drawText(address.adjusted(1.4 * u, 0, 0, 0), Qt::AlignVCenter,
+               QStringLiteral("https://") + clip.webHost + QStringLiteral("/settings"));
     p.fillRect(QRectF(window.left(), bar.bottom(), window.width(), 2), QColor(0xDF, 0xE3, 0xE8));
 
     // the side list of the settings pages, the current step's one highlighted
@@ -139,7 +152,8 @@ void drawFrame(QImage &frame, const Clip &clip, double t, double total)
     }
 
     // the step's page: number, caption, and the control the pointer goes to
-    const QRectF page(side.right() + 3 * u, side.top() + 3 * u, window.right() - side.right() - 6 * u, side.height() - 6 * u);
+    const QRectF page(side.right() + 3 * u, side.top() + 3 * u, window.right() - side.right() - 6 * u,
+                      side.height() - 6 * u);
     p.setPen(Qt::NoPen);
     p.setBrush(clip.accent);
     p.drawEllipse(QRectF(page.left(), page.top(), 5 * u, 5 * u));
@@ -160,12 +174,14 @@ void drawFrame(QImage &frame, const Clip &clip, double t, double total)
         p.setBrush(QColor(0xFB, 0xFC, 0xFD));
         p.drawRoundedRect(field, 0.8 * u, 0.8 * u);
     }
-    const int typed = formStep ? int(std::clamp((inStep - 0.1) / 0.45, 0.0, 1.0) * kAddress.size()) : (step > 2 ? kAddress.size() : 0);
+    const int typed = formStep ? int(std::clamp((inStep - 0.1) / 0.45, 0.0, 1.0) * kAddress.size())
+                               : (step > 2 ? kAddress.size() : 0);
     p.setPen(QColor(0x4A, 0x50, 0x5A));
     p.setFont(font(int(1.7 * u), 600));
     p.drawText(field1.adjusted(1.4 * u, 0, 0, 0), Qt::AlignVCenter,
                formStep || step > 2 ? QStringLiteral("벨모라AI") : QStringLiteral("Name"));
-    p.drawText(field2.adjusted(1.4 * u, 0, 0, 0), Qt::AlignVCenter, typed > 0 ? kAddress.left(typed) : QStringLiteral("URL"));
+    p.drawText(field2.adjusted(1.4 * u, 0, 0, 0), Qt::AlignVCenter,
+               typed > 0 ? kAddress.left(typed) : QStringLiteral("URL"));
 
     const QRectF button(page.left(), field2.bottom() + 4 * u, 18 * u, 5 * u);
     p.setPen(Qt::NoPen);

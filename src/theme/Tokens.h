@@ -95,6 +95,14 @@ enum class Color {
     // summary-template picker
     PickerAccent,     // the chosen template's and the selected category's text, the filled radio
     PickerTint,       // background of the selected category and of the chosen basic row
+    // AI-connect guide
+    ChatGptDot,       // the ChatGPT tab's dot
+    ClaudeDot,        // the Claude tab's dot
+    SwitchTrack,      // the chatbot switch's light track under the raised tab
+    SwitchShadow,     // the raised tab's light shadow
+    VideoBg,          // near-black behind the guide video's picture
+    VideoFinishScrim, // black at 62 percent over a finished video
+    OnVideo,          // texts and marks on the dark video area
 };
 [[nodiscard]] QColor color(Color role);
 

@@ -26,6 +26,9 @@ public:
         ChevronLeft, // month navigation
         ChevronRight,// month navigation, and the trailing arrow of a navigation item
         Bin,         // deleting a recording
+        Play,        // a filled triangle: starting a video
+        Pause,       // two bars: pausing it
+        Replay,      // a circular arrow: watching it again
     };
 
     Icons() = delete;

@@ -4,9 +4,11 @@
 #include "engine/PluginRegistrar.h"
 
 #include <QMediaPlayer>
+#include <QPainter>
+#include <QPainterPath>
 #include <QUrl>
-#include <QVBoxLayout>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace video_player {
 namespace {
@@ -32,12 +34,10 @@ bool isRegistered()
 }
 
 VideoPlayerView::VideoPlayerView(QWidget *parent)
-    : QWidget(parent), m_player(new QMediaPlayer(this)), m_video(new QVideoWidget(this))
+    : QWidget(parent), m_player(new QMediaPlayer(this)), m_sink(new QVideoSink(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_video);
-    m_player->setVideoOutput(m_video);
+    m_player->setVideoSink(m_sink);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoPlayerView::takeFrame);
 }
 
 VideoPlayerView::~VideoPlayerView()
@@ -47,7 +47,10 @@ VideoPlayerView::~VideoPlayerView()
 
 void VideoPlayerView::setFile(const QString &path)
 {
+    m_picture = QImage();
+    m_pictures = 0;
     m_player->setSource(QUrl::fromLocalFile(path));
+    update();
 }
 
 void VideoPlayerView::setLooping(bool looping)
@@ -68,6 +71,42 @@ void VideoPlayerView::pause()
 bool VideoPlayerView::isPlaying() const
 {
     return m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+void VideoPlayerView::setCornerRadius(int radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void VideoPlayerView::takeFrame(const QVideoFrame &frame)
+{
+    if (!frame.isValid())
+        return; // a flush between sources, not a picture
+    m_picture = frame.toImage();
+    ++m_pictures;
+    update();
+    Q_EMIT pictureChanged();
+}
+
+void VideoPlayerView::paintEvent(QPaintEvent *)
+{
+    // the picture scaled to fit, its aspect kept, centred; clipped to the corners; nothing before the first frame
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    QSizeF size = m_picture.size();
+    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(QRectF(rect()).center());
+    if (m_radius > 0) {
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        p.setClipPath(corners);
+    }
+    p.drawImage(target, m_picture);
 }
 
 } // namespace video_player
