@@ -49,7 +49,7 @@ public:
 
     /// The picture is drawn inside corners of this radius (0: square).
     void setCornerRadius(int radius);
-    /// The picture last decoded; null before the first.
+    /// The newest picture, at the size it is drawn; null before the first.
     [[nodiscard]] const QImage &picture() const { return m_picture; }
     /// How many pictures the player has handed over since the file was set.
     [[nodiscard]] int picturesShown() const { return m_pictures; }
@@ -62,6 +62,7 @@ protected:
 
 private:
     void takeFrame(const QVideoFrame &frame);
+    [[nodiscard]] QRectF targetFor(const QSize &frame) const;
 
     QMediaPlayer *m_player;
     QVideoSink *m_sink;
