@@ -19,7 +19,7 @@ struct Settings
     QString functionsUrl;             // functions_url: host of the hosted functions the confirmation e-mail opens
     QString restApiBaseUrl;           // rest_api_base_url: the maker's REST API (https)
     QString devExtraCaFile;           // dev_extra_ca_file: PEM of a development CA, trusted for a loopback REST API only
-    QString mcpServerHost;            // mcp_server_host: the MCP server the AI-connect guide shows (with a port, if any)
+    QString mcpServerHost;            // mcp_server_host: the MCP server the guide shows (with a port, if any)
     QString chatGptWebHost;           // chatgpt_web_host: where the guide sends the user to set up ChatGPT
     QString claudeWebHost;            // claude_web_host: the same for Claude
     QString restSigningKey;           // rest_signing_key: signs REST API requests
@@ -41,5 +41,8 @@ struct Settings
 
     [[nodiscard]] QString authBaseUrl() const { return backendUrl + QStringLiteral("/auth/v1"); }
     /// The address a chatbot connects to: https on the MCP server host, path /mcp. Shown and copied, never called.
-    [[nodiscard]] QString mcpServerUrl() const { return QStringLiteral("https://") + mcpServerHost + QStringLiteral("/mcp"); }
+    [[nodiscard]] QString mcpServerUrl() const
+    {
+        return QStringLiteral("https://") + mcpServerHost + QStringLiteral("/mcp");
+    }
 };

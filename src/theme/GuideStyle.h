@@ -46,6 +46,9 @@ inline constexpr TextStyle VideoFinishLine{14, 600, 1.5, Color::OnVideo};
 } // namespace theme::text
 
 namespace theme::style {
+inline constexpr CardStyle GuideAddressBox{
+    .fill = Color::SubCardBg, .stroke = Color::SubCardBorder, .radius = guide::AddressRadius};
+inline constexpr CardStyle GuideDialogCard{.radius = guide::DialogRadius};
 inline constexpr ButtonStyle VideoReplayButton{
     .fill = Color::OnVideo,
     .label = Color::Primary,

@@ -25,9 +25,10 @@ void TestSettings::environmentWinsOverFileOverDefault()
     QCOMPARE(fromFile.backendUrl, QStringLiteral("https://file.example"));  // trailing slash dropped
 
     // The guide's hosts: the MCP address is built on its host, never on the backend's address.
-    const Settings guide = Settings::load({{QStringLiteral("VELMORA_CLAUDE_WEB_HOST"), QStringLiteral("claude.example")}},
-                                          R"({"backend_url":"https://file.example","mcp_server_host":"MCP.Velmora.Example",)"
-                                          R"("chatgpt_web_host":"chat.example","claude_web_host":"file.example"})");
+    const Settings guide =
+        Settings::load({{QStringLiteral("VELMORA_CLAUDE_WEB_HOST"), QStringLiteral("claude.example")}},
+                       R"({"backend_url":"https://file.example","mcp_server_host":"MCP.Velmora.Example",)"
+                       R"("chatgpt_web_host":"chat.example","claude_web_host":"file.example"})");
     QCOMPARE(guide.mcpServerUrl(), QStringLiteral("https://mcp.velmora.example/mcp"));
     QCOMPARE(guide.chatGptWebHost, QStringLiteral("chat.example"));
     QCOMPARE(guide.claudeWebHost, QStringLiteral("claude.example"));

@@ -6,35 +6,17 @@
 #include "features/workspace/presentation/widgets/settings/SettingsTexts.h"
 #include "theme/GuideStyle.h"
 #include "theme/SettingsStyle.h"
+#include "widgets/Card.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 
 namespace gd = theme::guide;
-
-// The light box the address stands in.
-class AddressBox : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // SubCardBg in a SubCardBorder line, AddressRadius corners
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(theme::color(theme::Color::SubCardBorder), 1));
-        p.setBrush(theme::color(theme::Color::SubCardBg));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), gd::AddressRadius, gd::AddressRadius);
-    }
-};
 
 ThemedLabel *wrapped(const theme::TextStyle &style, QWidget *parent)
 {
@@ -63,7 +45,7 @@ AiConnectSection::AiConnectSection(Hosts hosts, GuideOpener openGuide, QWidget *
     intro->addWidget(m_guide, 0, Qt::AlignVCenter);
     column->addLayout(intro);
 
-    auto *box = new AddressBox(content);
+    auto *box = new Card(theme::style::GuideAddressBox, content);
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(gd::AddressPaddingH, gd::AddressPaddingV, gd::AddressPaddingV, gd::AddressPaddingV);
     boxRow->setSpacing(gd::AddressGap);

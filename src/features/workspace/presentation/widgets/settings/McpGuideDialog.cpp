@@ -9,7 +9,6 @@
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,7 +17,7 @@ namespace gd = theme::guide;
 
 McpGuideDialog::McpGuideDialog(bool claude, const QString &claudeWebHost, McpGuideVideo::Services video,
                                QWidget *parent)
-    : QWidget(parent),
+    : Card(theme::style::GuideDialogCard, parent),
       m_title(new ThemedLabel(claude ? settings_texts::claudeGuideTitle() : settings_texts::chatGptGuideTitle(),
                               theme::text::GuideDialogTitle, this)),
       m_closeIcon(new RoundIconButton(Icons::Icon::Close, settings_texts::close(),
@@ -84,14 +83,4 @@ QSize McpGuideDialog::sizeHint() const
 QSize McpGuideDialog::minimumSizeHint() const
 {
     return {0, 0}; // the window's margins rule, however small it gets
-}
-
-void McpGuideDialog::paintEvent(QPaintEvent *)
-{
-    // SurfaceBg card with DialogRadius corners
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme::color(theme::Color::SurfaceBg));
-    p.drawRoundedRect(QRectF(rect()), gd::DialogRadius, gd::DialogRadius);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "features/workspace/presentation/widgets/settings/McpGuideVideo.h"
-
-#include <QWidget>
+#include "widgets/Card.h"
 
 class OutlineActionButton;
 class QLabel;
@@ -11,7 +10,7 @@ class RoundIconButton;
 // The guide dialog of one chatbot: its title with a close icon, a rule, the guide video (shrinking to the room
 // left), and a footer with the chatbot's note and "닫기". At most 1040 px wide and kept 60 px from the window's
 // left and right edges and 40 px from its top and bottom; a click outside closes it too. Closing ends the video.
-class McpGuideDialog : public QWidget
+class McpGuideDialog : public Card
 {
     Q_OBJECT
 public:
@@ -31,9 +30,6 @@ public:
     [[nodiscard]] bool hasHeightForWidth() const override { return false; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_title;
