@@ -182,7 +182,11 @@ void TestMcpGuide::cardFollowsTheChoiceWithTheSettingsHosts()
     OverlayHost::dismiss(dialog);
     QTRY_COMPARE(page.host->openDialogs(), 0);
 
-    QTest::mouseClick(card->chatbotSwitch()->tab(0), Qt::LeftButton);
+    // leaving the settings and coming back starts again on ChatGPT
+    page.panel->hide();
+    page.panel->show();
+    QVERIFY(!card->isClaude());
+    QVERIFY(card->description()->text().startsWith(QStringLiteral("ChatGPT에서 바로")));
     QTest::mouseClick(card->guideButton(), Qt::LeftButton);
     QVERIFY(page.dialog());
     QCOMPARE(page.dialog()->title()->text(), QStringLiteral("ChatGPT 연동 방법 · 24초 영상"));

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,4 +103,15 @@ void AiConnectSection::copyAddress()
         m_copied = false;
         m_copy->setLabel(settings_texts::copyAddress());
     }));
+}
+
+void AiConnectSection::hideEvent(QHideEvent *event)
+{
+    SettingsSection::hideEvent(event);
+    if (event->spontaneous())
+        return; // the window minimised, not the settings left
+    m_copiedWaits.clear();
+    m_copied = false;
+    m_copy->setLabel(settings_texts::copyAddress());
+    m_switch->setClaude(false, false);
 }

@@ -16,7 +16,8 @@ class QLabel;
 // description with the button that opens the guide video, the server's address with a copy button, the chosen
 // chatbot's five steps and its footnote. The app never talks to the MCP server; it only shows its address.
 //
-// The choice and the copied flag live as long as the card: leaving the settings starts the next card on ChatGPT.
+// The choice and the copied flag last while the settings are shown: leaving them (the card hidden with the page)
+// starts it again on ChatGPT, not copied.
 class AiConnectSection : public SettingsSection
 {
     Q_OBJECT
@@ -49,6 +50,9 @@ public:
     [[nodiscard]] OutlineActionButton *guideButton() const { return m_guide; }
     [[nodiscard]] const QList<QLabel *> &steps() const { return m_steps; }
     [[nodiscard]] QLabel *footnote() const { return m_footnote; }
+
+protected:
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void showChoice();

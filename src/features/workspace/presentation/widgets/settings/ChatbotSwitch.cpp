@@ -88,11 +88,18 @@ void ChatbotSwitch::resizeEvent(QResizeEvent *)
     m_claudeTab->setGeometry(gd::SwitchInset + tab, gd::SwitchInset, tab, tabHeight);
 }
 
-void ChatbotSwitch::setClaude(bool claude)
+void ChatbotSwitch::setClaude(bool claude, bool animated)
 {
     if (claude == m_claude)
         return;
     m_claude = claude;
+    if (!animated) {
+        m_slide.reset();
+        m_place = claude ? 1.0 : 0.0;
+        update();
+        emit chosen(claude);
+        return;
+    }
     m_from = m_place;
     m_startedMs = Clock::instance().nowMs();
     m_slide = Clock::instance().startTimer(gd::SwitchStep, true, this, [this]() {

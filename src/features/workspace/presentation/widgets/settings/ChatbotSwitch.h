@@ -18,7 +18,8 @@ public:
     ~ChatbotSwitch() override;
 
     [[nodiscard]] bool isClaude() const { return m_claude; }
-    void setClaude(bool claude);
+    /// Chooses a chatbot; not animated, the raised tab jumps there (a card starting afresh).
+    void setClaude(bool claude, bool animated = true);
     /// 0: ChatGPT, 1: Claude.
     [[nodiscard]] QAbstractButton *tab(int index) const { return index == 0 ? m_gpt : m_claudeTab; }
 

@@ -25,6 +25,7 @@
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ThemedLabel.h"
+#include "widgets/ThinScrollBar.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -93,6 +94,7 @@ DesktopSettingsWorkspacePanel::DesktopSettingsWorkspacePanel(Services services, 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));   // the platform's bar is near-black here
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     auto *cards = new QVBoxLayout(content);
