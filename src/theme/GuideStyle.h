@@ -10,7 +10,7 @@ namespace theme::guide {
 
 // the chatbot switch at the right of the card's title
 inline constexpr int SwitchHeight = 32, SwitchInset = 3, SwitchRadius = 9, TabRadius = 7, TabPaddingH = 12;
-inline constexpr int TabDot = 8, TabDotGap = 7, TabShadow = 6;
+inline constexpr int TabDot = 8, TabDotGap = 7;
 inline constexpr std::chrono::milliseconds SwitchStep{16}, SwitchDuration{120};
 // the card's body
 inline constexpr int BodyGap = 14, StepGap = 6;
