@@ -101,6 +101,13 @@ QColor color(Color role)
     case Color::AdminPastDeviceBg: return QColor(0xFFFAFAFAu);          // directory: a past device's card
     case Color::AdminPastDeviceBorder: return QColor(0xFFE0E2E6u);
     case Color::AdminPastSerial: return QColor(0xFF4A5058u);
+    case Color::ChatGptDot: return QColor(0xFF10A37Fu);                 // AI-connect guide: ChatGPT
+    case Color::ClaudeDot: return QColor(0xFFD97757u);                  // AI-connect guide: Claude
+    case Color::SwitchTrack: return QColor(0xFFEEF1F4u);                // chatbot switch track
+    case Color::SwitchShadow: return QColor::fromRgba(0x26101820u);     // the raised tab's shadow
+    case Color::VideoBg: return QColor(0xFF0E1014u);                    // behind the guide video
+    case Color::VideoFinishScrim: return QColor::fromRgba(0x9E000000u); // finished video: black at 62 %
+    case Color::OnVideo: return QColor(0xFFFFFFFFu);                    // on the dark video area
     }
     return {};
 }

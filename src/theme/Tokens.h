@@ -114,6 +114,14 @@ enum class Color {
     AdminPastDeviceBg,   // a past device's card, dimmed
     AdminPastDeviceBorder,
     AdminPastSerial,
+    // AI-connect guide
+    ChatGptDot,       // the ChatGPT tab's dot
+    ClaudeDot,        // the Claude tab's dot
+    SwitchTrack,      // the chatbot switch's light track under the raised tab
+    SwitchShadow,     // the raised tab's light shadow
+    VideoBg,          // near-black behind the guide video's picture
+    VideoFinishScrim, // black at 62 percent over a finished video
+    OnVideo,          // texts and marks on the dark video area
 };
 [[nodiscard]] QColor color(Color role);
 

@@ -223,6 +223,35 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         p.drawEllipse(QPointF(17, 15.5), 3.2, 3.2);
         p.drawLine(QPointF(19.4, 17.9), QPointF(21.8, 20.3));
         break;
+    case Icon::Play: {
+        QPainterPath triangle;
+        triangle.moveTo(8, 5);
+        triangle.lineTo(19, 12);
+        triangle.lineTo(8, 19);
+        triangle.closeSubpath();
+        p.setBrush(color);
+        p.drawPath(triangle);
+        break;
+    }
+    case Icon::Pause:
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(6.5, 5, 4, 14), 1, 1);
+        p.drawRoundedRect(QRectF(13.5, 5, 4, 14), 1, 1);
+        break;
+    case Icon::Replay: {
+        // three quarters of a circle, the arrowhead at its open end pointing on round
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 90);
+        arc.arcTo(QRectF(4.5, 4.5, 15, 15), 90, 270);
+        p.drawPath(arc);
+        QPainterPath head;
+        head.moveTo(12, 1.5);
+        head.lineTo(16, 4.5);
+        head.lineTo(12, 7.5);
+        p.drawPath(head);
+        break;
+    }
     case Icon::Update:
         break;  // drawn above
     }

@@ -30,6 +30,9 @@ public:
         Search,      // a magnifier: search boxes
         QrCode,      // a square code: a device's serial number
         PersonSearch,// a person beside a magnifier: nobody chosen in a directory yet
+        Play,        // a filled triangle: starting a video
+        Pause,       // two bars: pausing it
+        Replay,      // a circular arrow: watching it again
     };
 
     Icons() = delete;
