@@ -184,11 +184,7 @@ QCoro::Task<json::Json> BackendClient::authRequest(QByteArray method, QString pa
 
 Session BackendClient::sessionFromTokenAnswer(const json::Json &answer) const
 {
-    json::Json copy = answer;
-    if (copy.is_object() && !json::integer(json::at(copy, "expires_at")))
-        if (auto lifetime = json::integer(json::at(copy, "expires_in")))
-            copy["expires_at"] = Clock::instance().nowMs() / 1000 + *lifetime;
-    std::optional<Session> session = Session::fromJson(copy);
+    std::optional<Session> session = Session::fromTokenAnswer(answer, Clock::instance().nowMs());
     if (!session)
         throw BackendError(Kind::Malformed, Area::Auth, QString::fromLatin1("The backend's token answer is not a session."));
     return std::move(*session);

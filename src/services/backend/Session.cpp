@@ -65,6 +65,18 @@ std::optional<Session> Session::fromJsonText(const QString &text)
     return fromJson(*value);
 }
 
+std::optional<Session> Session::fromTokenAnswer(const json::Json &answer, qint64 nowMs)
+{
+    if (!answer.is_object() || json::integer(json::at(answer, "expires_at")))
+        return fromJson(answer);
+    const std::optional<qint64> lifetime = json::integer(json::at(answer, "expires_in"));
+    if (!lifetime)
+        return fromJson(answer);
+    json::Json copy = answer;
+    copy["expires_at"] = nowMs / 1000 + *lifetime;
+    return fromJson(copy);
+}
+
 json::Json Session::toJson() const
 {
     json::Json out = json::Json::object();

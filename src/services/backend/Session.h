@@ -30,6 +30,9 @@ struct Session
     /// `expires_at` is taken from the access token's `exp` claim.
     [[nodiscard]] static std::optional<Session> fromJson(const json::Json &value);
     [[nodiscard]] static std::optional<Session> fromJsonText(const QString &text);
+    /// Reads the auth service's token answer (a sign-in, sign-up or refresh): the JSON form, where an answer
+    /// without `expires_at` has it counted from `expires_in` at nowMs.
+    [[nodiscard]] static std::optional<Session> fromTokenAnswer(const json::Json &answer, qint64 nowMs);
     [[nodiscard]] json::Json toJson() const;
     [[nodiscard]] QString toJsonText() const;
 
