@@ -469,10 +469,10 @@ QCoro::Task<Session> BackendClient::sessionFromUrl(QUrl url)
     const QString expiresIn = required("expires_in");
     session.refreshToken = required("refresh_token");
     session.tokenType = required("token_type");
-    session.expiresIn = expiresIn.toLongLong();
+    session.expiresIn = Session::boundedSeconds(expiresIn.toLongLong());
     bool haveExpiry = false;
     const qint64 expiresAt = parameter(parameters, QString::fromLatin1("expires_at")).value_or(QString()).toLongLong(&haveExpiry);
-    session.expiresAt = haveExpiry ? expiresAt : Clock::instance().nowMs() / 1000 + session.expiresIn;
+    session.expiresAt = haveExpiry ? Session::boundedSeconds(expiresAt) : Clock::instance().nowMs() / 1000 + session.expiresIn;
     session.providerToken = parameter(parameters, QString::fromLatin1("provider_token"));
     session.providerRefreshToken = parameter(parameters, QString::fromLatin1("provider_refresh_token"));
 
