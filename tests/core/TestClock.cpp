@@ -16,6 +16,8 @@ private Q_SLOTS:
     void timersFireInOrderAtTheirTimes();
     void delayResumesOnlyWhenTimeMoves();
     void stoppedOrOrphanedTimersStaySilent();
+    void systemTimerLongerThanQtHolds_data();
+    void systemTimerLongerThanQtHolds();
 
 private:
     ManualClock m_clock;
@@ -63,6 +65,30 @@ void TestClock::stoppedOrOrphanedTimersStaySilent()
     m_clock.advance(100ms);
     QCOMPARE(fired, 0);
     QCOMPARE(m_clock.pendingTimers(), 0);
+}
+
+// QTimer keeps an int of milliseconds; a renewal due in 50 days must not fire after 50 ms.
+void TestClock::systemTimerLongerThanQtHolds_data()
+{
+    QTest::addColumn<qint64>("intervalMs");
+    QTest::addColumn<bool>("repeat");
+    QTest::newRow("2^32 ms + 50 ms (50 days) would fire after 50 ms") << (qint64(1) << 32) + 50 << false;
+    QTest::newRow("a repeating one likewise") << (qint64(1) << 32) + 50 << true;
+}
+
+void TestClock::systemTimerLongerThanQtHolds()
+{
+    QFETCH(qint64, intervalMs);
+    QFETCH(bool, repeat);
+    SystemClock clock;
+    int fired = 0;
+    auto longTimer = clock.startTimer(std::chrono::milliseconds(intervalMs), repeat, nullptr, [&]() { ++fired; });
+    bool shortFired = false;
+    auto shortTimer = clock.startTimer(300ms, false, nullptr, [&]() { shortFired = true; });
+    QVERIFY(longTimer->isActive());
+    QTRY_VERIFY(shortFired);
+    QCOMPARE(fired, 0);
+    QVERIFY(longTimer->isActive());
 }
 
 QTEST_GUILESS_MAIN(TestClock)

@@ -184,11 +184,7 @@ QCoro::Task<json::Json> BackendClient::authRequest(QByteArray method, QString pa
 
 Session BackendClient::sessionFromTokenAnswer(const json::Json &answer) const
 {
-    json::Json copy = answer;
-    if (copy.is_object() && !json::integer(json::at(copy, "expires_at")))
-        if (auto lifetime = json::integer(json::at(copy, "expires_in")))
-            copy["expires_at"] = Clock::instance().nowMs() / 1000 + *lifetime;
-    std::optional<Session> session = Session::fromJson(copy);
+    std::optional<Session> session = Session::fromTokenAnswer(answer, Clock::instance().nowMs());
     if (!session)
         throw BackendError(Kind::Malformed, Area::Auth, QString::fromLatin1("The backend's token answer is not a session."));
     return std::move(*session);
@@ -473,10 +469,10 @@ QCoro::Task<Session> BackendClient::sessionFromUrl(QUrl url)
     const QString expiresIn = required("expires_in");
     session.refreshToken = required("refresh_token");
     session.tokenType = required("token_type");
-    session.expiresIn = expiresIn.toLongLong();
+    session.expiresIn = Session::boundedSeconds(expiresIn.toLongLong());
     bool haveExpiry = false;
     const qint64 expiresAt = parameter(parameters, QString::fromLatin1("expires_at")).value_or(QString()).toLongLong(&haveExpiry);
-    session.expiresAt = haveExpiry ? expiresAt : Clock::instance().nowMs() / 1000 + session.expiresIn;
+    session.expiresAt = haveExpiry ? Session::boundedSeconds(expiresAt) : Clock::instance().nowMs() / 1000 + session.expiresIn;
     session.providerToken = parameter(parameters, QString::fromLatin1("provider_token"));
     session.providerRefreshToken = parameter(parameters, QString::fromLatin1("provider_refresh_token"));
 
