@@ -79,8 +79,15 @@ bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &s
 
     QPointer<HostWindow> self = this;
     m_controller->view()->runAfterNextFrame([self]() {
-        if (self)
-            self->showNormal();
+        if (!self)
+            return;
+        self->showNormal();
+        // A window manager gives a new window the keyboard; where there is none (a bare X server, a kiosk) nobody
+        // does, yet the server still hands keys to the window under the pointer. Qt then counts the window as
+        // inactive, and the design canvas's scene with it: typing lands in the field that had the focus, while Tab
+        // and the focus moves of its fields and dialogs do nothing. Asking for the focus sets it where no manager
+        // decides.
+        self->activateWindow();
     });
     m_controller->view()->forceRedraw();
     return true;

@@ -19,6 +19,8 @@ void PendingAuthCallbacks::deliver(const QString &url)
         if (m_waiter) {
             waiter = std::exchange(m_waiter, nullptr);
         } else {
+            if (m_queue.size() >= kMaxQueued)
+                m_queue.removeFirst();
             m_queue << url;
             channel = m_channel;
         }

@@ -12,10 +12,16 @@ namespace host {
 
 // Every deep link the host receives goes through this one store: it either completes the browser sign-in that
 // waits for it, or is kept for the app (and pushed to it once the app's callback channel exists).
+//
+// The app takes the queue once, when its login screen opens, yet every later link is queued as well; so the queue
+// keeps only the newest kMaxQueued links, or a page opening deep links in a loop would grow it without end.
 class PendingAuthCallbacks
 {
 public:
     using Waiter = std::function<void(const QString &url)>;
+
+    /// The most links kept for the app; a newer one pushes out the oldest.
+    static constexpr qsizetype kMaxQueued = 32;
 
     PendingAuthCallbacks() = default;
     PendingAuthCallbacks(const PendingAuthCallbacks &) = delete;
@@ -24,8 +30,9 @@ public:
     /// The process's store.
     [[nodiscard]] static PendingAuthCallbacks &instance();
 
-    /// A waiting sign-in takes the link and nothing else sees it; otherwise it is queued and, when the callback
-    /// channel exists, also sent to the app as "authCallback" without waiting for an answer.
+    /// A waiting sign-in takes the link and nothing else sees it; otherwise it is queued (the oldest dropped past
+    /// kMaxQueued) and, when the callback channel exists, also sent to the app as "authCallback" without waiting for
+    /// an answer.
     void deliver(const QString &url);
     /// Makes `waiter` the one that the next link goes to, replacing any earlier one.
     void setWaiter(Waiter waiter);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -19,23 +20,64 @@ Q_SIGNALS:
     void fired();
 };
 
+// QTimer holds its interval as an int of milliseconds (a longer std::chrono interval is cast, so 2^32 ms + 50 ms
+// fires after 50 ms): a longer wait is made of pieces that fit.
+constexpr qint64 kLongestPieceMs = std::numeric_limits<int>::max();
+
 class QtClockTimer : public ClockTimer
 {
 public:
     QtClockTimer(std::chrono::milliseconds interval, bool repeat, QObject *context, std::function<void()> callback)
-        : m_timer(new QTimer)
+        : m_timer(new QTimer), m_intervalMs(std::max<qint64>(interval.count(), 0)), m_repeat(repeat)
     {
-        m_timer->setSingleShot(!repeat);
-        m_timer->setInterval(interval);
-        QObject::connect(m_timer, &QTimer::timeout, context ? context : m_timer, std::move(callback));
-        m_timer->start();
+        if (m_intervalMs <= kLongestPieceMs) {
+            m_timer->setSingleShot(!repeat);
+            m_timer->setInterval(int(m_intervalMs));
+            QObject::connect(m_timer, &QTimer::timeout, context ? context : m_timer, std::move(callback));
+            m_timer->start();
+            return;
+        }
+        m_callback = std::move(callback);
+        m_timer->setSingleShot(true);
+        QObject::connect(m_timer, &QTimer::timeout, context ? context : m_timer, [this]() { pieceDone(); });
+        startPeriod();
     }
     ~QtClockTimer() override { delete m_timer; }
     void stop() override { m_timer->stop(); }
     [[nodiscard]] bool isActive() const override { return m_timer->isActive(); }
 
 private:
+    void startPeriod()
+    {
+        m_leftMs = m_intervalMs;
+        nextPiece();
+    }
+
+    void nextPiece()
+    {
+        const qint64 piece = std::min(m_leftMs, kLongestPieceMs);
+        m_leftMs -= piece;
+        m_timer->start(int(piece));
+    }
+
+    void pieceDone()
+    {
+        if (m_leftMs > 0) {
+            nextPiece();
+            return;
+        }
+        if (m_repeat)
+            startPeriod();
+        // The callback may drop this timer: nothing of it is touched afterwards.
+        const std::function<void()> callback = m_callback;
+        callback();
+    }
+
     QTimer *m_timer;
+    qint64 m_intervalMs;
+    qint64 m_leftMs = 0;
+    bool m_repeat;
+    std::function<void()> m_callback;
 };
 
 } // namespace

@@ -31,7 +31,11 @@ Settings fromReader(const protocol::SettingsReader &reader)
     s.devExtraCaFile = reader.text(
         "dev_extra_ca_file", QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                  .filePath(QStringLiteral("Velmora AI/dev-tls/ca.pem")));
-    s.mcpServerUrl = reader.text("mcp_server_url", s.backendUrl + QStringLiteral("/mcp"));
+    // The app never calls the MCP server, it only shows its address; the development value names this machine,
+    // as the checkout host does, since the devbackend stands in for no MCP server.
+    s.mcpServerHost = reader.text("mcp_server_host", QStringLiteral("localhost")).toLower();
+    s.chatGptWebHost = reader.text("chatgpt_web_host", QStringLiteral("chatgpt.com")).toLower();
+    s.claudeWebHost = reader.text("claude_web_host", QStringLiteral("claude.ai")).toLower();
     s.restSigningKey = reader.text("rest_signing_key", QString::fromLatin1(kDevRestSigningKey));
     s.restDeviceSalt = reader.text("rest_device_salt", QStringLiteral("1103")).toLongLong();
     s.restWindowSalt = reader.text("rest_window_salt", QStringLiteral("2207")).toLongLong();

@@ -19,7 +19,9 @@ struct Settings
     QString functionsUrl;             // functions_url: host of the hosted functions the confirmation e-mail opens
     QString restApiBaseUrl;           // rest_api_base_url: the maker's REST API (https)
     QString devExtraCaFile;           // dev_extra_ca_file: PEM of a development CA, trusted for a loopback REST API only
-    QString mcpServerUrl;             // mcp_server_url: shown and copied in the settings
+    QString mcpServerHost;            // mcp_server_host: the MCP server the guide shows (with a port, if any)
+    QString chatGptWebHost;           // chatgpt_web_host: where the guide sends the user to set up ChatGPT
+    QString claudeWebHost;            // claude_web_host: the same for Claude
     QString restSigningKey;           // rest_signing_key: signs REST API requests
     qint64 restDeviceSalt = 0;        // rest_device_salt
     qint64 restWindowSalt = 0;        // rest_window_salt
@@ -38,4 +40,9 @@ struct Settings
     static void setCurrent(const Settings &settings);
 
     [[nodiscard]] QString authBaseUrl() const { return backendUrl + QStringLiteral("/auth/v1"); }
+    /// The address a chatbot connects to: https on the MCP server host, path /mcp. Shown and copied, never called.
+    [[nodiscard]] QString mcpServerUrl() const
+    {
+        return QStringLiteral("https://") + mcpServerHost + QStringLiteral("/mcp");
+    }
 };

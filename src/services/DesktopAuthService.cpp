@@ -40,6 +40,11 @@ QCoro::Task<std::optional<BackendUser>> DesktopAuthService::restorePersistedSess
     return SessionRestore::restore();
 }
 
+QCoro::Task<std::optional<BackendUser>> DesktopAuthService::recoveredSession()
+{
+    return SessionRestore::recovered();
+}
+
 QCoro::Task<> DesktopAuthService::signOut()
 {
     return SessionRestore::signOut();

@@ -43,6 +43,10 @@ public:
     /// The user of the saved session, restored (and renewed when expired); nothing when there is none or it
     /// cannot be restored. Never throws.
     [[nodiscard]] static QCoro::Task<std::optional<BackendUser>> restorePersistedSession();
+    /// After a restore that gave nothing because the backend could not be reached (the saved session is kept and
+    /// the client renews it on its own): the user once that session is renewed; nothing once it ends otherwise
+    /// (signed out, refused, another sign-in) and at once when no restore was left waiting. Never throws.
+    [[nodiscard]] static QCoro::Task<std::optional<BackendUser>> recoveredSession();
     /// Clears the saved copy and the client's session, then ends the sign-in on the backend; that last call's
     /// failure is thrown after the local state is already cleared.
     [[nodiscard]] static QCoro::Task<> signOut();

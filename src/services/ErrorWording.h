@@ -18,12 +18,17 @@ struct ErrorWording
     std::optional<QString> unreachable;
     /// The host refused the call (a channel error or not implemented). Unset: `otherwise`.
     std::optional<QString> hostFailed;
+    /// The host has no handler for the call at all (it answered "not implemented"). Unset: as `hostFailed`.
+    std::optional<QString> hostNotImplemented;
     /// Everything not named above.
     QString otherwise;
     /// How the backend's auth refusal and the app's own sentence read for the user; unset: as they stand.
     std::function<QString(const QString &)> reword;
     /// A failure whose message says the user cancelled is no failure to show (a browser sign-in closed).
     bool cancelIsSilent = false;
+    /// An answer that came back but not in the shape asked for (not JSON) is no trouble of the network: nothing is
+    /// said here and the caller words it. Unset: it counts as the backend being unreachable.
+    bool malformedIsSilent = false;
 
     /// Every failure reads as sentence, whatever its own words: for an operation whose details are not for the
     /// user.

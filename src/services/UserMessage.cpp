@@ -25,9 +25,11 @@ UserMessage::Failure UserMessage::classify(std::exception_ptr error)
         if (e.kind() == BackendError::Kind::Http && e.status() >= 500 && !e.body().is_object()
             && !e.body().is_string())
             return {Cause::Unreachable, e.message()};
-        return {e.isAuthError() ? Cause::Refused : Cause::Unreachable, e.message()};
+        if (e.isAuthError())
+            return {Cause::Refused, e.message()};
+        return {e.kind() == BackendError::Kind::Malformed ? Cause::Malformed : Cause::Unreachable, e.message()};
     } catch (const HostChannelError &e) {
-        return {Cause::HostFailed, e.message()};
+        return {e.isNotImplemented() ? Cause::HostMissing : Cause::HostFailed, e.message()};
     } catch (const AuthException &e) {
         return {Cause::AppSentence, e.message()};
     } catch (...) {
@@ -53,7 +55,15 @@ std::optional<QString> UserMessage::sentence(const Failure &failure, const Error
         return wording.requestTimedOut ? *wording.requestTimedOut : wording.unreachable.value_or(wording.otherwise);
     case Cause::Refused:
     case Cause::AppSentence: return wording.reword ? wording.reword(failure.message) : failure.message;
+    case Cause::Malformed:
+        if (wording.malformedIsSilent)
+            return std::nullopt;
+        return wording.unreachable.value_or(wording.otherwise);
     case Cause::Unreachable: return wording.unreachable.value_or(wording.otherwise);
+    case Cause::HostMissing:
+        if (wording.hostNotImplemented)
+            return *wording.hostNotImplemented;
+        return wording.hostFailed.value_or(wording.otherwise);
     case Cause::HostFailed: return wording.hostFailed.value_or(wording.otherwise);
     case Cause::Unknown: break;
     }

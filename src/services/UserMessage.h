@@ -10,9 +10,10 @@
 // The one way from a failure to the Korean sentence a user reads. A screen catches what its operation throws,
 // passes it here with its own ErrorWording, and shows what comes back; the sentences stay the screen's own.
 //
-// The failures sorted: BackendError (time-out; auth refusal; everything else the backend client reports),
-// HostChannelError (the host's code and message), AuthException (a sentence of the app's own), an operation's
-// own time limit, and anything else. Nothing here throws.
+// The failures sorted: BackendError (time-out; auth refusal; an answer not in the shape asked for; everything else
+// the backend client reports), HostChannelError (the host's code and message; a call it has no handler for),
+// AuthException (a sentence of the app's own), an operation's own time limit, and anything else. Nothing here
+// throws.
 class UserMessage
 {
 public:
@@ -20,8 +21,10 @@ public:
         LimitPassed,  // the operation's own time limit (withinLimit gave nothing)
         TimedOut,     // the backend client's own request limit
         Refused,      // the auth service refused (BackendError::isAuthError): its message is meant for the user
+        Malformed,    // a BackendError of an answer that came but is not what was asked for (not JSON)
         Unreachable,  // any other BackendError
         HostFailed,   // HostChannelError
+        HostMissing,  // HostChannelError of a call the host has no handler for ("not implemented")
         AppSentence,  // AuthException: already the app's own sentence
         Unknown,      // anything else
     };
@@ -36,7 +39,8 @@ public:
     /// The failure an operation's own time limit stands for.
     [[nodiscard]] static Failure limitPassed();
 
-    /// The sentence for failure in wording; nothing when wording keeps a cancel silent and this is one.
+    /// The sentence for failure in wording; nothing when wording keeps a cancel (or a malformed answer) silent and
+    /// this is one.
     [[nodiscard]] static std::optional<QString> sentence(const Failure &failure, const ErrorWording &wording);
     /// sentence(classify(error), wording).
     [[nodiscard]] static std::optional<QString> sentence(std::exception_ptr error, const ErrorWording &wording);

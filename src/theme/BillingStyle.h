@@ -54,6 +54,9 @@ namespace style {
 
 inline constexpr CardStyle BillingDialogCard{.fill = Color::BillingDialogBg, .radius = radius::Dialog};
 inline constexpr CardStyle ProgressCard{.radius = radius::Dialog};
+// The light boxes of the info panel's coupon notice and of what a plan change charges today.
+inline constexpr CardStyle CouponNoticeCard{.fill = Color::MutedFill, .radius = billing::BoxRadius};
+inline constexpr CardStyle ChargeCard{.fill = Color::MutedFill, .radius = billing::ConfirmBoxRadius};
 
 // Filled dark and outlined red buttons of the current-membership panel and the settings' billing panel.
 inline constexpr ButtonStyle PrimaryBillingButton{

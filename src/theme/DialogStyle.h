@@ -24,6 +24,7 @@ inline constexpr int TitleGap = 8, SectionGap = formDialog::SectionGap;
 inline constexpr int TickBox = 20, TickRadius = 5, TickStroke = 2;
 inline constexpr int AgreementPaddingH = 14, AgreementPaddingV = 10, AgreementRowHeight = 32, AgreementGap = 10;
 inline constexpr int BoxRadius = 12;          // agreement box, note, mail tile
+inline constexpr CardStyle MutedTileCard{.fill = Color::MutedFill, .radius = BoxRadius};  // the note and the mail tile
 inline constexpr int MailTile = 72, MailIcon = 34;
 inline constexpr int NotePadding = 14;
 inline constexpr int CodeBoxHeight = 54, CodeBoxGap = 8, CodeBoxRadius = 10;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/Tokens.h"
+#include "theme/WidgetStyle.h"
 
 #include <QColor>
 
@@ -10,6 +11,8 @@ namespace theme::suggestion {
 inline constexpr int kSectionTopGap = 16;
 inline constexpr int kCardPadding = 14;
 inline constexpr int kCardRadius = 14;
+inline constexpr CardStyle kSectionCard{.radius = kCardRadius, .shadow = Color::CardShadow};  // the block's card
+inline constexpr CardStyle kSheetCard{.radius = 12, .shadow = Color::CardShadow};            // the sheet's cards
 inline constexpr int kTileHeight = 40;
 inline constexpr int kIcon = 18;
 inline constexpr double kSheetMaxHeightShare = 0.72;
@@ -50,7 +53,6 @@ inline QColor dragBar() { return QColor(0xC9, 0xCE, 0xD6); }
 inline QColor amber() { return QColor(0xC2, 0x7A, 0x0E); }         // no-route icon, the closed-market note
 inline QColor amberFill() { return QColor(0xFD, 0xF4, 0xE3); }
 inline QColor hot() { return QColor(0xD0, 0x5A, 0x4A); }           // the day's highest temperature
-inline QColor shadow() { return QColor(0, 0, 0, 18); }             // the cards' faint shadow
 inline QColor stroke() { return QColor(0xE3, 0xE7, 0xED); }
 
 } // namespace theme::suggestion

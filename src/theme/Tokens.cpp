@@ -63,6 +63,7 @@ QColor color(Color role)
     case Color::DeletionIcon: return QColor(0xFFFF5A5Fu);
     case Color::DeletionText: return QColor(0xFFFFB3B5u);
     case Color::WorkspaceBg: return QColor(0xFFF4F6F9u);                // recordings section background
+    case Color::CardShadow: return QColor(0, 0, 0, 18);                 // 7 % black under the suggestion cards
     case Color::SubtitleOnDark: return QColor(0xFFB9BFC8u);             // subtitle on a selected card
     case Color::DayMarkedBg: return QColor(0xFFE6EDF6u);                // calendar day with recordings
     case Color::DotOnDark: return QColor(0xFF3BE3CBu);                  // dot on the selected day
@@ -84,6 +85,29 @@ QColor color(Color role)
     case Color::ScrollThumbHover: return QColor::fromRgba(0x59171A20u); // 35 % near-black
     case Color::PickerAccent: return QColor::fromRgba(0xFF2F6BEAu);     // template picker: chosen, selected
     case Color::PickerTint: return QColor::fromRgba(0xFFEEF3FDu);       // template picker: selected row
+    case Color::AdminIconInert: return QColor(0xFFC4CAD3u);             // directory: refresh while loading
+    case Color::AdminRowSelected: return QColor(0xFFEFF6FFu);           // directory: the selected row
+    case Color::AdminHeadBg: return QColor(0xFFF5F7F9u);                // directory: column heads, value boxes
+    case Color::AdminGreen: return QColor(0xFF157347u);                 // directory: active, within quota, done
+    case Color::AdminGrey: return QColor(0xFF7A808Bu);                  // directory: other statuses
+    case Color::AdminRed: return QColor(0xFFC0392Bu);                   // directory: alarms and their badges
+    case Color::AdminRedBg: return QColor(0xFFFDECEAu);
+    case Color::AdminAmber: return QColor(0xFFB58105u);                 // directory: refunds, service counts
+    case Color::AdminAmberBg: return QColor(0xFFFFF6E0u);
+    case Color::AdminNeutralBadgeBg: return QColor(0xFFEFF1F4u);        // directory: an unused past device
+    case Color::AdminBarTrack: return QColor(0xFFEDEFF2u);              // directory: storage bar track
+    case Color::AdminDeviceBg: return QColor(0xFFF8FAFCu);              // directory: a current device's card
+    case Color::AdminDeviceBorder: return QColor(0xFFE6E9EEu);
+    case Color::AdminPastDeviceBg: return QColor(0xFFFAFAFAu);          // directory: a past device's card
+    case Color::AdminPastDeviceBorder: return QColor(0xFFE0E2E6u);
+    case Color::AdminPastSerial: return QColor(0xFF4A5058u);
+    case Color::ChatGptDot: return QColor(0xFF10A37Fu);                 // AI-connect guide: ChatGPT
+    case Color::ClaudeDot: return QColor(0xFFD97757u);                  // AI-connect guide: Claude
+    case Color::SwitchTrack: return QColor(0xFFEEF1F4u);                // chatbot switch track
+    case Color::SwitchShadow: return QColor::fromRgba(0x26101820u);     // the raised tab's shadow
+    case Color::VideoBg: return QColor(0xFF0E1014u);                    // behind the guide video
+    case Color::VideoFinishScrim: return QColor::fromRgba(0x9E000000u); // finished video: black at 62 %
+    case Color::OnVideo: return QColor(0xFFFFFFFFu);                    // on the dark video area
     }
     return {};
 }

@@ -73,6 +73,8 @@ enum class Color {
     // recordings section
     WorkspaceBg,      // light grey behind the section's panels
     SubtitleOnDark,   // light grey subtitle on a selected (dark) card
+    // related-information suggestions
+    CardShadow,       // the faint shadow under their white cards
     DayMarkedBg,      // light grey-blue cell of a day with recordings
     DotOnDark,        // bright teal dot on the selected day
     DotOnLight,       // dark teal dot on other days with recordings
@@ -95,6 +97,31 @@ enum class Color {
     // summary-template picker
     PickerAccent,     // the chosen template's and the selected category's text, the filled radio
     PickerTint,       // background of the selected category and of the chosen basic row
+    // administrators' directory
+    AdminIconInert,      // the refresh control while the list loads
+    AdminRowSelected,    // the selected user's row
+    AdminHeadBg,         // the column head row and the detail's key-value boxes
+    AdminGreen,          // an active membership, a bar within its quota, a completed service
+    AdminGrey,           // other statuses, the past-devices group
+    AdminRed,            // a bar above 90 %, the failed-payment and deletion badges, an expired warranty
+    AdminRedBg,
+    AdminAmber,          // the refund badge and the service count
+    AdminAmberBg,
+    AdminNeutralBadgeBg, // the badge of an unused past device
+    AdminBarTrack,       // track of the row's storage bar
+    AdminDeviceBg,       // a current device's card
+    AdminDeviceBorder,
+    AdminPastDeviceBg,   // a past device's card, dimmed
+    AdminPastDeviceBorder,
+    AdminPastSerial,
+    // AI-connect guide
+    ChatGptDot,       // the ChatGPT tab's dot
+    ClaudeDot,        // the Claude tab's dot
+    SwitchTrack,      // the chatbot switch's light track under the raised tab
+    SwitchShadow,     // the raised tab's light shadow
+    VideoBg,          // near-black behind the guide video's picture
+    VideoFinishScrim, // black at 62 percent over a finished video
+    OnVideo,          // texts and marks on the dark video area
 };
 [[nodiscard]] QColor color(Color role);
 

@@ -117,6 +117,8 @@ struct CardStyle
     Color fill = Color::SurfaceBg;
     std::optional<Color> stroke;  // a one-pixel hairline just inside the edge
     int radius = radius::Card;
+    /// A faint shadow 1.5 px below the card, which then stands 2 px above the bottom edge to leave it room.
+    std::optional<Color> shadow;
 };
 
 // Message and confirmation dialogs (window pixels).

@@ -55,24 +55,22 @@ const QPainterPath &applePath()
     return path;
 }
 
-} // namespace
-
-AppleMark::AppleMark(QWidget *parent) : QWidget(parent)
-{
-    setFixedSize(theme::style::AppleMarkSize, theme::style::AppleMarkSize);
-}
-
-void AppleMark::paintEvent(QPaintEvent *)
+void paintAppleMark(QPainter &p, const QSizeF &size)
 {
     // the silhouette fitted into the square, centred, filled near-black
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF art = applePath().boundingRect();
-    const double scale = std::min(width() / art.width(), height() / art.height());
-    p.translate(width() / 2.0, height() / 2.0);
+    const double scale = std::min(size.width() / art.width(), size.height() / art.height());
+    p.translate(size.width() / 2.0, size.height() / 2.0);
     p.scale(scale, scale);
     p.translate(-art.center());
     p.setPen(Qt::NoPen);
     p.setBrush(theme::color(theme::style::AppleMarkColor));
     p.drawPath(applePath());
+}
+
+} // namespace
+
+AppleMark::AppleMark(QWidget *parent) : PaintedWidget(&paintAppleMark, parent)
+{
+    setFixedSize(theme::style::AppleMarkSize, theme::style::AppleMarkSize);
 }

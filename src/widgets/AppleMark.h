@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/PaintedWidget.h"
 
 // The Apple logo of the sign-in button: our own silhouette, a bitten apple with a leaf. It scales with its size.
-class AppleMark : public QWidget
+class AppleMark : public PaintedWidget
 {
-    Q_OBJECT
 public:
     explicit AppleMark(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };

@@ -3,25 +3,20 @@
 #include "theme/WidgetStyle.h"
 #include "widgets/FocusRing.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 DesktopButtonBase::DesktopButtonBase(const theme::ButtonStyle &style, const QString &label, Action action,
                                      QWidget *mark, QWidget *parent)
-    : QAbstractButton(parent), m_st(style), m_mark(mark)
+    : ActionButton(parent), m_st(style), m_mark(mark)
 {
     if (m_st.height > 0)
         setFixedHeight(m_st.height);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // Hover repaints, and a click does not pull the focus out of the form's fields; Tab still reaches the button.
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
     if (m_mark) {
         m_mark->setParent(this);
         m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_mark->show();
     }
-    connect(this, &QAbstractButton::clicked, this, &DesktopButtonBase::runAction);
     setLabel(label);
     setAction(std::move(action));
 }
@@ -37,39 +32,12 @@ void DesktopButtonBase::setLabel(const QString &label)
     update();
 }
 
-void DesktopButtonBase::setAction(Action action)
-{
-    m_action = std::move(action);
-    const bool enabled = bool(m_action);
-    setEnabled(enabled);
-    if (enabled)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
-}
-
 void DesktopButtonBase::setBusyLook(bool busy)
 {
     if (m_busyLook == busy)
         return;
     m_busyLook = busy;
     update();
-}
-
-void DesktopButtonBase::keyPressEvent(QKeyEvent *event)
-{
-    // The default button of a dialog is pressed with Enter.
-    if (!focus_ring::pressOnEnter(this, event))
-        QAbstractButton::keyPressEvent(event);
-}
-
-void DesktopButtonBase::runAction()
-{
-    if (!m_action)
-        return;
-    // The action often takes itself away (a caller turning busy); run a copy so it outlives that.
-    const Action action = m_action;
-    action();
 }
 
 int DesktopButtonBase::hintHeight() const

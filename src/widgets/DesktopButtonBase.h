@@ -1,29 +1,23 @@
 #pragma once
 
-#include <QAbstractButton>
-#include <QPointer>
+#include "widgets/ActionButton.h"
 
-#include <functional>
+#include <QPointer>
 
 namespace theme {
 struct ButtonStyle;
 }
 
-// What the app's filled and outline buttons share: a painted label, an optional leading mark and an optional press
-// action. A button without an action is disabled, so a busy caller simply takes the action away.
-class DesktopButtonBase : public QAbstractButton
+// What the app's filled and outline buttons share: a painted label, an optional leading mark and the optional
+// press action of every ActionButton.
+class DesktopButtonBase : public ActionButton
 {
     Q_OBJECT
 public:
-    using Action = std::function<void()>;
-
     ~DesktopButtonBase() override;
 
     [[nodiscard]] QString label() const { return m_label; }
     void setLabel(const QString &label);
-    /// An empty action disables the button; any other enables it.
-    void setAction(Action action);
-    [[nodiscard]] bool hasAction() const { return bool(m_action); }
     /// While busy a caller takes the action away but keeps the enabled fill, with its label hidden, so what it
     /// puts on the button (a progress ring) stands on the usual colour instead of the disabled grey.
     void setBusyLook(bool busy);
@@ -38,7 +32,6 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Content
@@ -50,11 +43,9 @@ private:
     [[nodiscard]] Content layoutContent() const;
     [[nodiscard]] int hintHeight() const;
     void placeMark();
-    void runAction();
 
     const theme::ButtonStyle &m_st;
     QString m_label;
-    Action m_action;
     QPointer<QWidget> m_mark;
     bool m_busyLook = false;
 };

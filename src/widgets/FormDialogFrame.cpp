@@ -155,7 +155,8 @@ private:
 
 } // namespace
 
-FormDialogFrame::FormDialogFrame(int primaryButtonHeight, QWidget *parent) : Card(theme::style::DialogCard, parent)
+FormDialogFrame::FormDialogFrame(int primaryButtonHeight, QWidget *parent)
+    : OverlayCard(theme::style::DialogCard, parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *outer = new QVBoxLayout(this);
@@ -338,21 +339,4 @@ bool FormDialogFrame::eventFilter(QObject *watched, QEvent *event)
         m_ring->move((m_primary->width() - m_ring->width()) / 2, (m_primary->height() - m_ring->height()) / 2);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void FormDialogFrame::showEvent(QShowEvent *event)
-{
-    Card::showEvent(event);
-    // The overlay reports the close, whichever way it came (its own buttons, the barrier, Escape, its owner going).
-    if (m_watched)
-        return;
-    if (OverlayHost *host = OverlayHost::of(this)) {
-        m_watched = true;
-        connect(host, &OverlayHost::closed, this, [this](QWidget *content) {
-            if (content != this || m_closed)
-                return;
-            m_closed = true;
-            dialogClosed();
-        });
-    }
 }

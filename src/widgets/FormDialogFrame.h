@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Card.h"
+#include "widgets/OverlayCard.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/Icons.h"
 
@@ -25,7 +25,7 @@ class RevealBox;
 //
 // The card follows its content: whenever the body's layout changes (a step, an error, a line under a field), the
 // overlay lays the card out again.
-class FormDialogFrame : public Card
+class FormDialogFrame : public OverlayCard
 {
     Q_OBJECT
 public:
@@ -39,8 +39,6 @@ public:
     /// The text of the error box; nothing while the box is not shown.
     [[nodiscard]] std::optional<QString> error() const { return m_error; }
     [[nodiscard]] QLabel *errorLabel() const { return m_errorText; }
-    /// False once the dialog has closed, however it closed: a late answer must then change nothing.
-    [[nodiscard]] bool isOpen() const { return !m_closed; }
     /// The logo at the top of the form (taken from the app's assets; tests hand one in).
     void setLogo(const QImage &logo);
 
@@ -67,8 +65,6 @@ protected:
     void setBackShown(bool shown, bool enabled);
     /// Answers the dialog with the address the user goes on with.
     void closeWith(const QString &address);
-    /// Runs once when the dialog closes by any way, before it goes.
-    virtual void dialogClosed() {}
 
     [[nodiscard]] static QLabel *makeTitle(const QString &text, QWidget *parent);
     [[nodiscard]] static QLabel *makeDescription(const QString &text, QWidget *parent);
@@ -78,7 +74,6 @@ protected:
     /// A mail or lock icon standing at the start of a field, the text moved to make room for it.
     static void addLeadingIcon(DesktopTextField *field, Icons::Icon icon);
 
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -95,6 +90,4 @@ private:
     QWidget *m_logo = nullptr;
     QImage m_logoImage;
     std::optional<QString> m_error;
-    bool m_watched = false;  // connected to the overlay that shows it
-    bool m_closed = false;
 };

@@ -39,15 +39,8 @@ void paintGoogleMark(QPainter &p, const QSizeF &size)
 
 } // namespace
 
-GoogleMark::GoogleMark(QWidget *parent) : QWidget(parent)
+// Four round-capped arcs on the box inset by stroke / 2 (stroke = 0.18 w), then the blue bar at 0.51 h.
+GoogleMark::GoogleMark(QWidget *parent) : PaintedWidget(&paintGoogleMark, parent)
 {
     setFixedSize(theme::style::GoogleMarkSize, theme::style::GoogleMarkSize);
-}
-
-void GoogleMark::paintEvent(QPaintEvent *)
-{
-    // four round-capped arcs on the box inset by stroke / 2 (stroke = 0.18 w), then the blue bar at 0.51 h
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintGoogleMark(p, size());
 }

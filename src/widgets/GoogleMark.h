@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/PaintedWidget.h"
 
 // The Google "G" of the sign-in button, painted as four arcs and a bar. It scales with its size.
-class GoogleMark : public QWidget
+class GoogleMark : public PaintedWidget
 {
-    Q_OBJECT
 public:
     explicit GoogleMark(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };

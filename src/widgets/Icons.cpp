@@ -3,15 +3,22 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <initializer_list>
+
 namespace {
 
 // An open line through three points: a chevron, a tick, an envelope's flap.
-void drawOpenLine(QPainter &p, QPointF from, QPointF corner, QPointF to)
+// An open line through the points in order (a tick, a chevron, a door), stroked with the pen as one path so its
+// corners join.
+void drawOpenLine(QPainter &p, std::initializer_list<QPointF> points)
 {
     QPainterPath line;
-    line.moveTo(from);
-    line.lineTo(corner);
-    line.lineTo(to);
+    for (const QPointF &point : points) {
+        if (line.elementCount() == 0)
+            line.moveTo(point);
+        else
+            line.lineTo(point);
+    }
     p.drawPath(line);
 }
 
@@ -95,7 +102,7 @@ void paintUpdate(QPainter &p, const QRectF &box, const QColor &color)
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(w * 0.28, h * 0.08, w * 0.44, h * 0.84), w * 0.08, w * 0.08);
     p.drawLine(QPointF(w * 0.5, h * 0.3), QPointF(w * 0.5, h * 0.62));
-    drawOpenLine(p, {w * 0.38, h * 0.52}, {w * 0.5, h * 0.64}, {w * 0.62, h * 0.52});
+    drawOpenLine(p, {{w * 0.38, h * 0.52}, {w * 0.5, h * 0.64}, {w * 0.62, h * 0.52}});
     p.restore();
 }
 
@@ -117,7 +124,7 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
     switch (icon) {
     case Icon::Mail: {
         p.drawRoundedRect(QRectF(2.5, 5, 19, 14), 2.5, 2.5);
-        drawOpenLine(p, {3.5, 6.5}, {12, 13}, {20.5, 6.5});
+        drawOpenLine(p, {{3.5, 6.5}, {12, 13}, {20.5, 6.5}});
         break;
     }
     case Icon::Lock: {
@@ -139,7 +146,7 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         break;
     case Icon::Back: {
         p.drawLine(QPointF(19, 12), QPointF(5, 12));
-        drawOpenLine(p, {11, 6}, {5, 12}, {11, 18});
+        drawOpenLine(p, {{11, 6}, {5, 12}, {11, 18}});
         break;
     }
     case Icon::Warning:
@@ -152,7 +159,7 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
     case Icon::Check: {
         pen.setWidthF(2.6);
         p.setPen(pen);
-        drawOpenLine(p, {6, 12.5}, {10.2, 16.6}, {18.2, 7.8});
+        drawOpenLine(p, {{6, 12.5}, {10.2, 16.6}, {18.2, 7.8}});
         break;
     }
     case Icon::Eye:
@@ -169,47 +176,80 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         paintPerson(p, color);
         break;
     case Icon::SignOut: {
-        QPainterPath door;
-        door.moveTo(10, 4);
-        door.lineTo(5.5, 4);
-        door.lineTo(5.5, 20);
-        door.lineTo(10, 20);
-        p.drawPath(door);
+        drawOpenLine(p, {{10, 4}, {5.5, 4}, {5.5, 20}, {10, 20}});
         p.drawLine(QPointF(10, 12), QPointF(20, 12));
-        QPainterPath head;
-        head.moveTo(16, 8);
-        head.lineTo(20, 12);
-        head.lineTo(16, 16);
-        p.drawPath(head);
+        drawOpenLine(p, {{16, 8}, {20, 12}, {16, 16}});
         break;
     }
     case Icon::ChevronLeft:
     case Icon::ChevronRight: {
         const double tip = icon == Icon::ChevronLeft ? 9 : 15;
         const double back = icon == Icon::ChevronLeft ? 15 : 9;
-        QPainterPath chevron;
-        chevron.moveTo(back, 6);
-        chevron.lineTo(tip, 12);
-        chevron.lineTo(back, 18);
-        p.drawPath(chevron);
+        drawOpenLine(p, {{back, 6}, {tip, 12}, {back, 18}});
         break;
     }
     case Icon::Bin: {
         p.drawLine(QPointF(4.5, 6.5), QPointF(19.5, 6.5));
-        QPainterPath lid;
-        lid.moveTo(9, 6.5);
-        lid.lineTo(9.5, 4);
-        lid.lineTo(14.5, 4);
-        lid.lineTo(15, 6.5);
-        p.drawPath(lid);
-        QPainterPath can;
-        can.moveTo(6.5, 6.5);
-        can.lineTo(7.5, 20);
-        can.lineTo(16.5, 20);
-        can.lineTo(17.5, 6.5);
-        p.drawPath(can);
+        drawOpenLine(p, {{9, 6.5}, {9.5, 4}, {14.5, 4}, {15, 6.5}});
+        drawOpenLine(p, {{6.5, 6.5}, {7.5, 20}, {16.5, 20}, {17.5, 6.5}});
         p.drawLine(QPointF(10.25, 10), QPointF(10.5, 16.5));
         p.drawLine(QPointF(13.75, 10), QPointF(13.5, 16.5));
+        break;
+    }
+    case Icon::Refresh: {
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 60);
+        arc.arcTo(QRectF(4.5, 4.5, 15, 15), 60, 270);
+        p.drawPath(arc);
+        drawOpenLine(p, {13.5, 3.2}, {16.6, 5.6}, {14.4, 9});
+        break;
+    }
+    case Icon::Search:
+        p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+        p.drawLine(QPointF(15.5, 15.5), QPointF(20.5, 20.5));
+        break;
+    case Icon::QrCode: {
+        for (const QPointF corner : {QPointF(3.5, 3.5), QPointF(14, 3.5), QPointF(3.5, 14)})
+            p.drawRect(QRectF(corner, QSizeF(6.5, 6.5)));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (const QPointF dot : {QPointF(14, 14), QPointF(18, 14), QPointF(16, 17), QPointF(14, 19), QPointF(18.5, 19)})
+            p.drawRect(QRectF(dot, QSizeF(2.2, 2.2)));
+        break;
+    }
+    case Icon::PersonSearch:
+        p.drawEllipse(QPointF(9, 7.5), 3.6, 3.6);
+        p.drawArc(QRectF(2.5, 13, 13, 11), 30 * 16, 120 * 16);
+        p.drawEllipse(QPointF(17, 15.5), 3.2, 3.2);
+        p.drawLine(QPointF(19.4, 17.9), QPointF(21.8, 20.3));
+        break;
+    case Icon::Play: {
+        QPainterPath triangle;
+        triangle.moveTo(8, 5);
+        triangle.lineTo(19, 12);
+        triangle.lineTo(8, 19);
+        triangle.closeSubpath();
+        p.setBrush(color);
+        p.drawPath(triangle);
+        break;
+    }
+    case Icon::Pause:
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(6.5, 5, 4, 14), 1, 1);
+        p.drawRoundedRect(QRectF(13.5, 5, 4, 14), 1, 1);
+        break;
+    case Icon::Replay: {
+        // three quarters of a circle, the arrowhead at its open end pointing on round
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 90);
+        arc.arcTo(QRectF(4.5, 4.5, 15, 15), 90, 270);
+        p.drawPath(arc);
+        QPainterPath head;
+        head.moveTo(12, 1.5);
+        head.lineTo(16, 4.5);
+        head.lineTo(12, 7.5);
+        p.drawPath(head);
         break;
     }
     case Icon::Update:

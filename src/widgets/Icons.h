@@ -26,6 +26,13 @@ public:
         ChevronLeft, // month navigation
         ChevronRight,// month navigation, and the trailing arrow of a navigation item
         Bin,         // deleting a recording
+        Refresh,     // a circling arrow: reloading a list, trying again
+        Search,      // a magnifier: search boxes
+        QrCode,      // a square code: a device's serial number
+        PersonSearch,// a person beside a magnifier: nobody chosen in a directory yet
+        Play,        // a filled triangle: starting a video
+        Pause,       // two bars: pausing it
+        Replay,      // a circular arrow: watching it again
     };
 
     Icons() = delete;

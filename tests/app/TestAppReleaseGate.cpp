@@ -1,5 +1,6 @@
 #include "services/AppReleaseGate.h"
 #include "AppSeams.h"
+#include "FrameWait.h"
 #include "RunTask.h"
 #include "app/DesktopAppGate.h"
 #include "core/Settings.h"
@@ -188,7 +189,7 @@ void TestAppReleaseGate::gateOutcome()
         QCOMPARE(f.gate->currentScreen(), f.gate->forcedUpdateScreen());
     else
         QCOMPARE(f.gate->currentScreen(), f.behind);
-    QTest::qWait(30);
+    QVERIFY(positive_wait::nextFrameDrawn(f.gate));  // the dialog, if any, comes after the first frame
     if (dialogTitle.isEmpty()) {
         QCOMPARE(f.overlay->openDialogs(), 0);
         return;
@@ -219,8 +220,9 @@ void TestAppReleaseGate::updateOfferOpensDownload()
     GateFixture g(rules(R"({"latestVersion":"1.0.13","downloadUrl":"https://velmora.example/dl"})"));
     QTRY_COMPARE(g.overlay->openDialogs(), 1);
     QTest::mouseClick(g.overlay->topDialog()->parentWidget(), Qt::LeftButton, {}, QPoint(2, 2));
-    QTRY_COMPARE(g.overlay->openDialogs(), 0);
-    QTest::qWait(20);
+    // Closing resumes the offer inside the click itself (the answer comes last in the close), so by now it has
+    // read its "no" and ended.
+    QCOMPARE(g.overlay->openDialogs(), 0);
     QCOMPARE(launched.size(), 1);
 }
 

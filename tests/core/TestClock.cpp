@@ -1,5 +1,7 @@
 #include "core/Clock.h"
 
+#include "PositiveWait.h"
+
 #include <QCoroTask>
 #include <QTest>
 
@@ -14,6 +16,8 @@ private Q_SLOTS:
     void timersFireInOrderAtTheirTimes();
     void delayResumesOnlyWhenTimeMoves();
     void stoppedOrOrphanedTimersStaySilent();
+    void systemTimerLongerThanQtHolds_data();
+    void systemTimerLongerThanQtHolds();
 
 private:
     ManualClock m_clock;
@@ -37,7 +41,9 @@ void TestClock::delayResumesOnlyWhenTimeMoves()
         co_await Clock::instance().delay(300s);
         resumed = true;
     }();
-    QTest::qWait(20);
+    // The delay waits on the manual clock alone: its timer armed there, and whatever the event loop holds run.
+    QCOMPARE(m_clock.pendingTimers(), 1);
+    positive_wait::drainPostedEvents();
     QVERIFY(!resumed);
     m_clock.advance(299s);
     QVERIFY(!resumed);
@@ -59,6 +65,30 @@ void TestClock::stoppedOrOrphanedTimersStaySilent()
     m_clock.advance(100ms);
     QCOMPARE(fired, 0);
     QCOMPARE(m_clock.pendingTimers(), 0);
+}
+
+// QTimer keeps an int of milliseconds; a renewal due in 50 days must not fire after 50 ms.
+void TestClock::systemTimerLongerThanQtHolds_data()
+{
+    QTest::addColumn<qint64>("intervalMs");
+    QTest::addColumn<bool>("repeat");
+    QTest::newRow("2^32 ms + 50 ms (50 days) would fire after 50 ms") << (qint64(1) << 32) + 50 << false;
+    QTest::newRow("a repeating one likewise") << (qint64(1) << 32) + 50 << true;
+}
+
+void TestClock::systemTimerLongerThanQtHolds()
+{
+    QFETCH(qint64, intervalMs);
+    QFETCH(bool, repeat);
+    SystemClock clock;
+    int fired = 0;
+    auto longTimer = clock.startTimer(std::chrono::milliseconds(intervalMs), repeat, nullptr, [&]() { ++fired; });
+    bool shortFired = false;
+    auto shortTimer = clock.startTimer(300ms, false, nullptr, [&]() { shortFired = true; });
+    QVERIFY(longTimer->isActive());
+    QTRY_VERIFY(shortFired);
+    QCOMPARE(fired, 0);
+    QVERIFY(longTimer->isActive());
 }
 
 QTEST_GUILESS_MAIN(TestClock)

@@ -23,6 +23,15 @@ void TestSettings::environmentWinsOverFileOverDefault()
 
     const Settings fromFile = Settings::load({}, file);
     QCOMPARE(fromFile.backendUrl, QStringLiteral("https://file.example"));  // trailing slash dropped
+
+    // The guide's hosts: the MCP address is built on its host, never on the backend's address.
+    const Settings guide =
+        Settings::load({{QStringLiteral("VELMORA_CLAUDE_WEB_HOST"), QStringLiteral("claude.example")}},
+                       R"({"backend_url":"https://file.example","mcp_server_host":"MCP.Velmora.Example",)"
+                       R"("chatgpt_web_host":"chat.example","claude_web_host":"file.example"})");
+    QCOMPARE(guide.mcpServerUrl(), QStringLiteral("https://mcp.velmora.example/mcp"));
+    QCOMPARE(guide.chatGptWebHost, QStringLiteral("chat.example"));
+    QCOMPARE(guide.claudeWebHost, QStringLiteral("claude.example"));
 }
 
 void TestSettings::defaultsPointAtLoopback()
@@ -32,6 +41,9 @@ void TestSettings::defaultsPointAtLoopback()
     QCOMPARE(s.anonKey.size(), 208);
     QCOMPARE(s.restSigningKey.size(), 43);
     QCOMPARE(s.trustedDownloadHosts.size(), 2);
+    QCOMPARE(s.mcpServerUrl(), QStringLiteral("https://localhost/mcp"));
+    QCOMPARE(s.chatGptWebHost, QStringLiteral("chatgpt.com"));
+    QCOMPARE(s.claudeWebHost, QStringLiteral("claude.ai"));
 }
 
 void TestSettings::fileValues_data()

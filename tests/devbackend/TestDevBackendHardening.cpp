@@ -2,12 +2,15 @@
 // too deep, return addresses that smuggle a header or a foreign host, oversized metadata, tokens that never
 // expire, another user's session. Run in-process, so each attack is one dispatch.
 
+#include "DevBackendLauncher.h"
 #include "model/Jwt.h"
 #include "model/State.h"
 #include "server/DevBackend.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSslSocket>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +62,8 @@ private Q_SLOTS:
     void stateIsWrittenCompact();
     void oversizedUploadsAreRefusedAtTheirHeaders_data();
     void oversizedUploadsAreRefusedAtTheirHeaders();
+    void oversizedUploadsAreRefusedOnTheTlsListeners_data();
+    void oversizedUploadsAreRefusedOnTheTlsListeners();
 
 private:
     HttpResponse send(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
@@ -67,6 +72,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<DevBackend> m_backend;
+    QTemporaryDir m_tlsDir;  // the development TLS set, made by the first test that needs it
 };
 
 void TestDevBackendHardening::init()
@@ -306,6 +312,76 @@ void TestDevBackendHardening::oversizedUploadsAreRefusedAtTheirHeaders()
         return answer.contains("\r\n\r\n");
     }, 5000));
     QVERIFY2(answer.startsWith(status), answer.left(200).constData());
+}
+
+// The https listeners (the API over TLS, the REST API's own listener, the checkout pages) buffered bodies
+// whole as the plain one once did: the same gate judges the declared length there, on the decrypted stream.
+void TestDevBackendHardening::oversizedUploadsAreRefusedOnTheTlsListeners_data()
+{
+    QTest::addColumn<QString>("listener");  // api, rest-api, checkout
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("status");
+
+    QTest::newRow("https API: 3 GB declared for a 10 MB bucket")
+        << u"api"_s << "POST /storage/v1/object/avatars/u/a.png HTTP/1.1\r\nHost: x\r\nContent-Length: 3000000000\r\n\r\n"_ba
+        << "HTTP/1.1 413"_ba;
+    QTest::newRow("https API: a chunked upload declares nothing")
+        << u"api"_s << "POST /storage/v1/object/avatars/u/a.png HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"_ba
+        << "HTTP/1.1 411"_ba;
+    QTest::newRow("REST API listener: a body of 1 GB")
+        << u"rest-api"_s << "POST /maker-api/v1/summary-templates HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\n"_ba
+        << "HTTP/1.1 413"_ba;
+    QTest::newRow("checkout page: a body of 1 GB")
+        << u"checkout"_s << "POST /checkout/cs_dev_1 HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\n"_ba
+        << "HTTP/1.1 413"_ba;
+    QTest::newRow("https API: a small upload passes to the storage service")
+        << u"api"_s << "POST /storage/v1/object/avatars/u/a.png HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\npng"_ba
+        << "HTTP/1.1 401"_ba;
+}
+
+void TestDevBackendHardening::oversizedUploadsAreRefusedOnTheTlsListeners()
+{
+    QFETCH(QString, listener);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, status);
+    if (!QFile::exists(m_tlsDir.filePath(u"server.pem"_s)))
+        QVERIFY2(DevBackendLauncher::makeDevTls(m_tlsDir.path()), "scripts/dev-tls made no TLS set");
+    quint16 checkoutPort = 0;
+    {
+        QTcpServer probe;  // a free port for the checkout pages, which take no "any port"
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        checkoutPort = probe.serverPort();
+    }
+    DevBackendOptions o = options();
+    o.tlsCertificate = m_tlsDir.filePath(u"server.pem"_s);
+    o.tlsKey = m_tlsDir.filePath(u"server.key"_s);
+    o.restApiTlsDir = m_tlsDir.path();
+    o.restApiTlsPort = 0;
+    o.checkoutPort = checkoutPort;
+    o.checkoutCertificate = o.tlsCertificate;
+    o.checkoutKey = o.tlsKey;
+    DevBackend backend(o);
+    QString error;
+    QVERIFY2(backend.start(&error), qPrintable(error));
+    QVERIFY(backend.baseUrl().startsWith(u"https://"_s));
+    const quint16 port = listener == u"api"_s        ? backend.port()
+                         : listener == u"rest-api"_s ? quint16(QUrl(backend.restApiTlsBaseUrl()).port())
+                                                      : checkoutPort;
+
+    QSslSocket socket;
+    socket.setPeerVerifyMode(QSslSocket::VerifyNone);  // the gate is under test here, not the certificate
+    socket.connectToHostEncrypted(u"127.0.0.1"_s, port);
+    // The server runs in this thread: wait with its events going, never in a blocking wait.
+    QVERIFY2(QTest::qWaitFor([&socket]() { return socket.isEncrypted(); }, 10000), qPrintable(socket.errorString()));
+    socket.write(head + QByteArray(head.contains("Content-Length: 3\r\n") ? 0 : 4096, 'b'));
+    QByteArray answer;
+    QVERIFY(QTest::qWaitFor([&]() {
+        answer += socket.readAll();
+        return answer.contains("\r\n\r\n");
+    }, 5000));
+    QVERIFY2(answer.startsWith(status), answer.left(200).constData());
+    if (status != "HTTP/1.1 401")  // refused: closed without reading the rest
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
 }
 
 QTEST_GUILESS_MAIN(TestDevBackendHardening)

@@ -43,12 +43,12 @@ public:
 
     bool waitConnected()
     {
-        QDeadlineTimer deadline(5000);
-        while (socket.state() != QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
-            if (socket.state() == QAbstractSocket::UnconnectedState && deadline.remainingTime() < 4900)
-                return false;
-            QTest::qWait(10);
-        }
+        // Connected, or back to unconnected once the attempt has had a moment to begin: either ends the wait.
+        QDeadlineTimer begun(100);
+        (void)QTest::qWaitFor([this, &begun]() {
+            return socket.state() == QAbstractSocket::ConnectedState
+                   || (socket.state() == QAbstractSocket::UnconnectedState && begun.hasExpired());
+        }, 5000);
         return socket.state() == QAbstractSocket::ConnectedState;
     }
 
@@ -57,10 +57,19 @@ public:
     /// The next message, or null after `ms`.
     Json next(int ms = 3000)
     {
-        QDeadlineTimer deadline(ms);
-        while (received.isEmpty() && !deadline.hasExpired())
-            QTest::qWait(5);
+        (void)QTest::qWaitFor([this]() { return !received.isEmpty(); }, ms);
         return received.isEmpty() ? Json() : received.takeFirst();
+    }
+
+    /// Whether the next message is the answer to a heartbeat sent now. A socket delivers in order and the server
+    /// sends its events before it answers the call that caused them, so nothing else was on its way to this socket.
+    [[nodiscard]] bool nothingPending()
+    {
+        const std::string marker = "nothing-pending";
+        send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", marker}});
+        const Json reply = next();
+        return textAt(reply, "event") == QLatin1String("phx_reply")
+               && textAt(reply, "ref") == QString::fromStdString(marker);
     }
 
     /// Joins `topic` with one postgres_changes subscription; gives the join reply.
@@ -188,9 +197,9 @@ void TestDevBackendRealtime::eventsRespectFilterAndRowAccess()
     QCOMPARE(textAt(demoEvent["payload"]["data"]["record"], "user_id"), QLatin1String(kDemoId));
     const Json adminEvent = admin.next();
     QCOMPARE(textAt(adminEvent["payload"]["data"]["record"], "user_id"), QLatin1String(kAdminId));
-    // Each socket delivers in order, so nothing else came before these.
-    QVERIFY(demo.next(200).is_null());
-    QVERIFY(admin.next(200).is_null());
+    // Nothing else came before these, nor after them.
+    QVERIFY(demo.nothingPending());
+    QVERIFY(admin.nothingPending());
 }
 
 // A DELETE names only the primary key, yet it must not reach a subscriber who could not have read the row, nor
@@ -221,10 +230,9 @@ void TestDevBackendRealtime::deleteEventsReachThoseWhoCouldReadTheRow()
 
     remove(kAdminId);
     QCOMPARE(dump(admin.next()["payload"]["data"]["old_record"]), dump(Json{{"id", 2}}));
-    // Each socket delivers in order: the administrator heard nothing of the demo row, the demo user nothing of
-    // the administrator's.
-    QVERIFY(demo.next(200).is_null());
-    QVERIFY(admin.next(200).is_null());
+    // The administrator heard nothing of the demo row, the demo user nothing of the administrator's.
+    QVERIFY(demo.nothingPending());
+    QVERIFY(admin.nothingPending());
 }
 
 void TestDevBackendRealtime::heartbeatIsAnswered()
@@ -248,7 +256,7 @@ void TestDevBackendRealtime::accessTokenUpdateWidensWhatTheChannelReads()
              QStringLiteral("ok"));
     client.next();
     updateUsage(kDemoId, 300);
-    QVERIFY2(client.next(200).is_null(), "the anonymous role reads no one's usage row");
+    QVERIFY2(client.nothingPending(), "the anonymous role reads no one's usage row");
 
     client.send(Json{{"topic", topic.toStdString()}, {"event", "access_token"},
                      {"payload", {{"access_token", token(kDemoEmail).toStdString()}}}, {"ref", "2"}});

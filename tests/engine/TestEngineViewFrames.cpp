@@ -1,5 +1,7 @@
 #include "engine/EngineView.h"
 
+#include "PositiveWait.h"
+
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -59,7 +61,7 @@ Rig makeRig(Placement placement, bool opaqueRoot)
         // idle.
         if (!QTest::qWaitForWindowExposed(rig.window.get()))
             return {};
-        QTest::qWait(0);
+        QTest::qWait(0);  // one turn of the event loop, no pause: the frames already due go by
         QCoreApplication::processEvents();
     }
     return rig;
@@ -107,9 +109,10 @@ void TestEngineViewFrames::callbackRunsOnceAfterAPresentedFrame()
     QVERIFY2(paintsAtRun > paintsBefore, qPrintable(QStringLiteral("%1 -> %2").arg(paintsBefore).arg(paintsAtRun)));
 
     // Once per request: further frames (a forced redraw, a repaint of the window) do not run it again.
+    const int framesAfterRun = rig.view->framesDrawn();
     rig.view->forceRedraw();
     rig.window->update();
-    QTest::qWait(50);
+    QVERIFY(positive_wait::until([&]() { return rig.view->framesDrawn() > framesAfterRun; }));
     QCOMPARE(runs, 1);
 
     // The window stays idle; a second request on it is answered too.
@@ -147,7 +150,12 @@ void TestEngineViewFrames::viewGoneBeforeTheFrameRunsNothing()
     bool ran = false;
     rig.view->runAfterNextFrame([&]() { ran = true; });
     rig.window.reset();
-    QTest::qWait(50);
+    // Another view's frame request answered: frames have gone by since, and the gone view's request ran with none.
+    Rig other = makeRig(Placement::ShownAlone, true);
+    QVERIFY(other.view);
+    bool otherRan = false;
+    other.view->runAfterNextFrame([&]() { otherRan = true; });
+    QTRY_VERIFY(otherRan);
     QVERIFY(!ran);
 }
 

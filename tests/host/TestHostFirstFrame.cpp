@@ -29,15 +29,16 @@ void TestHostFirstFrame::requestsOnTheShownWindowAreAnswered()
     QTRY_VERIFY(window.isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     engine::EngineView *view = window.viewController()->view();
-    // The app's root covers the whole view and the screen is idle: nothing repaints by itself.
+    // The app's root covers the whole view and the screen is idle: nothing repaints by itself. Real time on
+    // purpose: what is tested is a request made on a window that has gone quiet, which only time can show.
     QTest::qWait(100);
-    for (int round = 0; round < 3; ++round) {
-        int runs = 0;
-        view->runAfterNextFrame([&runs]() { ++runs; });
-        QTRY_COMPARE(runs, 1);
-        QTest::qWait(30);
-        QCOMPARE(runs, 1);
+    // Each request runs once: one run twice would have run again with the frame of the request after it.
+    QList<int> runs(4, 0);
+    for (int round = 0; round < runs.size(); ++round) {
+        view->runAfterNextFrame([&runs, round]() { ++runs[round]; });
+        QTRY_COMPARE(runs[round], 1);
     }
+    QCOMPARE(runs, (QList<int>{1, 1, 1, 1}));
 }
 
 QTEST_MAIN(TestHostFirstFrame)

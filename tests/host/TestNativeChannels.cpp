@@ -345,7 +345,8 @@ void TestNativeChannels::signInTakesTheNextLink()
     auto signIn = rig.channel("auth_session").invoke(u"startAuthSession"_qs,
                                                       map({{u"url"_qs, url}, {u"callbackScheme"_qs, u"rovedizoz"_qs}}));
     QTRY_COMPARE(rig.browser->opened, QStringList{url});
-    QTest::qWait(20);
+    // A later call on the same channel answered: the host has handled the sign-in and sent no answer to it.
+    QVERIFY(rig.call("auth_session", u"cancel"_qs).isNotImplemented());
     QVERIFY(!signIn.isReady());  // waits for the link, with no time limit of the host's own
 
     rig.links.deliver(u"rovedizoz://payment-return#x"_qs);

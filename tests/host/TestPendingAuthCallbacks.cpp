@@ -37,6 +37,7 @@ private Q_SLOTS:
     void queuedAndPushedOnceTheChannelExists();
     void linkWhileSignInWaitsGoesOnlyToIt();
     void clearedWaiterIsNeverCalled();
+    void queueKeepsOnlyTheNewestLinks();
 };
 
 void TestPendingAuthCallbacks::queuedOnlyBeforeTheChannelExists()
@@ -93,6 +94,25 @@ void TestPendingAuthCallbacks::clearedWaiterIsNeverCalled()
     store.deliver(QStringLiteral("rovedizoz://login-callback"));
     QVERIFY(!called);
     QCOMPARE(store.takeAll(), QStringList{QStringLiteral("rovedizoz://login-callback")});
+}
+
+// A page opening deep links in a loop grew the queue without end (25,000 links of 16 KB), since the app takes it
+// only once: only the newest links stay, in their order, and each one is still pushed.
+void TestPendingAuthCallbacks::queueKeepsOnlyTheNewestLinks()
+{
+    host::PendingAuthCallbacks store;
+    AppSide app;
+    store.setCallbackChannel(app.hostChannel());
+    const int sent = 1'000;
+    QStringList newest;
+    for (int i = 0; i < sent; ++i) {
+        const QString link = QStringLiteral("rovedizoz://payment-return?n=%1").arg(i);
+        store.deliver(link);
+        if (i >= sent - host::PendingAuthCallbacks::kMaxQueued)
+            newest << link;
+    }
+    QTRY_COMPARE(app.pushed.size(), sent);
+    QCOMPARE(store.takeAll(), newest);
 }
 
 QTEST_GUILESS_MAIN(TestPendingAuthCallbacks)

@@ -153,8 +153,12 @@ void TestSingleInstance::framesFromLaterStarts()
     // Every later start brings the window forward once, whatever its frame; only a valid one delivers.
     QTRY_COMPARE(first.starts.size(), 1);
     QCOMPARE(first.starts.constFirst(), delivered);
-    QTest::qWait(20);
-    QCOMPARE(first.starts.size(), 1);
+    // A later start after it, seen to arrive: the first one's connection has been handled to its end by then
+    // and brought nothing more.
+    const QString after = QStringLiteral("rovedizoz://payment-return#after");
+    sendRaw(first.instance.socketPath(), frame(0x8001, utf16z(after)));
+    QTRY_COMPARE(first.starts.size(), 2);
+    QCOMPARE(first.starts, (QStringList{delivered, after}));
 }
 
 void TestSingleInstance::oversizedHeaderRefusedBeforePayload()
@@ -220,6 +224,8 @@ void TestSingleInstance::laterStartWaitsForAStartingInstance()
         claimed = instance.claim(QStringLiteral("rovedizoz://checkout-return?late=1"), {}) ? 1 : 0;
     });
     later->start();
+    // Real time on purpose: the later start retries every 100 ms on its own thread, blocking as the real one
+    // does, with no clock to move; a start that gave up at once would have answered within these 300 ms.
     QTest::qWait(300);
     QCOMPARE(claimed.load(), -1);  // still trying
 

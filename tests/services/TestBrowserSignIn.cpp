@@ -3,7 +3,10 @@
 #include "FakeHost.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
+#include "AppSeams.h"
+#include "services/auth/BrowserSignIn.h"
 #include "services/auth/SessionStore.h"
+#include "core/Clock.h"
 #include "core/channels/HostChannelError.h"
 #include "core/Settings.h"
 #include "services/AuthException.h"
@@ -55,6 +58,8 @@ private Q_SLOTS:
     void pushedSignInReturn();
     void abandonedSignInLateAnswer_data();
     void abandonedSignInLateAnswer();
+    void pushedLinksAreRememberedBoundedly();
+    void repeatedPaymentReturnIsOneEvent();
 
 private:
     // A real sign-in return of the devbackend for the provider's demo account.
@@ -277,6 +282,8 @@ void TestBrowserSignIn::emptyPushedLink()
 
 void TestBrowserSignIn::linkPushedAndQueuedHandledOnce()
 {
+    ManualClock clock(QDateTime::currentMSecsSinceEpoch());
+    SeamScope clockSeam = app_seams::clock(clock);
     // The host pushes a link that arrives after the app installed its handler and also keeps it in the queue that
     // the app's drain is taking at that moment.
     const QString link = QStringLiteral("rovedizoz://payment-return?once=1");
@@ -290,6 +297,7 @@ void TestBrowserSignIn::linkPushedAndQueuedHandledOnce()
     QCOMPARE(m_log, QStringList{QStringLiteral("payment")});
 
     // The same link arriving again later is a new return and counts again.
+    clock.advance(BrowserSignIn::kPaymentReturnGap);
     m_host->pushDeepLink(link);
     QTRY_COMPARE(m_log, (QStringList{QStringLiteral("payment"), QStringLiteral("payment")}));
 }
@@ -352,6 +360,47 @@ void TestBrowserSignIn::abandonedSignInLateAnswer()
     QCOMPARE(m_log, paymentReturn ? QStringList{QStringLiteral("payment")} : QStringList());
     QVERIFY(!m_client->currentSession());
     QVERIFY(!m_host->keychain.contains(kSessionKey));
+}
+
+// Every pushed link was kept, for the drain to skip, and never let go after it: 25,000 links of 16 KB grew the
+// app by 800 MB. Only the newest few dozen are kept, and none past its age.
+void TestBrowserSignIn::pushedLinksAreRememberedBoundedly()
+{
+    ManualClock clock(QDateTime::currentMSecsSinceEpoch());
+    SeamScope clockSeam = app_seams::clock(clock);
+    attach();
+    const QString padding(16 * 1024, QLatin1Char('x'));
+    const int pushed = 1'000;
+    for (int i = 0; i < pushed; ++i)
+        m_host->pushDeepLink(QStringLiteral("rovedizoz://payment-return?n=%1&p=").arg(i) + padding);
+    QVERIFY(positive_wait::until([this]() { return m_host->pushesAnswered == pushed; }));
+    QCOMPARE(m_log.count(QStringLiteral("payment")), pushed);  // each was handled
+    QCOMPARE(BrowserSignIn::instance().rememberedPushes(), BrowserSignIn::kMaxHandledLinks);
+
+    clock.advance(BrowserSignIn::kHandledLinkAge + std::chrono::seconds(1));
+    m_host->pushDeepLink(QStringLiteral("rovedizoz://payment-return?n=last"));
+    QVERIFY(positive_wait::until([this]() { return m_host->pushesAnswered == pushed + 1; }));
+    QCOMPARE(BrowserSignIn::instance().rememberedPushes(), 1);
+}
+
+// A page that opens the same payment return in a loop started a membership poll for each one.
+void TestBrowserSignIn::repeatedPaymentReturnIsOneEvent()
+{
+    ManualClock clock(QDateTime::currentMSecsSinceEpoch());
+    SeamScope clockSeam = app_seams::clock(clock);
+    attach();
+    const QString link = QStringLiteral("rovedizoz://payment-return?session_id=cs_repeat");
+    for (int i = 0; i < 50; ++i)
+        m_host->pushDeepLink(link);
+    QVERIFY(positive_wait::until([this]() { return m_host->pushesAnswered == 50; }));
+    QCOMPARE(m_log, QStringList{QStringLiteral("payment")});
+
+    // Another return within the same second is its own event; the first one again a second later too.
+    m_host->pushDeepLink(QStringLiteral("rovedizoz://checkout-return?session_id=cs_other"));
+    clock.advance(BrowserSignIn::kPaymentReturnGap);
+    m_host->pushDeepLink(link);
+    QVERIFY(positive_wait::until([this]() { return m_host->pushesAnswered == 52; }));
+    QCOMPARE(m_log, (QStringList{QStringLiteral("payment"), QStringLiteral("payment"), QStringLiteral("payment")}));
 }
 
 QTEST_MAIN(TestBrowserSignIn)

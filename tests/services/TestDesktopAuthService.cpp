@@ -55,6 +55,8 @@ private Q_SLOTS:
     void damagedSessionRestoredFromRefreshToken();
     void expiredSessionRenewedAndSaved();
     void offlineStartKeepsSession();
+    void offlineRestoreWaitsForTheRenewal_data();
+    void offlineRestoreWaitsForTheRenewal();
     void ensureFreshSessionRenewsNearExpiry();
     void clientRenewalsAreSaved();
     void signOutClearsEvenOffline();
@@ -218,6 +220,65 @@ void TestDesktopAuthService::offlineStartKeepsSession()
     QVERIFY(second.value && second.value->has_value());
     QCOMPARE((*second.value)->email, QString::fromLatin1(kDemoEmail));
     Q_UNUSED(online);
+}
+
+// Started offline with an expired session, the client renewed it on its own once the backend was back, and
+// nobody heard: whoever waits for the restore gets the user once the session is renewed, and nothing once the
+// session ends any other way.
+void TestDesktopAuthService::offlineRestoreWaitsForTheRenewal_data()
+{
+    QTest::addColumn<QString>("then");  // what happens to the session the restore left unrenewed
+    QTest::addColumn<QString>("email");  // the recovered user; empty: nothing
+    QTest::newRow("the client renews it") << "renewed" << QString::fromLatin1(kDemoEmail);
+    QTest::newRow("another account signs in") << "other sign-in" << "";
+    QTest::newRow("the user signs out") << "signed out" << "";
+    QTest::newRow("its refresh token is refused") << "refused" << "";
+}
+
+void TestDesktopAuthService::offlineRestoreWaitsForTheRenewal()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, email);
+    const Session signedIn = signInDemo();
+    Session expired = signedIn;
+    expired.expiresAt = Clock::instance().nowMs() / 1000 - 10;
+    m_host->keychain.insert(sessionKey(), expired.toJsonText());
+    // Nothing to wait for before a restore was left so.
+    const auto early = runTask(DesktopAuthService::recoveredSession());
+    QVERIFY(early.value && !early.value->has_value());
+
+    // The backend is in trouble for the restore's renewal, as when it is out of reach.
+    QVERIFY(!m_emulator
+                 ->controlJson(QStringLiteral("/fault"),
+                               json::Json{{"path", "/auth/v1/token"}, {"kind", "status"}, {"status", 503}, {"count", 1}})
+                 .is_null());
+    const auto restored = runTask(DesktopAuthService::restorePersistedSession());
+    QVERIFY(restored.value && !restored.value->has_value());
+    QVERIFY(m_client->currentSession() && m_client->currentSession()->isExpired());
+    const auto recovered = startTask(DesktopAuthService::recoveredSession());
+    QVERIFY(!recovered->done);
+
+    if (then == QLatin1String("renewed")) {
+        QVERIFY(runTask(m_client->refreshSession()).value);  // as the client's retry timer would
+    } else if (then == QLatin1String("other sign-in")) {
+        QVERIFY(runTask(m_client->signInWithPassword(QStringLiteral("admin@velmora.example"),
+                                                     QString::fromLatin1(kDemoPassword)))
+                    .value);
+    } else if (then == QLatin1String("signed out")) {
+        QVERIFY(runTask(DesktopAuthService::signOut()).done);
+    } else {
+        // The sign-in ended on the backend (signed out elsewhere): the renewal is refused.
+        BackendClient elsewhere(m_emulator->baseUrl(), Settings::current().anonKey);
+        QVERIFY(runTask(elsewhere.recoverSession(signedIn.toJsonText())).value);
+        QVERIFY(runTask(elsewhere.signOut()).done);
+        QVERIFY(runTask(m_client->refreshSession()).error);
+    }
+    QVERIFY(finishTask(recovered));
+    QVERIFY(recovered->value);
+    QCOMPARE(recovered->value->value_or(BackendUser()).email, email);
+    if (!email.isEmpty()) {
+        QTRY_VERIFY(!Session::fromJsonText(savedJson()).value_or(expired).isExpired());  // the renewal was saved
+    }
 }
 
 void TestDesktopAuthService::ensureFreshSessionRenewsNearExpiry()

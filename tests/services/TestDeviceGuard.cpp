@@ -169,9 +169,11 @@ void TestDeviceGuard::registerCheckAndKickOnce()
     QTRY_COMPARE(kicks, 1);
     QCOMPARE(m_proxy->count(kIsActive), 2);
     QVERIFY(!guard().isWatching());
-    // Kicked: no further checks, no second kick.
+    // Kicked: no further checks, no second kick. A tick starts its check before advance() returns, so a guard
+    // that is not checking right after it sent nothing.
+    QVERIFY(positive_wait::until([this]() { return !guard().isChecking(); }));  // the kick has run to its end
     m_clock->advance(60s);
-    QTest::qWait(100);
+    QVERIFY(!guard().isChecking());
     QCOMPARE(m_proxy->count(kIsActive), 2);
     QCOMPARE(kicks, 1);
     guard().stop();  // stopping an idle guard does nothing
@@ -203,7 +205,7 @@ void TestDeviceGuard::checkAnswers()
     startWatchdog(&kicks);
     m_clock->advance(20s);
     QTRY_COMPARE(m_proxy->count(kIsActive), 1);
-    QTest::qWait(200);
+    QVERIFY(positive_wait::until([this]() { return !guard().isChecking(); }));  // the answer came, any kick ran
     QCOMPARE(kicks, kicked ? 1 : 0);
     QCOMPARE(guard().isWatching(), !kicked);
 }
@@ -272,7 +274,8 @@ void TestDeviceGuard::badAccessToken()
     int kicks = 0;
     startWatchdog(&kicks);
     m_clock->advance(40s);
-    QTest::qWait(100);
+    // Both ticks ran inside advance(); one that had sent a request would still be checking.
+    QVERIFY(!guard().isChecking());
     QCOMPARE(m_proxy->count(kRegister), 0);
     QCOMPARE(m_proxy->count(kIsActive), 0);
     QVERIFY(!m_host->keychainLog.contains(QStringLiteral("read ") + kDeviceKey));
@@ -291,10 +294,10 @@ void TestDeviceGuard::overlappingChecksSendOneRequest()
     m_clock->advance(20s);
     QTRY_COMPARE(m_proxy->count(kIsActive), 1);
     m_clock->advance(20s);  // the next tick comes while the first check waits
-    QTest::qWait(100);
-    QCOMPARE(m_proxy->count(kIsActive), 1);
     QTRY_COMPARE_WITH_TIMEOUT(kicks, 1, 10'000);
-    QTest::qWait(100);
+    // A second request sent by that tick would have reached the proxy during the 1.5 s the first one was held,
+    // and would hold the guard checking until its own answer.
+    QVERIFY(positive_wait::until([this]() { return !guard().isChecking(); }));
     QCOMPARE(kicks, 1);
     QCOMPARE(m_proxy->count(kIsActive), 1);
     QVERIFY(!guard().isWatching());
@@ -314,7 +317,8 @@ void TestDeviceGuard::answerOfAnOlderWatchNeverKicks()
     guard().stop();
     int newKicks = 0;
     startWatchdog(&newKicks);
-    QTest::qWait(1000);  // the backend's late answer arrives (300 ms) and is dropped
+    // The backend's late answer (300 ms) arrives and is dropped: the older check ends without a kick.
+    QVERIFY(positive_wait::until([this]() { return !guard().isChecking(); }));
     QCOMPARE(oldKicks, 0);
     QCOMPARE(newKicks, 0);
     QVERIFY(guard().isWatching());

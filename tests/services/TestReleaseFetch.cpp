@@ -7,6 +7,7 @@
 #include "AppSeams.h"
 #include "CountingProxy.h"
 #include "DevBackendLauncher.h"
+#include "FrameWait.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 
@@ -132,7 +133,7 @@ void TestReleaseFetch::gateFollowsBackendRules()
         QCOMPARE(f.gate->currentScreen(), f.behind);
     }
     // The dialog comes after the first frame of the finished gate.
-    QTest::qWait(50);
+    QVERIFY(positive_wait::nextFrameDrawn(f.gate));
     if (dialogTitle.isEmpty()) {
         QCOMPARE(f.overlay->openDialogs(), 0);
         return;
@@ -154,8 +155,10 @@ void TestReleaseFetch::slowBackendTimesOutAfterFiveSeconds()
     GateFixture f;
     // The request is out (the backend holds it); only the injected clock moves from here.
     QTRY_COMPARE(m_proxy->count("POST /rest/v1/rpc/get_app_release_gate"), 1);
+    // Timers fire inside advance(): the same timers still armed after it mean the limit has not run out yet.
+    const int armed = clock.pendingTimers();
     clock.advance(4900ms);
-    QTest::qWait(50);
+    QCOMPARE(clock.pendingTimers(), armed);
     QVERIFY(!f.gate->finished());
 
     clock.advance(200ms);
@@ -163,7 +166,7 @@ void TestReleaseFetch::slowBackendTimesOutAfterFiveSeconds()
     QVERIFY(!f.gate->rules());
     QVERIFY(!f.gate->forced());
     QCOMPARE(f.gate->currentScreen(), f.behind);
-    QTest::qWait(50);
+    QVERIFY(positive_wait::nextFrameDrawn(f.gate));
     QCOMPARE(f.overlay->openDialogs(), 0);
 }
 

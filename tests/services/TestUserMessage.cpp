@@ -31,6 +31,10 @@ ErrorWording wording(const QString &name)
         full.cancelIsSilent = true;
     if (name == QLatin1String("noRequest"))
         full.requestTimedOut.reset();
+    if (name == QLatin1String("malformedSilent"))
+        full.malformedIsSilent = true;
+    if (name == QLatin1String("hostMissing"))
+        full.hostNotImplemented = QStringLiteral("missing");
     return full;
 }
 
@@ -106,6 +110,21 @@ void TestUserMessage::sentence_data()
     QTest::newRow("one sentence for all covers the host and the network")
         << Thrower([]() { throw HostChannelError(QStringLiteral("no_window"), QStringLiteral("x")); }) << "always"
         << "one sentence";
+    QTest::newRow("an answer that is not JSON reads as unreachable by default")
+        << backend(Kind::Malformed, Area::Functions, "not json") << "full" << "unreachable";
+    QTest::newRow("an answer that is not JSON is left to the caller where the wording says so")
+        << backend(Kind::Malformed, Area::Functions, "not json") << "malformedSilent" << kSilent;
+    QTest::newRow("silencing malformed answers keeps the network's sentence for a network failure")
+        << backend(Kind::Network, Area::Functions, "connection refused") << "malformedSilent" << "unreachable";
+    QTest::newRow("a host without the call reads as the host's trouble by default")
+        << Thrower([]() { throw HostChannelError(QStringLiteral("not_implemented"), QString()); }) << "full"
+        << "host";
+    QTest::newRow("a host without the call has its own sentence where the wording gives one")
+        << Thrower([]() { throw HostChannelError(QStringLiteral("not_implemented"), QString()); }) << "hostMissing"
+        << "missing";
+    QTest::newRow("a host's refusal is not taken for a missing call")
+        << Thrower([]() { throw HostChannelError(QStringLiteral("no_window"), QStringLiteral("x")); })
+        << "hostMissing" << "host";
     QTest::newRow("a network error mentioning cancel is still a failure to show")
         << backend(Kind::Network, Area::Auth, "Operation canceled") << "silent" << "unreachable";
 }

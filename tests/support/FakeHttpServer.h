@@ -6,12 +6,16 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <limits>
 
 // A loopback HTTP/1.1 server for the answers a well-behaved backend never gives: HTML error pages, cut-off
-// bodies, resets, silence. It records every request it reads.
+// bodies, resets, silence, and a slow line. It records every request it reads.
 class FakeHttpServer : public QObject
 {
     Q_OBJECT
@@ -19,10 +23,13 @@ public:
     struct Request
     {
         QByteArray method;
-        QByteArray target;  // path and query, as sent
-        QHash<QByteArray, QByteArray> headers;  // names lower-cased
+        QByteArray target;                     // path and query, as sent
+        QHash<QByteArray, QByteArray> headers; // names lower-cased
         QByteArray body;
-        [[nodiscard]] QByteArray path() const { return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')); }
+        [[nodiscard]] QByteArray path() const
+        {
+            return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+        }
     };
     enum class Action { Answer, Hang, Reset };
     struct Response
@@ -31,7 +38,7 @@ public:
         int status = 200;
         QByteArray contentType = "application/json";
         QByteArray body;
-        QByteArray raw;  // sent as it stands instead of status/contentType/body when set
+        QByteArray raw; // sent as it stands instead of status/contentType/body when set
     };
     using Handler = std::function<Response(const Request &)>;
 
@@ -51,6 +58,8 @@ public:
         return n;
     }
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    /// Connections a client has opened and not closed yet (a client closes its own when it goes).
+    [[nodiscard]] int openConnections() const { return m_open; }
     /// Answers every request held by Hang with response.
     void releaseHung(const Response &response)
     {
@@ -61,22 +70,63 @@ public:
                 write(socket, response);
     }
 
-    static Response json(int status, const QByteArray &body) { return Response{Action::Answer, status, "application/json", body, {}}; }
+    static Response json(int status, const QByteArray &body)
+    {
+        return Response{Action::Answer, status, "application/json", body, {}};
+    }
+
+    /// Reads like a slow line: at most `bytes` every `interval` of real time, with small buffers, so a client's
+    /// upload moves only as fast as this reads. Real time on purpose: the client's limits run on the test's
+    /// clock, and the line keeps moving whatever that clock says. Set before the connection comes.
+    void setReadPace(qint64 bytes, std::chrono::milliseconds interval)
+    {
+        m_paceBytes = bytes;
+        m_paceTimer.setInterval(interval);
+        connect(&m_paceTimer, &QTimer::timeout, this, &FakeHttpServer::readPaced, Qt::UniqueConnection);
+    }
+    /// A paced connection stops reading after this many bytes and keeps the connection open: the client's
+    /// upload stalls.
+    void stopReadingAfter(qint64 bytes) { m_stopAfter = bytes; }
+    /// Bytes read so far over every connection.
+    [[nodiscard]] qint64 bytesRead() const { return m_bytesRead; }
 
 private:
     void accept()
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             socket->setParent(this);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { read(socket); });
+            ++m_open;
+            connect(socket, &QTcpSocket::disconnected, this, [this]() { --m_open; });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            if (m_paceBytes > 0) {
+                // Qt stops taking bytes from the system once it holds this many, and the system's own buffer
+                // is kept small, so the sender meets the pace within a few hundred kilobytes.
+                socket->setReadBufferSize(m_paceBytes);
+                socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(kPacedSystemBuffer));
+                m_paced << socket;
+                m_paceTimer.start();
+                continue;
+            }
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { take(socket, socket->readAll()); });
         }
     }
 
-    void read(QTcpSocket *socket)
+    void readPaced()
     {
+        for (const QPointer<QTcpSocket> &socket : std::as_const(m_paced)) {
+            if (!socket)
+                continue;
+            const qint64 room = std::min(m_paceBytes, m_stopAfter - m_bytesRead);
+            if (room > 0 && socket->bytesAvailable() > 0)
+                take(socket, socket->read(room));
+        }
+    }
+
+    void take(QTcpSocket *socket, const QByteArray &bytes)
+    {
+        m_bytesRead += bytes.size();
         QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
+        buffer += bytes;
         for (;;) {
             const qsizetype end = buffer.indexOf("\r\n\r\n");
             if (end < 0)
@@ -124,9 +174,17 @@ private:
         socket->write(out);
     }
 
+    static constexpr qint64 kPacedSystemBuffer = 64 * 1024;
+
     QTcpServer m_server;
     Handler m_handler;
+    QTimer m_paceTimer;
+    qint64 m_paceBytes = 0;
+    qint64 m_stopAfter = std::numeric_limits<qint64>::max();
+    qint64 m_bytesRead = 0;
+    QList<QPointer<QTcpSocket>> m_paced;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    int m_open = 0;
     QList<QPointer<QTcpSocket>> m_hung;
 };

@@ -22,7 +22,9 @@
 #include <QHttpServerRequest>
 #include <QPointer>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -172,10 +174,15 @@ public:
     bool startRestApiListener(QString *error);
     bool acceptCheckoutRequest(const QHttpServerRequest &request, QTcpSocket *socket);
     void startCheckoutSite();
+    // Every listener takes its connections through the upload gate; each gives the port taken, 0 when none.
+    quint16 listenPlain(HttpListener &listener, quint16 port);
+    quint16 listenTls(HttpListener &listener, const QSslCertificate &certificate, const QSslKey &key,
+                      const QHostAddress &address, quint16 port);
     void answer(const QPointer<QTcpSocket> &socket, const HttpRequest &request, const HttpResponse &response);
 
     DevBackend *q;
     DevBackendOptions options;
+    UploadGate *gate = nullptr;
     State state;
     Outbox outbox;
     Sessions sessions;
@@ -196,6 +203,34 @@ public:
     quint16 port = 0;
     HttpResponse pendingRefusal;
 };
+
+quint16 DevBackend::Impl::listenPlain(HttpListener &listener, quint16 port)
+{
+    QTcpServer *server = gate->plainServer(&listener);
+    if (!server->listen(QHostAddress::LocalHost, port)) {
+        delete server;
+        return 0;
+    }
+    listener.bind(server);
+    return server->serverPort();
+}
+
+quint16 DevBackend::Impl::listenTls(HttpListener &listener, const QSslCertificate &certificate, const QSslKey &key,
+                                    const QHostAddress &address, quint16 port)
+{
+    // What QAbstractHttpServer::sslSetup would configure; its own listen() would leave the gate out.
+    QSslConfiguration configuration;
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setProtocol(QSsl::SecureProtocols);
+    QSslServer *server = gate->tlsServer(configuration, &listener);
+    if (!server->listen(address, port)) {
+        delete server;
+        return 0;
+    }
+    listener.bind(server);
+    return server->serverPort();
+}
 
 qint64 DevBackend::Impl::bodyLimit(const QByteArray &method, const QByteArray &path)
 {
@@ -382,8 +417,7 @@ void DevBackend::Impl::startCheckoutSite()
             listener->onMissing = [this](const QHttpServerRequest &r, QTcpSocket *s) {
                 answer(QPointer<QTcpSocket>(s), copyRequest(r), errors::gateway(404, QStringLiteral("no Route matched with those values")));
             };
-            listener->sslSetup(certificate, key);
-            if (listener->listen(address, options.checkoutPort) != 0)
+            if (listenTls(*listener, certificate, key, address, options.checkoutPort) != 0)
                 checkoutListeners.push_back(std::move(listener));
         }
         if (checkoutListeners.empty())
@@ -414,6 +448,8 @@ DevBackend::DevBackend(DevBackendOptions options, QObject *parent)
         d->pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));
     };
     d->pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));
+    d->gate = new UploadGate([this](const QByteArray &method, const QByteArray &path) { return d->bodyLimit(method, path); },
+                             &Impl::bodyRefusal, this);
     d->restApiListener.onRequest = d->listener.onRequest;
     d->restApiListener.onMissing = d->listener.onMissing;
     for (HttpListener *listener : {&d->listener, &d->restApiListener})
@@ -453,15 +489,9 @@ bool DevBackend::start(QString *error)
         QSslKey key;
         if (!readTls(d->options.tlsCertificate, d->options.tlsKey, &certificate, &key, error))
             return false;
-        d->listener.sslSetup(certificate, key);
-        d->port = d->listener.listen(QHostAddress::LocalHost, d->options.port);
+        d->port = d->listenTls(d->listener, certificate, key, QHostAddress(QHostAddress::LocalHost), d->options.port);
     } else {
-        auto *gate = new UploadGate([this](const QByteArray &method, const QByteArray &path) { return d->bodyLimit(method, path); },
-                                    &Impl::bodyRefusal, this);
-        if (gate->listen(QHostAddress::LocalHost, d->options.port)) {
-            d->listener.bind(gate);
-            d->port = gate->serverPort();
-        }
+        d->port = d->listenPlain(d->listener, d->options.port);
     }
     if (d->port == 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(d->options.port);
@@ -489,8 +519,8 @@ bool DevBackend::Impl::startRestApiListener(QString *error)
         *error += QStringLiteral(" in %1 (scripts/dev-tls makes them)").arg(options.restApiTlsDir);
         return false;
     }
-    restApiListener.sslSetup(certificate, key);
-    const quint16 tlsPort = restApiListener.listen(QHostAddress::LocalHost, options.restApiTlsPort);
+    const quint16 tlsPort =
+        listenTls(restApiListener, certificate, key, QHostAddress(QHostAddress::LocalHost), options.restApiTlsPort);
     if (tlsPort == 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options.restApiTlsPort);
         return false;

@@ -1,28 +1,62 @@
 #include "server/UploadGate.h"
 
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 namespace devbackend {
 
 namespace {
+
 // Headers longer than this are not a request this service answers.
 constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+
+// A plain server that hands each socket to the gate before anyone can read it.
+class WatchedTcpServer : public QTcpServer
+{
+public:
+    WatchedTcpServer(std::function<void(QTcpSocket *)> watch, QObject *parent)
+        : QTcpServer(parent), m_watch(std::move(watch))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        m_watch(socket);
+        addPendingConnection(socket);
+    }
+
+private:
+    std::function<void(QTcpSocket *)> m_watch;
+};
+
 } // namespace
 
 UploadGate::UploadGate(LimitFor limitFor, Refusal refusal, QObject *parent)
-    : QTcpServer(parent), m_limitFor(std::move(limitFor)), m_refusal(std::move(refusal))
+    : QObject(parent), m_limitFor(std::move(limitFor)), m_refusal(std::move(refusal))
 {
 }
 
-void UploadGate::incomingConnection(qintptr descriptor)
+QTcpServer *UploadGate::plainServer(QObject *parent)
 {
-    auto *socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        return;
-    }
-    watch(socket);
-    addPendingConnection(socket);
+    return new WatchedTcpServer([this](QTcpSocket *socket) { watch(socket); }, parent);
+}
+
+QSslServer *UploadGate::tlsServer(const QSslConfiguration &configuration, QObject *parent)
+{
+    auto *server = new QSslServer(parent);
+    server->setSslConfiguration(configuration);
+    // The socket exists from here on, and the HTTP server takes it only once its handshake is done: connected now,
+    // the gate sees every decrypted piece before the HTTP server does.
+    connect(server, &QSslServer::startedEncryptionHandshake, this, [this](QSslSocket *socket) { watch(socket); });
+    return server;
 }
 
 void UploadGate::watch(QTcpSocket *socket)

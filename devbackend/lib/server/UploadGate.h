@@ -2,19 +2,22 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QPointer>
-#include <QTcpServer>
+#include <QObject>
 
 #include <functional>
 
+class QSslConfiguration;
+class QSslServer;
+class QTcpServer;
 class QTcpSocket;
 
 namespace devbackend {
 
-// The plain listener's sockets, watched before the HTTP server reads them: the HTTP server buffers a whole body
-// before any handler sees it, so a request whose declared length is past what its path may carry is answered
-// and closed at its headers, and a body without a declared length is refused where a limit applies.
-class UploadGate : public QTcpServer
+// The listeners' sockets, watched before the HTTP server reads them: the HTTP server buffers a whole body before
+// any handler sees it, so a request whose declared length is past what its path may carry is answered and closed
+// at its headers, and a body without a declared length is refused where a limit applies. The same gate stands in
+// front of the plain listener and the TLS ones (it reads what TLS has decrypted).
+class UploadGate : public QObject
 {
 public:
     /// The most body bytes a request to path may carry (method and path as sent); negative: no limit.
@@ -24,8 +27,11 @@ public:
 
     UploadGate(LimitFor limitFor, Refusal refusal, QObject *parent = nullptr);
 
-protected:
-    void incomingConnection(qintptr descriptor) override;
+    /// A plain TCP server, not listening yet, whose connections this gate watches; owned by parent.
+    [[nodiscard]] QTcpServer *plainServer(QObject *parent);
+    /// A TLS server with configuration, not listening yet, whose connections this gate watches from the start of
+    /// their handshake; owned by parent.
+    [[nodiscard]] QSslServer *tlsServer(const QSslConfiguration &configuration, QObject *parent);
 
 private:
     struct Stream

@@ -1,6 +1,7 @@
 #include "services/auth/BrowserSignIn.h"
 
 #include "core/AppConstants.h"
+#include "core/Clock.h"
 #include "core/Utf8.h"
 #include "core/async/FinishedTask.h"
 #include "core/channels/AuthCallbackClient.h"
@@ -91,7 +92,7 @@ QCoro::Task<BackendUser> BrowserSignIn::signIn(QString provider)
         if (!hostFailure) {
             const std::optional<QUrl> trusted = parseTrustedReturnUri(link);
             if (trusted && isPaymentReturn(*trusted))
-                Q_EMIT paymentReturns()->paymentReturned();
+                raisePaymentReturn(link);
         }
         throw AuthException(u(kBrowserSignInCancelled));
     }
@@ -128,16 +129,49 @@ QCoro::Task<> BrowserSignIn::attachCallbackHandler(std::function<void(QString)> 
         }
         // Each pushed link is handled on its own; the host does not wait for the answer. The host also keeps it
         // in its queue, so the drain skips it once.
-        m_pushedLinks << link;
+        rememberPushed(link);
         return handleDeepLink(link, onError, onUser);
     });
     const QStringList pending = co_await AuthCallbackClient::takePending();
     for (const QString &link : pending) {
-        if (m_pushedLinks.removeOne(link))
+        if (takePushed(link))
             continue;
         co_await handleDeepLink(link, onError, onUser);
     }
-    m_pushedLinks.clear();
+}
+
+void BrowserSignIn::rememberPushed(const QString &link)
+{
+    const qint64 now = Clock::instance().nowMs();
+    const qint64 oldest = now - std::chrono::milliseconds(kHandledLinkAge).count();
+    while (!m_pushedLinks.empty() &&
+           (m_pushedLinks.front().atMs < oldest || qsizetype(m_pushedLinks.size()) >= kMaxHandledLinks))
+        m_pushedLinks.pop_front();
+    m_pushedLinks.push_back({link, now});
+}
+
+bool BrowserSignIn::takePushed(const QString &link)
+{
+    const qint64 oldest = Clock::instance().nowMs() - std::chrono::milliseconds(kHandledLinkAge).count();
+    for (auto it = m_pushedLinks.begin(); it != m_pushedLinks.end(); ++it) {
+        if (it->atMs >= oldest && it->link == link) {
+            m_pushedLinks.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void BrowserSignIn::raisePaymentReturn(const QString &link)
+{
+    // A checkout page (or a hostile one) may open the same return several times in a row; the workspace starts a
+    // membership poll on each event, so a burst of one link is one event.
+    const qint64 now = Clock::instance().nowMs();
+    const qint64 since = now - m_lastPaymentReturn.atMs;
+    if (link == m_lastPaymentReturn.link && since >= 0 && since < kPaymentReturnGap.count())
+        return;
+    m_lastPaymentReturn = {link, now};
+    Q_EMIT paymentReturns()->paymentReturned();
 }
 
 QCoro::Task<> BrowserSignIn::handleDeepLink(QString link, std::function<void(QString)> onError,
@@ -149,7 +183,7 @@ QCoro::Task<> BrowserSignIn::handleDeepLink(QString link, std::function<void(QSt
         co_return;
     }
     if (isPaymentReturn(*trusted)) {
-        Q_EMIT paymentReturns()->paymentReturned();
+        raisePaymentReturn(link);
         co_return;
     }
     // A sign-in return nobody here asked for (a web page can open any deep link) must not sign the user into

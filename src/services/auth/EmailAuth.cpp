@@ -141,19 +141,17 @@ QCoro::Task<PasswordResetResult> EmailAuth::confirmPasswordReset(QString email, 
 
 QCoro::Task<PasswordResetResult> EmailAuth::invokePasswordReset(json::Json body)
 {
-    bool malformed = false;
+    std::optional<QString> failure;
     try {
         const json::Json answer = co_await SharedBackendClient::get().invokeFunction(u("password-reset-code"), body);
         const json::Json object = json::object(answer);
         co_return PasswordResetResult{json::flagAt(object, "success"), json::optionalTextAt(object, "message")};
-    } catch (const BackendError &e) {
-        // The function answered, only not in JSON: a plain failure (the dialog words it), not a network trouble.
-        if (e.kind() == BackendError::Kind::Malformed)
-            malformed = true;
     } catch (...) {
-        // An outcome, never a throw: a call that did not come back reads as the network sentence below.
+        // An outcome, never a throw: a call that did not come back reads as the network sentence; one that came
+        // back, only not in JSON, is a plain failure without a sentence (the dialog words it).
+        ErrorWording wording = ErrorWording::always(u(kResetNetworkFailed));
+        wording.malformedIsSilent = true;
+        failure = UserMessage::sentence(std::current_exception(), wording);
     }
-    if (malformed)
-        co_return PasswordResetResult{false, std::nullopt};
-    co_return PasswordResetResult{false, u(kResetNetworkFailed)};
+    co_return PasswordResetResult{false, failure};
 }

@@ -17,7 +17,8 @@ public:
     /// Withdraws the signed-in account's pending deletion; a failure is left for the next sign-in. Never throws.
     [[nodiscard]] static QCoro::Task<> cancelAccountDeletionIfPending();
 
-    // The operations below return an outcome (success, or the Korean sentence to show) and never throw.
+    // The operations below return an outcome (success, or the Korean sentence to show) and never throw. A password
+    // reset step whose answer came back but not in JSON has no sentence: the dialog words it.
     [[nodiscard]] static QCoro::Task<PasswordResetResult> signUp(QString email, bool marketingOptIn, QString password);
     [[nodiscard]] static QCoro::Task<PasswordResetResult> resendSignupConfirmation(QString email);
     /// False also when the backend could not be asked.

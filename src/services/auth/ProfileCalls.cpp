@@ -79,9 +79,14 @@ QCoro::Task<std::optional<QString>> ProfileCalls::pickAndUploadAvatar()
         throw AuthException(u(kAvatarTooLarge));
     const QString contentType = picked->contentType;
     const bool png = contentType == QLatin1String("image/png");
-    const QString path = user->id + u("/avatar_") + QString::number(Clock::instance().nowMs()) +
-                         (png ? u(".png") : u(".jpg"));
-    (void)co_await SharedBackendClient::get().uploadObject(u("avatars"), path, bytes, contentType, true);
+    const QString path =
+        user->id + u("/avatar_") + QString::number(Clock::instance().nowMs()) + (png ? u(".png") : u(".jpg"));
+    TransferOptions options;
+    options.stallLimit = kAvatarStallLimit;
+    // A local before the wait: GCC 12 destroys the temporaries of an awaited full-expression a second time.
+    auto upload =
+        SharedBackendClient::get().uploadObject(u("avatars"), path, bytes, contentType, true, std::move(options));
+    (void)co_await std::move(upload);
     co_return SharedBackendClient::get().publicObjectUrl(u("avatars"), path).toString();
 }
 

@@ -1,12 +1,78 @@
 #include "services/auth/SessionRestore.h"
 
 #include "core/JsonReaders.h"
+#include "core/async/Completion.h"
+#include "core/async/FinishedTask.h"
 #include "services/auth/SessionStore.h"
 #include "services/auth/SharedBackendClient.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/BackendError.h"
 
+#include <QObject>
+#include <QPointer>
+
 namespace {
+
+// The session a restore had to leave unrenewed, watched until the client's own retries renew it or it ends. One
+// watch per client: two restores that both meet the offline backend wait for the same session.
+class PendingRecovery : public QObject
+{
+public:
+    void watch(BackendClient *client)
+    {
+        if (m_client == client)
+            return;
+        settle(std::nullopt);
+        m_done = async::Completion<std::optional<BackendUser>>();
+        m_client = client;
+        m_connections = {
+            connect(client, &BackendClient::authStateChanged, this,
+                    [this](BackendClient::AuthEvent event, const std::optional<Session> &session) {
+                        using Event = BackendClient::AuthEvent;
+                        if (event == Event::TokenRefreshed && session && !session->isExpired())
+                            settle(session->user);
+                        else if (event == Event::SignedIn || event == Event::SignedOut)
+                            settle(std::nullopt);  // another sign-in, or nobody: not this restore's any more
+                        // A renewed token already dead on arrival: the client retries, and so do we wait.
+                    }),
+            connect(client, &QObject::destroyed, this, [this]() { settle(std::nullopt); }),
+        };
+    }
+
+    /// Nothing at once unless a watch runs: an earlier one's outcome belongs to whoever waited then.
+    [[nodiscard]] QCoro::Task<std::optional<BackendUser>> wait() const
+    {
+        if (!m_client)
+            return async::finishedTask(std::optional<BackendUser>());
+        return m_done.wait();
+    }
+
+private:
+    void settle(std::optional<BackendUser> user)
+    {
+        if (!m_client && m_connections.isEmpty())
+            return;
+        for (const QMetaObject::Connection &connection : m_connections)
+            disconnect(connection);
+        m_connections.clear();
+        m_client = nullptr;
+        // From the event loop: the waiter opens the workspace, whose loads call the client, which is still in
+        // the middle of the renewal that announced the session.
+        QMetaObject::invokeMethod(
+            this, [done = m_done, user = std::move(user)]() mutable { done.complete(std::move(user)); },
+            Qt::QueuedConnection);
+    }
+
+    QPointer<BackendClient> m_client;
+    async::Completion<std::optional<BackendUser>> m_done;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+PendingRecovery &pendingRecovery()
+{
+    static PendingRecovery recovery;
+    return recovery;
+}
 
 // A failure that says nothing about the saved session itself: the network, a time-out, the backend's own
 // trouble. The saved copy must survive those.
@@ -94,14 +160,26 @@ QCoro::Task<std::optional<BackendUser>> SessionRestore::restore()
         // Not the backend's verdict on the saved session: keep it for the next try.
         transient = true;
     }
-    if (transient)
-        co_return std::nullopt;  // offline or the backend in trouble: keep the saved copy for the next try
+    if (transient) {
+        // Offline or the backend in trouble: keep the saved copy for the next try. The client holds the session
+        // and renews it on its own once the backend answers again; whoever waits for the restore hears of it.
+        BackendClient &client = SharedBackendClient::get();
+        const std::optional<Session> &held = client.currentSession();
+        if (held && !held->refreshToken.isEmpty())
+            pendingRecovery().watch(&client);
+        co_return std::nullopt;
+    }
     const auto [outcome, session] = co_await refreshFromSavedJson(*jsonText);
     if (outcome == Fallback::Restored && session)
         co_return session->user;
     if (outcome == Fallback::Rejected)
         co_await SessionStore::instance().clear();
     co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<BackendUser>> SessionRestore::recovered()
+{
+    return pendingRecovery().wait();
 }
 
 QCoro::Task<> SessionRestore::signOut()

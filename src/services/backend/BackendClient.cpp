@@ -184,11 +184,7 @@ QCoro::Task<json::Json> BackendClient::authRequest(QByteArray method, QString pa
 
 Session BackendClient::sessionFromTokenAnswer(const json::Json &answer) const
 {
-    json::Json copy = answer;
-    if (copy.is_object() && !json::integer(json::at(copy, "expires_at")))
-        if (auto lifetime = json::integer(json::at(copy, "expires_in")))
-            copy["expires_at"] = Clock::instance().nowMs() / 1000 + *lifetime;
-    std::optional<Session> session = Session::fromJson(copy);
+    std::optional<Session> session = Session::fromTokenAnswer(answer, Clock::instance().nowMs());
     if (!session)
         throw BackendError(Kind::Malformed, Area::Auth, QString::fromLatin1("The backend's token answer is not a session."));
     return std::move(*session);
@@ -473,10 +469,10 @@ QCoro::Task<Session> BackendClient::sessionFromUrl(QUrl url)
     const QString expiresIn = required("expires_in");
     session.refreshToken = required("refresh_token");
     session.tokenType = required("token_type");
-    session.expiresIn = expiresIn.toLongLong();
+    session.expiresIn = Session::boundedSeconds(expiresIn.toLongLong());
     bool haveExpiry = false;
     const qint64 expiresAt = parameter(parameters, QString::fromLatin1("expires_at")).value_or(QString()).toLongLong(&haveExpiry);
-    session.expiresAt = haveExpiry ? expiresAt : Clock::instance().nowMs() / 1000 + session.expiresIn;
+    session.expiresAt = haveExpiry ? Session::boundedSeconds(expiresAt) : Clock::instance().nowMs() / 1000 + session.expiresIn;
     session.providerToken = parameter(parameters, QString::fromLatin1("provider_token"));
     session.providerRefreshToken = parameter(parameters, QString::fromLatin1("provider_refresh_token"));
 
@@ -553,22 +549,14 @@ BackendTransport::Request BackendClient::rpcRequest(const QString &name, const j
     return request;
 }
 
-QCoro::Task<json::Json> BackendClient::invokeFunction(QString name, json::Json body,
-                                                      std::optional<std::chrono::milliseconds> timeout)
-{
-    BackendTransport::Request request = functionRequest(name, body, timeout);
-    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
-    co_return BackendTransport::decodeJson(reply, Area::Functions, BackendTransport::EmptyBody::AllowedUnlessJson);
-}
-
-BackendTransport::Request BackendClient::functionRequest(const QString &name, const json::Json &body,
-                                                         std::optional<std::chrono::milliseconds> timeout) const
+QCoro::Task<json::Json> BackendClient::invokeFunction(QString name, json::Json body, TransferOptions options)
 {
     BackendTransport::Request request = makeRequest(
-        "POST", m_baseUrl + QStringLiteral("/functions/v1/") + encodedParameter(name), bearerToken(), Area::Functions,
-        timeout);
+        "POST", m_baseUrl + QStringLiteral("/functions/v1/") + encodedParameter(name), bearerToken(), Area::Functions);
     setJsonBody(request, body);
-    return request;
+    applyTransferOptions(request, options, BackendTransport::kDataAnswerLimit);
+    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    co_return BackendTransport::decodeJson(reply, Area::Functions, BackendTransport::EmptyBody::AllowedUnlessJson);
 }
 
 QCoro::Task<QString> BackendClient::uploadObject(QString bucket, QString path, QByteArray data, QString contentType,

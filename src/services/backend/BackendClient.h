@@ -62,6 +62,8 @@ public:
     /// session); negative when the session has no expiry to renew before.
     [[nodiscard]] static std::chrono::milliseconds renewalDelay(const Session &session, std::optional<qint64> issuedMs,
                                                                 qint64 nowMs);
+    /// Automatic renewals that failed in a row and are being tried again (0 after one succeeded).
+    [[nodiscard]] int renewalFailures() const { return m_renewalFailures; }
 
     /// baseUrl without a trailing slash ("https://xyz.supabase.co"). network may be null (the client makes its
     /// own); a given one is not owned and must outlive the client.
@@ -130,9 +132,10 @@ public:
     /// POST /functions/v1/<name> with body as JSON (a null body sends none): the decoded JSON answer of a
     /// 200-299 status (null for 204 or another answer without content; an empty body labelled JSON is
     /// Malformed). Any other status throws Http with status() and the decoded answer in body(), its `message`
-    /// in message().
+    /// in message(). Limited as options say: by default the client's overall limit; a stallLimit alone bounds
+    /// the time without progress instead (a body carrying a document on a slow line).
     [[nodiscard]] QCoro::Task<json::Json> invokeFunction(QString name, json::Json body = {},
-                                                         std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+                                                         TransferOptions options = {});
     /// POST /storage/v1/object/<bucket>/<path> with the bytes, replacing an object already there when upsert.
     /// Gives the stored object's key ("bucket/path").
     [[nodiscard]] QCoro::Task<QString> uploadObject(QString bucket, QString path, QByteArray data, QString contentType,
@@ -184,8 +187,6 @@ private:
     [[nodiscard]] BackendTransport::Request selectRequest(const TableQuery &query) const;
     [[nodiscard]] BackendTransport::Request rpcRequest(const QString &name, const json::Json &params,
                                                        std::optional<std::chrono::milliseconds> timeout) const;
-    [[nodiscard]] BackendTransport::Request functionRequest(const QString &name, const json::Json &body,
-                                                            std::optional<std::chrono::milliseconds> timeout) const;
     [[nodiscard]] BackendTransport::Request uploadRequest(const QString &bucket, const QString &path, QByteArray data,
                                                           const QString &contentType, bool upsert,
                                                           std::optional<std::chrono::milliseconds> timeout) const;

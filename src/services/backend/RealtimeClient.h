@@ -40,6 +40,8 @@ public:
     [[nodiscard]] bool isConnected() const { return m_connected; }
     /// Connections opened so far, the first one included.
     [[nodiscard]] int connectionCount() const { return m_connectionCount; }
+    /// A heartbeat has gone out and its answer has not come yet.
+    [[nodiscard]] bool awaitingHeartbeat() const { return !m_pendingHeartbeat.isEmpty(); }
 
 Q_SIGNALS:
     void connectedChanged(bool connected);

@@ -2,6 +2,8 @@
 
 #include "core/Clock.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isTextOrAbsent(const json::Json &object, const char *key)
@@ -43,14 +45,16 @@ std::optional<Session> Session::fromJson(const json::Json &value)
     session.accessToken = json::qstr(access.get<std::string>());
     session.refreshToken = json::qstr(refresh.get<std::string>());
     session.tokenType = json::qstr(type.get<std::string>());
-    session.expiresIn = json::integer(expiresIn).value_or(0);
-    session.expiresAt = json::integer(expiresAt);
-    if (!session.expiresAt) {
+    session.expiresIn = boundedSeconds(json::integer(expiresIn).value_or(0));
+    std::optional<qint64> expiry = json::integer(expiresAt);
+    if (!expiry) {
         // The token itself knows when it dies; without this a session saved without expires_at would never
         // count as expired and never be renewed.
         if (auto exp = tokenClaim(session.accessToken, "exp"))
-            session.expiresAt = json::integer(*exp);
+            expiry = json::integer(*exp);
     }
+    if (expiry)
+        session.expiresAt = boundedSeconds(*expiry);
     session.providerToken = optionalText(value, "provider_token");
     session.providerRefreshToken = optionalText(value, "provider_refresh_token");
     session.user = std::move(*user);
@@ -63,6 +67,23 @@ std::optional<Session> Session::fromJsonText(const QString &text)
     if (!value)
         return std::nullopt;
     return fromJson(*value);
+}
+
+std::optional<Session> Session::fromTokenAnswer(const json::Json &answer, qint64 nowMs)
+{
+    if (!answer.is_object() || json::integer(json::at(answer, "expires_at")))
+        return fromJson(answer);
+    const std::optional<qint64> lifetime = json::integer(json::at(answer, "expires_in"));
+    if (!lifetime)
+        return fromJson(answer);
+    json::Json copy = answer;
+    copy["expires_at"] = nowMs / 1000 + boundedSeconds(*lifetime);
+    return fromJson(copy);
+}
+
+qint64 Session::boundedSeconds(qint64 seconds)
+{
+    return std::clamp(seconds, -kMaxSeconds, kMaxSeconds);
 }
 
 json::Json Session::toJson() const

@@ -23,6 +23,11 @@ struct Session
     /// Counts as expired from this long before expiresAt, so a request never leaves with a token that dies on
     /// the way.
     static constexpr qint64 kExpiryMarginSeconds = 30;
+    /// Lifetimes and expiries are read within the dates a clock can show (up to 9999-12-31T23:59:59Z), so the
+    /// millisecond sums the expiry test and the renewal make of them never overflow, whatever an answer, a saved
+    /// copy or a deep link says.
+    static constexpr qint64 kMaxSeconds = 253'402'300'799;
+    [[nodiscard]] static qint64 boundedSeconds(qint64 seconds);
 
     /// Reads the JSON form. Anything malformed gives nullopt and never throws: not an object, `access_token`,
     /// `refresh_token` or `token_type` missing or not text, an empty access token, `expires_in`/`expires_at`
@@ -30,6 +35,9 @@ struct Session
     /// `expires_at` is taken from the access token's `exp` claim.
     [[nodiscard]] static std::optional<Session> fromJson(const json::Json &value);
     [[nodiscard]] static std::optional<Session> fromJsonText(const QString &text);
+    /// Reads the auth service's token answer (a sign-in, sign-up or refresh): the JSON form, where an answer
+    /// without `expires_at` has it counted from `expires_in` at nowMs.
+    [[nodiscard]] static std::optional<Session> fromTokenAnswer(const json::Json &answer, qint64 nowMs);
     [[nodiscard]] json::Json toJson() const;
     [[nodiscard]] QString toJsonText() const;
 

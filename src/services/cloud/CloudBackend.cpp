@@ -21,10 +21,13 @@ QCoro::Task<json::Json> standardRpc(QString name)
 
 QCoro::Task<json::Json> standardInvokeFunction(QString name, json::Json body, CloudBackend::Limit limit)
 {
-    // The client limits a call overall. Until it can tell a stalled upload from a slow one, a call that asks for
-    // a limit without progress gets the same span as its overall limit.
-    const auto overall = limit.overall ? limit.overall : limit.withoutProgress;
-    co_return co_await DesktopAuthService::client().invokeFunction(std::move(name), std::move(body), overall);
+    TransferOptions options;
+    options.timeout = limit.overall;
+    options.stallLimit = limit.withoutProgress;
+    // A local before the wait: GCC 12 destroys the temporaries of an awaited full-expression a second time, and
+    // the options carry a function.
+    auto call = DesktopAuthService::client().invokeFunction(std::move(name), std::move(body), std::move(options));
+    co_return co_await std::move(call);
 }
 } // namespace
 

@@ -16,7 +16,8 @@
 // service's ensureFreshSession throws.
 struct CloudBackend
 {
-    /// The limits of one hosted-function call. Without either, the client's default overall limit applies.
+    /// The limits of one hosted-function call. Without either, the client's default overall limit applies; with
+    /// only withoutProgress there is no overall one.
     struct Limit
     {
         std::optional<std::chrono::milliseconds> overall;

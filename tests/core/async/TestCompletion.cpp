@@ -1,5 +1,6 @@
 #include "core/async/Completion.h"
 
+#include "PositiveWait.h"
 #include "RunTask.h"
 
 #include <QTest>
@@ -32,7 +33,8 @@ void TestCompletion::droppedBeforeAnsweringLeavesWaitersWaiting()
         async::Completion<int> completion;
         waiter = startTask(completion.wait());
     }
-    QTest::qWait(10);
+    // A settled completion resumes its waiters at once; what else might is in the event loop, run here.
+    positive_wait::drainPostedEvents();
     QVERIFY(!waiter->done);  // not resumed into a value nobody gave
 }
 

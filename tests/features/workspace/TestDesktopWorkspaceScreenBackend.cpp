@@ -9,6 +9,7 @@
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
+#include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingList.h"
 #include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
@@ -20,6 +21,7 @@
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
+#include "services/auth/SessionStore.h"
 #include "services/backend/BackendClient.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/DialogCard.h"
@@ -83,9 +85,10 @@ void TestDesktopWorkspaceScreenBackend::cleanup()
     m_page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DesktopSingleDeviceGuard::instance().stop();
-    QTest::qWait(50);  // saves the client announced last settle before their host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save while the last ones end.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
 }
 
@@ -163,7 +166,9 @@ void TestDesktopWorkspaceScreenBackend::administratorSeesTheDirectory()
     QVERIFY(positive_wait::until([state]() { return state->isAdmin(); }));
     QVERIFY(screen->body()->sidebar()->navItem(WorkspaceSection::Admin)->isVisible());
     screen->body()->chooseSection(WorkspaceSection::Admin);
-    QVERIFY(screen->body()->sections()->panel());
+    auto *directory = qobject_cast<DesktopAdminWorkspacePanel *>(screen->body()->sections()->panel());
+    QVERIFY(directory);
+    QVERIFY(positive_wait::until([directory]() { return !directory->rowWidgets().isEmpty(); }));
 }
 
 bool TestDesktopWorkspaceScreenBackend::pressInTop(const QString &label) const

@@ -1,4 +1,5 @@
 // The client against the devbackend, which speaks the hosted backend's wire protocol.
+#include "PositiveWait.h"
 #include "RunTask.h"
 #include "CountingProxy.h"
 #include "DevBackendLauncher.h"
@@ -377,9 +378,12 @@ void TestBackendClient::procedureTimeout()
 
     m_emulator->controlJson(u"/delay"_s, json::Json{{"path", "/rest/v1/rpc/get_app_release_gate"}, {"ms", 60'000}});
     auto slow = startTask(m_client->rpc(u"get_app_release_gate"_s, params, 5s));
-    QTest::qWait(200);
+    // The limit is armed as the request goes out; timers fire inside advance(), so the same ones still armed
+    // after it mean it has not run out.
+    QVERIFY(positive_wait::until([this]() { return m_clock.pendingTimers() > 0; }));
+    const int armed = m_clock.pendingTimers();
     m_clock.advance(4999ms);
-    QTest::qWait(50);
+    QCOMPARE(m_clock.pendingTimers(), armed);
     QVERIFY(!slow->done);
     m_clock.advance(1ms);
     AWAIT_STARTED_ERROR(error, slow);
@@ -477,10 +481,11 @@ void TestBackendClient::realtimeUpdateReachesTheSubscriberAndSurvivesACut()
     QCOMPARE(json::integerAt(changes[0].oldRecord, "id"), json::integerAt(changes[0].record, "id"));
 
     // Heartbeats keep a healthy connection up.
-    m_clock.advance(RealtimeClient::kHeartbeatInterval);
-    QTest::qWait(100);
-    m_clock.advance(RealtimeClient::kHeartbeatInterval);
-    QTest::qWait(100);
+    for (int beat = 0; beat < 2; ++beat) {
+        m_clock.advance(RealtimeClient::kHeartbeatInterval);
+        QVERIFY(m_client->realtime()->awaitingHeartbeat());
+        QTRY_VERIFY(!m_client->realtime()->awaitingHeartbeat());  // answered before the next one is due
+    }
     QCOMPARE(m_client->realtime()->connectionCount(), 1);
     QVERIFY(m_client->realtime()->isConnected());
 
@@ -488,8 +493,9 @@ void TestBackendClient::realtimeUpdateReachesTheSubscriberAndSurvivesACut()
     m_emulator->controlJson(u"/realtime/drop"_s, json::Json{{"mode", "abort"}});
     QTRY_VERIFY(!m_client->realtime()->isConnected());
     QCOMPARE(channel->state(), RealtimeChannel::State::Joining);
+    const int armed = m_clock.pendingTimers();
     m_clock.advance(999ms);
-    QTest::qWait(100);
+    QCOMPARE(m_clock.pendingTimers(), armed);  // the back-off's timer has not fired: no new socket opened
     QVERIFY(!m_client->realtime()->isConnected());
     m_clock.advance(1ms);
     QTRY_COMPARE(channel->state(), RealtimeChannel::State::Joined);
@@ -500,10 +506,18 @@ void TestBackendClient::realtimeUpdateReachesTheSubscriberAndSurvivesACut()
     QTRY_COMPARE(changes.size(), 2);
     QCOMPARE(json::integerAt(changes[1].record, "free_used_seconds"), 1800);
 
-    // After leaving, changes stop.
+    // After leaving, changes stop. A second channel on the same rows sees the change arrive: the first one would
+    // have had it by then.
+    RealtimeChannel *witness = m_client->realtime()->channel(u"ai-usage-witness"_s);
+    witness->onPostgresChanges(u"UPDATE"_s, u"public"_s, u"ai_usage_accounts"_s, u"user_id=eq."_s + kDemoId);
+    int witnessed = 0;
+    QObject counting;  // the count's connection ends with this function
+    connect(witness, &RealtimeChannel::postgresChange, &counting, [&witnessed](const PostgresChange &) { ++witnessed; });
+    witness->subscribe();
+    QTRY_COMPARE(witness->state(), RealtimeChannel::State::Joined);
     channel->unsubscribe();
     update(kDemoId, 2000);
-    QTest::qWait(200);
+    QTRY_COMPARE(witnessed, 1);
     QCOMPARE(changes.size(), 2);
 }
 

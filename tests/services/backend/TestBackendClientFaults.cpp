@@ -180,8 +180,10 @@ void TestBackendClientFaults::badAnswersBecomeTypedErrors()
     auto task = startTask(m_client->select(TableQuery(u"recordings"_s)));
     if (response.action == Action::Hang) {
         QTRY_COMPARE(m_server->requests().size(), 1);
+        // Timers fire inside advance(): the same ones still armed after it mean the limit has not run out.
+        const int armed = m_clock.pendingTimers();
         m_clock.advance(29'999ms);
-        QTest::qWait(20);
+        QCOMPARE(m_clock.pendingTimers(), armed);
         QVERIFY(!task->done);
         m_clock.advance(1ms);
     }
@@ -199,8 +201,9 @@ void TestBackendClientFaults::procedureTimeoutIsItsOwn()
     auto task = startTask(m_client->rpc(u"get_ai_usage_status"_s, json::Json::object(), 5s));
     QTRY_COMPARE(m_server->requests().size(), 1);
     QCOMPARE(m_server->requests()[0].target, "/rest/v1/rpc/get_ai_usage_status");
+    const int armed = m_clock.pendingTimers();
     m_clock.advance(4999ms);
-    QTest::qWait(20);
+    QCOMPARE(m_clock.pendingTimers(), armed);  // the 5 s limit still armed, not run out
     QVERIFY(!task->done);
     m_clock.advance(1ms);
     AWAIT_STARTED_ERROR(error, task);
@@ -289,8 +292,9 @@ void TestBackendClientFaults::refusedRenewalEndsTheSession()
 void TestBackendClientFaults::automaticRenewalRunsBeforeExpiry()
 {
     signIn(3600);
+    const int armed = m_clock.pendingTimers();
     m_clock.advance(std::chrono::seconds(3600 - 61));
-    QTest::qWait(50);
+    QCOMPARE(m_clock.pendingTimers(), armed);  // the renewal's timer has not fired yet
     QCOMPARE(m_server->count("/auth/v1/token"), 1);
 
     // The network is down when the renewal falls due: the session stays, and the renewal is tried again.
@@ -298,7 +302,7 @@ void TestBackendClientFaults::automaticRenewalRunsBeforeExpiry()
     m_clock.advance(1s);
     // Qt sends a request again by itself when a reused connection closes under it, so count at least one.
     QTRY_VERIFY(m_server->count("/auth/v1/token") >= 2);
-    QTest::qWait(100);
+    QTRY_COMPARE(m_client->renewalFailures(), 1);  // the failure has been taken and a retry planned
     QVERIFY(m_client->currentSession());
     QVERIFY(m_events.isEmpty());
 

@@ -1,5 +1,6 @@
 // The realtime client against a scripted websocket server, for the protocol steps the devbackend always gets
 // right: the join's shape, heartbeats that go unanswered, channel errors, token updates and routing by id.
+#include "PositiveWait.h"
 #include "core/Clock.h"
 #include "core/JsonReaders.h"
 #include "services/backend/RealtimeChannel.h"
@@ -134,12 +135,15 @@ void TestRealtimeClient::joinCarriesTheListenersAndTheToken()
              QByteArray(R"([{"event":"UPDATE","schema":"public","table":"ai_usage_accounts","filter":"user_id=eq.u1"}])"));
     QCOMPARE(m_channel->state(), State::Joining);
 
-    // A reply to another ref does not complete the join.
-    reply(json::Json{{"ref", "999"}, {"topic", json::str(kTopic)}}, json::Json::object());
-    QTest::qWait(50);
-    QCOMPARE(m_channel->state(), State::Joining);
+    // A reply to another ref does not settle the join: taken as its answer, this refusal would leave the channel
+    // Errored, and the real reply after it, ignored, would never join it.
+    int changes = 0;
+    QObject counting;  // the count's connection ends with this function
+    connect(m_channel, &RealtimeChannel::stateChanged, &counting, [&changes]() { ++changes; });
+    reply(json::Json{{"ref", "999"}, {"topic", json::str(kTopic)}}, json::Json::object(), "error");
     reply(join, json::Json{{"postgres_changes", json::Json::array({{{"id", 77}}})}});
     QTRY_COMPARE(m_channel->state(), State::Joined);
+    QCOMPARE(changes, 1);
     QCOMPARE(m_channel->joinCount(), 1);
 }
 
@@ -206,7 +210,7 @@ void TestRealtimeClient::unansweredHeartbeatReconnects()
     QCOMPARE(json::dump(heartbeat), QByteArray(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":")")
                                         + json::textAt(heartbeat, "ref").toUtf8() + "\"}");
     reply(heartbeat, json::Json::object());
-    QTest::qWait(50);
+    QTRY_VERIFY(!m_client->awaitingHeartbeat());
     m_clock.advance(RealtimeClient::kHeartbeatInterval);
     QCOMPARE(json::textAt(next(), "event"), u"heartbeat"_s);
     QCOMPARE(m_client->connectionCount(), 1);
@@ -229,8 +233,10 @@ void TestRealtimeClient::refusedOrCrashedChannelJoinsAgainWithBackOff()
     joinChannel();
     send(u"phx_error"_s, json::Json::object());
     QTRY_COMPARE(m_channel->state(), State::Errored);
+    // Timers fire inside advance(): the same ones still armed after it mean the rejoin has not been sent.
+    int armed = m_clock.pendingTimers();
     m_clock.advance(999ms);
-    QTest::qWait(50);
+    QCOMPARE(m_clock.pendingTimers(), armed);
     QVERIFY(m_received.isEmpty());
     m_clock.advance(1ms);
     const json::Json again = next();
@@ -239,8 +245,9 @@ void TestRealtimeClient::refusedOrCrashedChannelJoinsAgainWithBackOff()
     // The server refuses this join (an expired token, say): the next try waits longer.
     reply(again, json::Json{{"reason", "Token has expired 5 seconds ago"}}, "error");
     QTRY_COMPARE(m_channel->state(), State::Errored);
+    armed = m_clock.pendingTimers();
     m_clock.advance(1999ms);
-    QTest::qWait(50);
+    QCOMPARE(m_clock.pendingTimers(), armed);
     QVERIFY(m_received.isEmpty());
     m_clock.advance(1ms);
     QCOMPARE(json::textAt(next(), "event"), u"phx_join"_s);
@@ -259,7 +266,8 @@ void TestRealtimeClient::unsubscribeLeavesAndStaysAway()
     QCOMPARE(m_channel->state(), State::Closed);
     QTRY_VERIFY(!m_client->isConnected());
     m_clock.advance(60s);
-    QTest::qWait(100);
+    // Opening a socket arms its time-out: nothing armed after a minute means none was opened, nor can be.
+    QCOMPARE(m_clock.pendingTimers(), 0);
     QCOMPARE(m_client->connectionCount(), 1);
     // Late changes for the channel are dropped.
     QVERIFY(m_changes.isEmpty());
@@ -273,7 +281,7 @@ void TestRealtimeClient::clientGoneWhileReconnectIsPending()
     QVERIFY(m_clock.pendingTimers() > 0);
     m_client.reset();
     m_clock.advance(60s);
-    QTest::qWait(50);
+    positive_wait::drainPostedEvents();
     QCOMPARE(m_clock.pendingTimers(), 0);
     QCOMPARE(m_sockets.size(), 1);
 }

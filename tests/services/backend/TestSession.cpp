@@ -1,5 +1,6 @@
 #include "TestTokens.h"
 #include "core/Clock.h"
+#include "services/backend/BackendClient.h"
 #include "services/backend/BackendError.h"
 #include "services/backend/Session.h"
 
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void expiry_data();
     void expiry();
     void missingExpiryComesFromTheToken();
+    void outlandishExpiryIsHeldToTheCalendar_data();
+    void outlandishExpiryIsHeldToTheCalendar();
     void tokenClaim_data();
     void tokenClaim();
     void httpErrorBodies_data();
@@ -147,6 +150,58 @@ void TestSession::missingExpiryComesFromTheToken()
     QVERIFY(session);
     QVERIFY(!session->expiresAt);
     QVERIFY(!session->isExpired());
+}
+
+// Seconds far outside any calendar (a broken backend, a tampered saved copy) are read as the last or first second
+// of year 9999: the expiry test and the renewal multiply them into milliseconds, which overflowed before, so a
+// session that lasts for ever counted as expired and was renewed every 10 s.
+void TestSession::outlandishExpiryIsHeldToTheCalendar_data()
+{
+    QTest::addColumn<bool>("tokenAnswer");   // read as a fresh token answer, else as the saved copy
+    QTest::addColumn<QString>("key");        // set on a valid session; "exp" sets the access token's claim
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<qint64>("expiresAt");
+    QTest::addColumn<bool>("expired");
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    QTest::newRow("saved expires_at past year 9999 is far off, not expired")
+        << false << u"expires_at"_s << kMax << Session::kMaxSeconds << false;
+    QTest::newRow("saved expires_at before year -9999 is long expired")
+        << false << u"expires_at"_s << kMin << -Session::kMaxSeconds << true;
+    QTest::newRow("answer's lifetime past year 9999 is far off, not expired")
+        << true << u"expires_in"_s << kMax << Session::kMaxSeconds << false;
+    QTest::newRow("answer's negative lifetime past the calendar is expired")
+        << true << u"expires_in"_s << kMin << qint64(1'767'225'600 - Session::kMaxSeconds) << true;
+    QTest::newRow("token's exp claim past year 9999 is far off, not expired")
+        << false << u"exp"_s << kMax << Session::kMaxSeconds << false;
+}
+
+void TestSession::outlandishExpiryIsHeldToTheCalendar()
+{
+    QFETCH(bool, tokenAnswer);
+    QFETCH(QString, key);
+    QFETCH(qint64, value);
+    QFETCH(qint64, expiresAt);
+    QFETCH(bool, expired);
+    json::Json answer = validSession(m_clock.nowMs() / 1000 + 3600);
+    if (tokenAnswer)
+        answer.erase("expires_at");
+    if (key == u"exp"_s) {
+        answer.erase("expires_at");
+        answer["access_token"] = json::str(test_tokens::jwt({{"sub", "user-1"}, {"exp", value}}));
+    } else {
+        answer[key.toStdString()] = value;
+    }
+    const std::optional<Session> session =
+        tokenAnswer ? Session::fromTokenAnswer(answer, m_clock.nowMs()) : Session::fromJson(answer);
+    QVERIFY(session);
+    QCOMPARE(session->isExpired(), expired);
+    if (!expired) {
+        using namespace std::chrono_literals;
+        const std::optional<qint64> issuedMs = tokenAnswer ? std::optional<qint64>(m_clock.nowMs()) : std::nullopt;
+        QVERIFY(BackendClient::renewalDelay(*session, issuedMs, m_clock.nowMs()) > 24h * 365);
+    }
+    QCOMPARE(session->expiresAt, std::optional<qint64>(expiresAt));
 }
 
 void TestSession::tokenClaim_data()

@@ -1,7 +1,6 @@
 #include "features/auth/presentation/DesktopLoginScreen.h"
 
 #include "core/Clock.h"
-#include "core/channels/HostChannelError.h"
 #include "core/Utf8.h"
 #include "core/async/WithinLimit.h"
 #include "features/auth/presentation/AuthTexts.h"
@@ -68,21 +67,11 @@ ErrorWording emailSignInWording()
 
 // A host without a browser sign-in at all answers "not implemented": the sign-in window could not be opened, which
 // is no failure of a sign-in that ran.
-bool isHostWithoutBrowserSignIn(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const HostChannelError &e) {
-        return e.isNotImplemented();
-    } catch (...) {
-    }
-    return false;
-}
-
 ErrorWording browserSignInWording()
 {
     return {.limitPassed = u(kBrowserTooSlow),
             .hostFailed = u(kBrowserNotCompleted),
+            .hostNotImplemented = u(kBrowserNotOpened),
             .otherwise = u(kBrowserNotOpened),
             .cancelIsSilent = true};
 }
@@ -111,6 +100,7 @@ DesktopLoginScreen::Services DesktopLoginScreen::Services::standard()
 {
     Services s;
     s.restorePersistedSession = &DesktopAuthService::restorePersistedSession;
+    s.recoveredSession = &DesktopAuthService::recoveredSession;
     s.attachOAuthCallbackHandler = &DesktopAuthService::attachOAuthCallbackHandler;
     s.signInWithEmail = &DesktopAuthService::signInWithEmail;
     s.signInWithGoogle = &DesktopAuthService::signInWithGoogle;
@@ -198,15 +188,26 @@ void DesktopLoginScreen::refreshForm()
                                                : LoginTextAction::Action());
 }
 
-void DesktopLoginScreen::showMessage(const QString &message, const QString &title)
+QWidget *DesktopLoginScreen::showMessage(const QString &message, const QString &title)
 {
     OverlayHost *host = OverlayHost::of(this);
     if (!host)
-        return;
+        return nullptr;
     auto *card = new DialogCard(title, message);
     card->addButton(u(kOk), DialogCard::ButtonKind::Filled, true);
     // Nothing waits for it; it closes with its button, a click beside it, or this screen.
     host->open(card, this);
+    return card;
+}
+
+void DesktopLoginScreen::showDeepLinkRefusal(const QString &message)
+{
+    // Any web page can open deep links in a loop, and each refused one stacked another dialog (a thousand froze
+    // the window): while one refusal shows, further ones are dropped.
+    OverlayHost *host = OverlayHost::of(this);
+    if (m_deepLinkRefusal && host && host->isOpen(m_deepLinkRefusal))
+        return;
+    m_deepLinkRefusal = showMessage(message, u(kNeedsCheckTitle));
 }
 
 // --- Attempts ----------------------------------------------------------------------------------------------
@@ -273,7 +274,18 @@ QCoro::Task<> DesktopLoginScreen::attemptAutoLogin()
     } catch (...) {
         co_return;  // silent: the form stays as it is
     }
-    if (!self || !user)
+    if (!self)
+        co_return;
+    if (!user && self->m_services.recoveredSession) {
+        // Started offline with a session that had to be renewed: the client keeps trying, and once it has, the
+        // restore has succeeded after all and opens the workspace as it would have at once.
+        QCoro::Task<std::optional<BackendUser>> later = self->m_services.recoveredSession();
+        const std::optional<BackendUser> recovered = co_await std::move(later);
+        if (!self)
+            co_return;
+        user = recovered;
+    }
+    if (!user)
         co_return;
     co_await self->openWorkspace(*user, false);
 }
@@ -283,7 +295,7 @@ QCoro::Task<> DesktopLoginScreen::attachOAuthCallbackHandler()
     QPointer<DesktopLoginScreen> self = this;
     auto onError = [self](QString message) {
         if (self && !UserMessage::isCancel(message))
-            self->showMessage(message, u(kNeedsCheckTitle));
+            self->showDeepLinkRefusal(message);
     };
     auto onUser = [self](BackendUser user) {
         if (self)
@@ -360,10 +372,7 @@ QCoro::Task<> DesktopLoginScreen::startOAuthLogin(QString provider, std::functio
         }
     } catch (...) {
         // Worded for the user, or kept silent when the user cancelled.
-        if (isHostWithoutBrowserSignIn(std::current_exception()))
-            message = u(kBrowserNotOpened);
-        else
-            message = UserMessage::sentence(std::current_exception(), browserSignInWording());
+        message = UserMessage::sentence(std::current_exception(), browserSignInWording());
     }
     if (!self || !self->isCurrent(attempt))
         co_return;

@@ -20,7 +20,8 @@ class LoginPanel;
 // What a signed-out user sees: the login card on the design canvas, with the e-mail form, the Google and Apple
 // sign-ins, the links to sign-up and password reset and the workspace preview.
 //
-// As soon as it opens it restores the saved session and takes the sign-in deep links the host hands over; these
+// As soon as it opens it restores the saved session and takes the sign-in deep links the host hands over; a
+// restore that met an unreachable backend completes when the client has renewed the session later. These
 // and the manual sign-ins run independently, and whichever succeeds first asks the app (through its workspace
 // door) to open the workspace over this screen, which stays alive underneath. Only one workspace is ever open: a
 // success that finds one open is dropped, and opening one ends the manual sign-in that may still be running.
@@ -46,6 +47,9 @@ public:
     {
         WorkspaceDoor workspace;
         std::function<QCoro::Task<std::optional<BackendUser>>()> restorePersistedSession;
+        /// After a restore that gave nothing: the user once the saved session it had to leave unrenewed (the
+        /// backend unreachable) becomes usable, else nothing. Unset: a restore that gives nothing ends there.
+        std::function<QCoro::Task<std::optional<BackendUser>>()> recoveredSession;
         std::function<QCoro::Task<>(std::function<void(QString)> onError, std::function<void(BackendUser)> onUser)>
             attachOAuthCallbackHandler;
         std::function<QCoro::Task<AuthResponse>(QString email, QString password)> signInWithEmail;
@@ -98,7 +102,9 @@ private:
     void refreshForm();
     [[nodiscard]] bool isCurrent(int attempt) const { return attempt == m_attempt; }
     [[nodiscard]] bool hasOpenWorkspace() const;
-    void showMessage(const QString &message, const QString &title);
+    // The dialog shown, or null when there is no overlay host to show it on.
+    QWidget *showMessage(const QString &message, const QString &title);
+    void showDeepLinkRefusal(const QString &message);
 
     QCoro::Task<> attemptAutoLogin();
     QCoro::Task<> attachOAuthCallbackHandler();
@@ -118,5 +124,6 @@ private:
     Kind m_kind = Kind::Email;
     Phase m_phase = Phase::Idle;
     std::unique_ptr<ClockTimer> m_foregroundTimer;
+    QPointer<QWidget> m_deepLinkRefusal;  // the deep-link refusal shown now; further ones wait for it to close
     async::TaskSet m_tasks;  // the sign-ins, dialogs and messages this screen started
 };

@@ -176,24 +176,22 @@ protected:
 };
 
 // A light grey rounded tile: the sent-mail icon, the note of the second step.
-class MutedTile : public QWidget
+class MutedTile : public Card
 {
 public:
-    explicit MutedTile(bool mailIcon, QWidget *parent) : QWidget(parent), m_mailIcon(mailIcon)
+    explicit MutedTile(bool mailIcon, QWidget *parent) : Card(ad::MutedTileCard, parent), m_mailIcon(mailIcon)
     {
         if (mailIcon)
             setFixedSize(ad::MailTile, ad::MailTile);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         // MutedFill, radius BoxRadius; the mail tile centres a MailIcon envelope in Heading
+        Card::paintEvent(event);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(theme::Color::MutedFill));
-        p.drawRoundedRect(rect(), ad::BoxRadius, ad::BoxRadius);
         if (m_mailIcon) {
             QRectF icon(0, 0, ad::MailIcon, ad::MailIcon);
             icon.moveCenter(QRectF(rect()).center());

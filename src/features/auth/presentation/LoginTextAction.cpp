@@ -3,40 +3,14 @@
 #include "theme/LoginStyle.h"
 #include "widgets/FocusRing.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
-LoginTextAction::LoginTextAction(const QString &label, QWidget *parent) : QAbstractButton(parent)
+LoginTextAction::LoginTextAction(const QString &label, QWidget *parent) : ActionButton(parent)
 {
     setText(label);
     setAccessibleName(label);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFont(theme::text::LabelMedium.font());
-    connect(this, &QAbstractButton::clicked, this, &LoginTextAction::runAction);
-    setAction({});
-}
-
-void LoginTextAction::setAction(Action action)
-{
-    m_action = std::move(action);
-    const bool enabled = bool(m_action);
-    setEnabled(enabled);
-    if (enabled)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
-    update();
-}
-
-void LoginTextAction::runAction()
-{
-    if (!m_action)
-        return;
-    // The action may take itself away (the screen turning busy); run a copy so it outlives that.
-    const Action action = m_action;
-    action();
 }
 
 QSize LoginTextAction::sizeHint() const
@@ -57,10 +31,4 @@ void LoginTextAction::paintEvent(QPaintEvent *)
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     if (hasFocus())
         focus_ring::paint(p, rect(), theme::space::Xs);
-}
-
-void LoginTextAction::keyPressEvent(QKeyEvent *event)
-{
-    if (!focus_ring::pressOnEnter(this, event))
-        QAbstractButton::keyPressEvent(event);
 }

@@ -235,9 +235,21 @@ public:
     }
 };
 
+void paintPane(QPainter &p, const QSizeF &size)
+{
+    // PreviewBg filling the widget; the right corners follow the login card's radius Card, the left edge is square
+    QPainterPath pane;
+    pane.setFillRule(Qt::WindingFill);
+    pane.addRoundedRect(QRectF(QPointF(), size), theme::radius::Card, theme::radius::Card);
+    pane.addRect(QRectF(0, 0, theme::radius::Card, size.height()));
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme::color(theme::Color::PreviewBg));
+    p.drawPath(pane.simplified());
+}
+
 } // namespace
 
-PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
+PreviewPanel::PreviewPanel(QWidget *parent) : PaintedWidget(&paintPane, parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -249,18 +261,4 @@ PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
     column->addSpacing(login::PreviewCardToFeatures);
     column->addWidget(new FeatureRow(this));
     column->addStretch(1);
-}
-
-void PreviewPanel::paintEvent(QPaintEvent *)
-{
-    // PreviewBg filling the widget; the right corners follow the login card's radius Card, the left edge is square
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath pane;
-    pane.setFillRule(Qt::WindingFill);
-    pane.addRoundedRect(rect(), theme::radius::Card, theme::radius::Card);
-    pane.addRect(QRectF(0, 0, theme::radius::Card, height()));
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme::color(theme::Color::PreviewBg));
-    p.drawPath(pane.simplified());
 }

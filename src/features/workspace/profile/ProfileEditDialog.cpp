@@ -6,6 +6,7 @@
 #include "services/DesktopAuthService.h"
 #include "services/UserMessage.h"
 #include "theme/ProfileStyle.h"
+#include "widgets/AvatarCircle.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/FieldGroup.h"
@@ -22,7 +23,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -69,28 +69,14 @@ public:
     }
 
     [[nodiscard]] QImage picture() const { return m_picture; }
+    [[nodiscard]] bool isLoading() const { return m_reply != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         // MutedFill circle; the picture cropped to it (covering), else the PersonIcon person in Hint, centred
         QPainter p(this);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        QPainterPath circle;
-        circle.addEllipse(QRectF(rect()));
-        p.fillPath(circle, theme::color(theme::Color::MutedFill));
-        if (!m_picture.isNull()) {
-            p.setClipPath(circle);
-            QSizeF covered = QSizeF(m_picture.size());
-            covered.scale(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-            QRectF target(QPointF(), covered);
-            target.moveCenter(QRectF(rect()).center());
-            p.drawImage(target, m_picture);
-            return;
-        }
-        QRectF icon(0, 0, pd::PersonIcon, pd::PersonIcon);
-        icon.moveCenter(QRectF(rect()).center());
-        Icons::paint(p, Icons::Icon::Person, icon, theme::color(theme::Color::Hint));
+        avatar_circle::paint(p, rect(), m_picture, {theme::Color::MutedFill, pd::PersonIcon, theme::Color::Hint});
     }
 
 private:
@@ -203,7 +189,7 @@ private:
 } // namespace
 
 ProfileEditDialog::ProfileEditDialog(const DesktopAccountProfile &profile, QWidget *parent)
-    : Card(theme::style::DialogCard, parent), m_profile(profile), m_avatarUrl(profile.avatarUrl()),
+    : OverlayCard(theme::style::DialogCard, parent), m_profile(profile), m_avatarUrl(profile.avatarUrl()),
       m_outcome(std::make_shared<std::optional<DesktopAccountProfile>>())
 {
     auto *column = new QVBoxLayout(this);
@@ -260,6 +246,11 @@ ProfileEditDialog::~ProfileEditDialog() = default;
 QImage ProfileEditDialog::avatarPicture() const
 {
     return static_cast<const DialogAvatar *>(m_avatar)->picture();
+}
+
+bool ProfileEditDialog::isLoadingPicture() const
+{
+    return static_cast<const DialogAvatar *>(m_avatar)->isLoading();
 }
 
 QSize ProfileEditDialog::sizeHint() const
@@ -392,21 +383,6 @@ void ProfileEditDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void ProfileEditDialog::showEvent(QShowEvent *event)
-{
-    Card::showEvent(event);
-    // The overlay reports the close, whichever way it came.
-    if (m_watched)
-        return;
-    if (OverlayHost *host = OverlayHost::of(this)) {
-        m_watched = true;
-        connect(host, &OverlayHost::closed, this, [this](QWidget *content) {
-            if (content == this)
-                m_closed = true;
-        });
-    }
 }
 
 // --- Opening ----------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/workspace/profile/DesktopAccountProfile.h"
-#include "widgets/Card.h"
+#include "widgets/OverlayCard.h"
 
 #include "core/async/TaskSet.h"
 
@@ -20,7 +20,7 @@ class QLabel;
 // Changing the signed-in user's display name and picture. A picked picture is uploaded at once and shown; the
 // name and the picture's address are written to the backend only by "저장". Clicking beside the dialog does not
 // close it: only "취소" (or Escape, while nothing is being saved) does.
-class ProfileEditDialog : public Card
+class ProfileEditDialog : public OverlayCard
 {
     Q_OBJECT
 public:
@@ -37,7 +37,8 @@ public:
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
     /// The picture the avatar shows; null while it shows the person icon.
     [[nodiscard]] QImage avatarPicture() const;
-    [[nodiscard]] bool isOpen() const { return !m_closed; }
+    /// The picture at the avatar address is being fetched.
+    [[nodiscard]] bool isLoadingPicture() const;
 
     [[nodiscard]] DesktopTextField *nameField() const { return m_nameField; }
     [[nodiscard]] QAbstractButton *cameraBadge() const { return m_badge; }
@@ -49,7 +50,6 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -68,8 +68,6 @@ private:
     int m_uploadsRunning = 0;
     quint64 m_pickAttempt = 0;
     std::optional<QString> m_error;
-    bool m_watched = false;  // connected to the overlay that shows it
-    bool m_closed = false;
     std::shared_ptr<std::optional<DesktopAccountProfile>> m_outcome;
 
     QWidget *m_avatar = nullptr;

@@ -7,6 +7,7 @@
 #include "features/workspace/suggestions/SuggestionSheet.h"
 #include "features/workspace/suggestions/SuggestionTexts.h"
 #include "theme/SuggestionStyle.h"
+#include "widgets/Card.h"
 #include "widgets/OverlayHost.h"
 
 #include <QAbstractButton>
@@ -18,27 +19,6 @@
 namespace {
 
 namespace st = theme::suggestion;
-
-// The white card of the block, with its faint shadow.
-class SectionCard : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // |shadow 1.5px lower| |white, radius 14|
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -2);
-        p.setBrush(st::shadow());
-        p.drawRoundedRect(box.translated(0, 1.5), st::kCardRadius, st::kCardRadius);
-        p.setBrush(theme::color(theme::Color::SurfaceBg));
-        p.drawRoundedRect(box, st::kCardRadius, st::kCardRadius);
-    }
-};
 
 // One suggestion: the action's icon in the accent blue, the label on one line, a chevron; the whole row clicks.
 class SuggestionTile : public QAbstractButton
@@ -101,7 +81,7 @@ DesktopSuggestionSection::DesktopSuggestionSection(const QString &text, Services
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, st::kSectionTopGap, 0, 0);
-    m_card = new SectionCard(this);
+    m_card = new Card(st::kSectionCard, this);  // white, with its faint shadow
     outer->addWidget(m_card);
     m_rows = new QVBoxLayout(m_card);
     m_rows->setContentsMargins(st::kCardPadding, st::kCardPadding, st::kCardPadding, st::kCardPadding);

@@ -3,7 +3,7 @@
 #include "core/Utf8.h"
 #include "features/workspace/suggestions/RestApiClient.h"
 #include "features/workspace/suggestions/SuggestionTexts.h"
-#include "services/backend/BackendError.h"
+#include "services/UserMessage.h"
 
 #include <QHash>
 
@@ -51,7 +51,7 @@ QCoro::Task<QList<DesktopAiSuggestion>> DesktopSuggestionService::extract(QStrin
         extractCache().insert(trimmed, suggestions);
         co_return suggestions;
     } catch (...) {
-        co_return QList<DesktopAiSuggestion>();
+        co_return QList<DesktopAiSuggestion>();  // no suggestions, not kept: the next text asks again
     }
 }
 
@@ -64,15 +64,17 @@ QCoro::Task<OrbetteSuggestionResult> DesktopSuggestionService::resolve(QString a
     body["action"] = json::str(action);
     body["query"] = json::str(query);
     RestApiClient::Reply reply;
+    std::optional<QString> failure;
     try {
         reply = co_await RestApiClient::send("POST", u("/ai/suggest/resolve"), json::dump(body), kTimeout);
-    } catch (const BackendError &error) {
-        co_return OrbetteSuggestionResult::failed(error.kind() == BackendError::Kind::Timeout
-                                                      ? u(suggestion_texts::kTooSlow)
-                                                      : u(suggestion_texts::kLoadFailed));
     } catch (...) {
-        co_return OrbetteSuggestionResult::failed(u(suggestion_texts::kLoadFailed));
+        // An outcome, never a throw: the call's time-out has its own sentence, anything else is the load failure.
+        ErrorWording wording = ErrorWording::always(u(suggestion_texts::kLoadFailed));
+        wording.requestTimedOut = u(suggestion_texts::kTooSlow);
+        failure = UserMessage::sentence(std::current_exception(), wording);
     }
+    if (failure)
+        co_return OrbetteSuggestionResult::failed(*failure);
     if (reply.status == 429)
         co_return OrbetteSuggestionResult::failed(u(suggestion_texts::kTooMany));
     const std::optional<json::Json> answer = reply.status == 200 ? json::parse(reply.body) : std::nullopt;

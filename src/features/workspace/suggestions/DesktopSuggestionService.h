@@ -19,8 +19,11 @@ class DesktopSuggestionService
 public:
     static constexpr std::chrono::seconds kTimeout{12};
 
-    /// The valid suggestions of the trimmed text; none (and no request) for a blank one.
+    /// The valid suggestions of the trimmed text; none (and no request) for a blank one, or when the call
+    /// failed. Never throws.
     [[nodiscard]] static QCoro::Task<QList<DesktopAiSuggestion>> extract(QString text);
+    /// What the suggestion leads to, or a failed outcome with the Korean sentence to show (a time-out, too many
+    /// requests, any other failure each have their own). Never throws.
     [[nodiscard]] static QCoro::Task<OrbetteSuggestionResult> resolve(QString action, QString query);
 
     /// Forgets both caches (tests).

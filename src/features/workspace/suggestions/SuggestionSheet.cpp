@@ -7,6 +7,7 @@
 #include "features/workspace/suggestions/SuggestionTexts.h"
 #include "services/backend/BackendTransport.h"
 #include "theme/SuggestionStyle.h"
+#include "widgets/Card.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ProgressRing.h"
 
@@ -50,31 +51,25 @@ QColor themed(const theme::TextStyle &style)
     return theme::color(style.color);
 }
 
-// A white card with rounded corners and a faint shadow, or a tinted box.
-class Box : public QWidget
+// A tinted box with rounded corners, no shadow: the amber note (the white cards are the kit's Card).
+class TintedBox : public QWidget
 {
 public:
-    Box(QColor fill, bool shadow, QWidget *parent) : QWidget(parent), m_fill(fill), m_shadow(shadow) {}
+    TintedBox(QColor fill, QWidget *parent) : QWidget(parent), m_fill(fill) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // |shadow 1px lower| |fill, radius 12|
+        // |fill, radius 12| half a pixel inside the edge
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, m_shadow ? -2 : -0.5);
-        if (m_shadow) {
-            p.setBrush(st::shadow());
-            p.drawRoundedRect(box.translated(0, 1.5), 12, 12);
-        }
         p.setBrush(m_fill);
-        p.drawRoundedRect(box, 12, 12);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
 
 private:
     QColor m_fill;
-    bool m_shadow;
 };
 
 class IconView : public QWidget
@@ -389,7 +384,7 @@ QWidget *SuggestionSheet::itemList(const OrbetteSuggestionResult &result)
 
 QWidget *SuggestionSheet::itemCard(const OrbetteSuggestionItem &item)
 {
-    auto *card = new Box(theme::color(theme::Color::SurfaceBg), true, nullptr);
+    auto *card = new Card(st::kSheetCard, nullptr);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 14);
     row->setSpacing(st::kThumbGap);
@@ -448,7 +443,7 @@ QWidget *SuggestionSheet::routeBody(const OrbetteRouteInfo &route)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *card = new Box(theme::color(theme::Color::SurfaceBg), true, body);
+    auto *card = new Card(st::kSheetCard, body);
     auto *inner = new QVBoxLayout(card);
     inner->setContentsMargins(16, 16, 16, 18);
     const QString ends = route.origin + u(kArrow) + route.destination;
@@ -490,7 +485,7 @@ QWidget *SuggestionSheet::fxBody(const OrbetteFxInfo &fx)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *card = new Box(theme::color(theme::Color::SurfaceBg), true, body);
+    auto *card = new Card(st::kSheetCard, body);
     auto *rows = new QGridLayout(card);
     rows->setContentsMargins(16, 12, 16, 14);
     rows->setColumnMinimumWidth(0, st::kFxCodeColumn);
@@ -507,7 +502,7 @@ QWidget *SuggestionSheet::fxBody(const OrbetteFxInfo &fx)
     }
     column->addWidget(card);
     if (fx.isStale) {
-        auto *note = new Box(st::amberFill(), false, body);
+        auto *note = new TintedBox(st::amberFill(), body);
         auto *row = new QHBoxLayout(note);
         row->setContentsMargins(12, 10, 12, 10);
         row->addWidget(new IconView(Icon::Info, st::amber(), 16, note));
@@ -534,7 +529,7 @@ QWidget *SuggestionSheet::weatherBody(const OrbetteWeatherInfo &weather)
     const int shown = qMin(int(weather.days.size()), st::kVisibleDays);
     for (int i = 0; i < shown; ++i) {
         const OrbetteWeatherDay &day = weather.days[i];
-        auto *card = new Box(theme::color(theme::Color::SurfaceBg), true, body);
+        auto *card = new Card(st::kSheetCard, body);
         auto *lines = new QVBoxLayout(card);
         lines->setContentsMargins(10, 10, 10, 12);
         lines->setSpacing(4);
@@ -562,7 +557,7 @@ QWidget *SuggestionSheet::didYouMeanBody(const QString &term)
     // Always the query of the suggestion that opened the sheet, also after a retry.
     column->addWidget(label(u(kNoResultsForOpen) + m_suggestion.query() + u(kNoResultsForClose), st::kMessage,
                             themed(st::kMessage), body, Qt::AlignCenter));
-    auto *card = new Box(theme::color(theme::Color::SurfaceBg), true, body);
+    auto *card = new Card(st::kSheetCard, body);
     auto *inner = new QVBoxLayout(card);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->setSpacing(10);
@@ -590,7 +585,7 @@ QCoro::Task<> SuggestionSheet::loadThumbnail(QString address, QPointer<QWidget> 
     try {
         reply = co_await BackendTransport::send(&m_network, request);
     } catch (...) {
-        co_return;
+        co_return;  // a picture that cannot be fetched leaves its placeholder
     }
     if (!self || !into || reply.status != 200)
         co_return;

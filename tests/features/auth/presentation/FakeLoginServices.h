@@ -49,6 +49,7 @@ public:
     template<typename T> using CallPtr = std::shared_ptr<Call<T>>;
 
     std::vector<CallPtr<std::optional<BackendUser>>> restores;
+    std::vector<CallPtr<std::optional<BackendUser>>> recoveries;  // asked after a restore that gave nothing
     std::vector<CallPtr<AuthResponse>> emailSignIns;
     QList<QPair<QString, QString>> emailArguments;
     std::vector<CallPtr<BackendUser>> browserSignIns;
@@ -64,6 +65,7 @@ public:
     {
         DesktopLoginScreen::Services s;
         s.restorePersistedSession = [this]() { return awaitCall(add(restores)); };
+        s.recoveredSession = [this]() { return awaitCall(add(recoveries)); };
         s.attachOAuthCallbackHandler = [this](std::function<void(QString)> onError,
                                               std::function<void(BackendUser)> onUser) {
             deepLinkError = std::move(onError);

@@ -10,6 +10,7 @@
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/backend/BackendClient.h"
+#include "services/auth/SessionStore.h"
 
 #include <QApplication>
 #include <QGraphicsProxyWidget>
@@ -68,9 +69,9 @@ void TestAuthKeyboardWalk::cleanup()
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DesktopSingleDeviceGuard::instance().stop();
-    QTest::qWait(50);
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
 }
 

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void browserLimitIs300SecondsAndAbandons();
     void deepLinkErrors_data();
     void deepLinkErrors();
+    void deepLinkRefusalsShowOneDialogAtATime();
 
     void foregroundGivesUpWaitingSignIn_data();
     void foregroundGivesUpWaitingSignIn();
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void registrationLimitedInTime();
     void restoreOpensWorkspaceWithoutRegistration_data();
     void restoreOpensWorkspaceWithoutRegistration();
+    void restoreCompletesWhenTheSessionRecovers_data();
+    void restoreCompletesWhenTheSessionRecovers();
     void workspaceOpenedElsewhereEndsManualAttempt_data();
     void workspaceOpenedElsewhereEndsManualAttempt();
     void oneWorkspaceWhateverWins_data();
@@ -375,6 +378,30 @@ void TestDesktopLoginScreen::deepLinkErrors()
     QCOMPARE(w.login->attempt(), 1);
 }
 
+// Any page can open refused deep links in a loop; each stacked another dialog (1,150 froze the window for 14 s).
+void TestDesktopLoginScreen::deepLinkRefusalsShowOneDialogAtATime()
+{
+    LoginWindow &w = open();
+    const QString refused = t("허용되지 않은 로그인 복귀 주소입니다.");
+    for (int i = 0; i < 1'000; ++i)
+        m_fake->deepLinkError(refused);
+    QCOMPARE(w.overlay->openDialogs(), 1);
+    QCOMPARE(w.dialogText(), refused);
+
+    // A manual sign-in's failure still has its say over it.
+    startEmailSignIn();
+    failWith(*m_fake->emailSignIns.front(), NetworkError, QStringLiteral("offline"));
+    QCOMPARE(w.overlay->openDialogs(), 2);
+    m_fake->deepLinkError(refused);
+    QCOMPARE(w.overlay->openDialogs(), 2);
+
+    // Once the refusal is closed, the next one shows again.
+    w.closeDialogs();
+    m_fake->deepLinkError(t("로그인 정보를 세션으로 변환하지 못했습니다."));
+    QCOMPARE(w.overlay->openDialogs(), 1);
+    QCOMPARE(w.dialogText(), t("로그인 정보를 세션으로 변환하지 못했습니다."));
+}
+
 // --- Attempts and the foreground ---------------------------------------------------------------------------
 
 void TestDesktopLoginScreen::foregroundGivesUpWaitingSignIn_data()
@@ -572,6 +599,51 @@ void TestDesktopLoginScreen::restoreOpensWorkspaceWithoutRegistration()
     QVERIFY(m_fake->registrations.empty());
     QCOMPARE(w.overlay->openDialogs(), 0);
     QCOMPARE(w.login->attempt(), 0);
+}
+
+void TestDesktopLoginScreen::restoreCompletesWhenTheSessionRecovers_data()
+{
+    QTest::addColumn<int>("restore");     // 0 a user, 1 nothing, 2 a failure
+    QTest::addColumn<bool>("manualFirst");  // a manual sign-in opens the workspace before the recovery lands
+    QTest::addColumn<int>("recovery");    // 0 a user, 1 nothing, -1 never asked
+    QTest::addColumn<QString>("workspace");  // the e-mail of the one workspace; empty: none
+    QTest::newRow("offline start, renewed later: opens as a restore")
+        << 1 << false << 0 << "restored@velmora.example";
+    QTest::newRow("offline start, never renewed") << 1 << false << 1 << "";
+    QTest::newRow("manual sign-in first keeps its workspace") << 1 << true << 0 << "manual@velmora.example";
+    QTest::newRow("restored at once: nothing to wait for") << 0 << false << -1 << "restored@velmora.example";
+    QTest::newRow("restore failed: stays silent") << 2 << false << -1 << "";
+}
+
+void TestDesktopLoginScreen::restoreCompletesWhenTheSessionRecovers()
+{
+    QFETCH(int, restore);
+    QFETCH(bool, manualFirst);
+    QFETCH(int, recovery);
+    QFETCH(QString, workspace);
+    LoginWindow &w = open();
+    const BackendUser restored = FakeLoginServices::user("r", "restored@velmora.example");
+    if (manualFirst)
+        startEmailSignIn();
+    if (restore == 0)
+        m_fake->restores.front()->succeed(restored);
+    else if (restore == 1)
+        m_fake->restores.front()->succeed(std::nullopt);
+    else
+        m_fake->restores.front()->fail(std::runtime_error("keychain"));
+    QCOMPARE(int(m_fake->recoveries.size()), recovery < 0 ? 0 : 1);
+    if (manualFirst) {
+        m_fake->emailSignIns.front()->succeed(
+            FakeLoginServices::answerWith(FakeLoginServices::user("m", "manual@velmora.example")));
+        QCOMPARE(w.workspaces().size(), 1);
+    }
+    if (recovery >= 0)
+        m_fake->recoveries.front()->succeed(recovery == 0 ? std::optional<BackendUser>(restored) : std::nullopt);
+    QCOMPARE(w.workspaceEmails(), workspace.isEmpty() ? QStringList() : QStringList{workspace});
+    // As the restore it completes: no device registration, no attempt, no message.
+    QCOMPARE(int(m_fake->registrations.size()), manualFirst ? 1 : 0);
+    QCOMPARE(w.login->attempt(), manualFirst ? 2 : 0);
+    QCOMPARE(w.overlay->openDialogs(), 0);
 }
 
 void TestDesktopLoginScreen::workspaceOpenedElsewhereEndsManualAttempt_data()

@@ -13,6 +13,7 @@
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/backend/BackendClient.h"
 #include "DevBackendLauncher.h"
+#include "WatchedNetwork.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void signsIn_data();
     void signsIn();
     void savedSessionOpensWorkspaceUnregistered();
+    void offlineStartOpensWorkspaceOnceRenewed();
     void threeWaysAtOnceOpenOneWorkspace();
     void signOutShowsLoginAgain();
     void anotherDesktopSignsOut();
@@ -73,6 +75,7 @@ private:
 
     std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<FakeHost> m_host;
+    WatchedNetwork m_network;  // the clients' network, outliving each of them
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<LoginWindow> m_window;
     std::unique_ptr<ManualClock> m_clock;
@@ -108,7 +111,7 @@ void TestDesktopLoginScreenBackend::cleanup()
 void TestDesktopLoginScreenBackend::useClient(const QString &baseUrl)
 {
     DesktopAuthService::setClientForTesting(nullptr);
-    m_client = std::make_unique<BackendClient>(baseUrl, Settings::current().anonKey);
+    m_client = std::make_unique<BackendClient>(baseUrl, Settings::current().anonKey, &m_network);
     DesktopAuthService::setClientForTesting(m_client.get());
 }
 
@@ -203,8 +206,10 @@ void TestDesktopLoginScreenBackend::timeOuts()
 
     LoginWindow &w = open();
     w.fill(kDemo, kPassword);
+    const int sent = m_network.startedCount();
     w.clickSignIn();
-    QTest::qWait(100);  // the request reaches the backend, which sits on it
+    // The request is out (the backend sits on it): the client armed its limit as it sent it, the screen before.
+    QVERIFY(positive_wait::until([&]() { return m_network.startedCount() > sent; }));
     m_clock->advance(std::chrono::seconds(failsAfterSeconds) - 1ms);
     QVERIFY(w.login->isBusy());
     QCOMPARE(w.overlay->openDialogs(), 0);
@@ -267,6 +272,36 @@ void TestDesktopLoginScreenBackend::savedSessionOpensWorkspaceUnregistered()
     QCOMPARE(w.login->attempt(), 0);
 }
 
+// Started while the backend could not renew the saved session, the client renewed it on its own once the backend
+// was back, and the login screen stayed: now the restore completes then, as if it had succeeded at once.
+void TestDesktopLoginScreenBackend::offlineStartOpensWorkspaceOnceRenewed()
+{
+    m_clock = std::make_unique<ManualClock>(QDateTime::currentMSecsSinceEpoch());
+    Clock::setInstance(m_clock.get());
+    BackendClient other(m_emulator->baseUrl(), Settings::current().anonKey);
+    const auto signedIn = runTask(other.signInWithPassword(kDemo, kPassword));
+    QVERIFY(signedIn.value && signedIn.value->session);
+    Session saved = *signedIn.value->session;
+    saved.expiresAt = m_clock->nowMs() / 1000 - 10;
+    m_host->keychain.insert(kSessionKey, saved.toJsonText());
+    // The renewals fail as long as the backend is away: the restore's and the client's first two retries.
+    QVERIFY(!m_emulator
+                 ->controlJson(QStringLiteral("/fault"),
+                               json::Json{{"path", "/auth/v1/token"}, {"kind", "status"}, {"status", 503}, {"count", 3}})
+                 .is_null());
+
+    LoginWindow &w = open();
+    // The client's retries run on the manual clock: let it run until the backend answers again.
+    QVERIFY(QTest::qWaitFor([&]() {
+        m_clock->advance(500ms);
+        return !w.workspaces().isEmpty();
+    }, 20000));
+    QCOMPARE(w.workspaceEmails(), QStringList{kDemo});
+    QCOMPARE(deviceState(), QStringLiteral("not_registered"));  // as a restore: no device registration
+    QCOMPARE(w.login->attempt(), 0);
+    QTRY_VERIFY(!Session::fromJsonText(m_host->keychain.value(kSessionKey)).value_or(saved).isExpired());
+}
+
 void TestDesktopLoginScreenBackend::threeWaysAtOnceOpenOneWorkspace()
 {
     BackendClient other(m_emulator->baseUrl(), Settings::current().anonKey);
@@ -286,7 +321,7 @@ void TestDesktopLoginScreenBackend::threeWaysAtOnceOpenOneWorkspace()
     browser->success(link);
 
     QTRY_VERIFY(!w.workspaces().isEmpty());
-    QTest::qWait(500);  // the later ones land and are dropped
+    QVERIFY(m_network.waitUntilIdle());  // the later ones have landed, and were dropped
     QCOMPARE(w.workspaces().size(), 1);
     QVERIFY(!w.login->isBusy());
 }
@@ -351,7 +386,8 @@ void TestDesktopLoginScreenBackend::appScreenLinksOpenTheDialogs()
         QTRY_COMPARE(w.overlay->openDialogs(), 1);
         QVERIFY(!qobject_cast<DialogCard *>(w.overlay->topDialog()));  // the dialog itself, not a message
         w.closeDialogs();
-        QTest::qWait(50);
+        // Closing resumes the screen inside the close; whatever it then queued has run too.
+        positive_wait::drainPostedEvents();
         QCOMPARE(w.overlay->openDialogs(), 0);  // closed without an address: no message follows
     }
 }

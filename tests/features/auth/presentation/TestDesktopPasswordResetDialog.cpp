@@ -7,6 +7,8 @@
 #include "services/backend/BackendClient.h"
 #include "DevBackendLauncher.h"
 #include "FakeHttpServer.h"
+#include "WatchedNetwork.h"
+#include "services/auth/SessionStore.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
@@ -129,6 +131,7 @@ private:
     std::unique_ptr<FakeHost> m_host;
     std::unique_ptr<FakeHttpServer> m_server;
     std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
+    WatchedNetwork m_network;  // the clients' network, outliving each of them
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<DialogWindow> m_window;
     std::shared_ptr<TaskOutcome<std::optional<QString>>> m_result;
@@ -152,9 +155,10 @@ void TestDesktopPasswordResetDialog::init()
 void TestDesktopPasswordResetDialog::cleanup()
 {
     m_window.reset();
-    QTest::qWait(20);
+    positive_wait::drainPostedEvents();  // the dialog's deferred deletion
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_server.reset();
     m_host.reset();
     m_result.reset();
@@ -163,7 +167,7 @@ void TestDesktopPasswordResetDialog::cleanup()
 void TestDesktopPasswordResetDialog::useServer(FakeHttpServer::Handler handler)
 {
     m_server = std::make_unique<FakeHttpServer>(std::move(handler));
-    m_client = std::make_unique<BackendClient>(m_server->baseUrl(), Settings::current().anonKey);
+    m_client = std::make_unique<BackendClient>(m_server->baseUrl(), Settings::current().anonKey, &m_network);
     DesktopAuthService::setClientForTesting(m_client.get());
 }
 
@@ -295,8 +299,8 @@ void TestDesktopPasswordResetDialog::codeBoxes()
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(box, &repeat);
     }
+    // A verification starts as the sixth digit lands: loading now, or never for this change.
     QTRY_VERIFY(!dialog->isLoading());
-    QTest::qWait(20);
 
     QCOMPARE(boxes(dialog), after);
     QCOMPARE(focusedBox(dialog), focusAfter);
@@ -316,7 +320,7 @@ void TestDesktopPasswordResetDialog::shortCodeIsNotSent()
     typeIntoFocus(QStringLiteral("48291"));
     QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
     QCOMPARE(dialog->error().value_or(QString()), QStringLiteral("6자리 인증번호를 입력해주세요."));
-    QTest::qWait(20);
+    QVERIFY(!dialog->isLoading());  // refused on the spot: a verification sent would be running now
     QCOMPARE(callsOf(*m_server, "verify"), 0);
     QCOMPARE(boxes(dialog), QStringLiteral("48291_"));
 }
@@ -353,11 +357,12 @@ void TestDesktopPasswordResetDialog::busyStates()
     QVERIFY(!dialog->resendButton()->isEnabled());
     QTest::keyClick(dialog->codeBox(5), Qt::Key_Backspace);
     typeIntoFocus(QStringLiteral("7"));
-    QTest::qWait(50);
-    QCOMPARE(callsOf(*m_server, "verify"), 1);
 
+    QTRY_COMPARE(callsOf(*m_server, "request"), 2);  // the resend is held at the backend too
     m_server->releaseHung(answer(true));
     QTRY_COMPARE(dialog->step(), 3);
+    // A second verification sent by the changed box would have reached the server before the first was let go.
+    QCOMPARE(callsOf(*m_server, "verify"), 1);
     QVERIFY(!dialog->isResending());
     QVERIFY(dialog->backButton()->isEnabled());
 }
@@ -372,9 +377,10 @@ void TestDesktopPasswordResetDialog::closingDropsRunningRequest()
     QTest::keyClick(dialog->emailField()->lineEdit(), Qt::Key_Return);
     QTRY_COMPARE(callsOf(*m_server, "request"), 1);
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    const int ended = m_network.endedCount();
     m_server->releaseHung(answer(true));
     QTRY_VERIFY(m_result->done);
-    QTest::qWait(50);
+    QVERIFY(m_network.waitUntilEnded(ended + 1));  // the late answer has arrived
     QVERIFY(!m_result->value->has_value());
     QVERIFY(dialog.isNull() || dialog->step() == 1);
     QCOMPARE(callsOf(*m_server, "request"), 1);

@@ -9,6 +9,8 @@
 #include "DevBackendLauncher.h"
 #include "FakeHttpServer.h"
 #include "TestTokens.h"
+#include "WatchedNetwork.h"
+#include "services/auth/SessionStore.h"
 #include "theme/Tokens.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -106,6 +108,7 @@ private:
     ManualClock m_clock;
     std::unique_ptr<FakeHost> m_host;
     std::unique_ptr<FakeHttpServer> m_server;
+    WatchedNetwork m_network;  // the clients' network, outliving each of them
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<DialogWindow> m_window;
     std::shared_ptr<TaskOutcome<std::optional<QString>>> m_result;
@@ -121,9 +124,10 @@ void TestDesktopSignupDialog::init()
 void TestDesktopSignupDialog::cleanup()
 {
     m_window.reset();
-    QTest::qWait(20);  // deferred deletions and answers still on their way settle before their backend goes
+    positive_wait::drainPostedEvents();  // the dialog's deferred deletion
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_server.reset();
     m_host.reset();
     m_result.reset();
@@ -133,7 +137,7 @@ void TestDesktopSignupDialog::cleanup()
 void TestDesktopSignupDialog::useServer(FakeHttpServer::Handler handler)
 {
     m_server = std::make_unique<FakeHttpServer>(std::move(handler));
-    m_client = std::make_unique<BackendClient>(m_server->baseUrl(), Settings::current().anonKey);
+    m_client = std::make_unique<BackendClient>(m_server->baseUrl(), Settings::current().anonKey, &m_network);
     DesktopAuthService::setClientForTesting(m_client.get());
 }
 
@@ -257,8 +261,8 @@ void TestDesktopSignupDialog::submitRules()
         QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
     else
         QTest::keyClick(dialog->confirmField()->lineEdit(), Qt::Key_Return);
+    // The sign-up has ended (or, refused on the spot, never began: it would be loading now).
     QTRY_VERIFY(!dialog->isLoading());
-    QTest::qWait(20);
 
     QCOMPARE(dialog->error().value_or(QString()), error);
     QCOMPARE(dialog->step(), step);
@@ -327,8 +331,8 @@ void TestDesktopSignupDialog::openingTakesOnlyUsableAddress()
     QCOMPARE(dialog->isCheckingEmail(), !field.isEmpty());
     if (!field.isEmpty())
         QCOMPARE(dialog->emailLine()->text(), QStringLiteral("이메일 확인 중..."));
+    // A check starts when its timer fires: one that did not start now never will.
     QTRY_VERIFY(!dialog->isCheckingEmail());
-    QTest::qWait(20);
     QCOMPARE(checkedAddresses(*m_server), field.isEmpty() ? QStringList() : QStringList{field});
     QCOMPARE(dialog->emailLine()->text(), field.isEmpty() ? QString() : QStringLiteral("✓ 사용 가능한 이메일입니다."));
 }
@@ -344,7 +348,7 @@ void TestDesktopSignupDialog::checkRunsOncePerPause()
         type(dialog->emailField(), QString(c));
     }
     m_clock.advance(499ms);
-    QTest::qWait(20);
+    QVERIFY(!dialog->isCheckingEmail());  // a check starts inside advance() when its pause is over
     QVERIFY(checkedAddresses(*m_server).isEmpty());
     m_clock.advance(1ms);
     QTRY_COMPARE(dialog->emailStatus(), DesktopSignupDialog::EmailStatus::Taken);
@@ -356,7 +360,7 @@ void TestDesktopSignupDialog::checkRunsOncePerPause()
     type(dialog->emailField(), QStringLiteral("@"));
     QCOMPARE(dialog->emailLine()->text(), QString());
     m_clock.advance(2s);
-    QTest::qWait(20);
+    QVERIFY(!dialog->isCheckingEmail());
     QCOMPARE(checkedAddresses(*m_server).size(), 1);
 }
 
@@ -378,15 +382,20 @@ void TestDesktopSignupDialog::lateCheckForChangedAddressIsDropped()
             return FakeHttpServer::Response{FakeHttpServer::Action::Hang, 0, {}, {}, {}};
         return FakeHttpServer::json(200, registered(false));
     });
+    const int endedBefore = m_network.endedCount();
     DesktopSignupDialog *dialog = open(QStringLiteral("minji@velmora.example"));
     m_clock.advance(500ms);
     QTRY_COMPARE(checkedAddresses(*m_server).size(), 1);
     dialog->emailField()->setText(changedTo);
     m_clock.advance(500ms);
-    QTest::qWait(50);
+    // Another address is checked (and answered) before the first answer comes; a text that is none is not.
+    const bool checksAgain = !line.isEmpty();
+    if (checksAgain)
+        QVERIFY(m_network.waitUntilEnded(endedBefore + 1));
+    const int ended = m_network.endedCount();
     m_server->releaseHung(FakeHttpServer::json(200, registered(true)));
-    QTRY_VERIFY(!dialog->isCheckingEmail());
-    QTest::qWait(50);
+    QVERIFY(m_network.waitUntilEnded(ended + 1));  // the late "registered" has arrived and been judged
+    QVERIFY(!dialog->isCheckingEmail());
 
     QCOMPARE(dialog->emailLine()->text(), line);
     QVERIFY(dialog->emailStatus() != DesktopSignupDialog::EmailStatus::Taken);
@@ -401,7 +410,8 @@ void TestDesktopSignupDialog::closingStopsPendingCheck()
     QTRY_VERIFY(m_result->done);
     QVERIFY(!m_result->value->has_value());
     m_clock.advance(1s);
-    QTest::qWait(50);
+    // Nothing is left to fire: the pause's timer went with the dialog, and a check sent would hold its limit here.
+    QCOMPARE(m_clock.pendingTimers(), 0);
     QVERIFY(checkedAddresses(*m_server).isEmpty());
 }
 
@@ -430,7 +440,10 @@ void TestDesktopSignupDialog::closingDropsRunningSignUp()
     QVERIFY(dialog.isNull() || !dialog->isOpen());
     m_server->releaseHung(FakeHttpServer::json(200, createdUser(QStringLiteral("minji@velmora.example"))));
     QTRY_VERIFY(m_result->done);
-    QTest::qWait(50);
+    // The sign-up runs on a client of its own, which goes, closing its connection, once the sign-up has taken the
+    // late answer and ended.
+    QTRY_COMPARE(m_server->openConnections(), 0);
+    positive_wait::drainPostedEvents();
     QVERIFY(!m_result->value->has_value());
     QVERIFY(dialog.isNull() || dialog->step() == 1);
     QCOMPARE(m_server->count(kSignupPath), 1);
@@ -483,7 +496,9 @@ void TestDesktopSignupDialog::autoConfirmedSignUpKeepsAppSession()
     QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy), Qt::LeftButton);
     QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
     QTRY_COMPARE(dialog->step(), 2);
-    QTest::qWait(50);
+    // The new account's sign-in is ended, and whatever was saved meanwhile has been written.
+    QTRY_COMPARE(m_server->count("/auth/v1/logout"), 1);
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);
 
     QVERIFY(!dialog->error());
     QVERIFY(m_client->currentSession());

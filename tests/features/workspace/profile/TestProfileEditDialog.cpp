@@ -3,6 +3,7 @@
 #include "FakeHost.h"
 #include "RunTask.h"
 #include "services/auth/SessionStore.h"
+#include "WatchedNetwork.h"
 #include "core/Settings.h"
 #include "services/DesktopAuthService.h"
 #include "services/backend/BackendClient.h"
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<FakeHost> m_host;
     std::unique_ptr<DevBackendLauncher> m_emulator;  // one for the class, reset in init()
     std::unique_ptr<FakeHttpServer> m_server;
+    WatchedNetwork m_network;  // the clients' network, outliving each of them
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<DialogWindow> m_window;
     std::shared_ptr<TaskOutcome<std::optional<DesktopAccountProfile>>> m_result;
@@ -153,7 +155,7 @@ void TestProfileEditDialog::useServerSignedIn(FakeHttpServer::Handler handler)
             return FakeHttpServer::json(200, json::dump(test_tokens::user()));
         return handler(request);
     });
-    m_client = std::make_unique<BackendClient>(m_server->baseUrl(), Settings::current().anonKey);
+    m_client = std::make_unique<BackendClient>(m_server->baseUrl(), Settings::current().anonKey, &m_network);
     DesktopAuthService::setClientForTesting(m_client.get());
     QVERIFY(runTask(m_client->signInWithPassword(QStringLiteral("minji@velmora.test"), QStringLiteral("pw"))).value);
 }
@@ -212,7 +214,8 @@ void TestProfileEditDialog::saveWithoutPickKeepsOpeningPicture()
     const QString opening = m_emulator->baseUrl() + QStringLiteral("/storage/v1/object/public/avatars/missing.png");
     ProfileEditDialog *dialog = open(signedInProfile(json::Json{{"display_name", "김하늘"},
                                                                 {"avatar_url", opening.toStdString()}}));
-    QTest::qWait(200);
+    QVERIFY(dialog->isLoadingPicture());
+    QTRY_VERIFY(!dialog->isLoadingPicture());  // the fetch has failed: the icon stays
     QVERIFY(dialog->avatarPicture().isNull());
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(m_result->done);
@@ -229,8 +232,7 @@ void TestProfileEditDialog::blankNameSendsNothing()
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QCOMPARE(dialog->error().value_or(QString()), QStringLiteral("이름을 입력해주세요."));
     QVERIFY(dialog->errorLabel()->isVisibleTo(dialog));
-    QVERIFY(!dialog->isSaving());
-    QTest::qWait(50);
+    QVERIFY(!dialog->isSaving());  // refused on the spot: a save sent would be running now
     QCOMPARE(m_server->count(kUpsertPath), 0);
     QVERIFY(!m_result->done);
 }
@@ -326,15 +328,16 @@ void TestProfileEditDialog::busyWhileSaving()
     QTest::mouseClick(dialog->cameraBadge(), Qt::LeftButton);
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTest::keyClick(dialog->nameField()->lineEdit(), Qt::Key_Return);
-    QTest::qWait(50);
-    QVERIFY(!dialog->isUploading());
-    QCOMPARE(uploads(*m_server), 0);
-    QCOMPARE(m_server->count(kUpsertPath), 1);
+    QVERIFY(!dialog->isUploading());  // a pick starts its upload at once
     QVERIFY(!m_result->done);
 
+    QTRY_COMPARE(m_server->count(kUpsertPath), 1);  // the save is held at the backend
     m_server->releaseHung(FakeHttpServer::json(200, "null"));
     QTRY_VERIFY(m_result->done);
     QCOMPARE((*m_result->value)->displayName(), QStringLiteral("김민지"));
+    // A picture or a second save started while the first was held would have reached the server by its answer.
+    QCOMPARE(uploads(*m_server), 0);
+    QCOMPARE(m_server->count(kUpsertPath), 1);
 }
 
 void TestProfileEditDialog::saveDuringUploadSavesNewPicture()
@@ -352,8 +355,9 @@ void TestProfileEditDialog::saveDuringUploadSavesNewPicture()
     QVERIFY(dialog->isUploading());
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QVERIFY(dialog->isSaving());
-    QTest::qWait(50);
-    QCOMPARE(m_server->count(kUpsertPath), 0);  // the save waits for the picture on its way
+    // The save waits for the picture on its way: the one save below carries the new picture's address, which
+    // exists only once the upload has been answered.
+    QCOMPARE(m_server->count(kUpsertPath), 0);
 
     m_server->releaseHung(FakeHttpServer::json(200, R"({"Key":"avatars/x"})"));
     QTRY_VERIFY(m_result->done);
@@ -372,8 +376,7 @@ void TestProfileEditDialog::onlyCancelCloses()
     // A click beside the dialog, on the dimmed barrier, leaves it open.
     QWidget *barrier = dialog->parentWidget();
     QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::qWait(20);
-    QCOMPARE(m_window->overlay->openDialogs(), 1);
+    QCOMPARE(m_window->overlay->openDialogs(), 1);  // a barrier closes its dialog inside the click, or never
     QVERIFY(!m_result->done);
     dialog->nameField()->setText(QStringLiteral("버려질 이름"));
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
@@ -395,8 +398,9 @@ void TestProfileEditDialog::lateUploadAfterCloseIsDropped()
     QTRY_COMPARE(uploads(*m_server), 1);
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(m_result->done);
+    const int ended = m_network.endedCount();
     m_server->releaseHung(FakeHttpServer::json(200, R"({"Key":"avatars/x"})"));
-    QTest::qWait(100);
+    QVERIFY(m_network.waitUntilEnded(ended + 1));  // the late upload answer has arrived
     QVERIFY(!m_result->value->has_value());
     QVERIFY(dialog.isNull() || !dialog->avatarUrl());
     QCOMPARE(m_server->count(kUpsertPath), 0);

@@ -1,5 +1,6 @@
 #include "features/workspace/regenerate/DesktopSummaryTemplatePicker.h"
 
+#include "PositiveWait.h"
 #include "RunTask.h"
 #include "core/async/Completion.h"
 #include "theme/Tokens.h"
@@ -252,11 +253,11 @@ void TestDesktopSummaryTemplatePicker::listArrivingAfterTheDismissalIsDropped()
     auto loader = [list]() { return list->wait(); };
     const auto answer = startTask(DesktopSummaryTemplatePicker::show(w.anchor, std::nullopt, loader));
     QPointer<QWidget> card = w.host->topDialog();
-    QTest::qWait(0);
+    positive_wait::drainPostedEvents();
     OverlayHost::dismiss(card);
     QTRY_VERIFY(answer->done);
     list->complete(demoTemplates());
-    QTest::qWait(0);
+    positive_wait::drainPostedEvents();  // a settled completion resumes its waiters at once; the rest is queued
     QCOMPARE(w.host->openDialogs(), 0);
 }
 

@@ -1,12 +1,12 @@
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 
-#include "features/workspace/presentation/sections/AdminPanelStandIn.h"
 #include "features/workspace/presentation/sections/AiNotesPanelStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
 #include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
 
 #include <QVBoxLayout>
 
@@ -87,7 +87,7 @@ QWidget *WorkspaceSectionHost::makePanel(WorkspaceSection section)
         return new SharePanelStandIn(shareInputs(s, m_callbacks), this);
     case WorkspaceSection::Settings: return makeSettings();
     case WorkspaceSection::Admin:
-        return s.isAdmin() ? new AdminPanelStandIn(this) : nullptr;
+        return s.isAdmin() ? new DesktopAdminWorkspacePanel(this) : nullptr;
     }
     return nullptr;
 }

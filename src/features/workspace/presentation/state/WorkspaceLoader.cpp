@@ -200,7 +200,7 @@ QCoro::Task<> WorkspaceLoader::checkAdminAccess()
         // Only the JSON boolean true: the text "true", 1 or null leave the directory hidden.
         admin = answer && answer->is_boolean() && answer->get<bool>();
     } catch (...) {
-        admin = false;
+        admin = false;  // a failed check hides the directory, as a "no" does
     }
     if (!self || !self->m_open)
         co_return;
@@ -236,7 +236,7 @@ QCoro::Task<> WorkspaceLoader::runPollTick(quint64 poll)
         const std::optional<std::monostate> done = co_await async::withinLimit(reload(true), kPollTickLimit);
         completed = done.has_value();
     } catch (...) {
-        completed = false;
+        completed = false;  // a failed tick is counted as one that did not complete; the poll goes on
     }
     if (!self)
         co_return;

@@ -3,6 +3,7 @@
 #include "features/workspace/domain/DesktopCloudStorageQuota.h"
 #include "features/workspace/domain/DesktopMembershipBillingStatus.h"
 #include "features/workspace/domain/DesktopRegisteredProduct.h"
+#include "features/workspace/presentation/widgets/settings/AiConnectSection.h"
 #include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/settings/OutlineActionButton.h"
 #include "features/workspace/presentation/widgets/settings/ProductCard.h"

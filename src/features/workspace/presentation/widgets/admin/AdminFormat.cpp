@@ -49,7 +49,8 @@ QString AdminFormat::bytes(const json::Json &value)
         v /= 1024;
         ++unit;
     }
-    const QString number = v < 10 && unit > 0 ? QString::number(v, 'f', 1) : QString::number(std::floor(v + 0.5), 'f', 0);
+    const QString number =
+        v < 10 && unit > 0 ? QString::number(v, 'f', 1) : QString::number(std::floor(v + 0.5), 'f', 0);
     return number + QLatin1String(units[unit]);
 }
 
@@ -59,7 +60,9 @@ QString AdminFormat::date(const json::Json &value)
     if (!moment)
         return QStringLiteral("-");
     const QDate d = moment->date();
-    return QStringLiteral("%1.%2.%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(twoDigits(d.month()), twoDigits(d.day()));
+    return QStringLiteral("%1.%2.%3")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(twoDigits(d.month()), twoDigits(d.day()));
 }
 
 QString AdminFormat::dateTime(const json::Json &value)

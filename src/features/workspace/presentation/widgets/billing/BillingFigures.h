@@ -20,6 +20,9 @@ public:
     /// The plan names the backend takes.
     [[nodiscard]] static QString monthlyPlan() { return QStringLiteral("monthly"); }
     [[nodiscard]] static QString annualPlan() { return QStringLiteral("annual"); }
+    /// A coupon's membership, and the annual reward membership: a period and nothing to pay.
+    [[nodiscard]] static QString couponPlan() { return QStringLiteral("coupon"); }
+    [[nodiscard]] static QString rewardPlan() { return QStringLiteral("wadiz_annual"); }
 
     /// The unused share of the current period times the monthly price, to the nearest won (halves away from
     /// zero), in 0..5,900; 0 without both dates, for a period not longer than 0 s, or once it has ended.

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
 
 #include "features/workspace/presentation/widgets/billing/BillingFigures.h"
+#include "widgets/Card.h"
 #include "features/workspace/presentation/widgets/billing/BillingTexts.h"
 #include "features/workspace/presentation/widgets/billing/MembershipActionFlow.h"
 #include "theme/BillingStyle.h"
@@ -15,18 +16,6 @@
 namespace {
 
 namespace bs = theme::billing;
-
-const QString &couponPlan()
-{
-    static const QString plan = QStringLiteral("coupon");
-    return plan;
-}
-
-const QString &rewardPlan()
-{
-    static const QString plan = QStringLiteral("wadiz_annual");
-    return plan;
-}
 
 // The round "유료" (green) or "체험" (purple) tag beside the title.
 class PriceTag : public QLabel
@@ -68,24 +57,6 @@ private:
     bool m_paid = false;
 };
 
-// The light box of the coupon and reward notice.
-class NoticeBox : public QWidget
-{
-public:
-    explicit NoticeBox(QWidget *parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // ╭ BoxRadius ╮ MutedFill, BoxPadding inside
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(theme::Color::MutedFill));
-        p.drawRoundedRect(QRectF(rect()), bs::BoxRadius, bs::BoxRadius);
-    }
-};
-
 } // namespace
 
 DesktopBillingInfoPanel::DesktopBillingInfoPanel(std::function<void()> openBilling, BillingServices services,
@@ -93,7 +64,8 @@ DesktopBillingInfoPanel::DesktopBillingInfoPanel(std::function<void()> openBilli
     : QWidget(parent), m_openBilling(std::move(openBilling)), m_services(std::move(services)),
       m_usage(DesktopAiUsageStatus::fallback()), m_billing(DesktopMembershipBillingStatus::fallback()),
       m_title(new ThemedLabel(QString(), theme::text::BillingInfoTitle, this)), m_tag(new PriceTag(this)),
-      m_text(new ThemedLabel(QString(), theme::text::BillingInfoBody, this)), m_noticeBox(new NoticeBox(this)),
+      m_text(new ThemedLabel(QString(), theme::text::BillingInfoBody, this)),
+      m_noticeBox(new Card(theme::style::CouponNoticeCard, this)),
       m_notice(new ThemedLabel(QString(), theme::text::BillingInfoBody, m_noticeBox)),
       m_noticeLine(new ThemedLabel(QString(), theme::text::SmallHint, m_noticeBox)),
       m_change(new DesktopButton(theme::style::PrimaryBillingButton, billing_texts::annualSwitch(),
@@ -147,9 +119,9 @@ bool DesktopBillingInfoPanel::isPaid() const
 
 QString DesktopBillingInfoPanel::planWord(const DesktopAiUsageStatus &usage, const DesktopMembershipBillingStatus &billing)
 {
-    if (usage.membershipPlan() == couponPlan())
+    if (usage.membershipPlan() == BillingFigures::couponPlan())
         return billing_texts::couponLabel();
-    if (usage.membershipPlan() == rewardPlan())
+    if (usage.membershipPlan() == BillingFigures::rewardPlan())
         return billing_texts::rewardLabel();
     if (billing.isAnnual())
         return billing_texts::annual();
@@ -184,10 +156,10 @@ void DesktopBillingInfoPanel::setStatuses(const std::optional<DesktopAiUsageStat
     }
 
     const QString &plan = m_usage.membershipPlan();
-    const bool couponLike = paid && (plan == couponPlan() || plan == rewardPlan());
+    const bool couponLike = paid && (plan == BillingFigures::couponPlan() || plan == BillingFigures::rewardPlan());
     m_noticeBox->setVisible(couponLike);
     if (couponLike) {
-        const bool reward = plan == rewardPlan();
+        const bool reward = plan == BillingFigures::rewardPlan();
         m_notice->setText(reward ? billing_texts::rewardNotice() : billing_texts::couponNotice());
         m_noticeLine->setText(reward ? billing_texts::rewardAutomatic() : billing_texts::couponMobile());
     }

@@ -33,18 +33,6 @@ namespace {
 
 namespace bs = theme::billing;
 
-const QString &couponPlan()
-{
-    static const QString plan = QStringLiteral("coupon");
-    return plan;
-}
-
-const QString &rewardPlan()
-{
-    static const QString plan = QStringLiteral("wadiz_annual");
-    return plan;
-}
-
 // The cross at the header's right on the dark card.
 class CloseButton : public QAbstractButton
 {
@@ -75,7 +63,7 @@ protected:
 MembershipBillingDialog::MembershipBillingDialog(const std::optional<DesktopMembershipBillingStatus> &billing,
                                                  const std::optional<DesktopAiUsageStatus> &usage,
                                                  BillingServices services, QWidget *parent)
-    : Card(theme::style::BillingDialogCard, parent),
+    : OverlayCard(theme::style::BillingDialogCard, parent),
       m_billing(billing.value_or(DesktopMembershipBillingStatus::fallback())),
       m_usage(usage.value_or(DesktopAiUsageStatus::fallback())), m_services(std::move(services))
 {
@@ -174,7 +162,7 @@ bool MembershipBillingDialog::isCurrentAnnual() const
 bool MembershipBillingDialog::isCouponMembership() const
 {
     const QString &plan = m_usage.membershipPlan();
-    return (plan == couponPlan() || plan == rewardPlan()) && m_usage.isMember();
+    return (plan == BillingFigures::couponPlan() || plan == BillingFigures::rewardPlan()) && m_usage.isMember();
 }
 
 bool MembershipBillingDialog::isStoreMembership() const
@@ -368,22 +356,14 @@ bool MembershipBillingDialog::eventFilter(QObject *watched, QEvent *event)
 
 void MembershipBillingDialog::showEvent(QShowEvent *event)
 {
-    Card::showEvent(event);
-    if (m_watched)
+    OverlayCard::showEvent(event);
+    if (m_layerWatched)
         return;
-    OverlayHost *host = OverlayHost::of(this);
-    if (!host)
-        return;
-    m_watched = true;
-    connect(host, &OverlayHost::closed, this, [this](QWidget *content) {
-        if (content != this || m_closed)
-            return;
-        m_closed = true;
-        Q_EMIT gone();
-    });
     // The layer the overlay shows the dialog on takes the barrier's clicks; they are this dialog's to decide.
-    if (auto *layer = qobject_cast<QWidget *>(property("overlayLayer").value<QObject *>()))
+    if (auto *layer = qobject_cast<QWidget *>(property("overlayLayer").value<QObject *>())) {
+        m_layerWatched = true;
         layer->installEventFilter(this);
+    }
 }
 
 QSize MembershipBillingDialog::sizeHint() const
@@ -452,7 +432,7 @@ QCoro::Task<> MembershipBillingDialog::runPlanChange(QString plan)
         auto quoteCall = m_services.previewPlanChange(plan);
         quote = co_await quoteCall;
     } catch (...) {
-        quote.reset();
+        quote.reset();  // no quote is the outcome worded below, whatever failed
     }
     if (!self || !isOpen())
         co_return;
@@ -472,7 +452,7 @@ QCoro::Task<> MembershipBillingDialog::runPlanChange(QString plan)
         auto change = m_services.confirmPlanChange(quote->prorationCents(), plan);
         result = co_await change;
     } catch (...) {
-        result = DesktopPlanChangeResult{};
+        result = DesktopPlanChangeResult{};  // the session step failed: nothing changed; the generic sentence follows
     }
     if (!self || !isOpen())
         co_return;

@@ -4,7 +4,7 @@
 #include "features/workspace/domain/DesktopMembershipBillingStatus.h"
 #include "features/workspace/presentation/widgets/billing/AgreementBox.h"
 #include "features/workspace/presentation/widgets/billing/BillingServices.h"
-#include "widgets/Card.h"
+#include "widgets/OverlayCard.h"
 
 #include <QCoroTask>
 
@@ -27,7 +27,7 @@ class QVBoxLayout;
 //
 // The inputs are held for the dialog's life; it never reads them again. While a checkout or a plan change runs,
 // neither its close button, Escape nor a click beside it closes it, so the outcome is always shown.
-class MembershipBillingDialog : public Card
+class MembershipBillingDialog : public OverlayCard
 {
     Q_OBJECT
 public:
@@ -56,8 +56,6 @@ public:
     [[nodiscard]] QString productTitle() const;
     [[nodiscard]] QString planToPay() const;
     [[nodiscard]] bool isBusy() const { return m_busy; }
-    /// False once the dialog has closed, however it closed.
-    [[nodiscard]] bool isOpen() const { return !m_closed; }
 
     // What is on screen.
     [[nodiscard]] QLabel *titleLabel() const { return m_title; }
@@ -86,6 +84,7 @@ Q_SIGNALS:
     void gone();
 
 protected:
+    void dialogClosed() override { Q_EMIT gone(); }
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -107,8 +106,7 @@ private:
     bool m_monthlySelected = true;
     bool m_busy = false;
     AgreementBox::Ticks m_ticks{};
-    bool m_watched = false;
-    bool m_closed = false;
+    bool m_layerWatched = false;  // the barrier's clicks come to eventFilter
 
     QLabel *m_title = nullptr;
     QAbstractButton *m_close = nullptr;

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/billing/PlanChangeConfirmDialog.h"
 
 #include "features/workspace/presentation/widgets/billing/BillingFigures.h"
+#include "widgets/Card.h"
 #include "features/workspace/presentation/widgets/billing/BillingTexts.h"
 #include "features/workspace/presentation/widgets/billing/BillingTick.h"
 #include "theme/BillingStyle.h"
@@ -21,24 +22,6 @@ QString planWord(const QString &plan)
 {
     return plan == BillingFigures::annualPlan() ? billing_texts::annual() : billing_texts::monthly();
 }
-
-// The light box that holds what is charged today.
-class ChargeBox : public QWidget
-{
-public:
-    explicit ChargeBox(QWidget *parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // ╭ ConfirmBoxRadius ╮ MutedFill, ConfirmBoxPadding inside
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(theme::Color::MutedFill));
-        p.drawRoundedRect(QRectF(rect()), bs::ConfirmBoxRadius, bs::ConfirmBoxRadius);
-    }
-};
 
 } // namespace
 
@@ -121,7 +104,7 @@ PlanChangeConfirmDialog::PlanChangeConfirmDialog(const DesktopPlanChangePreview 
     }
     layout->addLayout(grid);
 
-    auto *box = new ChargeBox(this);
+    auto *box = new Card(theme::style::ChargeCard, this);  // the light box of what is charged today
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(bs::ConfirmBoxPadding, bs::ConfirmBoxPadding, bs::ConfirmBoxPadding,
                                   bs::ConfirmBoxPadding);

@@ -1,10 +1,13 @@
 #include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
 
 #include "core/Clock.h"
+#include "core/Settings.h"
 #include "features/workspace/domain/DesktopAiUsageStatus.h"
 #include "features/workspace/domain/DesktopCloudStorageQuota.h"
 #include "features/workspace/domain/DesktopMembershipBillingStatus.h"
 #include "features/workspace/domain/DesktopRegisteredProduct.h"
+#include "features/workspace/presentation/widgets/settings/AiConnectSection.h"
+#include "features/workspace/presentation/widgets/settings/McpGuideDialog.h"
 #include "features/workspace/presentation/widgets/settings/OutlineActionButton.h"
 #include "features/workspace/presentation/widgets/settings/PlainInfoPanel.h"
 #include "features/workspace/presentation/widgets/settings/ProductCard.h"
@@ -22,6 +25,7 @@
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ThemedLabel.h"
+#include "widgets/ThinScrollBar.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -90,6 +94,7 @@ DesktopSettingsWorkspacePanel::DesktopSettingsWorkspacePanel(Services services, 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));   // the platform's bar is near-black here
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     auto *cards = new QVBoxLayout(content);
@@ -117,8 +122,12 @@ DesktopSettingsWorkspacePanel::DesktopSettingsWorkspacePanel(Services services, 
     m_productLoading = new ProductLoadingCard;
     m_sections << new SettingsSection(settings_texts::product(), new StatusPill(settings_texts::registeredProduct(), false),
                                       columnOf({m_productLoading, m_product}));
-    // 5. the AI chatbot connection: the guide goes into the slot
-    m_aiConnect = new SettingsSection(settings_texts::aiConnect(), nullptr, columnOf({}, &m_aiConnectSlot));
+    // 5. the AI chatbot connection
+    const Settings &settings = Settings::current();
+    m_aiConnect = new AiConnectSection({.mcpServerUrl = settings.mcpServerUrl(),
+                                        .chatGptWebHost = settings.chatGptWebHost,
+                                        .claudeWebHost = settings.claudeWebHost},
+                                       [this](bool claude) { showGuide(claude); });
     m_sections << m_aiConnect;
     // 6. security, 7. support
     m_sections << new SettingsSection(settings_texts::security(), nullptr, new PlainInfoPanel(settings_texts::securityText()));
@@ -208,9 +217,12 @@ void DesktopSettingsWorkspacePanel::setBillingPanel(QWidget *panel)
     replaceBody(m_billingSlot, m_billingPanel, panel);
 }
 
-void DesktopSettingsWorkspacePanel::setAiConnectPanel(QWidget *panel)
+void DesktopSettingsWorkspacePanel::showGuide(bool claude)
 {
-    replaceBody(m_aiConnectSlot, m_aiConnectPanel, panel);
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        return;
+    host->open(new McpGuideDialog(claude, m_aiConnect->hosts().claudeWebHost, m_services.guideVideo), this);
 }
 
 void DesktopSettingsWorkspacePanel::setMcpFocus(int counter)

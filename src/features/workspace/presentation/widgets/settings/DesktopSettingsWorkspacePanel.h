@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/TaskSet.h"
+#include "features/workspace/presentation/widgets/settings/McpGuideVideo.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class AiConnectSection;
 class DesktopAccountProfile;
 class DesktopAiUsageStatus;
 class DesktopCloudStorageQuota;
@@ -31,9 +33,10 @@ class SupportPanel;
 // registered device, the AI chatbot connection, security and support.
 //
 // The workspace hands it every value through the setters (the page is kept and updated in place, so its scroll
-// position survives each refresh) and places two panels of other families into their cards: the billing
-// information and the AI-connect guide. The one call the page makes itself is the account deletion request,
-// through the given services; afterwards it asks the workspace to close (workspaceCloseRequested).
+// position survives each refresh) and places the billing information panel, of another family, into its card.
+// The AI-connect card is the page's own, with the hosts of the settings; its guide dialogs open over the page.
+// The one call the page makes itself is the account deletion request, through the given services; afterwards it
+// asks the workspace to close (workspaceCloseRequested).
 class DesktopSettingsWorkspacePanel : public QWidget
 {
     Q_OBJECT
@@ -44,6 +47,8 @@ public:
         std::function<QCoro::Task<bool>()> requestAccountDeletion;
         /// Signs out; may throw.
         std::function<QCoro::Task<>()> signOut;
+        /// Where the guide videos come from and go (unset: the app's assets and the user's private folder).
+        McpGuideVideo::Services guideVideo = {};
     };
 
     explicit DesktopSettingsWorkspacePanel(Services services, QWidget *parent = nullptr);
@@ -58,10 +63,9 @@ public:
     /// The MCP focus counter: each new value scrolls the AI-connect card into view, and while it is above 0
     /// every showing of the page does too.
     void setMcpFocus(int counter);
-    /// The body of the subscription card (the billing information panel) and of the AI-connect card; the page
-    /// takes them and puts away what it held (deleted).
+    /// The body of the subscription card (the billing information panel); the page takes it and puts away what
+    /// it held (deleted).
     void setBillingPanel(QWidget *panel);
-    void setAiConnectPanel(QWidget *panel);
 
     /// "a***@example.com": the first character, "***@" and everything after the first "@"; "이메일 정보 없음"
     /// when the address is missing, blank or has no "@".
@@ -81,12 +85,14 @@ public:
     [[nodiscard]] ProductCard *productCard() const { return m_product; }
     [[nodiscard]] ProductLoadingCard *productLoadingCard() const { return m_productLoading; }
     [[nodiscard]] SupportPanel *supportPanel() const { return m_support; }
-    [[nodiscard]] SettingsSection *aiConnectSection() const { return m_aiConnect; }
+    [[nodiscard]] AiConnectSection *aiConnectSection() const { return m_aiConnect; }
     /// The scroll value that brings the AI-connect card into view (what the animated scroll ends at).
     [[nodiscard]] int aiConnectScrollTarget() const;
 
     /// The deletion request as the button runs it: confirmation, request, result, sign-out, close.
     QCoro::Task<> requestDeletion();
+    /// The guide dialog of ChatGPT (false) or Claude (true), as the AI-connect card's button opens it.
+    void showGuide(bool claude);
 
 signals:
     void profileEditChosen();
@@ -117,11 +123,9 @@ private:
     ProductCard *m_product;
     ProductLoadingCard *m_productLoading;
     SupportPanel *m_support;
-    SettingsSection *m_aiConnect;
+    AiConnectSection *m_aiConnect;
     QVBoxLayout *m_billingSlot;
-    QVBoxLayout *m_aiConnectSlot;
     QPointer<QWidget> m_billingPanel;
-    QPointer<QWidget> m_aiConnectPanel;
     QVariantAnimation *m_scrollAnimation;
     std::optional<int> m_mcpFocus;
     QString m_displayName;

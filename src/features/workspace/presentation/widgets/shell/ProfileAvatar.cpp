@@ -3,12 +3,11 @@
 #include "core/AppConstants.h"
 #include "core/async/WithinLimit.h"
 #include "theme/SidebarStyle.h"
-#include "widgets/Icons.h"
+#include "widgets/AvatarCircle.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 namespace sb = theme::sidebar;
@@ -89,20 +88,5 @@ void ProfileAvatar::paintEvent(QPaintEvent *)
 {
     // FaintWhite circle; the picture cropped to it (covering), else the AvatarIcon person in SidebarText, centred
     QPainter p(this);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(rect()));
-    p.fillPath(circle, theme::color(theme::Color::FaintWhite));
-    if (!m_picture.isNull()) {
-        p.setClipPath(circle);
-        QSizeF covered = QSizeF(m_picture.size());
-        covered.scale(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-        QRectF target(QPointF(), covered);
-        target.moveCenter(QRectF(rect()).center());
-        p.drawImage(target, m_picture);
-        return;
-    }
-    QRectF icon(0, 0, sb::AvatarIcon, sb::AvatarIcon);
-    icon.moveCenter(QRectF(rect()).center());
-    Icons::paint(p, Icons::Icon::Person, icon, theme::color(theme::Color::SidebarText));
+    avatar_circle::paint(p, rect(), m_picture, {theme::Color::FaintWhite, sb::AvatarIcon, theme::Color::SidebarText});
 }

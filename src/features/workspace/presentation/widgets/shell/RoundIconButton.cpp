@@ -13,17 +13,25 @@ RoundIconButton::RoundIconButton(Icons::Icon icon, const QString &tooltip, Look 
     setAccessibleName(tooltip);
 }
 
+void RoundIconButton::setIcon(Icons::Icon icon, const QString &tooltip)
+{
+    m_icon = icon;
+    setToolTip(tooltip);
+    setAccessibleName(tooltip);
+    update();
+}
+
 void RoundIconButton::paintEvent(QPaintEvent *)
 {
     // |hover| circle under the mouse or with focus; the |iconSize| icon in |icon|, centred
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || hasFocus()) {
+    if (isEnabled() && (underMouse() || hasFocus())) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme::color(m_look.hover));
         p.drawEllipse(QRectF(rect()));
     }
     QRectF box(0, 0, m_look.iconSize, m_look.iconSize);
     box.moveCenter(QRectF(rect()).center());
-    Icons::paint(p, m_icon, box, theme::color(m_look.icon));
+    Icons::paint(p, m_icon, box, theme::color(isEnabled() ? m_look.icon : theme::Color::DisabledLabel));
 }

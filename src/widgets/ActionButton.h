@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include <functional>
+
+// A painted button that runs an optional action when pressed. Without an action it is disabled (the normal cursor,
+// clicks ignored), so a busy caller simply takes the action away. Hover repaints it; Tab reaches it without a
+// click pulling the focus out of a form's fields; Enter presses it while it has the focus.
+class ActionButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    using Action = std::function<void()>;
+
+    /// An empty action disables the button; any other enables it.
+    void setAction(Action action);
+    [[nodiscard]] bool hasAction() const { return bool(m_action); }
+
+protected:
+    explicit ActionButton(QWidget *parent);
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void runAction();
+
+    Action m_action;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+// A network access manager that counts the requests it has sent and the replies it has ended, for a client under
+// test: "the late answer arrived and was dropped" can then be checked once it has arrived, not after a pause that
+// hopes it has.
+
+#include "PositiveWait.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSet>
+
+class WatchedNetwork : public QNetworkAccessManager
+{
+public:
+    /// Requests sent so far.
+    [[nodiscard]] int startedCount() const { return m_started; }
+    /// Replies ended so far: answered, failed, aborted, or deleted by their caller before they ended.
+    [[nodiscard]] int endedCount() const { return m_ended; }
+
+    /// Waits until `count` replies have ended in all, then runs what their ends queued (a task resumes from the
+    /// event loop after its reply), so whatever they lead to has happened.
+    [[nodiscard]] bool waitUntilEnded(int count, std::chrono::milliseconds bound = std::chrono::seconds(10))
+    {
+        if (!positive_wait::until([this, count]() { return m_ended >= count; }, bound))
+            return false;
+        settle();
+        return true;
+    }
+
+    /// Waits until every request sent has ended, including those the handling of an answer sends in turn.
+    [[nodiscard]] bool waitUntilIdle(std::chrono::milliseconds bound = std::chrono::seconds(10))
+    {
+        do {
+            if (!positive_wait::until([this]() { return m_running.isEmpty(); }, bound))
+                return false;
+            settle();
+        } while (!m_running.isEmpty());
+        return true;
+    }
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override
+    {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
+        ++m_started;
+        m_running.insert(reply);
+        connect(reply, &QNetworkReply::finished, this, [this, reply]() { end(reply); });
+        connect(reply, &QObject::destroyed, this, [this, reply]() { end(reply); });
+        return reply;
+    }
+
+private:
+    void end(QObject *reply)
+    {
+        if (m_running.remove(reply))
+            ++m_ended;
+    }
+    static void settle()
+    {
+        positive_wait::drainPostedEvents();
+        positive_wait::drainPostedEvents();
+    }
+
+    int m_started = 0;
+    int m_ended = 0;
+    QSet<QObject *> m_running;
+};
