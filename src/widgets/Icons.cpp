@@ -201,7 +201,7 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 60);
         arc.arcTo(QRectF(4.5, 4.5, 15, 15), 60, 270);
         p.drawPath(arc);
-        drawOpenLine(p, {13.5, 3.2}, {16.6, 5.6}, {14.4, 9});
+        drawOpenLine(p, {{13.5, 3.2}, {16.6, 5.6}, {14.4, 9}});
         break;
     }
     case Icon::Search:
