@@ -8,11 +8,19 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSet>
+#include <QHash>
 
 class WatchedNetwork : public QNetworkAccessManager
 {
 public:
+    ~WatchedNetwork() override
+    {
+        // The manager deletes its replies in its own destructor, after this part of it is gone: they must not
+        // report to it then.
+        for (QNetworkReply *reply : findChildren<QNetworkReply *>())
+            disconnect(reply, nullptr, this, nullptr);
+    }
+
     /// Requests sent so far.
     [[nodiscard]] int startedCount() const { return m_started; }
     /// Replies ended so far: answered, failed, aborted, or deleted by their caller before they ended.
@@ -28,14 +36,22 @@ public:
         return true;
     }
 
-    /// Waits until every request sent has ended, including those the handling of an answer sends in turn.
-    [[nodiscard]] bool waitUntilIdle(std::chrono::milliseconds bound = std::chrono::seconds(10))
+    /// Waits until every request sent to a path starting with pathPrefix (every request, when empty) has ended,
+    /// including those the handling of an answer sends in turn.
+    [[nodiscard]] bool waitUntilIdle(const QString &pathPrefix = {},
+                                     std::chrono::milliseconds bound = std::chrono::seconds(10))
     {
+        const auto idle = [this, pathPrefix]() {
+            for (const QString &path : std::as_const(m_running))
+                if (path.startsWith(pathPrefix))
+                    return false;
+            return true;
+        };
         do {
-            if (!positive_wait::until([this]() { return m_running.isEmpty(); }, bound))
+            if (!positive_wait::until(idle, bound))
                 return false;
             settle();
-        } while (!m_running.isEmpty());
+        } while (!idle());
         return true;
     }
 
@@ -44,7 +60,7 @@ protected:
     {
         QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
         ++m_started;
-        m_running.insert(reply);
+        m_running.insert(reply, request.url().path());
         connect(reply, &QNetworkReply::finished, this, [this, reply]() { end(reply); });
         connect(reply, &QObject::destroyed, this, [this, reply]() { end(reply); });
         return reply;
@@ -53,7 +69,7 @@ protected:
 private:
     void end(QObject *reply)
     {
-        if (m_running.remove(reply))
+        if (m_running.remove(reply) > 0)
             ++m_ended;
     }
     static void settle()
@@ -64,5 +80,5 @@ private:
 
     int m_started = 0;
     int m_ended = 0;
-    QSet<QObject *> m_running;
+    QHash<QObject *, QString> m_running;  // each running reply with its request's path
 };

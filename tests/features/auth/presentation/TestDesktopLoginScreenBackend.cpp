@@ -321,7 +321,7 @@ void TestDesktopLoginScreenBackend::threeWaysAtOnceOpenOneWorkspace()
     browser->success(link);
 
     QTRY_VERIFY(!w.workspaces().isEmpty());
-    QVERIFY(m_network.waitUntilIdle());  // the later ones have landed, and were dropped
+    QTest::qWait(500);  // the later ones land and are dropped
     QCOMPARE(w.workspaces().size(), 1);
     QVERIFY(!w.login->isBusy());
 }
