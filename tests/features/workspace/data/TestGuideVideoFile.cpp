@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QTest>
 
 
@@ -160,7 +161,11 @@ void TestGuideVideoFile::folderKeptToItsOwner()
     QVERIFY(QFile::setPermissions(m_folder, QFile::Permissions(0x7777)));
     QVERIFY(GuideVideoFile::place(m_folder, QStringLiteral("chatgpt_guide.mp4"), kClip));
     QCOMPARE(int(QFileInfo(m_folder).permissions() & QFile::Permissions(0x0077)), 0);
-    QVERIFY(!GuideVideoFile::defaultFolder().startsWith(QDir::tempPath()));
+    // The default is the user's own cache, never a name in the shared temporary folder (the suite itself runs with
+    // a HOME inside the temporary folder, so the check is on the folder's parent, not on a prefix).
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QCOMPARE(GuideVideoFile::defaultFolder(), QDir(cache).filePath(QStringLiteral("Velmora AI/guide")));
+    QVERIFY(QDir::cleanPath(cache) != QDir::cleanPath(QDir::tempPath()));
 }
 
 QTEST_GUILESS_MAIN(TestGuideVideoFile)
