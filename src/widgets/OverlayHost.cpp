@@ -226,6 +226,9 @@ public:
             return;
         }
         QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
+        // A content of fixed size (the legal book) may hint smaller than it is; centring that hint put its corner near
+        // the window's middle and the rest off screen.
+        hint = hint.expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
         hint = hint.boundedTo(size() - QSize(2 * theme::space::Xl, 2 * theme::space::Xl));
         if (m_content->hasHeightForWidth())
             hint.setHeight(std::min(m_content->heightForWidth(hint.width()), height() - 2 * theme::space::Xl));

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void answerArrivesTyped();
     void closedComesBeforeTheAwaiterResumes();
     void nestedDialogsStackAndCloseInOrder();
+    void fixedSizeContentIsCentred();
 };
 
 void TestOverlayHost::answerArrivesTyped_data()
@@ -127,6 +128,20 @@ void TestOverlayHost::nestedDialogsStackAndCloseInOrder()
     QCOMPARE(*inner->value, std::optional<bool>());
     QCOMPARE(*outer->value, std::optional<bool>());
     QCOMPARE(p.host->openDialogs(), 0);
+}
+
+void TestOverlayHost::fixedSizeContentIsCentred()
+{
+    // A fixed size whose hint is smaller: the dialog is laid out at its own size, in the middle of the window.
+    Page p;
+    auto *book = new QLabel(QStringLiteral("책"));
+    book->setFixedSize(400, 300);
+    const auto answer = startTask(p.host->ask<bool>(book, p.owner));
+    QTRY_VERIFY(book->isVisible());
+    QCOMPARE(book->size(), QSize(400, 300));
+    QCOMPARE(book->geometry().center(), book->parentWidget()->rect().center());
+    OverlayHost::dismiss(book);
+    QTRY_VERIFY(answer->done);
 }
 
 QTEST_MAIN(TestOverlayHost)
