@@ -252,6 +252,10 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         p.drawPath(head);
         break;
     }
+    case Icon::Phone:
+        p.drawRoundedRect(QRectF(6.5, 2.5, 11, 19), 2.2, 2.2);
+        p.drawLine(QPointF(10.5, 18.2), QPointF(13.5, 18.2));
+        break;
     case Icon::Update:
         break;  // drawn above
     }

@@ -33,6 +33,7 @@ public:
         Play,        // a filled triangle: starting a video
         Pause,       // two bars: pausing it
         Replay,      // a circular arrow: watching it again
+        Phone,       // a handset with its screen: what is done in the mobile app
     };
 
     Icons() = delete;

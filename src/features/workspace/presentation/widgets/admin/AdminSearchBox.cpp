@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/widgets/admin/AdminSearchBox.h"
 
-#include "features/workspace/presentation/widgets/admin/AdminIcon.h"
+#include "widgets/LineIcon.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "features/workspace/presentation/widgets/shell/RoundIconButton.h"
 #include "theme/AdminStyle.h"
@@ -25,7 +25,7 @@ AdminSearchBox::AdminSearchBox(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(sa::SearchPaddingH, 0, sa::SearchPaddingH / 2, 0);
     row->setSpacing(sa::SearchGap);
-    row->addWidget(new AdminIcon(Icons::Icon::Search, sa::SearchIcon, theme::Color::Hint, this));
+    row->addWidget(new LineIcon(Icons::Icon::Search, sa::SearchIcon, theme::Color::Hint, this));
     row->addWidget(m_edit, 1);
     row->addWidget(m_clear);
 

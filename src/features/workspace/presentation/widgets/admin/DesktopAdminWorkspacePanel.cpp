@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
 
-#include "features/workspace/presentation/widgets/admin/AdminIcon.h"
+#include "widgets/LineIcon.h"
 #include "features/workspace/presentation/widgets/admin/AdminScrollArea.h"
 #include "features/workspace/presentation/widgets/admin/AdminSearchBox.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
@@ -138,7 +138,7 @@ QWidget *DesktopAdminWorkspacePanel::makePlaceholder()
     auto *column = new QVBoxLayout(card);
     column->setSpacing(sa::ErrorGap);
     column->addStretch(1);
-    column->addWidget(new AdminIcon(Icons::Icon::PersonSearch, sa::PlaceholderIcon, theme::Color::AdminIconInert, card),
+    column->addWidget(new LineIcon(Icons::Icon::PersonSearch, sa::PlaceholderIcon, theme::Color::AdminIconInert, card),
                       0, Qt::AlignHCenter);
     auto *text = new ThemedLabel(admin_texts::pickUser(), theme::text::AdminEmpty, card);
     text->setAlignment(Qt::AlignCenter);

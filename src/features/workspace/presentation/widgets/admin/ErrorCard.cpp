@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/widgets/admin/ErrorCard.h"
 
-#include "features/workspace/presentation/widgets/admin/AdminIcon.h"
+#include "widgets/LineIcon.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "theme/AdminStyle.h"
 #include "widgets/DesktopButtonBase.h"
@@ -18,7 +18,7 @@ class RetryButton : public DesktopButtonBase
 public:
     explicit RetryButton(Action action)
         : DesktopButtonBase(theme::style::AdminRetryButton, admin_texts::retry(), std::move(action),
-                            new AdminIcon(Icons::Icon::Refresh, sa::SearchIcon, theme::Color::OutlineLabel), nullptr)
+                            new LineIcon(Icons::Icon::Refresh, sa::SearchIcon, theme::Color::OutlineLabel), nullptr)
     { }
 };
 
@@ -32,7 +32,7 @@ ErrorCard::ErrorCard(const QString &message, std::function<void()> retry, QWidge
     column->setContentsMargins(sa::Margin, sa::Margin, sa::Margin, sa::Margin);
     column->setSpacing(sa::ErrorGap);
     column->addStretch(1);
-    column->addWidget(new AdminIcon(Icons::Icon::Warning, sa::ErrorIcon, theme::Color::AdminRed, this), 0,
+    column->addWidget(new LineIcon(Icons::Icon::Warning, sa::ErrorIcon, theme::Color::AdminRed, this), 0,
                       Qt::AlignHCenter);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/widgets/admin/OrbetteCard.h"
 
-#include "features/workspace/presentation/widgets/admin/AdminIcon.h"
+#include "widgets/LineIcon.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "features/workspace/presentation/widgets/admin/KeyValueList.h"
 #include "features/workspace/presentation/widgets/admin/MiniBadge.h"
@@ -36,7 +36,7 @@ OrbetteCard::OrbetteCard(const UserDetailContent::Device &device, QWidget *paren
 
     auto *head = new QHBoxLayout;
     head->setSpacing(sa::SerialGap);
-    head->addWidget(new AdminIcon(Icons::Icon::QrCode, sa::QrIcon, theme::Color::AdminGrey, this));
+    head->addWidget(new LineIcon(Icons::Icon::QrCode, sa::QrIcon, theme::Color::AdminGrey, this));
     auto *serial = selectable(device.serial, theme::text::AdminKvValue, this);
     serial->setWordWrap(false);
     serial->setFont(sa::serialFont(theme::text::AdminKvValue.pixelSize + 1));

@@ -5,8 +5,10 @@
 #include "features/workspace/presentation/widgets/billing/BillingTexts.h"
 #include "features/workspace/presentation/widgets/billing/CurrentMembershipPanel.h"
 #include "theme/BillingStyle.h"
+#include "widgets/LineIcon.h"
 #include "widgets/ThemedLabel.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 CouponMembershipPanel::CouponMembershipPanel(QWidget *parent)
@@ -20,9 +22,16 @@ CouponMembershipPanel::CouponMembershipPanel(QWidget *parent)
     lines->addWidget(new ThemedLabel(billing_texts::couponTitle(), theme::text::BillingHeadline, this));
     lines->addWidget(m_period);
     lines->addWidget(m_notice);
+    // a new coupon is entered in the mobile app: the phone beside the line says where
+    auto *mobileRow = new QHBoxLayout;
+    mobileRow->setSpacing(theme::space::S);
+    mobileRow->addWidget(new LineIcon(Icons::Icon::Phone, theme::billing::NoteIcon,
+                                      theme::text::BillingNote.color, this),
+                         0, Qt::AlignTop);
     auto *mobile = new ThemedLabel(billing_texts::couponMobile(), theme::text::BillingNote, this);
     mobile->setWordWrap(true);
-    lines->addWidget(mobile);
+    mobileRow->addWidget(mobile, 1);
+    lines->addLayout(mobileRow);
 }
 
 void CouponMembershipPanel::setUsage(const DesktopAiUsageStatus &usage)

@@ -1,17 +1,17 @@
-#include "features/workspace/presentation/widgets/admin/AdminIcon.h"
+#include "widgets/LineIcon.h"
 
 #include "theme/Tokens.h"
 
 #include <QPainter>
 
-AdminIcon::AdminIcon(Icons::Icon icon, int size, theme::Color color, QWidget *parent)
+LineIcon::LineIcon(Icons::Icon icon, int size, theme::Color color, QWidget *parent)
     : QWidget(parent), m_icon(icon), m_color(color)
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void AdminIcon::paintEvent(QPaintEvent *)
+void LineIcon::paintEvent(QPaintEvent *)
 {
     // the icon filling the square in |color|
     QPainter p(this);
