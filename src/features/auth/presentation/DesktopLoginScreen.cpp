@@ -416,6 +416,8 @@ QCoro::Task<> DesktopLoginScreen::openWorkspace(BackendUser user, bool registerD
     // A manual sign-in still running now has nothing left to do: its outcome is dropped and the form is idle
     // for when the workspace closes.
     self->supersedeManualAttempt();
+    // The password has done its work: it is not kept under the workspace, nor found in the form after sign-out.
+    self->m_form->passwordField()->setText(QString());
 }
 
 // --- Links -------------------------------------------------------------------------------------------------

@@ -727,8 +727,13 @@ void TestDesktopLoginScreen::oneWorkspaceWhateverWins()
 void TestDesktopLoginScreen::loginUsableAgainWhenWorkspaceCloses()
 {
     LoginWindow &w = open();
+    w.form()->emailField()->setText(QStringLiteral("demo@velmora.example"));
+    w.form()->passwordField()->setText(QStringLiteral("velmora1234"));
     m_fake->restores.front()->succeed(FakeLoginServices::user("u1", "demo@velmora.example"));
     QCOMPARE(w.workspaces().size(), 1);
+    // The password is not left in the form under the workspace; the e-mail stays for the next sign-in.
+    QCOMPARE(w.form()->passwordField()->text(), QString());
+    QCOMPARE(w.form()->emailField()->text(), QStringLiteral("demo@velmora.example"));
     // A later deep link finds it open and is dropped.
     m_fake->deepLinkUser(FakeLoginServices::user("u2", "other@velmora.example"));
     QCOMPARE(w.workspaceEmails(), QStringList{QStringLiteral("demo@velmora.example")});
