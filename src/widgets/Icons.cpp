@@ -256,6 +256,14 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         p.drawRoundedRect(QRectF(6.5, 2.5, 11, 19), 2.2, 2.2);
         p.drawLine(QPointF(10.5, 18.2), QPointF(13.5, 18.2));
         break;
+    case Icon::Gift:
+        p.drawRect(QRectF(4, 10.5, 16, 10));
+        p.drawRect(QRectF(3, 7, 18, 3.5));
+        p.drawLine(QPointF(12, 7), QPointF(12, 20.5));
+        // the bow: two loops meeting over the ribbon
+        p.drawEllipse(QRectF(7.5, 3, 4.5, 4));
+        p.drawEllipse(QRectF(12, 3, 4.5, 4));
+        break;
     case Icon::Update:
         break;  // drawn above
     }

@@ -34,6 +34,7 @@ public:
         Pause,       // two bars: pausing it
         Replay,      // a circular arrow: watching it again
         Phone,       // a handset with its screen: what is done in the mobile app
+        Gift,        // a wrapped box with its bow: a reward
     };
 
     Icons() = delete;

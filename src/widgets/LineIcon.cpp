@@ -11,6 +11,14 @@ LineIcon::LineIcon(Icons::Icon icon, int size, theme::Color color, QWidget *pare
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void LineIcon::setIcon(Icons::Icon icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    update();
+}
+
 void LineIcon::paintEvent(QPaintEvent *)
 {
     // the icon filling the square in |color|

@@ -16,6 +16,9 @@ class LineIcon : public QWidget
 public:
     LineIcon(Icons::Icon icon, int size, theme::Color color, QWidget *parent = nullptr);
 
+    void setIcon(Icons::Icon icon);
+    [[nodiscard]] Icons::Icon icon() const { return m_icon; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -25,7 +25,7 @@ void TestIcons::staysInsideItsBox_data()
         {"warning", I::Warning}, {"check", I::Check},       {"eye", I::Eye},          {"crossed eye", I::EyeCrossed},
         {"keyboard", I::Keyboard}, {"camera", I::Camera},   {"person", I::Person},    {"update", I::Update},
         {"sign-out", I::SignOut}, {"chevron left", I::ChevronLeft}, {"chevron right", I::ChevronRight},
-        {"bin", I::Bin},         {"phone", I::Phone},
+        {"bin", I::Bin},         {"phone", I::Phone},     {"gift", I::Gift},
     };
     // A grid scaled by the wrong factor, or not moved to the box, draws outside it or leaves it empty.
     for (const auto &[name, icon] : icons) {

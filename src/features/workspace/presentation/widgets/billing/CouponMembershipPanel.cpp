@@ -25,9 +25,9 @@ CouponMembershipPanel::CouponMembershipPanel(QWidget *parent)
     // a new coupon is entered in the mobile app: the phone beside the line says where
     auto *mobileRow = new QHBoxLayout;
     mobileRow->setSpacing(theme::space::S);
-    mobileRow->addWidget(new LineIcon(Icons::Icon::Phone, theme::billing::NoteIcon,
-                                      theme::text::BillingNote.color, this),
-                         0, Qt::AlignTop);
+    mobileRow->addWidget(
+        new LineIcon(Icons::Icon::Phone, theme::billing::NoteIcon, theme::text::BillingNote.color, this), 0,
+        Qt::AlignTop);
     auto *mobile = new ThemedLabel(billing_texts::couponMobile(), theme::text::BillingNote, this);
     mobile->setWordWrap(true);
     mobileRow->addWidget(mobile, 1);

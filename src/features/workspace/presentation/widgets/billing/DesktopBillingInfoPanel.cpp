@@ -1,11 +1,12 @@
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
 
 #include "features/workspace/presentation/widgets/billing/BillingFigures.h"
-#include "widgets/Card.h"
 #include "features/workspace/presentation/widgets/billing/BillingTexts.h"
 #include "features/workspace/presentation/widgets/billing/MembershipActionFlow.h"
 #include "theme/BillingStyle.h"
+#include "widgets/Card.h"
 #include "widgets/DesktopButton.h"
+#include "widgets/LineIcon.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
@@ -67,12 +68,15 @@ DesktopBillingInfoPanel::DesktopBillingInfoPanel(std::function<void()> openBilli
       m_text(new ThemedLabel(QString(), theme::text::BillingInfoBody, this)),
       m_noticeBox(new Card(theme::style::CouponNoticeCard, this)),
       m_notice(new ThemedLabel(QString(), theme::text::BillingInfoBody, m_noticeBox)),
+      m_noticeIcon(
+          new LineIcon(Icons::Icon::Phone, theme::billing::NoteIcon, theme::text::SmallHint.color, m_noticeBox)),
       m_noticeLine(new ThemedLabel(QString(), theme::text::SmallHint, m_noticeBox)),
-      m_change(new DesktopButton(theme::style::PrimaryBillingButton, billing_texts::annualSwitch(),
-                                 [this]() { m_openBilling(); }, this)),
-      m_action(new DesktopButton(theme::style::DangerBillingButton, QString(), [this]() { runAction(); }, this)),
-      m_pay(new DesktopButton(theme::style::PrimaryBillingButton, billing_texts::payMembership(),
-                              [this]() { m_openBilling(); }, this)),
+      m_change(new DesktopButton(
+          theme::style::PrimaryBillingButton, billing_texts::annualSwitch(), [this]() { m_openBilling(); }, this)),
+      m_action(new DesktopButton(
+          theme::style::DangerBillingButton, QString(), [this]() { runAction(); }, this)),
+      m_pay(new DesktopButton(
+          theme::style::PrimaryBillingButton, billing_texts::payMembership(), [this]() { m_openBilling(); }, this)),
       m_refundRule(new ThemedLabel(billing_texts::refundRule(), theme::text::SmallHint, this))
 {
     auto *column = new QVBoxLayout(this);
@@ -93,7 +97,11 @@ DesktopBillingInfoPanel::DesktopBillingInfoPanel(std::function<void()> openBilli
     m_notice->setWordWrap(true);
     m_noticeLine->setWordWrap(true);
     notice->addWidget(m_notice);
-    notice->addWidget(m_noticeLine);
+    auto *iconLine = new QHBoxLayout;
+    iconLine->setSpacing(theme::space::S);
+    iconLine->addWidget(m_noticeIcon, 0, Qt::AlignTop);
+    iconLine->addWidget(m_noticeLine, 1);
+    notice->addLayout(iconLine);
     column->addWidget(m_noticeBox);
 
     // The buttons as wide as their labels; the refund rule takes the rest of the row.
@@ -117,7 +125,8 @@ bool DesktopBillingInfoPanel::isPaid() const
     return m_usage.isMember() || m_billing.isActive();
 }
 
-QString DesktopBillingInfoPanel::planWord(const DesktopAiUsageStatus &usage, const DesktopMembershipBillingStatus &billing)
+QString DesktopBillingInfoPanel::planWord(const DesktopAiUsageStatus &usage,
+                                          const DesktopMembershipBillingStatus &billing)
 {
     if (usage.membershipPlan() == BillingFigures::couponPlan())
         return billing_texts::couponLabel();
@@ -143,7 +152,8 @@ void DesktopBillingInfoPanel::setStatuses(const std::optional<DesktopAiUsageStat
         const QString word = planWord(m_usage, m_billing);
         // A plan without a word of its own is just "맴버쉽", never "맴버쉽 맴버쉽".
         m_title->setText(word == billing_texts::membershipWord() ? word : word + billing_texts::membershipSuffix());
-        const auto &end = m_billing.currentPeriodEndsAt() ? m_billing.currentPeriodEndsAt() : m_usage.membershipEndsAt();
+        const auto &end =
+            m_billing.currentPeriodEndsAt() ? m_billing.currentPeriodEndsAt() : m_usage.membershipEndsAt();
         const std::optional<QString> until = BillingFigures::formatUntilDate(end);
         m_text->setText(billing_texts::paidText() +
                         (until ? *until + billing_texts::usableUntil() : billing_texts::infoPeriodUnknown()));
@@ -161,6 +171,7 @@ void DesktopBillingInfoPanel::setStatuses(const std::optional<DesktopAiUsageStat
     if (couponLike) {
         const bool reward = plan == BillingFigures::rewardPlan();
         m_notice->setText(reward ? billing_texts::rewardNotice() : billing_texts::couponNotice());
+        m_noticeIcon->setIcon(reward ? Icons::Icon::Gift : Icons::Icon::Phone);
         m_noticeLine->setText(reward ? billing_texts::rewardAutomatic() : billing_texts::couponMobile());
     }
     const bool active = paid && !couponLike;

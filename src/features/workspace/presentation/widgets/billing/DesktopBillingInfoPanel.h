@@ -10,6 +10,7 @@
 #include <optional>
 
 class DesktopButton;
+class LineIcon;
 class QLabel;
 
 // The settings' "구독 및 결제" content: paid, on the free benefit, or past it, at a glance, with the next step:
@@ -55,6 +56,7 @@ private:
     QLabel *m_text;
     QWidget *m_noticeBox;
     QLabel *m_notice;
+    LineIcon *m_noticeIcon;
     QLabel *m_noticeLine;
     DesktopButton *m_change;
     DesktopButton *m_action;
