@@ -22,7 +22,11 @@ struct ErrorWording
     std::optional<QString> hostNotImplemented;
     /// Everything not named above.
     QString otherwise;
-    /// How the backend's auth refusal and the app's own sentence read for the user; unset: as they stand.
+    /// A backend answer outside 200-299 whose body carries a non-empty `message` reads as that message, whatever
+    /// else it is (a hosted function's refusal says why: a changed price, a failed card).
+    bool answerMessageShown = false;
+    /// How the backend's auth refusal, a change it declined and the app's own sentence read for the user; unset:
+    /// as they stand.
     std::function<QString(const QString &)> reword;
     /// A failure whose message says the user cancelled is no failure to show (a browser sign-in closed).
     bool cancelIsSilent = false;

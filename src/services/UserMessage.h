@@ -11,9 +11,9 @@
 // passes it here with its own ErrorWording, and shows what comes back; the sentences stay the screen's own.
 //
 // The failures sorted: BackendError (time-out; auth refusal; an answer not in the shape asked for; everything else
-// the backend client reports), HostChannelError (the host's code and message; a call it has no handler for),
-// AuthException (a sentence of the app's own), an operation's own time limit, and anything else. Nothing here
-// throws.
+// the backend client reports), CloudChangeError (a change the backend declined, in its own words), HostChannelError
+// (the host's code and message; a call it has no handler for), AuthException (a sentence of the app's own), an
+// operation's own time limit, and anything else. Nothing here throws.
 class UserMessage
 {
 public:
@@ -21,6 +21,7 @@ public:
         LimitPassed,  // the operation's own time limit (withinLimit gave nothing)
         TimedOut,     // the backend client's own request limit
         Refused,      // the auth service refused (BackendError::isAuthError): its message is meant for the user
+        Declined,     // CloudChangeError: a change the backend answered without success; its message is for the user
         Malformed,    // a BackendError of an answer that came but is not what was asked for (not JSON)
         Unreachable,  // any other BackendError
         HostFailed,   // HostChannelError
@@ -32,6 +33,7 @@ public:
     {
         Cause cause = Cause::Unknown;
         QString message;  // the failure's own text; empty for time-outs and unknown failures
+        QString answered; // the `message` in the body of a backend answer outside 200-299, or empty
     };
 
     /// Sorts a caught failure (std::current_exception() inside a catch). A null pointer is Unknown.

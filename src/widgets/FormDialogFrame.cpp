@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "theme/WidgetStyle.h"
 #include "widgets/BrandMark.h"
+#include "widgets/ContentScrollArea.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
@@ -11,7 +12,6 @@
 #include "widgets/ProgressRing.h"
 #include "widgets/RevealBox.h"
 #include "widgets/ThemedLabel.h"
-#include "widgets/ThinScrollBar.h"
 #include "widgets/WidgetTexts.h"
 
 #include <QAbstractButton>
@@ -179,12 +179,7 @@ FormDialogFrame::FormDialogFrame(int primaryButtonHeight, QWidget *parent)
     header->addWidget(m_close);
     outer->addLayout(header);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, this);
     // A click in the body keeps the focus in the field that has it (the wheel and the bar still scroll).
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_body = new QWidget;

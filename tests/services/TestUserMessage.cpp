@@ -2,6 +2,7 @@
 #include "services/AuthException.h"
 #include "services/UserMessage.h"
 #include "services/backend/BackendError.h"
+#include "services/cloud/CloudChangeError.h"
 
 #include <QTest>
 
@@ -35,6 +36,11 @@ ErrorWording wording(const QString &name)
         full.malformedIsSilent = true;
     if (name == QLatin1String("hostMissing"))
         full.hostNotImplemented = QStringLiteral("missing");
+    if (name == QLatin1String("answerShown")) {
+        ErrorWording one = ErrorWording::always(QStringLiteral("one sentence"));
+        one.answerMessageShown = true;
+        return one;
+    }
     return full;
 }
 
@@ -125,6 +131,30 @@ void TestUserMessage::sentence_data()
     QTest::newRow("a host's refusal is not taken for a missing call")
         << Thrower([]() { throw HostChannelError(QStringLiteral("no_window"), QStringLiteral("x")); })
         << "hostMissing" << "host";
+    auto answer = [](int status, const char *body) {
+        return Thrower([=]() { throw BackendError::fromHttp(Area::Functions, status, QByteArray(body)); });
+    };
+    auto declined = [](const char *message) {
+        return Thrower([=]() { throw CloudChangeError(QString::fromUtf8(message)); });
+    };
+    QTest::newRow("a change the backend declined shows its words, not the connection's sentence")
+        << declined("이미 삭제된 녹음입니다.") << "bare" << "이미 삭제된 녹음입니다.";
+    QTest::newRow("a declined change goes through the screen's rewording")
+        << declined("이미 삭제된 녹음입니다.") << "full" << "reworded:이미 삭제된 녹음입니다.";
+    QTest::newRow("one sentence for all hides a declined change's words")
+        << declined("이미 삭제된 녹음입니다.") << "always" << "one sentence";
+    QTest::newRow("a function's refusal says why in its answer where the wording shows it")
+        << answer(409, R"({"message":"결제 금액이 바뀌었습니다."})") << "answerShown" << "결제 금액이 바뀌었습니다.";
+    QTest::newRow("a server error's answer with a message is shown too")
+        << answer(502, R"({"message":"결제사 응답이 없습니다."})") << "answerShown" << "결제사 응답이 없습니다.";
+    QTest::newRow("an answer without a message keeps the wording's sentence")
+        << answer(409, R"({"error":"conflict"})") << "answerShown" << "one sentence";
+    QTest::newRow("an answer that is not JSON keeps the wording's sentence")
+        << answer(502, "<html>Bad Gateway</html>") << "answerShown" << "one sentence";
+    QTest::newRow("an answer's message is not shown where the wording does not ask for it")
+        << answer(409, R"({"message":"결제 금액이 바뀌었습니다."})") << "full" << "unreachable";
+    QTest::newRow("a time-out carries no answer to show")
+        << backend(Kind::Timeout, Area::Functions, "timed out") << "answerShown" << "one sentence";
     QTest::newRow("a network error mentioning cancel is still a failure to show")
         << backend(Kind::Network, Area::Auth, "Operation canceled") << "silent" << "unreachable";
 }

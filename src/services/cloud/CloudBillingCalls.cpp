@@ -1,7 +1,7 @@
 #include "services/cloud/CloudBillingCalls.h"
 
 #include "core/Utf8.h"
-#include "services/backend/BackendError.h"
+#include "services/UserMessage.h"
 #include "services/cloud/CloudFunctionReply.h"
 
 namespace {
@@ -113,13 +113,13 @@ QCoro::Task<DesktopPlanChangeResult> CloudBillingCalls::confirmPlanChange(CloudB
         const auto reply = CloudFunctionReply::read(answer);
         result.success = reply.success() && json::textAt(reply.raw(), "action") == QLatin1String("switched");
         result.message = reply.message();
-    } catch (const BackendError &e) {
-        // A refusal (a changed price, a failed card) says why in its body.
-        const QString said = e.kind() == BackendError::Kind::Http ? json::textAt(e.body(), "message") : QString();
-        result = DesktopPlanChangeResult{said.isEmpty() ? fallback : said, false};
     } catch (...) {
-        // An outcome, never a throw: the sentence below stands for any other failure.
-        result = DesktopPlanChangeResult{fallback, false};
+        // An outcome, never a throw. A refusal (a changed price, a failed card) says why in its body; the one
+        // sentence stands for any other failure.
+        ErrorWording wording = ErrorWording::always(fallback);
+        wording.answerMessageShown = true;
+        result =
+            DesktopPlanChangeResult{UserMessage::sentence(std::current_exception(), wording).value_or(fallback), false};
     }
     co_return result;
 }

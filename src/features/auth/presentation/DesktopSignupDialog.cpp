@@ -5,6 +5,7 @@
 #include "services/DesktopAuthService.h"
 #include "theme/DialogStyle.h"
 #include "widgets/Card.h"
+#include "widgets/ContentScrollArea.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
@@ -14,7 +15,6 @@
 #include "widgets/OverlayHost.h"
 #include "widgets/ParagraphText.h"
 #include "widgets/ThemedLabel.h"
-#include "widgets/ThinScrollBar.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -214,12 +214,7 @@ public:
         column->setSpacing(theme::space::L);
         column->addWidget(new ThemedLabel(title, theme::text::LegalTitle, this));
 
-        auto *scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
-        scroll->viewport()->setAutoFillBackground(false);
+        auto *scroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, this);
         // The text keeps the style's line height: at the font's own leading the long paragraph reads as a block.
         m_text = new ParagraphText(text, theme::text::LegalBody);
         scroll->setWidget(m_text);

@@ -9,7 +9,6 @@
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "features/workspace/profile/ProfileEditDialog.h"
 #include "services/UserMessage.h"
-#include "services/cloud/CloudChangeError.h"
 #include "theme/WorkspaceStyle.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/DialogCard.h"
@@ -144,9 +143,8 @@ QCoro::Task<> WorkspaceBody::deleteRecording(DesktopCloudRecording recording)
     QString failure;
     try {
         co_await self->m_loader->deleteRecording(recording.id());
-    } catch (const CloudChangeError &e) {
-        failure = e.message();  // the backend's own message, without the "Exception: " of its text
     } catch (...) {
+        // A declined deletion reads as the backend's own message (without the "Exception: " of its text).
         failure = UserMessage::sentence(std::current_exception(),
                                         {.unreachable = u(kNoConnection), .otherwise = u(kDeleteFailedText)})
                       .value_or(u(kDeleteFailedText));

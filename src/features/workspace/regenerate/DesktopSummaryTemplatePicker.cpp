@@ -7,11 +7,11 @@
 #include "features/workspace/regenerate/RegenerateTexts.h"
 #include "theme/TemplatePickerStyle.h"
 #include "widgets/Card.h"
+#include "widgets/ContentScrollArea.h"
 #include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ProgressRing.h"
 #include "widgets/ThemedLabel.h"
-#include "widgets/ThinScrollBar.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -200,13 +200,8 @@ private:
 // A column that scrolls: rows from the top, the rest empty.
 QScrollArea *makeColumn(QWidget *parent, QVBoxLayout **rows)
 {
-    auto *scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
+    auto *scroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, parent);
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget;
     list->setAutoFillBackground(false);
     *rows = new QVBoxLayout(list);

@@ -8,6 +8,7 @@
 #include "services/backend/BackendTransport.h"
 #include "theme/SuggestionStyle.h"
 #include "widgets/Card.h"
+#include "widgets/ContentScrollArea.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ProgressRing.h"
 
@@ -226,11 +227,7 @@ SuggestionSheet::SuggestionSheet(DesktopAiSuggestion suggestion, Resolve resolve
     divider->setForegroundRole(QPalette::Mid);
     column->addWidget(divider);
 
-    m_scroll = new QScrollArea(m_panel);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = new ContentScrollArea(ContentScrollArea::Bar::Platform, m_panel);
     column->addWidget(m_scroll, 1);
     rebuild();
     m_tasks.start(resolveNow(m_suggestion.query()));

@@ -31,6 +31,35 @@ const QString kDemo = QStringLiteral("demo@velmora.example");
 const QString kPassword = QStringLiteral("velmora1234");
 const QString kSessionKey = QStringLiteral("supabase_session_json");
 
+// The task's own value or failure, counting into `ended` when it is there.
+template<typename T> QCoro::Task<T> countingEnd(QCoro::Task<T> task, int *ended)
+{
+    std::exception_ptr failure;
+    std::optional<T> value;
+    try {
+        value = co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ++*ended;
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::move(*value);
+}
+
+QCoro::Task<> countingEnd(QCoro::Task<> task, int *ended)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ++*ended;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 // A loopback port with nothing listening on it.
 quint16 deadPort()
 {
@@ -68,7 +97,7 @@ private Q_SLOTS:
     void appScreenLinksOpenTheDialogs();
 
 private:
-    LoginWindow &open();
+    LoginWindow &open(DesktopLoginScreen::Services services = DesktopLoginScreen::Services::standard());
     void useClient(const QString &baseUrl);
     [[nodiscard]] QString googleLink();
     [[nodiscard]] QString deviceState();
@@ -115,9 +144,9 @@ void TestDesktopLoginScreenBackend::useClient(const QString &baseUrl)
     DesktopAuthService::setClientForTesting(m_client.get());
 }
 
-LoginWindow &TestDesktopLoginScreenBackend::open()
+LoginWindow &TestDesktopLoginScreenBackend::open(DesktopLoginScreen::Services services)
 {
-    m_window = std::make_unique<LoginWindow>(DesktopLoginScreen::Services::standard());
+    m_window = std::make_unique<LoginWindow>(std::move(services));
     return *m_window;
 }
 
@@ -313,17 +342,49 @@ void TestDesktopLoginScreenBackend::threeWaysAtOnceOpenOneWorkspace()
     std::optional<engine::MethodResponder> browser;
     m_host->onStartAuthSession = [&browser](const QString &, engine::MethodResponder responder) { browser = responder; };
 
+    // The standard services, each way's answer counted as it reaches the screen: the restore's, Google's and the
+    // pushed link's (a user or a refusal); and the device registrations a sign-in that got its user runs.
+    DesktopLoginScreen::Services services = DesktopLoginScreen::Services::standard();
+    int answered = 0;
+    int registrationsStarted = 0;
+    int registrationsEnded = 0;
+    services.restorePersistedSession = [restore = services.restorePersistedSession, &answered]() {
+        return countingEnd(restore(), &answered);
+    };
+    services.signInWithGoogle = [google = services.signInWithGoogle, &answered]() {
+        return countingEnd(google(), &answered);
+    };
+    services.attachOAuthCallbackHandler = [attach = services.attachOAuthCallbackHandler,
+                                           &answered](std::function<void(QString)> onError,
+                                                      std::function<void(BackendUser)> onUser) {
+        return attach(
+            [onError, &answered](QString message) {
+                ++answered;
+                onError(std::move(message));
+            },
+            [onUser, &answered](BackendUser user) {
+                ++answered;
+                onUser(std::move(user));
+            });
+    };
+    services.registerThisDevice = [registerDevice = services.registerThisDevice, &registrationsStarted,
+                                   &registrationsEnded]() {
+        ++registrationsStarted;
+        return countingEnd(registerDevice(), &registrationsEnded);
+    };
+
     // The restore starts from the event loop; the Google sign-in, its answer and a pushed link start with it.
-    LoginWindow &w = open();
+    LoginWindow &w = open(std::move(services));
     w.form()->googleButton()->click();
     QTRY_VERIFY(browser.has_value());
     m_host->pushDeepLink(link);
     browser->success(link);
 
+    // All three have landed, no registration is still out and the Google sign-in has ended (opened the workspace
+    // or was dropped): whichever came later found the workspace open.
     QTRY_VERIFY(!w.workspaces().isEmpty());
-    QTest::qWait(500);  // the later ones land and are dropped
+    QTRY_VERIFY(answered == 3 && registrationsStarted == registrationsEnded && !w.login->isBusy());
     QCOMPARE(w.workspaces().size(), 1);
-    QVERIFY(!w.login->isBusy());
 }
 
 void TestDesktopLoginScreenBackend::signOutShowsLoginAgain()

@@ -11,6 +11,7 @@
 #include "features/workspace/presentation/widgets/admin/UserRow.h"
 #include "features/workspace/presentation/widgets/shell/RoundIconButton.h"
 #include "services/DesktopAuthService.h"
+#include "services/auth/SessionStore.h"
 #include "services/backend/BackendClient.h"
 
 #include <QDir>
@@ -61,9 +62,10 @@ void TestAdminDirectoryBackend::cleanup()
 {
     m_panel.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(50); // saves the client announced last settle before their host goes
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    // The client goes first, so no renewal of its own starts another save; every save begun ends before its host.
+    QVERIFY(runTask(SessionStore::instance().flushed()).done);
     m_host.reset();
 }
 

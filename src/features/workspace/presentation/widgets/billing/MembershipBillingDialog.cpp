@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/widgets/billing/PlanChangeConfirmDialog.h"
 #include "features/workspace/presentation/widgets/billing/PlanSelector.h"
 #include "theme/BillingStyle.h"
+#include "widgets/ContentScrollArea.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
@@ -81,11 +82,7 @@ MembershipBillingDialog::MembershipBillingDialog(const std::optional<DesktopMemb
     header->addWidget(m_close);
     outer->addLayout(header);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = new ContentScrollArea(ContentScrollArea::Bar::Platform, this);
     m_body = new QWidget;
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(bs::DialogPadding, 0, bs::DialogPadding, bs::DialogPadding);

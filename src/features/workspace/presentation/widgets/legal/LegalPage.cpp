@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/legal/LegalPage.h"
 
 #include "theme/LegalStyle.h"
+#include "widgets/ContentScrollArea.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QLinearGradient>
@@ -14,7 +15,7 @@ LegalPage::LegalPage(const QString &title, const std::optional<QString> &introdu
                      Spine spine, QWidget *parent)
     : QWidget(parent),
       m_title(new ThemedLabel(title, theme::text::LegalPageTitle, this)),
-      m_scroll(new QScrollArea(this)),
+      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Platform, this)),
       m_content(content),
       m_spine(spine)
 {
@@ -24,10 +25,6 @@ LegalPage::LegalPage(const QString &title, const std::optional<QString> &introdu
     column->addWidget(m_title);
     column->addWidget(m_scroll, 1);
 
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
     auto *inner = new QWidget;
     auto *items = new QVBoxLayout(inner);
     items->setContentsMargins(0, 0, 0, lg::PagePadding);

@@ -7,8 +7,6 @@
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -18,7 +16,7 @@ namespace rs = theme::recordings;
 RecordingCard::RecordingCard(QWidget *parent) : RecordingCard(false, parent) {}
 
 RecordingCard::RecordingCard(bool compact, QWidget *parent)
-    : QWidget(parent),
+    : TappableWidget(true, parent),
       m_compact(compact),
       m_title(compact ? new ElidedLabel(QString(), theme::text::CompactCardTitle, this)
                       : new ThemedLabel(QString(), theme::text::CardTitle, this)),
@@ -26,8 +24,6 @@ RecordingCard::RecordingCard(bool compact, QWidget *parent)
       m_delete(new RecordingDeleteButton(this)),
       m_fade(new QVariantAnimation(this))
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const int padH = compact ? rs::CompactCardPaddingH : rs::CardPaddingH;
     const int padV = compact ? rs::CompactCardPaddingV : rs::CardPaddingV;
@@ -114,44 +110,4 @@ void RecordingCard::paintEvent(QPaintEvent *)
     }
     if (hasFocus())
         focus_ring::paint(p, rect(), rs::CardRadius);
-}
-
-void RecordingCard::keyPressEvent(QKeyEvent *event)
-{
-    // Enter or Space chooses the card as a click does.
-    if (focus_ring::isActivation(event)) {
-        event->accept();
-        emit tapped();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void RecordingCard::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void RecordingCard::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    update();
-}
-
-void RecordingCard::mousePressEvent(QMouseEvent *event)
-{
-    // Taken, so the release comes here too: on the design canvas a release goes only to whoever took the press.
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void RecordingCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped();
-    QWidget::mouseReleaseEvent(event);
 }

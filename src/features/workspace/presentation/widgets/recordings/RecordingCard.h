@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/TappableWidget.h"
 
 class ThemedLabel;
 class QVariantAnimation;
@@ -9,7 +9,7 @@ class RecordingDeleteButton;
 // One recording in the recent list: its title (which may wrap) over its subtitle, and the delete button at the
 // right end while deletion is offered. The selected card turns near-black; the change fades. A click on the card
 // emits tapped(), one on the bin deleteChosen().
-class RecordingCard : public QWidget
+class RecordingCard : public TappableWidget
 {
     Q_OBJECT
 public:
@@ -25,7 +25,6 @@ public:
     [[nodiscard]] RecordingDeleteButton *deleteButton() const { return m_delete; }
 
 signals:
-    void tapped();
     void deleteChosen();
 
 protected:
@@ -33,11 +32,6 @@ protected:
     RecordingCard(bool compact, QWidget *parent);
 
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void applyColors();

@@ -1,22 +1,20 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingList.h"
 
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
+#include "widgets/ContentScrollArea.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 RecordingList::RecordingList(MakeCard makeCard, Subtitle subtitle, int gap, QWidget *parent)
-    : QWidget(parent), m_makeCard(std::move(makeCard)), m_subtitle(std::move(subtitle)), m_scroll(new QScrollArea(this))
+    : QWidget(parent), m_makeCard(std::move(makeCard)), m_subtitle(std::move(subtitle)),
+      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Platform, this))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
-    m_scroll->setFrameShape(QFrame::NoFrame);
     // Tab goes to the cards themselves (the area scrolls to the focused one), not to the area around them.
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);

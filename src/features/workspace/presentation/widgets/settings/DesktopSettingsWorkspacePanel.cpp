@@ -22,10 +22,10 @@
 #include "features/workspace/profile/DesktopAccountProfile.h"
 #include "features/workspace/profile/ProfileTexts.h"
 #include "theme/SettingsStyle.h"
+#include "widgets/ContentScrollArea.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ThemedLabel.h"
-#include "widgets/ThinScrollBar.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -75,7 +75,7 @@ QWidget *columnOf(std::initializer_list<QWidget *> items, QVBoxLayout **layout =
 DesktopSettingsWorkspacePanel::DesktopSettingsWorkspacePanel(Services services, QWidget *parent)
     : QWidget(parent),
       m_services(std::move(services)),
-      m_scroll(new QScrollArea(this)),
+      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Thin, this)),   // the platform's bar is near-black here
       m_scrollAnimation(new QVariantAnimation(this))
 {
     setAutoFillBackground(true);
@@ -91,11 +91,6 @@ DesktopSettingsWorkspacePanel::DesktopSettingsWorkspacePanel(Services services, 
     page->addWidget(new ThemedLabel(settings_texts::headingLine(), theme::text::SettingsLine, this));
     page->addSpacing(ss::HeadingBottom);
     page->addWidget(m_scroll, 1);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));   // the platform's bar is near-black here
-    m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     auto *cards = new QVBoxLayout(content);
     cards->setContentsMargins(0, 0, 0, ss::Margin);

@@ -4,11 +4,9 @@
 #include "theme/SidebarStyle.h"
 #include "widgets/FocusRing.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
-UsageDetailText::UsageDetailText(QWidget *parent) : QWidget(parent)
+UsageDetailText::UsageDetailText(QWidget *parent) : TappableWidget(false, parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(theme::text::MetricDetail.lineHeightPx());
@@ -23,17 +21,6 @@ void UsageDetailText::setText(const QString &text, bool emphasiseLast)
     setAccessibleName(text);
     updateGeometry();
     update();
-}
-
-void UsageDetailText::setTappable(bool tappable)
-{
-    m_tappable = tappable;
-    // A tappable line is a link: the keyboard reaches it too.
-    setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
-    if (tappable)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
 }
 
 QString UsageDetailText::plainPart() const
@@ -84,43 +71,4 @@ void UsageDetailText::paintEvent(QPaintEvent *)
     p.setPen(theme::color(theme::text::MetricDetailEmphasis.color));
     const QRect rest = rect().adjusted(x, 0, 0, 0);
     p.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter, p.fontMetrics().elidedText(strong, Qt::ElideRight, rest.width()));
-}
-
-void UsageDetailText::mousePressEvent(QMouseEvent *event)
-{
-    // Taken, so the release comes here too: on the design canvas a release goes only to whoever took the press.
-    if (m_tappable && event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void UsageDetailText::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (m_tappable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped();
-    QWidget::mouseReleaseEvent(event);
-}
-
-void UsageDetailText::keyPressEvent(QKeyEvent *event)
-{
-    if (m_tappable && focus_ring::isActivation(event)) {
-        event->accept();
-        emit tapped();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void UsageDetailText::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void UsageDetailText::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+// A painted widget that is tapped as a card or a link is: a left click released inside it, or Enter, Return or
+// Space while it has the focus, emits tapped(). While tappable it shows the pointing hand and Tab reaches it;
+// otherwise it ignores clicks and keys. It repaints when the focus comes and goes, so its paintEvent can draw the
+// focus ring (focus_ring::paint) while it has the focus.
+class TappableWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    void setTappable(bool tappable);
+    [[nodiscard]] bool isTappable() const { return m_tappable; }
+
+signals:
+    void tapped();
+
+protected:
+    TappableWidget(bool tappable, QWidget *parent);
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool m_tappable = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+// Plain text broken into lines and drawn one line to a band of a fixed height, the text centred in its band; as
+// tall as its lines at the width it is given. What a label cannot do: keep a style's line height (a long text set
+// at the font's own leading reads as a solid block) or end a wrapped text with an ellipsis. A subclass says how the
+// text breaks into lines; the text is never read as rich text.
+class WrappedText : public QWidget
+{
+    Q_OBJECT
+public:
+    [[nodiscard]] QString text() const { return m_text; }
+    void setText(const QString &text);
+    void setColor(const QColor &color);
+    /// Left (the default) or centred lines.
+    void setAlignment(Qt::Alignment alignment);
+    /// The lines as broken at a width.
+    [[nodiscard]] virtual QStringList lines(int width) const = 0;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    /// lineHeight: the height of the band each line is drawn in.
+    WrappedText(QString text, const QFont &font, const QColor &color, int lineHeight, QWidget *parent);
+
+    [[nodiscard]] const QFont &textFont() const { return m_font; }
+    [[nodiscard]] int lineHeight() const { return m_lineHeight; }
+
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    int m_lineHeight;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};
