@@ -10,6 +10,7 @@
 #include "widgets/Card.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ProgressRing.h"
+#include "widgets/ThinScrollBar.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -230,6 +231,7 @@ SuggestionSheet::SuggestionSheet(DesktopAiSuggestion suggestion, Resolve resolve
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));   // the platform's bar is near-black here
     m_scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
     rebuild();

@@ -2,6 +2,7 @@
 
 #include "theme/LegalStyle.h"
 #include "widgets/ThemedLabel.h"
+#include "widgets/ThinScrollBar.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -27,6 +28,7 @@ LegalPage::LegalPage(const QString &title, const std::optional<QString> &introdu
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));   // the platform's bar is near-black here
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *inner = new QWidget;
     auto *items = new QVBoxLayout(inner);

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingList.h"
 
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
+#include "widgets/ThinScrollBar.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@ RecordingList::RecordingList(MakeCard makeCard, Subtitle subtitle, int gap, QWid
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));   // the platform's bar is near-black here
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
