@@ -454,7 +454,7 @@ QWidget *DesktopReportDialog::buildBody()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));   // the platform's bar is near-black here
+    scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical)); // the platform's bar is near-black here
     m_grid = new TemplateGrid(this);
     scroll->setWidget(m_grid);
     leftColumn->addWidget(scroll, 1);

@@ -231,7 +231,7 @@ SuggestionSheet::SuggestionSheet(DesktopAiSuggestion suggestion, Resolve resolve
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));   // the platform's bar is near-black here
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical)); // the platform's bar is near-black here
     m_scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
     rebuild();

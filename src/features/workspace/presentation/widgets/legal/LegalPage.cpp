@@ -28,7 +28,7 @@ LegalPage::LegalPage(const QString &title, const std::optional<QString> &introdu
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));   // the platform's bar is near-black here
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical)); // the platform's bar is near-black here
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *inner = new QWidget;
     auto *items = new QVBoxLayout(inner);

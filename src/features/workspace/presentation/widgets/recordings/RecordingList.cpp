@@ -17,7 +17,7 @@ RecordingList::RecordingList(MakeCard makeCard, Subtitle subtitle, int gap, QWid
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));   // the platform's bar is near-black here
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical)); // the platform's bar is near-black here
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
