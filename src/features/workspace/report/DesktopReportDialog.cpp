@@ -11,6 +11,7 @@
 #include "widgets/OverlayHost.h"
 #include "widgets/ProgressRing.h"
 #include "widgets/ThemedLabel.h"
+#include "widgets/ThinScrollBar.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -453,6 +454,7 @@ QWidget *DesktopReportDialog::buildBody()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical)); // the platform's bar is near-black here
     m_grid = new TemplateGrid(this);
     scroll->setWidget(m_grid);
     leftColumn->addWidget(scroll, 1);
@@ -477,6 +479,8 @@ QWidget *DesktopReportDialog::buildBody()
     auto *rowsScroll = new QScrollArea(right);
     rowsScroll->setFrameShape(QFrame::NoFrame);
     rowsScroll->setWidgetResizable(true);
+    rowsScroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
+    rowsScroll->setHorizontalScrollBar(new ThinScrollBar(Qt::Horizontal));
     auto *rows = new QWidget(rowsScroll);
     auto *rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(0, 0, 0, 0);

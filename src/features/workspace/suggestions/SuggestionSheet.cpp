@@ -227,7 +227,7 @@ SuggestionSheet::SuggestionSheet(DesktopAiSuggestion suggestion, Resolve resolve
     divider->setForegroundRole(QPalette::Mid);
     column->addWidget(divider);
 
-    m_scroll = new ContentScrollArea(ContentScrollArea::Bar::Platform, m_panel);
+    m_scroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, m_panel);
     column->addWidget(m_scroll, 1);
     rebuild();
     m_tasks.start(resolveNow(m_suggestion.query()));

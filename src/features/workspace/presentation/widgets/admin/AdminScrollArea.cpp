@@ -1,14 +1,7 @@
 #include "features/workspace/presentation/widgets/admin/AdminScrollArea.h"
 
-#include "widgets/ThinScrollBar.h"
-
-AdminScrollArea::AdminScrollArea(QWidget *parent) : QScrollArea(parent)
+AdminScrollArea::AdminScrollArea(QWidget *parent) : ContentScrollArea(Bar::Thin, parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
-    viewport()->setAutoFillBackground(false);
 }
 
 void AdminScrollArea::setContent(QWidget *content)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QScrollArea>
+#include "widgets/ContentScrollArea.h"
 
 // The directory's scrolling areas (the list, the record): no frame, no sideways scrolling, the app's thin bar,
 // and the card's own white showing through.
-class AdminScrollArea : public QScrollArea
+class AdminScrollArea : public ContentScrollArea
 {
     Q_OBJECT
 public:

@@ -82,7 +82,7 @@ MembershipBillingDialog::MembershipBillingDialog(const std::optional<DesktopMemb
     header->addWidget(m_close);
     outer->addLayout(header);
 
-    m_scroll = new ContentScrollArea(ContentScrollArea::Bar::Platform, this);
+    m_scroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, this);
     m_body = new QWidget;
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(bs::DialogPadding, 0, bs::DialogPadding, bs::DialogPadding);

@@ -15,7 +15,7 @@ LegalPage::LegalPage(const QString &title, const std::optional<QString> &introdu
                      Spine spine, QWidget *parent)
     : QWidget(parent),
       m_title(new ThemedLabel(title, theme::text::LegalPageTitle, this)),
-      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Platform, this)),
+      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Thin, this)),
       m_content(content),
       m_spine(spine)
 {

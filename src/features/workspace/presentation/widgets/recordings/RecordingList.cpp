@@ -8,7 +8,7 @@
 
 RecordingList::RecordingList(MakeCard makeCard, Subtitle subtitle, int gap, QWidget *parent)
     : QWidget(parent), m_makeCard(std::move(makeCard)), m_subtitle(std::move(subtitle)),
-      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Platform, this))
+      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Thin, this))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
