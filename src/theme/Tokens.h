@@ -20,7 +20,7 @@ enum class Color {
     OnPrimary,   // text on filled buttons
     Scrim,       // the dimmed barrier behind dialogs
     // shared controls
-    OnDark,          // the brand title on the dark sidebar
+    OnDark,          // the brand title and logo on the dark sidebar
     OutlineLabel,    // labels of outline buttons
     DisabledFill,    // fill of a filled button without an action
     DisabledLabel,   // label of any button without an action
