@@ -94,6 +94,8 @@ enum class Color {
     FocusRing,        // the ring of the control that has the keyboard focus (buttons reached by Tab)
     ScrollThumb,      // the thumb of the thin scroll bars, and under the mouse
     ScrollThumbHover,
+    ScrollThumbOnDark, // the same on a dark card (the membership billing dialog)
+    ScrollThumbOnDarkHover,
     // summary-template picker
     PickerAccent,     // the chosen template's and the selected category's text, the filled radio
     PickerTint,       // background of the selected category and of the chosen basic row

@@ -86,7 +86,8 @@ MembershipBillingDialog::MembershipBillingDialog(const std::optional<DesktopMemb
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical)); // the platform's bar is near-black here
+    // the platform's bar is near-black, and the light theme's thumb vanishes on this dark card
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical, ThinScrollBar::Ground::Dark));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_body = new QWidget;
     auto *body = new QVBoxLayout(m_body);
