@@ -83,6 +83,8 @@ QColor color(Color role)
     case Color::FocusRing: return QColor::fromRgba(0xFF3D7BF2u);        // keyboard focus ring of buttons
     case Color::ScrollThumb: return QColor::fromRgba(0x33171A20u);      // 20 % near-black on white cards
     case Color::ScrollThumbHover: return QColor::fromRgba(0x59171A20u); // 35 % near-black
+    case Color::ScrollThumbOnDark: return QColor::fromRgba(0x40FFFFFFu);      // 25 % white on dark cards
+    case Color::ScrollThumbOnDarkHover: return QColor::fromRgba(0x6BFFFFFFu); // 42 % white
     case Color::PickerAccent: return QColor::fromRgba(0xFF2F6BEAu);     // template picker: chosen, selected
     case Color::PickerTint: return QColor::fromRgba(0xFFEEF3FDu);       // template picker: selected row
     case Color::AdminIconInert: return QColor(0xFFC4CAD3u);             // directory: refresh while loading

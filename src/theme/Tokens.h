@@ -20,7 +20,7 @@ enum class Color {
     OnPrimary,   // text on filled buttons
     Scrim,       // the dimmed barrier behind dialogs
     // shared controls
-    OnDark,          // the brand title on the dark sidebar
+    OnDark,          // the brand title and logo on the dark sidebar
     OutlineLabel,    // labels of outline buttons
     DisabledFill,    // fill of a filled button without an action
     DisabledLabel,   // label of any button without an action
@@ -94,6 +94,8 @@ enum class Color {
     FocusRing,        // the ring of the control that has the keyboard focus (buttons reached by Tab)
     ScrollThumb,      // the thumb of the thin scroll bars, and under the mouse
     ScrollThumbHover,
+    ScrollThumbOnDark, // the same on a dark card (the membership billing dialog)
+    ScrollThumbOnDarkHover,
     // summary-template picker
     PickerAccent,     // the chosen template's and the selected category's text, the filled radio
     PickerTint,       // background of the selected category and of the chosen basic row

@@ -109,6 +109,7 @@ struct BrandMarkStyle
 {
     TextStyle title;
     Color titleOnDark;
+    Color logoOnDark;     // the logo's shape on dark backgrounds (the file itself is near-black)
     int gap;              // between the logo and the title
 };
 
@@ -230,6 +231,7 @@ inline constexpr TextFieldStyle TextField{
 inline constexpr BrandMarkStyle BrandMark{
     .title = text::BrandTitle,
     .titleOnDark = Color::OnDark,
+    .logoOnDark = Color::OnDark,
     .gap = space::M,
 };
 

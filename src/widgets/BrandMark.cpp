@@ -24,7 +24,7 @@ BrandMark::BrandMark(double logoSize, double titleSize, bool light, QWidget *par
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(productTitle());
     if (const engine::Engine *running = engine::Engine::current())
-        m_logo = QImage(running->assetPath(logoAssetName()));
+        setLogo(QImage(running->assetPath(logoAssetName())));
 }
 
 QString BrandMark::logoAssetName()
@@ -35,6 +35,13 @@ QString BrandMark::logoAssetName()
 void BrandMark::setLogo(const QImage &logo)
 {
     m_logo = logo;
+    if (m_light && !logo.isNull()) {
+        // keep the alpha, take the colour: the shape in white
+        m_logo = logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter tint(&m_logo);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(m_logo.rect(), theme::color(theme::style::BrandMark.logoOnDark));
+    }
     update();
 }
 
@@ -66,7 +73,7 @@ QRectF BrandMark::titleRect() const
 
 void BrandMark::paintEvent(QPaintEvent *)
 {
-    // [logo, contain-fitted in logoSize²] gap [title, weight 900, white when light]   vertically centred
+    // [logo, contain-fitted in logoSize²] gap [title, weight 900]   vertically centred; both white when light
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     if (!m_logo.isNull()) {

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // The product logo with the product title beside it, as narrow as its content. The light variant sits on dark
-// backgrounds (the workspace sidebar) and draws its title in white.
+// backgrounds (the workspace sidebar) and draws its title in white, and the logo's shape in white too: the logo
+// file is near-black, which all but vanishes on the sidebar.
 class BrandMark : public QWidget
 {
     Q_OBJECT
@@ -32,5 +33,5 @@ private:
     double m_logoSize;
     double m_titleSize;
     bool m_light;
-    QImage m_logo;
+    QImage m_logo; // as painted: for the light variant, the shape in white
 };

@@ -7,7 +7,8 @@ ContentScrollArea::ContentScrollArea(Bar bar, QWidget *parent) : QScrollArea(par
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (bar == Bar::Thin)
-        setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
+    if (bar != Bar::Platform)
+        setVerticalScrollBar(new ThinScrollBar(
+            Qt::Vertical, bar == Bar::ThinOnDark ? ThinScrollBar::Ground::Dark : ThinScrollBar::Ground::Light));
     viewport()->setAutoFillBackground(false);
 }

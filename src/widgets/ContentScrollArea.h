@@ -4,12 +4,12 @@
 
 // The kit's scroll area: it shows nothing of its own (no frame, a viewport that lets the page's ground through),
 // its content as wide as the area (so no horizontal bar) and as tall as it needs; where asked, the kit's thin
-// vertical bar in place of the platform's.
+// vertical bar in place of the platform's, its thumb drawn for a light or a dark ground.
 class ContentScrollArea : public QScrollArea
 {
     Q_OBJECT
 public:
-    enum class Bar { Platform, Thin };
+    enum class Bar { Platform, Thin, ThinOnDark };
 
     explicit ContentScrollArea(Bar bar, QWidget *parent = nullptr);
 };

@@ -65,7 +65,7 @@ public:
             return;
         }
         // no track; the thumb inset by Inset on its long sides, fully rounded, ScrollThumb (Hover when pointed at
-        // or dragged)
+        // or dragged), or their OnDark shades over a dark card
         if (bar->maximum <= bar->minimum)
             return;
         const bool horizontal = bar->orientation == Qt::Horizontal;
@@ -76,7 +76,11 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(theme::color(active ? theme::Color::ScrollThumbHover : theme::Color::ScrollThumb));
+        const auto *thin = qobject_cast<const ThinScrollBar *>(widget);
+        const bool dark = thin && thin->ground() == ThinScrollBar::Ground::Dark;
+        painter->setBrush(
+            theme::color(dark ? (active ? theme::Color::ScrollThumbOnDarkHover : theme::Color::ScrollThumbOnDark)
+                              : (active ? theme::Color::ScrollThumbHover : theme::Color::ScrollThumb)));
         const qreal radius = (horizontal ? thumb.height() : thumb.width()) / 2.0;
         painter->drawRoundedRect(thumb, radius, radius);
         painter->restore();
@@ -105,7 +109,12 @@ QStyle *thinStyle()
 
 } // namespace
 
-ThinScrollBar::ThinScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent)
+ThinScrollBar::ThinScrollBar(Qt::Orientation orientation, QWidget *parent)
+    : ThinScrollBar(orientation, Ground::Light, parent)
+{ }
+
+ThinScrollBar::ThinScrollBar(Qt::Orientation orientation, Ground ground, QWidget *parent)
+    : QScrollBar(orientation, parent), m_ground(ground)
 {
     setStyle(thinStyle());
     setAttribute(Qt::WA_Hover);

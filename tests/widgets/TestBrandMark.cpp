@@ -4,9 +4,10 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cstdlib>
+
 namespace {
 
-// A grey neither variant's title colour comes near.
 QImage renderOn(BrandMark &mark, const QColor &background)
 {
     QImage image(mark.size(), QImage::Format_ARGB32);
@@ -31,23 +32,27 @@ class TestBrandMark : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void titleColourFollowsLightFlag_data();
-    void titleColourFollowsLightFlag();
+    void standsOutOnItsBackground_data();
+    void standsOutOnItsBackground();
     void logoFitsInsideItsSquare();
 };
 
-void TestBrandMark::titleColourFollowsLightFlag_data()
+void TestBrandMark::standsOutOnItsBackground_data()
 {
     QTest::addColumn<bool>("light");
+    QTest::addColumn<int>("background");
     QTest::addColumn<int>("title");
     QTest::addColumn<int>("other");
-    QTest::newRow("login panel, dark title") << false << int(theme::Color::Primary) << int(theme::Color::OnDark);
-    QTest::newRow("sidebar, white title") << true << int(theme::Color::OnDark) << int(theme::Color::Primary);
+    QTest::newRow("login panel: dark title and logo on white")
+        << false << int(theme::Color::SurfaceBg) << int(theme::Color::Primary) << int(theme::Color::OnDark);
+    QTest::newRow("sidebar: white title and logo on near-black")
+        << true << int(theme::Color::SidebarBg) << int(theme::Color::OnDark) << int(theme::Color::Primary);
 }
 
-void TestBrandMark::titleColourFollowsLightFlag()
+void TestBrandMark::standsOutOnItsBackground()
 {
     QFETCH(bool, light);
+    QFETCH(int, background);
     QFETCH(int, title);
     QFETCH(int, other);
     BrandMark mark(54, 24, light);
@@ -61,11 +66,23 @@ void TestBrandMark::titleColourFollowsLightFlag()
     QCOMPARE(mark.titleRect().left(), 54.0 + 12);
     QVERIFY(mark.width() >= qCeil(mark.titleRect().right()));
 
+    // On a grey neither variant's title colour comes near.
     const QImage image = renderOn(mark, theme::color(theme::Color::Body));
     const QRect titleArea = mark.titleRect().toAlignedRect().intersected(image.rect());
     // Weight 900 strokes are several pixels wide, so their insides carry the exact colour.
     QVERIFY(countIn(image, titleArea, theme::color(theme::Color(title))) > 50);
     QCOMPARE(countIn(image, titleArea, theme::color(theme::Color(other))), 0);
+
+    // On the ground it sits on, the logo's bars, not a faint shadow of them: the near-black file drawn as it is on
+    // the sidebar came within a few levels of its background.
+    const QColor ground = theme::color(theme::Color(background));
+    const QImage onGround = renderOn(mark, ground);
+    const QRect logoArea = mark.logoRect().toAlignedRect();
+    int contrasting = 0;
+    for (int y = logoArea.top(); y <= logoArea.bottom(); ++y)
+        for (int x = logoArea.left(); x <= logoArea.right(); ++x)
+            contrasting += std::abs(onGround.pixelColor(x, y).lightness() - ground.lightness()) > 150;
+    QVERIFY2(contrasting > logoArea.width() * logoArea.height() / 5, qPrintable(QString::number(contrasting)));
 }
 
 void TestBrandMark::logoFitsInsideItsSquare()

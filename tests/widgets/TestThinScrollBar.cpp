@@ -6,17 +6,18 @@
 
 namespace {
 
-// The bar on a white card, as in the sign-up dialog: a range ten pages long.
+// The bar on a card, white as in the sign-up dialog or dark as the billing dialog's: a range ten pages long.
 struct Rig
 {
-    Rig()
+    explicit Rig(ThinScrollBar::Ground ground = ThinScrollBar::Ground::Light,
+                 theme::Color cardColor = theme::Color::SurfaceBg)
     {
         card.setAutoFillBackground(true);
         QPalette palette = card.palette();
-        palette.setColor(QPalette::Window, theme::color(theme::Color::SurfaceBg));
+        palette.setColor(QPalette::Window, theme::color(cardColor));
         card.setPalette(palette);
         card.resize(40, 300);
-        bar = new ThinScrollBar(Qt::Vertical, &card);
+        bar = new ThinScrollBar(Qt::Vertical, ground, &card);
         bar->setGeometry(30, 0, 10, 300);
         bar->setRange(0, 900);
         bar->setPageStep(100);
@@ -37,13 +38,28 @@ class TestThinScrollBar : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void thumbIsLightAndThinOnTheCard();
+    void thumbStandsOutThinOnTheCard_data();
+    void thumbStandsOutThinOnTheCard();
     void whatIsPaintedIsWhatAClickHits();
 };
 
-void TestThinScrollBar::thumbIsLightAndThinOnTheCard()
+void TestThinScrollBar::thumbStandsOutThinOnTheCard_data()
 {
-    Rig rig;
+    QTest::addColumn<ThinScrollBar::Ground>("ground");
+    QTest::addColumn<theme::Color>("card");
+    QTest::addColumn<bool>("darker"); // the thumb darker than the card, else lighter
+    QTest::newRow("white card: a grey thumb") << ThinScrollBar::Ground::Light << theme::Color::SurfaceBg << true;
+    // The light ground's near-black tint came within two levels of the dark card.
+    QTest::newRow("dark billing card: a faint white thumb")
+        << ThinScrollBar::Ground::Dark << theme::Color::BillingDialogBg << false;
+}
+
+void TestThinScrollBar::thumbStandsOutThinOnTheCard()
+{
+    QFETCH(ThinScrollBar::Ground, ground);
+    QFETCH(theme::Color, card);
+    QFETCH(bool, darker);
+    Rig rig(ground, card);
     QVERIFY(QTest::qWaitForWindowExposed(&rig.card));
     QCOMPARE(rig.bar->width(), rig.bar->sizeHint().width());
     const QRect thumb = rig.bar->thumbRect();
@@ -53,10 +69,11 @@ void TestThinScrollBar::thumbIsLightAndThinOnTheCard()
     const QColor onThumb = shot.pixelColor(35, thumb.center().y());
     const QColor track = shot.pixelColor(35, 200);
     // The platform bar took the palette's near-black button colour, with a thumb one could not see.
-    QCOMPARE(track, theme::color(theme::Color::SurfaceBg));
-    QVERIFY2(lightness(onThumb) > 150 && onThumb != track, qPrintable(onThumb.name()));
-    // No track and no arrows beside the thumb: the bar's edge stays the card's white.
-    QCOMPARE(shot.pixelColor(30, thumb.center().y()), theme::color(theme::Color::SurfaceBg));
+    QCOMPARE(track, theme::color(card));
+    const int step = lightness(onThumb) - lightness(track);
+    QVERIFY2(darker ? step < -30 : step > 30, qPrintable(onThumb.name() + u' ' + track.name()));
+    // No track and no arrows beside the thumb: the bar's edge stays the card's colour.
+    QCOMPARE(shot.pixelColor(30, thumb.center().y()), theme::color(card));
 }
 
 void TestThinScrollBar::whatIsPaintedIsWhatAClickHits()

@@ -28,8 +28,10 @@
 
 using namespace Qt::StringLiterals;
 
-// Every scroll area the signed-in user can see carries the app's thin light bar. The platform's own bar takes the
-// palette's near-black button colour and stands out as a dark slab on the white panels.
+// Every scroll area the signed-in user can see carries the app's thin bar, and its thumb shows on the ground it is
+// drawn over. The platform's own bar takes the palette's near-black button colour and stands out as a dark slab on
+// the white panels; the light ground's grey thumb all but vanished on the dark billing card. In a window smaller
+// than the design size, with lists long enough to scroll.
 class TestWorkspaceScrollBars : public QObject
 {
     Q_OBJECT
@@ -76,8 +78,10 @@ DesktopReportDialog::Services reportServices()
     DesktopReportDialog::Services services;
     services.lastChoice = []() -> QCoro::Task<DesktopReportChoice> { co_return DesktopReportChoice{}; };
     services.loadTemplates = []() -> QCoro::Task<QList<DesktopReportTemplate>> {
-        co_return QList<DesktopReportTemplate>{{u"basic"_s, u"Basic"_s, QString(), std::nullopt},
-                                               {u"meeting"_s, u"회의록"_s, QString(), std::nullopt}};
+        QList<DesktopReportTemplate> templates;
+        for (int i = 0; i < 12; ++i)
+            templates.append({u"t"_s + QString::number(i), u"서식 "_s + QString::number(i), QString(), std::nullopt});
+        co_return templates;
     };
     services.preview = [](DesktopReportTemplate) -> QCoro::Task<std::optional<QByteArray>> { co_return std::nullopt; };
     return services;
@@ -91,8 +95,10 @@ DesktopSuggestionSection::Services suggestionServices()
             DesktopAiSuggestion(u"place"_s, u"성수동 카페 둘러보기"_s, u"성수동 카페"_s)};
     };
     services.resolve = [](QString, QString) -> QCoro::Task<OrbetteSuggestionResult> {
-        co_return OrbetteSuggestionResult::fromJson(
-            json::parse(R"({"items":[{"name":"대림창고","category":"카페","address":"서울 성동구"}]})").value());
+        json::Json items = json::Json::array();
+        for (int i = 0; i < 15; ++i)
+            items.push_back({{"name", "카페 " + std::to_string(i)}, {"category", "카페"}, {"address", "서울 성동구"}});
+        co_return OrbetteSuggestionResult::fromJson(json::Json{{"items", items}});
     };
     return services;
 }
@@ -110,6 +116,24 @@ QList<QAbstractScrollArea *> scrollAreasIn(QWidget *root)
     return out;
 }
 
+int lightness(const QColor &c)
+{
+    return c.toHsl().lightness();
+}
+
+// How far the thumb of a scrolling area stands out from the ground beside it, in lightness levels, as painted
+// in its window: the thumb's middle against the bar's inset edge, where nothing is drawn.
+int thumbStep(const QAbstractScrollArea *area)
+{
+    const auto *bar = qobject_cast<const ThinScrollBar *>(area->verticalScrollBar());
+    QWidget *window = area->window(); // the design surface's root for what the canvas shows
+    const QImage shot = window->grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    const QPoint middle = bar->mapTo(window, bar->thumbRect().center());
+    const QPoint edge = bar->mapTo(window, QPoint(0, bar->thumbRect().center().y()));
+    return std::abs(lightness(shot.pixelColor(middle * dpr)) - lightness(shot.pixelColor(edge * dpr)));
+}
+
 // A bar the area can show: its policy lets it, and it is not the thin one.
 bool showsPlatformBar(const QAbstractScrollArea *area, Qt::Orientation orientation)
 {
@@ -125,11 +149,13 @@ void TestWorkspaceScrollBars::init()
 {
     m_clockScope.emplace([this]() { Clock::setInstance(&m_clock); }, []() { Clock::setInstance(nullptr); });
     m_fake = std::make_shared<FakeWorkspaceServices>();
-    m_fake->answers.recordings = {workspace_rows::recording("a", "회의 A.mp3"),
-                                  workspace_rows::recording("b", "회의 B.mp3")};
+    for (int i = 0; i < 20; ++i) {
+        const std::string id = "r" + std::to_string(i);
+        m_fake->answers.recordings << workspace_rows::recording(id.c_str(), (id + ".mp3").c_str());
+    }
     m_held = {};
     m_page = std::make_unique<QWidget>();
-    m_page->resize(1450, 890);
+    m_page->resize(1280, 720);
     auto *layout = new QVBoxLayout(m_page.get());
     layout->setContentsMargins(0, 0, 0, 0);
     m_overlay = new OverlayHost(m_page.get());
@@ -167,7 +193,7 @@ bool TestWorkspaceScrollBars::open(const QString &screen)
         auto *panel = new DesktopAdminWorkspacePanel(m_held.fetch(), m_page.get());
         m_page->layout()->addWidget(panel);
         m_page->show();
-        m_held.answer(0, people(3));
+        m_held.answer(0, people(30));
         if (panel->rowWidgets().isEmpty())
             return false;
         QTest::mouseClick(panel->rowWidgets().front(), Qt::LeftButton); // the detail pane scrolls on its own
@@ -212,24 +238,27 @@ bool TestWorkspaceScrollBars::open(const QString &screen)
 void TestWorkspaceScrollBars::everyVisibleAreaHasTheThinBar_data()
 {
     QTest::addColumn<QString>("screen");
-    QTest::addColumn<int>("areas"); // at least this many scroll areas show
-    QTest::newRow("recording list") << u"recording list"_s << 1;
-    QTest::newRow("settings panel") << u"settings panel"_s << 1;
-    QTest::newRow("admin directory: list and detail") << u"admin directory"_s << 2;
-    QTest::newRow("legal book") << u"legal book"_s << 1;
-    QTest::newRow("membership billing dialog") << u"billing dialog"_s << 1;
-    QTest::newRow("report dialog: templates and contents") << u"report dialog"_s << 2;
-    QTest::newRow("suggestion sheet") << u"suggestion sheet"_s << 1;
+    QTest::addColumn<int>("areas");   // at least this many scroll areas show
+    QTest::addColumn<int>("scrolls"); // and this many of them scroll (the recording list behind a dialog counts)
+    QTest::newRow("recording list") << u"recording list"_s << 1 << 1;
+    QTest::newRow("settings panel") << u"settings panel"_s << 1 << 1;
+    QTest::newRow("admin directory: list and detail") << u"admin directory"_s << 2 << 2;
+    QTest::newRow("legal book") << u"legal book"_s << 1 << 3;
+    QTest::newRow("membership billing dialog") << u"billing dialog"_s << 1 << 2;
+    QTest::newRow("report dialog: templates and contents") << u"report dialog"_s << 2 << 1;
+    QTest::newRow("suggestion sheet") << u"suggestion sheet"_s << 1 << 1;
 }
 
 void TestWorkspaceScrollBars::everyVisibleAreaHasTheThinBar()
 {
     QFETCH(QString, screen);
     QFETCH(int, areas);
+    QFETCH(int, scrolls);
     QVERIFY2(open(screen), qPrintable(screen));
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     positive_wait::drainPostedEvents();
-    int shown = 0; // areas that can show a vertical bar
+    int shown = 0;     // areas that can show a vertical bar
+    int scrolling = 0; // of them, those with more than a page
     for (QAbstractScrollArea *area : scrollAreasIn(m_page.get())) {
         if (!area->isVisible())
             continue;
@@ -237,8 +266,15 @@ void TestWorkspaceScrollBars::everyVisibleAreaHasTheThinBar()
         QVERIFY2(!showsPlatformBar(area, Qt::Vertical), qPrintable(u"vertical, in "_s + where));
         QVERIFY2(!showsPlatformBar(area, Qt::Horizontal), qPrintable(u"horizontal, in "_s + where));
         shown += area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        if (area->verticalScrollBar()->isVisible() && area->verticalScrollBar()->maximum() > 0) {
+            ++scrolling;
+            const int step = thumbStep(area);
+            QVERIFY2(step > 30,
+                     qPrintable(u"thumb "_s + QString::number(step) + u" levels off its ground, in "_s + where));
+        }
     }
     QVERIFY2(shown >= areas, qPrintable(QString::number(shown)));
+    QVERIFY2(scrolling >= scrolls, qPrintable(QString::number(scrolling)));
 }
 
 QTEST_MAIN(TestWorkspaceScrollBars)

@@ -455,8 +455,10 @@ QWidget *DesktopReportDialog::buildBody()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical)); // the platform's bar is near-black here
+    scroll->viewport()->setAutoFillBackground(false); // the dialog's white shows through, not the palette's grey
     m_grid = new TemplateGrid(this);
     scroll->setWidget(m_grid);
+    m_grid->setAutoFillBackground(false); // setWidget turns it on
     leftColumn->addWidget(scroll, 1);
     row->addWidget(left, st::kGridPaneStretch);
     row->addWidget(rule(Qt::Vertical, panes));
@@ -481,6 +483,7 @@ QWidget *DesktopReportDialog::buildBody()
     rowsScroll->setWidgetResizable(true);
     rowsScroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
     rowsScroll->setHorizontalScrollBar(new ThinScrollBar(Qt::Horizontal));
+    rowsScroll->viewport()->setAutoFillBackground(false);
     auto *rows = new QWidget(rowsScroll);
     auto *rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
@@ -496,6 +499,7 @@ QWidget *DesktopReportDialog::buildBody()
     }
     rowsColumn->addStretch(1);
     rowsScroll->setWidget(rows);
+    rows->setAutoFillBackground(false);
     rightColumn->addWidget(rowsScroll, 1);
     row->addWidget(right, st::kDetailPaneStretch);
     m_body->addWidget(panes);

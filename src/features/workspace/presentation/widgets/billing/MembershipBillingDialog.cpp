@@ -82,7 +82,8 @@ MembershipBillingDialog::MembershipBillingDialog(const std::optional<DesktopMemb
     header->addWidget(m_close);
     outer->addLayout(header);
 
-    m_scroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, this);
+    // the platform's bar is near-black, and the light ground's thumb vanishes on this dark card
+    m_scroll = new ContentScrollArea(ContentScrollArea::Bar::ThinOnDark, this);
     m_body = new QWidget;
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(bs::DialogPadding, 0, bs::DialogPadding, bs::DialogPadding);
