@@ -12,3 +12,9 @@ ContentScrollArea::ContentScrollArea(Bar bar, QWidget *parent) : QScrollArea(par
             Qt::Vertical, bar == Bar::ThinOnDark ? ThinScrollBar::Ground::Dark : ThinScrollBar::Ground::Light));
     viewport()->setAutoFillBackground(false);
 }
+
+void ContentScrollArea::setContent(QWidget *content)
+{
+    setWidget(content);
+    content->setAutoFillBackground(false);
+}

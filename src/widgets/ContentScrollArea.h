@@ -12,4 +12,7 @@ public:
     enum class Bar { Platform, Thin, ThinOnDark };
 
     explicit ContentScrollArea(Bar bar, QWidget *parent = nullptr);
+
+    /// Takes content (setWidget) and lets the ground show through it too: setWidget turns its fill on.
+    void setContent(QWidget *content);
 };

@@ -245,11 +245,7 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 90);
         arc.arcTo(QRectF(4.5, 4.5, 15, 15), 90, 270);
         p.drawPath(arc);
-        QPainterPath head;
-        head.moveTo(12, 1.5);
-        head.lineTo(16, 4.5);
-        head.lineTo(12, 7.5);
-        p.drawPath(head);
+        drawOpenLine(p, {{12, 1.5}, {16, 4.5}, {12, 7.5}});
         break;
     }
     case Icon::Phone:

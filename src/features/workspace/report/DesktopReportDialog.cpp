@@ -6,6 +6,7 @@
 #include "features/workspace/suggestions/ClampedText.h"
 #include "theme/ReportStyle.h"
 #include "theme/WidgetStyle.h"
+#include "widgets/ContentScrollArea.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/OverlayHost.h"
@@ -450,15 +451,10 @@ QWidget *DesktopReportDialog::buildBody()
     auto *leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
     leftColumn->addWidget(new ThemedLabel(u(report_texts::kTemplatesCaption), st::kCaption, left));
-    auto *scroll = new QScrollArea(left);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical)); // the platform's bar is near-black here
-    scroll->viewport()->setAutoFillBackground(false); // the dialog's white shows through, not the palette's grey
+    // the thin bar (the platform's is near-black here); the dialog's white shows through, not the palette's grey
+    auto *scroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, left);
     m_grid = new TemplateGrid(this);
-    scroll->setWidget(m_grid);
-    m_grid->setAutoFillBackground(false); // setWidget turns it on
+    scroll->setContent(m_grid);
     leftColumn->addWidget(scroll, 1);
     row->addWidget(left, st::kGridPaneStretch);
     row->addWidget(rule(Qt::Vertical, panes));

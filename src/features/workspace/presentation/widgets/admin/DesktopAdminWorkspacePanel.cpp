@@ -1,7 +1,5 @@
 #include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
 
-#include "widgets/LineIcon.h"
-#include "features/workspace/presentation/widgets/admin/AdminScrollArea.h"
 #include "features/workspace/presentation/widgets/admin/AdminSearchBox.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "features/workspace/presentation/widgets/admin/ColumnHeads.h"
@@ -14,6 +12,8 @@
 #include "features/workspace/presentation/widgets/shell/Hairline.h"
 #include "theme/AdminStyle.h"
 #include "widgets/Card.h"
+#include "widgets/ContentScrollArea.h"
+#include "widgets/LineIcon.h"
 #include "widgets/ProgressRing.h"
 #include "widgets/ThemedLabel.h"
 
@@ -117,7 +117,7 @@ QWidget *DesktopAdminWorkspacePanel::makeListCard()
     column->addWidget(new ColumnHeads(card));
 
     m_listStack = new QStackedWidget(card);
-    m_listScroll = new AdminScrollArea(m_listStack);
+    m_listScroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, m_listStack);
     auto *list = new QWidget;
     m_listColumn = new QVBoxLayout(list);
     m_listColumn->setContentsMargins(0, 0, 0, 0);

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class AdminScrollArea;
+class ContentScrollArea;
 class AdminSearchBox;
 class ErrorCard;
 class FilterChip;
@@ -63,7 +63,7 @@ private:
     QLabel *m_topBar;
     ProgressRing *m_spinner;
     QStackedWidget *m_listStack;
-    AdminScrollArea *m_listScroll;
+    ContentScrollArea *m_listScroll;
     QVBoxLayout *m_listColumn;
     QLabel *m_empty;
     QList<UserRow *> m_rows;

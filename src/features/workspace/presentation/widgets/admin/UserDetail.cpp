@@ -1,12 +1,12 @@
 #include "features/workspace/presentation/widgets/admin/UserDetail.h"
 
 #include "features/workspace/presentation/widgets/admin/AdminBox.h"
-#include "features/workspace/presentation/widgets/admin/AdminScrollArea.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "features/workspace/presentation/widgets/admin/KeyValueList.h"
 #include "features/workspace/presentation/widgets/admin/MiniBadge.h"
 #include "features/workspace/presentation/widgets/admin/OrbetteCard.h"
 #include "theme/AdminStyle.h"
+#include "widgets/ContentScrollArea.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
@@ -76,7 +76,7 @@ QWidget *headerOf(const UserDetailContent::Header &header)
 
 UserDetail::UserDetail(const json::Json &record, QWidget *parent)
     : Card(theme::style::AdminCard, parent), m_content(UserDetailContent::of(record)),
-      m_scroll(new AdminScrollArea(this))
+      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Thin, this))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, 1); // inside the card's hairline

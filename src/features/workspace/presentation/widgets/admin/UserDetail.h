@@ -4,7 +4,7 @@
 #include "features/workspace/presentation/widgets/admin/UserDetailContent.h"
 #include "widgets/Card.h"
 
-class AdminScrollArea;
+class ContentScrollArea;
 
 // The read-only record of the user chosen in the directory: a header with the name, e-mail and provider, then
 // titled sections of label-value lines, the recorder devices with their service history, the last device signed
@@ -16,9 +16,9 @@ public:
     explicit UserDetail(const json::Json &record, QWidget *parent = nullptr);
 
     [[nodiscard]] const UserDetailContent &content() const { return m_content; }
-    [[nodiscard]] AdminScrollArea *scrollArea() const { return m_scroll; }
+    [[nodiscard]] ContentScrollArea *scrollArea() const { return m_scroll; }
 
 private:
     UserDetailContent m_content;
-    AdminScrollArea *m_scroll;
+    ContentScrollArea *m_scroll;
 };

@@ -37,8 +37,7 @@ LegalPage::LegalPage(const QString &title, const std::optional<QString> &introdu
     for (QWidget *view : content)
         items->addWidget(view);
     items->addStretch(1);
-    m_scroll->setWidget(inner);
-    inner->setAutoFillBackground(false);   // setWidget turns it on; the panel's own fill shows through
+    m_scroll->setContent(inner);   // the panel's own fill shows through
 }
 
 QString LegalPage::title() const

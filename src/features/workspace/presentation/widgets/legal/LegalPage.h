@@ -1,12 +1,13 @@
 #pragma once
 
+#include "widgets/ContentScrollArea.h"
+
 #include <QList>
 #include <QWidget>
 
 #include <optional>
 
 class QLabel;
-class QScrollArea;
 
 // One page of the open legal book: its title above a column that scrolls by itself, with an optional grey
 // introduction and the page's cards. Each page shades its spine edge (the left page its right edge).
@@ -28,7 +29,7 @@ protected:
 
 private:
     QLabel *m_title;
-    QScrollArea *m_scroll;
+    ContentScrollArea *m_scroll;
     QList<QWidget *> m_content;
     Spine m_spine;
 };

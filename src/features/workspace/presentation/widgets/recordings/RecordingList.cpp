@@ -20,8 +20,7 @@ RecordingList::RecordingList(MakeCard makeCard, Subtitle subtitle, int gap, QWid
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(gap);
     m_column->addStretch(1);
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false);   // setWidget turns it on; the panel's own fill shows through
+    m_scroll->setContent(content);   // the panel's own fill shows through
 }
 
 void RecordingList::setValues(const QList<DesktopCloudRecording> &recordings, const std::optional<QString> &selectedId,

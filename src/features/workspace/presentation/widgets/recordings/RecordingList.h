@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/workspace/domain/DesktopCloudRecording.h"
+#include "widgets/ContentScrollArea.h"
 
 #include <QList>
 #include <QWidget>
@@ -8,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QScrollArea;
 class QVBoxLayout;
 class RecordingCard;
 
@@ -37,7 +37,7 @@ signals:
 private:
     MakeCard m_makeCard;
     Subtitle m_subtitle;
-    QScrollArea *m_scroll;
+    ContentScrollArea *m_scroll;
     QVBoxLayout *m_column;
     QList<RecordingCard *> m_cards;
     QList<DesktopCloudRecording> m_recordings;

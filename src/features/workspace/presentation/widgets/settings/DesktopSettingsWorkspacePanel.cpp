@@ -132,8 +132,7 @@ DesktopSettingsWorkspacePanel::DesktopSettingsWorkspacePanel(Services services, 
     for (SettingsSection *section : m_sections)
         cards->addWidget(section);
     cards->addStretch(1);
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false);   // setWidget turns it on; the panel's own fill shows through
+    m_scroll->setContent(content);   // the panel's own fill shows through
 
     m_scrollAnimation->setDuration(kScrollMs);
     m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);

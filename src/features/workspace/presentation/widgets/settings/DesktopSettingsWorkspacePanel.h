@@ -2,6 +2,7 @@
 
 #include "core/async/TaskSet.h"
 #include "features/workspace/presentation/widgets/settings/McpGuideVideo.h"
+#include "widgets/ContentScrollArea.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -19,7 +20,6 @@ class DesktopRegisteredProduct;
 class OutlineActionButton;
 class ProductCard;
 class ProductLoadingCard;
-class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
 class SettingRow;
@@ -110,7 +110,7 @@ private:
     static void replaceBody(QVBoxLayout *slot, QPointer<QWidget> &held, QWidget *panel);
 
     Services m_services;
-    QScrollArea *m_scroll;
+    ContentScrollArea *m_scroll;
     QList<SettingsSection *> m_sections;
     SettingRow *m_profileRow;
     OutlineActionButton *m_editProfile;
