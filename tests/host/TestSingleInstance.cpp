@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -82,6 +83,8 @@ private Q_SLOTS:
     // Real VELMORA_AI processes with the stand-in app.
     void secondProcessHandsItsLinkOver();
     void simultaneousStartsLoseNoLink();
+    void linkOpenersReachTheRunningProgram_data();
+    void linkOpenersReachTheRunningProgram();
 
 private:
     [[nodiscard]] QProcess *startHost(const QStringList &args, const QString &session);
@@ -347,7 +350,7 @@ void TestSingleInstance::secondProcessHandsItsLinkOver()
     // The running instance registered itself as the link handler, by its absolute path.
     QFile entry(session.filePath(QStringLiteral("XDG_DATA_HOME/applications/velmora-ai.desktop")));
     QVERIFY(entry.open(QIODevice::ReadOnly));
-    QVERIFY(entry.readAll().contains("Exec=\"" + m_program.filePath(QStringLiteral("VELMORA_AI")).toUtf8() + "\" %u\n"));
+    QVERIFY(entry.readAll().contains("Exec=" + m_program.filePath(QStringLiteral("VELMORA_AI")).toUtf8() + " %u\n"));
 
     // Only the first deep link of a later start is handed over, with its capitals; that start ends with 0.
     QProcess *second = startHost({QStringLiteral("--flag"), QStringLiteral("ROVEDIZOZ://Payment-Return?x=1"),
@@ -399,6 +402,44 @@ void TestSingleInstance::simultaneousStartsLoseNoLink()
         20000));
     running->kill();
     QVERIFY(running->waitForFinished(10000));
+}
+
+void TestSingleInstance::linkOpenersReachTheRunningProgram_data()
+{
+    QTest::addColumn<QStringList>("opener"); // the program and its arguments before the link
+    // What a browser hands a link to: xdg-open, in its generic mode when no known desktop runs (it reads the
+    // entry's Exec itself and runs its first word), and GLib's gio.
+    QTest::newRow("xdg-open, generic mode") << QStringList{QStringLiteral("xdg-open")};
+    QTest::newRow("gio open") << QStringList{QStringLiteral("gio"), QStringLiteral("open")};
+}
+
+void TestSingleInstance::linkOpenersReachTheRunningProgram()
+{
+    QFETCH(QStringList, opener);
+    const QString program = QStandardPaths::findExecutable(opener.constFirst());
+    if (program.isEmpty())
+        QSKIP(qPrintable(opener.constFirst() + QStringLiteral(" is not installed (scripts/setup installs it)")));
+    QTemporaryDir session;
+    QProcess *running = startHost({}, session.path());
+    QVERIFY(waitForLine(running, "ready "));
+
+    // The entry the running program registered at its start, in its private XDG folders, does the rest.
+    const QString link = QStringLiteral("rovedizoz://payment-return?session=a%20b");
+    QProcess open;
+    QProcessEnvironment env = running->processEnvironment();
+    for (const char *desktop :
+         {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+          "MATE_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP", "DESKTOP"})
+        env.remove(QString::fromLatin1(desktop));
+    // xdg-open asks for a link's handler only where there is a display; the program it starts runs offscreen.
+    if (!env.contains(QStringLiteral("DISPLAY")))
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+    open.setProcessEnvironment(env);
+    open.setProcessChannelMode(QProcess::MergedChannels);
+    open.start(program, opener.mid(1) << link);
+    QVERIFY(open.waitForFinished(30000));
+    QVERIFY2(open.exitStatus() == QProcess::NormalExit && open.exitCode() == 0, open.readAll().constData());
+    QVERIFY2(waitForLine(running, "pushed " + link.toUtf8()), outputOf(running).constData());
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -56,13 +56,19 @@ void TestXdgUrlSchemeRegistration::execLine_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("exec");
-    QTest::newRow("plain") << u"/opt/velmora/VELMORA_AI"_qs << uR"("/opt/velmora/VELMORA_AI" %u)"_qs;
+    QTest::newRow("plain: unquoted, as xdg-open's generic mode reads it")
+        << u"/opt/velmora/VELMORA_AI"_qs << uR"(/opt/velmora/VELMORA_AI %u)"_qs;
+    QTest::newRow("dots, dashes and underscores need no quotes")
+        << u"/opt/velmora-1.0/bin_x/V.AI"_qs << uR"(/opt/velmora-1.0/bin_x/V.AI %u)"_qs;
     QTest::newRow("space") << u"/home/a b/VELMORA_AI"_qs << uR"("/home/a b/VELMORA_AI" %u)"_qs;
+    QTest::newRow("a reserved character without an escape: quoted, as it stands")
+        << u"/x/a=b(c)/V"_qs << uR"("/x/a=b(c)/V" %u)"_qs;
     QTest::newRow("quote, dollar, backtick") << uR"(/x/"q"$HOME`id`/V)"_qs
                                              << uR"("/x/\\"q\\"\\$HOME\\`id\\`/V" %u)"_qs;
     QTest::newRow("backslash becomes four") << uR"(/x\y/V)"_qs << uR"("/x\\\\y/V" %u)"_qs;
-    QTest::newRow("percent is no field code") << u"/x/100%u/V"_qs << uR"("/x/100%%u/V" %u)"_qs;
-    QTest::newRow("Korean") << u"/home/사용자/V"_qs << uR"("/home/사용자/V" %u)"_qs;
+    QTest::newRow("percent is no field code") << u"/x/100%u/V"_qs << uR"(/x/100%%u/V %u)"_qs;
+    QTest::newRow("percent inside quotes") << u"/x/100% b/V"_qs << uR"("/x/100%% b/V" %u)"_qs;
+    QTest::newRow("Korean") << u"/home/사용자/V"_qs << uR"(/home/사용자/V %u)"_qs;
     QTest::newRow("relative path") << u"bin/VELMORA_AI"_qs << QString();
     QTest::newRow("newline cannot be carried") << u"/x\n/V"_qs << QString();
     QTest::newRow("empty") << QString() << QString();
@@ -130,7 +136,7 @@ void TestXdgUrlSchemeRegistration::registersAtEveryStart()
 
     // The next start, from another place, points the entry there; the user's other defaults stay.
     XdgUrlSchemeRegistration(u"/usr/local/bin/VELMORA_AI"_qs).registerScheme();
-    QVERIFY(readFile(xdg.desktopFile()).contains("\nExec=\"/usr/local/bin/VELMORA_AI\" %u\n"));
+    QVERIFY(readFile(xdg.desktopFile()).contains("\nExec=/usr/local/bin/VELMORA_AI %u\n"));
     QVERIFY(readFile(xdg.mimeapps()).contains("text/html=firefox.desktop\n"));
 
     // The desktop's own tool agrees that we are the default.

@@ -62,20 +62,26 @@ QString XdgUrlSchemeRegistration::execLine(const QString &programPath)
 {
     if (!QDir::isAbsolutePath(programPath))
         return {};
-    // Inside a quoted Exec argument `"`, `` ` ``, `$` and `\` take a backslash; a literal `%` is written "%%"
-    // (field codes are expanded inside quotes too). Then the key-file rule for string values doubles every
-    // backslash, which is why a backslash in the path ends up as four.
-    QString quoted;
+    // The Desktop Entry Specification quotes an argument only when it holds a reserved character, and the
+    // simpler readers count on that: xdg-open's generic mode takes the Exec value's first word, quotes and all,
+    // as the command to run. Inside quotes `"`, `` ` ``, `$` and `\` take a backslash; a literal `%` is
+    // written "%%" either way (field codes are expanded inside quotes too). Then the key-file rule for string
+    // values doubles every backslash, which is why a backslash in the path ends up as four.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#`=()");
+    bool needsQuotes = false;
+    QString escaped;
     for (const QChar c : programPath) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return {};
+        needsQuotes = needsQuotes || reserved.contains(c);
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            quoted += QLatin1Char('\\');
+            escaped += QLatin1Char('\\');
         if (c == u'%')
-            quoted += QLatin1Char('%');
-        quoted += c;
+            escaped += QLatin1Char('%');
+        escaped += c;
     }
-    QString value = QLatin1Char('"') + quoted + QStringLiteral("\" %u");
+    // Every character that takes a backslash is reserved: a path written unquoted has none.
+    QString value = (needsQuotes ? QLatin1Char('"') + escaped + QLatin1Char('"') : escaped) + QStringLiteral(" %u");
     value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return value;
 }
