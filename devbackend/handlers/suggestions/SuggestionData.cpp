@@ -98,14 +98,17 @@ Json route(const QString &query)
     const QStringList ends = query.split(QLatin1Char('|'));
     const std::string origin = toStd(ends.value(0));
     const std::string destination = toStd(ends.value(1));
+    // The link as a map service sends it: its place names percent-encoded (a name may hold a space).
+    const auto encoded = [](const QString &name) { return QUrl::toPercentEncoding(name).toStdString(); };
     const bool island = query.contains(QStringLiteral("제주"));
-    return Json{{"origin", origin},
-                {"destination", destination},
-                {"total", island ? 0 : 6},
-                {"bus", island ? 0 : 2},
-                {"subway", island ? 0 : 3},
-                {"bus_and_subway", island ? 0 : 1},
-                {"landing_url", "http://map.kakao.com/?sName=" + origin + "&eName=" + destination}};
+    return Json{
+        {"origin", origin},
+        {"destination", destination},
+        {"total", island ? 0 : 6},
+        {"bus", island ? 0 : 2},
+        {"subway", island ? 0 : 3},
+        {"bus_and_subway", island ? 0 : 1},
+        {"landing_url", "http://map.kakao.com/?sName=" + encoded(ends.value(0)) + "&eName=" + encoded(ends.value(1))}};
 }
 
 Json weather(const QString &place, const QDate &today)

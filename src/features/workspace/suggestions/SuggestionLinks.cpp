@@ -11,7 +11,9 @@ std::function<void(QUrl)> g_launcher;
 
 std::optional<QUrl> SuggestionLinks::webLink(const QString &text)
 {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    // Tolerant: a raw space or "|" in a path or query (a place name in a map link) is percent-encoded rather
+    // than refused; the checks below still hold for what it made of the text.
+    const QUrl url(text.trimmed(), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
         return std::nullopt;
     const QString scheme = url.scheme();

@@ -309,6 +309,13 @@ void TestDesktopSuggestionSection::linkRules_data()
     QTest::newRow("https without a host") << "https:///x" << false << "";
     QTest::newRow("user info in front of the host") << "https://kakao.com@evil.example/x" << false << "";
     QTest::newRow("not an address") << "지도 보기" << false << "";
+    QTest::newRow("a raw space in a place name: encoded, not refused")
+        << "http://map.kakao.com/?sName=서울 숲&eName=강남역" << false
+        << "http://map.kakao.com/?sName=%EC%84%9C%EC%9A%B8%20%EC%88%B2&eName=%EA%B0%95%EB%82%A8%EC%97%AD";
+    QTest::newRow("a bar between two places")
+        << "https://map.kakao.com/?target=a|b" << false << "https://map.kakao.com/?target=a%7Cb";
+    QTest::newRow("a space in the host is still no host") << "https://evil example.com/x" << false << "";
+    QTest::newRow("user info, tolerated or not, is refused") << "https://a b@evil.example/x" << false << "";
     QTest::newRow("tel from digits and dashes") << "02-1644-1941" << true << "tel:02-1644-1941";
     QTest::newRow("tel with +, brackets and spaces") << "+82 (2) 555-0123" << true << "tel:+82(2)555-0123";
     QTest::newRow("tel with a letter: never") << "02-555-01x3" << true << "";
@@ -322,7 +329,7 @@ void TestDesktopSuggestionSection::linkRules()
     QFETCH(bool, tel);
     QFETCH(QString, opened);
     const std::optional<QUrl> url = tel ? SuggestionLinks::telLink(link) : SuggestionLinks::webLink(link);
-    QCOMPARE(url ? url->toString() : QString(), opened);
+    QCOMPARE(url ? QString::fromLatin1(url->toEncoded()) : QString(), opened);
 }
 
 QTEST_MAIN(TestDesktopSuggestionSection)
