@@ -213,7 +213,7 @@ void TestAdminDirectory::newestAnswerWins()
 void TestAdminDirectory::failures_data()
 {
     QTest::addColumn<int>("kind"); // 0 backend refusal, 1 other exception, 2 no answer in time, 3 answer,
-                                   // 4 the client's own time-out
+                                   // 4 the client's own time-out, 5 the backend not reached
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("expected");
@@ -223,8 +223,10 @@ void TestAdminDirectory::failures_data()
     QTest::newRow("Forbidden in any case: denied") << 1 << "HTTP 403 FORBIDDEN" << QByteArray() << denied;
     QTest::newRow("no answer within 12 s") << 2 << "" << QByteArray() << slow;
     QTest::newRow("the client's own time-out reads as the limit") << 4 << "" << QByteArray() << slow;
-    QTest::newRow("another failure keeps its text")
-        << 1 << "연결이 끊어졌습니다" << QByteArray() << "연결이 끊어졌습니다";
+    QTest::newRow("another failure: the directory's sentence, not the failure's own words")
+        << 1 << "socket closed" << QByteArray() << "사용자 목록을 불러오지 못했습니다.";
+    QTest::newRow("the backend not reached: in Korean, not the client's English")
+        << 5 << "" << QByteArray() << "서버에 연결하지 못했습니다. 네트워크 연결을 확인하세요.";
     QTest::newRow("an answer that is not a list")
         << 3 << "" << QByteArray(R"({"user_id":"u"})") << "사용자 목록을 읽지 못했습니다.";
     QTest::newRow("an element that is not a map")
@@ -254,6 +256,11 @@ void TestAdminDirectory::failures()
     case 4:
         held.fail(0, BackendError(BackendError::Kind::Timeout, BackendError::Area::Rest, QStringLiteral("timed out")));
         break;
+    case 5:
+        held.fail(0,
+                  BackendError(BackendError::Kind::Network, BackendError::Area::Rest,
+                               QStringLiteral("The backend could not be reached: Connection refused")));
+        break;
     default: held.answer(0, Json::parse(answer.toStdString()));
     }
     QVERIFY(!directory.isLoading());
@@ -270,7 +277,7 @@ void TestAdminDirectory::failureKeepsRowsForTheNextLoad()
     directory.select(1);
     directory.reload();
     held.fail(1, std::runtime_error("down"));
-    QCOMPARE(directory.errorText().value_or(QString()), QStringLiteral("down"));
+    QCOMPARE(directory.errorText().value_or(QString()), QStringLiteral("사용자 목록을 불러오지 못했습니다."));
     QCOMPARE(idsOf(directory.rows()), QStringList({"a", "b"}));
     directory.reload(); // a new load clears the error at once, the old rows show under it
     QVERIFY(!directory.errorText());

@@ -153,20 +153,25 @@ json::Json AdminDirectory::requestParams() const
     return params;
 }
 
-QString AdminDirectory::humanizeError(const QString &text)
+std::optional<QString> AdminDirectory::humanizeError(const QString &text)
 {
     if (text.contains(QLatin1String("42501")) || text.toLower().contains(QLatin1String("forbidden")))
         return admin_texts::denied();
     if (text.contains(QLatin1String(kTimeoutText)))
         return admin_texts::slow();
-    return text;
+    return std::nullopt;
 }
 
 QString AdminDirectory::describeFailure(std::exception_ptr error)
 {
     if (UserMessage::classify(error).cause == UserMessage::Cause::TimedOut)
-        return humanizeError(u(kTimeoutText));
-    return humanizeError(textForm(error));
+        return admin_texts::slow();
+    if (const std::optional<QString> known = humanizeError(textForm(error)))
+        return *known;
+    // The failure's own text is the client's English (or the database's) and not for the user.
+    ErrorWording wording = ErrorWording::always(admin_texts::failed());
+    wording.unreachable = admin_texts::unreachable();
+    return UserMessage::sentence(error, wording).value_or(admin_texts::failed());
 }
 
 void AdminDirectory::startLoad()
@@ -203,7 +208,7 @@ QCoro::Task<> AdminDirectory::load()
     if (failure)
         m_error = describeFailure(failure);
     else if (!answer)
-        m_error = humanizeError(u(kTimeoutText)); // the 12-second limit
+        m_error = admin_texts::slow(); // the 12-second limit
     else if (!(rows = rowsOf(*answer)))
         m_error = admin_texts::badAnswer();
     m_loading = false;

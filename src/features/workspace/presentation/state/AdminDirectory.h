@@ -73,9 +73,10 @@ public:
 
     /// The request a load sends now.
     [[nodiscard]] json::Json requestParams() const;
-    /// The sentence for a failure's text form: denied rights, the time limit, else the text itself.
-    [[nodiscard]] static QString humanizeError(const QString &text);
-    /// The sentence for a caught failure: the backend client's time-out reads as the time limit does.
+    /// The sentence for a failure's text form when it names denied rights or the time limit; else nothing.
+    [[nodiscard]] static std::optional<QString> humanizeError(const QString &text);
+    /// The sentence for a caught failure: the backend client's time-out reads as the time limit does, and a
+    /// failure humanizeError does not name reads as the user-message sentence (never the failure's own text).
     [[nodiscard]] static QString describeFailure(std::exception_ptr error);
 
 signals:

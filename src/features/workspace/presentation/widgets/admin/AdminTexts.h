@@ -126,6 +126,10 @@ inline QString failed()
 {
     return QStringLiteral("사용자 목록을 불러오지 못했습니다.");
 }
+inline QString unreachable()
+{
+    return QStringLiteral("서버에 연결하지 못했습니다. 네트워크 연결을 확인하세요.");
+}
 
 // The detail pane: section titles, row labels and value words.
 namespace detail {
