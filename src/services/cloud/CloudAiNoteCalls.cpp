@@ -6,7 +6,10 @@
 QCoro::Task<QList<DesktopStoredAiNote>> CloudAiNoteCalls::fetchAiNotes(CloudBackend backend)
 {
     co_await backend.ensureSession();
-    const CloudFunctionReply reply = co_await CloudUploadFunction::call(backend, CloudUploadFunction::body("list_ai_notes"));
+    // Each note carries its mind-map picture: a long list on a slow line takes its time while it keeps coming.
+    const CloudBackend::Limit limit{std::nullopt, kListStallLimit};
+    const CloudFunctionReply reply =
+        co_await CloudUploadFunction::call(backend, CloudUploadFunction::body("list_ai_notes"), limit);
     co_return CloudUploadFunction::listOf<DesktopStoredAiNote>(reply, "notes");
 }
 

@@ -17,6 +17,8 @@ class CloudAiNoteCalls
 public:
     /// The AI writes a note over many recordings; the client's 30 s default would cut that short.
     static constexpr std::chrono::milliseconds kGenerateLimit{180'000};
+    /// The note list fails only when nothing of it arrives for this long.
+    static constexpr std::chrono::milliseconds kListStallLimit{30'000};
 
     [[nodiscard]] static QCoro::Task<QList<DesktopStoredAiNote>> fetchAiNotes(CloudBackend backend);
     [[nodiscard]] static QCoro::Task<DesktopGeneratedAiNote> generateAiNote(CloudBackend backend, QString mode,

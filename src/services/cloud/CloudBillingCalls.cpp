@@ -5,6 +5,14 @@
 #include "services/cloud/CloudFunctionReply.h"
 
 namespace {
+
+const CloudBackend::Limit kPayment{CloudBillingCalls::kPaymentLimit, std::nullopt};
+
+bool timedOut(std::exception_ptr error)
+{
+    return UserMessage::classify(error).cause == UserMessage::Cause::TimedOut;
+}
+
 // Outside the coroutines: GCC 12 fails on brace-initialised JSON with string literals inside a coroutine body.
 json::Json planBody(const QString &plan, const char *action = nullptr)
 {
@@ -28,17 +36,19 @@ QCoro::Task<DesktopMembershipActionResult> membershipAction(CloudBackend backend
     co_await backend.ensureSession();
     DesktopMembershipActionResult result;
     bool failed = false;
+    bool late = false;
     try {
-        const json::Json answer = co_await backend.invokeFunction(u(function), json::Json(), {});
+        const json::Json answer = co_await backend.invokeFunction(u(function), json::Json(), kPayment);
         const auto reply = CloudFunctionReply::read(answer);
         result.action = json::textAt(reply.raw(), "action");
         result.message = reply.message();
         result.success = reply.success();
     } catch (...) {
         failed = true;  // an outcome, never a throw: any failure reads as the one sentence below
+        late = timedOut(std::current_exception());
     }
     if (failed)
-        result = DesktopMembershipActionResult{QString(), u("요청을 처리하지 못했습니다."), false};
+        result = DesktopMembershipActionResult{QString(), u("요청을 처리하지 못했습니다."), false, late};
     co_return result;
 }
 } // namespace
@@ -48,7 +58,7 @@ QCoro::Task<DesktopMembershipSyncResult> CloudBillingCalls::syncMembership(Cloud
     co_await backend.ensureSession();
     DesktopMembershipSyncResult result;
     try {
-        const json::Json answer = co_await backend.invokeFunction(u("sync-membership"), json::Json(), {});
+        const json::Json answer = co_await backend.invokeFunction(u("sync-membership"), json::Json(), kPayment);
         const auto reply = CloudFunctionReply::read(answer);
         result = DesktopMembershipSyncResult{reply.message(), json::textAt(reply.raw(), "status"), reply.success()};
     } catch (...) {
@@ -63,8 +73,7 @@ QCoro::Task<DesktopCheckoutResult> CloudBillingCalls::createStripeCheckout(Cloud
     co_await backend.ensureSession();
     DesktopCheckoutResult result;
     try {
-        const json::Json answer = co_await backend.invokeFunction(u("stripe-checkout"),
-                                                                  planBody(plan), {});
+        const json::Json answer = co_await backend.invokeFunction(u("stripe-checkout"), planBody(plan), kPayment);
         const auto reply = CloudFunctionReply::read(answer);
         result.action = json::textAt(reply.raw(), "action");
         if (result.action == QLatin1String("preview")) {
@@ -80,7 +89,8 @@ QCoro::Task<DesktopCheckoutResult> CloudBillingCalls::createStripeCheckout(Cloud
         }
     } catch (...) {
         // An outcome, never a throw: the sentence below stands for any other failure.
-        result = DesktopCheckoutResult{QString(), u("결제 요청을 처리하지 못했습니다."), false, std::nullopt};
+        result = DesktopCheckoutResult{QString(), u("결제 요청을 처리하지 못했습니다."), false, std::nullopt,
+                                       timedOut(std::current_exception())};
     }
     co_return result;
 }
@@ -90,8 +100,8 @@ QCoro::Task<std::optional<DesktopPlanChangePreview>> CloudBillingCalls::previewP
     co_await backend.ensureSession();
     std::optional<DesktopPlanChangePreview> quote;
     try {
-        const json::Json answer = co_await backend.invokeFunction(
-            u("stripe-checkout"), planBody(plan, "preview"), {});
+        const json::Json answer =
+            co_await backend.invokeFunction(u("stripe-checkout"), planBody(plan, "preview"), kPayment);
         const auto reply = CloudFunctionReply::read(answer);
         if (reply.success() && json::textAt(reply.raw(), "action") == QLatin1String("preview") && reply.hasData())
             quote = DesktopPlanChangePreview::fromData(reply.data(), plan);
@@ -108,8 +118,8 @@ QCoro::Task<DesktopPlanChangeResult> CloudBillingCalls::confirmPlanChange(CloudB
     const QString fallback = u("플랜 변경 요청을 처리하지 못했습니다.");
     DesktopPlanChangeResult result;
     try {
-        const json::Json answer = co_await backend.invokeFunction(u("stripe-checkout"),
-                                                                  confirmBody(plan, expectedProrationCents), {});
+        const json::Json answer =
+            co_await backend.invokeFunction(u("stripe-checkout"), confirmBody(plan, expectedProrationCents), kPayment);
         const auto reply = CloudFunctionReply::read(answer);
         result.success = reply.success() && json::textAt(reply.raw(), "action") == QLatin1String("switched");
         result.message = reply.message();
@@ -118,8 +128,8 @@ QCoro::Task<DesktopPlanChangeResult> CloudBillingCalls::confirmPlanChange(CloudB
         // sentence stands for any other failure.
         ErrorWording wording = ErrorWording::always(fallback);
         wording.answerMessageShown = true;
-        result =
-            DesktopPlanChangeResult{UserMessage::sentence(std::current_exception(), wording).value_or(fallback), false};
+        result = DesktopPlanChangeResult{UserMessage::sentence(std::current_exception(), wording).value_or(fallback),
+                                         false, timedOut(std::current_exception())};
     }
     co_return result;
 }

@@ -1,9 +1,10 @@
 #include "FakeCloudBackend.h"
 #include "RunTask.h"
-
 #include "services/cloud/DesktopCloudRecordingService.h"
 
 #include <QTest>
+
+#include <optional>
 
 using json::Json;
 
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void billingResults();
     void previewQuote_data();
     void previewQuote();
+    void paymentCallsWaitTwoMinutes_data();
+    void paymentCallsWaitTwoMinutes();
     void sessionErrorReachesEveryOperation();
 
 private:
@@ -241,6 +244,56 @@ void TestCloudBillingCalls::billingResults()
     QCOMPARE(got, expected);
     QCOMPARE(fake.sent[0].name, function);
     QCOMPARE(json::dump(fake.sent[0].body), json::dump(body));
+}
+
+void TestCloudBillingCalls::paymentCallsWaitTwoMinutes_data()
+{
+    QTest::addColumn<int>("operation"); // 0 sync, 1 checkout, 2 preview, 3 confirm, 4 cancel, 5 resume
+    QTest::addColumn<bool>("reportsTimeOut");
+    // A slow payment provider may still carry a change out after 30 s; the result says when the call came to its
+    // limit, so the caller can watch for the change.
+    QTest::newRow("membership sync") << 0 << false;
+    QTest::newRow("checkout") << 1 << true;
+    QTest::newRow("plan-change quote") << 2 << false;
+    QTest::newRow("plan-change confirmation") << 3 << true;
+    QTest::newRow("cancel or refund") << 4 << true;
+    QTest::newRow("resume") << 5 << true;
+}
+
+void TestCloudBillingCalls::paymentCallsWaitTwoMinutes()
+{
+    using namespace std::chrono_literals;
+    QFETCH(int, operation);
+    QFETCH(bool, reportsTimeOut);
+    FakeCloudBackend fake;
+    fake.answer(FakeCloudBackend::hang());
+    const DesktopCloudRecordingService s(fake.backend());
+    bool timedOut = false;
+    bool done = false;
+    const auto wait = [&](auto task) -> QCoro::Task<> {
+        auto result = co_await std::move(task);
+        if constexpr (requires { result.timedOut; })
+            timedOut = result.timedOut;
+        done = true;
+    };
+    std::optional<QCoro::Task<>> running;
+    switch (operation) {
+    case 0: running.emplace(wait(s.syncMembership())); break;
+    case 1: running.emplace(wait(s.createStripeCheckout(QStringLiteral("monthly")))); break;
+    case 2: running.emplace(wait(s.previewPlanChange(QStringLiteral("annual")))); break;
+    case 3: running.emplace(wait(s.confirmPlanChange(-3000, QStringLiteral("annual")))); break;
+    case 4: running.emplace(wait(s.cancelOrRefundMembership())); break;
+    default: running.emplace(wait(s.resumeMembership()));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(fake.sent.size(), size_t(1));
+    QCOMPARE(fake.sent[0].limit.overall, std::optional<std::chrono::milliseconds>(120'000ms));
+    m_clock.advance(119s);
+    QCoreApplication::processEvents();
+    QVERIFY2(!done, "cut off before two minutes");
+    m_clock.advance(1s);
+    QTRY_VERIFY(done);
+    QCOMPARE(timedOut, reportsTimeOut);
 }
 
 void TestCloudBillingCalls::previewQuote_data()

@@ -286,6 +286,9 @@ void TestCloudRecordingCalls::readFallbacks()
         QVERIFY(out.value);
         got = int(out.value->size());
         QCOMPARE(json::dump(fake.sent[0].body), QByteArray(R"({"action":"list_ai_notes"})"));
+        // Every note carries its mind-map picture: the list is cut off only when it stops coming.
+        QVERIFY(!fake.sent[0].limit.overall);
+        QCOMPARE(fake.sent[0].limit.withoutProgress, std::optional<std::chrono::milliseconds>(30'000ms));
     } else {
         const auto out = runTask(service.fetchShareLinks());
         QVERIFY(out.value);

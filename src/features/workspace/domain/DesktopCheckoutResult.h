@@ -11,4 +11,6 @@ struct DesktopCheckoutResult
     QString message;
     bool success = false;
     std::optional<QString> url;
+    /// No answer within the call's limit: the provider may still carry the request out.
+    bool timedOut = false;
 };

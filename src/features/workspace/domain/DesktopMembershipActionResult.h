@@ -8,4 +8,6 @@ struct DesktopMembershipActionResult
     QString action;
     QString message;
     bool success = false;
+    /// No answer within the call's limit: the provider may still carry the request out.
+    bool timedOut = false;
 };
