@@ -75,6 +75,7 @@ private Q_SLOTS:
     void adminOnlyForBooleanTrue();
     void profileForTheSessionsUser();
     void kickSignsOutEvenWhenTheBackendFails();
+    void closingLeavesNothingRunning_data();
     void closingLeavesNothingRunning();
 
 private:
@@ -398,14 +399,33 @@ void TestWorkspaceLoader::kickSignsOutEvenWhenTheBackendFails()
     QCOMPARE(kicked.count(), 1);
 }
 
+void TestWorkspaceLoader::closingLeavesNothingRunning_data()
+{
+    QTest::addColumn<bool>("kicked");
+    QTest::newRow("closed") << false;
+    // The workspace stays open under the notice, but its session is gone: a load that read without one would
+    // empty the list behind it.
+    QTest::newRow("another desktop took over: from its sign-out on") << true;
+}
+
 void TestWorkspaceLoader::closingLeavesNothingRunning()
 {
+    QFETCH(bool, kicked);
     open();
     m_fake->answerAll(u"sync"_s);
     m_loader->startMembershipPoll();
     FakeWorkspaceServices::pump();
     QCOMPARE(m_fake->liveSubscriptions, 2);
-    m_loader->close();
+    if (kicked) {
+        QSignalSpy notice(m_loader.get(), &WorkspaceLoader::signedOutElsewhere);
+        m_running.push_back(startTask(m_fake->kick()));
+        FakeWorkspaceServices::pump();
+        QCOMPARE(notice.count(), 1);
+        QVERIFY(m_loader->isOpen());
+        QVERIFY(!m_loader->isLoading());
+    } else {
+        m_loader->close();
+    }
     QCOMPARE(m_fake->liveSubscriptions, 0);
     QVERIFY(!m_fake->watching);
     QVERIFY(!m_loader->isPolling());

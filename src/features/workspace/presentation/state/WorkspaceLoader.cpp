@@ -24,6 +24,7 @@ void WorkspaceLoader::open()
         return;
     m_opened = true;
     m_open = true;
+    m_loading = true;
     if (qGuiApp)
         m_lifecycle = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                               &WorkspaceLoader::onApplicationStateChanged);
@@ -51,6 +52,12 @@ void WorkspaceLoader::close()
     if (!m_open)
         return;
     m_open = false;
+    stopLoading();
+}
+
+void WorkspaceLoader::stopLoading()
+{
+    m_loading = false;
     disconnect(m_lifecycle);
     m_services->stopWatchdog();
     m_refreshTimer.reset();
@@ -61,7 +68,7 @@ void WorkspaceLoader::close()
 
 void WorkspaceLoader::refresh(bool profile, bool data, bool sync, bool product)
 {
-    if (!m_open)
+    if (!m_loading)
         return;
     if (profile)
         m_tasks.start(loadServerProfile());
@@ -79,13 +86,13 @@ void WorkspaceLoader::onApplicationStateChanged(Qt::ApplicationState state)
 
 void WorkspaceLoader::startReload(bool syncMembership)
 {
-    if (m_open)
+    if (m_loading)
         m_tasks.start(reload(syncMembership));
 }
 
 QCoro::Task<> WorkspaceLoader::reload(bool syncMembership)
 {
-    if (!m_open)
+    if (!m_loading)
         co_return;
     QPointer<WorkspaceLoader> self = this;
     if (syncMembership) {
@@ -94,7 +101,7 @@ QCoro::Task<> WorkspaceLoader::reload(bool syncMembership)
         } catch (...) {
             // The sync only nudges the backend to read the payment provider; the loads below show what it holds.
         }
-        if (!self || !self->m_open)
+        if (!self || !self->m_loading)
             co_return;
     }
     WorkspaceState *state = m_state;
@@ -124,7 +131,7 @@ QCoro::Task<> WorkspaceLoader::applyLoad(Kind kind, QCoro::Task<T> load, Apply a
     } catch (...) {
         // A background load keeps the value on hand.
     }
-    if (!self || !self->m_open)
+    if (!self || !self->m_loading)
         co_return;
     if (value && ticket > self->m_sequence[kind].applied) {
         self->m_sequence[kind].applied = ticket;
@@ -136,7 +143,7 @@ QCoro::Task<> WorkspaceLoader::applyLoad(Kind kind, QCoro::Task<T> load, Apply a
 
 QCoro::Task<> WorkspaceLoader::reloadBilling()
 {
-    if (!m_open)
+    if (!m_loading)
         co_return;
     WorkspaceState *state = m_state;
     co_await applyLoad(
@@ -151,7 +158,7 @@ void WorkspaceLoader::loadFinished()
 
 QCoro::Task<> WorkspaceLoader::loadServerProfile()
 {
-    if (!m_open)
+    if (!m_loading)
         co_return;
     QPointer<WorkspaceLoader> self = this;
     const BackendUser user = m_services->currentUser().value_or(m_state->user());
@@ -162,7 +169,7 @@ QCoro::Task<> WorkspaceLoader::loadServerProfile()
     } catch (...) {
         co_return;  // the profile on hand stays
     }
-    if (!self || !self->m_open || ticket <= self->m_sequence[Profile].applied)
+    if (!self || !self->m_loading || ticket <= self->m_sequence[Profile].applied)
         co_return;
     self->m_sequence[Profile].applied = ticket;
     self->m_state->setProfile(DesktopAccountProfile::fromUser(user, row));
@@ -170,7 +177,7 @@ QCoro::Task<> WorkspaceLoader::loadServerProfile()
 
 QCoro::Task<> WorkspaceLoader::loadRegisteredProduct()
 {
-    if (!m_open)
+    if (!m_loading)
         co_return;
     QPointer<WorkspaceLoader> self = this;
     const quint64 ticket = ++m_sequence[Product].started;
@@ -181,7 +188,7 @@ QCoro::Task<> WorkspaceLoader::loadRegisteredProduct()
     } catch (...) {
         // The device on hand stays; it is no longer loading either way.
     }
-    if (!self || !self->m_open)
+    if (!self || !self->m_loading)
         co_return;
     if (answer && ticket > self->m_sequence[Product].applied) {
         self->m_sequence[Product].applied = ticket;
@@ -202,14 +209,14 @@ QCoro::Task<> WorkspaceLoader::checkAdminAccess()
     } catch (...) {
         admin = false;  // a failed check hides the directory, as a "no" does
     }
-    if (!self || !self->m_open)
+    if (!self || !self->m_loading)
         co_return;
     self->m_state->setAdmin(admin);
 }
 
 void WorkspaceLoader::startMembershipPoll()
 {
-    if (!m_open)
+    if (!m_loading)
         return;
     m_pollTimer.reset();
     ++m_poll;
@@ -221,7 +228,7 @@ void WorkspaceLoader::startMembershipPoll()
 
 void WorkspaceLoader::pollTick()
 {
-    if (!m_open || m_pollTickRunning)
+    if (!m_loading || m_pollTickRunning)
         return;  // a skipped tick does not count
     m_pollTickRunning = true;
     ++m_pollCount;
@@ -243,7 +250,7 @@ QCoro::Task<> WorkspaceLoader::runPollTick(quint64 poll)
     self->m_pollTickRunning = false;
     if (!completed || poll != self->m_poll)
         co_return;  // a failed or timed-out tick ends without the stop test; an older poll's tick leaves the new one
-    if (!self->m_open || self->m_state->membershipKnownActive() || self->m_pollCount >= kPollTicks)
+    if (!self->m_loading || self->m_state->membershipKnownActive() || self->m_pollCount >= kPollTicks)
         self->stopPoll();
 }
 
@@ -256,14 +263,14 @@ QCoro::Task<> WorkspaceLoader::deleteRecording(QString recordingId)
 {
     QPointer<WorkspaceLoader> self = this;
     co_await m_services->deleteRecording(recordingId);
-    if (!self || !self->m_open)
+    if (!self || !self->m_loading)
         co_return;
     co_await self->reload(false);
 }
 
 void WorkspaceLoader::reportNoteCount(int count)
 {
-    if (!m_open)
+    if (!m_loading)
         return;
     m_sequence[AiNotes].applied = m_sequence[AiNotes].started;
     m_state->setAiNoteCount(count);
@@ -271,7 +278,7 @@ void WorkspaceLoader::reportNoteCount(int count)
 
 void WorkspaceLoader::reportLinkCount(int count)
 {
-    if (!m_open)
+    if (!m_loading)
         return;
     m_sequence[ShareLinks].applied = m_sequence[ShareLinks].started;
     m_state->setShareLinkCount(count);
@@ -280,6 +287,11 @@ void WorkspaceLoader::reportLinkCount(int count)
 QCoro::Task<> WorkspaceLoader::onKicked()
 {
     QPointer<WorkspaceLoader> self = this;
+    if (!m_loading)
+        co_return;
+    // The session goes now: whatever is read from here on reads without one, and an empty answer would empty the
+    // list behind the notice. The workspace stays open (under the notice) but loads and applies nothing more.
+    stopLoading();
     try {
         co_await m_services->signOut();
     } catch (...) {

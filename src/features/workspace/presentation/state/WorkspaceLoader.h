@@ -20,8 +20,9 @@ class WorkspaceState;
 //
 // A load's result is applied only when that load started after the one whose result is on screen (one sequence
 // per kind of load), so a slow refresh cannot bring back a recording deleted since; a count a panel reports counts
-// as newer than every load of its kind started before it. Failures keep what is on hand. After close() nothing is
-// applied, and no timer, subscription, channel or watchdog is left running.
+// as newer than every load of its kind started before it. Failures keep what is on hand. After close(), and from
+// the sign-out of a takeover by another desktop on, nothing is applied, and no timer, subscription, channel or
+// watchdog is left running.
 class WorkspaceLoader : public QObject
 {
     Q_OBJECT
@@ -42,6 +43,9 @@ public:
     /// The closing sequence; later calls do nothing.
     void close();
     [[nodiscard]] bool isOpen() const { return m_open; }
+    /// Whether it still loads and applies: from opening until closed, or until another desktop took the account
+    /// (the workspace stays open under the notice then, but its session is gone).
+    [[nodiscard]] bool isLoading() const { return m_loading; }
 
     /// The data reload: the membership sync first when asked (its outcome unused), then the six loads started
     /// without awaiting them. Completes once they are started.
@@ -88,6 +92,8 @@ private:
     [[nodiscard]] QCoro::Task<> runPollTick(quint64 poll);
     [[nodiscard]] QCoro::Task<> onKicked();
     void refresh(bool profile, bool data, bool sync, bool product);
+    /// Stops every timer, subscription, channel and the watchdog; nothing started before is applied afterwards.
+    void stopLoading();
     void pollTick();
     void stopPoll();
     void loadFinished();
@@ -96,6 +102,7 @@ private:
     std::shared_ptr<WorkspaceServices> m_services;
     bool m_open = false;
     bool m_opened = false;
+    bool m_loading = false;
     std::array<Sequence, KindCount> m_sequence{};
     std::unique_ptr<ClockTimer> m_refreshTimer;
     std::unique_ptr<ClockTimer> m_pollTimer;
