@@ -19,7 +19,8 @@ int appMain()
     // Only en-US is supported: the toolkit's own texts stay in their built-in English.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     buildDesktopTheme().apply(*app, engine->assetPath(QString::fromLatin1(app_constants::kFontRegularAsset)),
-                              engine->assetPath(QString::fromLatin1(app_constants::kFontBoldAsset)));
+                              engine->assetPath(QString::fromLatin1(app_constants::kFontBoldAsset)),
+                              engine->assetPath(QString::fromLatin1(app_constants::kFontExtraBoldAsset)));
 
     auto *root = new VelmoraDesktopApp;
     engine->view()->setRootWidget(root);

@@ -32,5 +32,6 @@ inline constexpr std::chrono::milliseconds kDefaultRequestTimeout{30'000};
 inline constexpr const char kLogoAsset[] = "assets/logo-transparent.png";
 inline constexpr const char kFontRegularAsset[] = "assets/fonts/NanumGothic-Regular.ttf";
 inline constexpr const char kFontBoldAsset[] = "assets/fonts/NanumGothic-Bold.ttf";
+inline constexpr const char kFontExtraBoldAsset[] = "assets/fonts/NanumGothic-ExtraBold.ttf";
 
 } // namespace app_constants

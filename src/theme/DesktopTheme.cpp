@@ -1,7 +1,9 @@
 #include "theme/DesktopTheme.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
+#include <QtEndian>
 
 DesktopTheme buildDesktopTheme()
 {
@@ -33,10 +35,43 @@ DesktopTheme buildDesktopTheme()
     return t;
 }
 
-void DesktopTheme::apply(QApplication &app, const QString &fontRegularPath, const QString &fontBoldPath) const
+namespace {
+
+// Registers the font file at path as a face of the given weight. The Nanum files name their weights a step light
+// (the bold face says 600, the extra bold one 700): registered as they stand, every text of weight 700 would be
+// drawn in the extra bold face. The weight the font database reads (usWeightClass of the OS/2 table) is set in a
+// copy of the bytes; the file itself is left as it is.
+void addFontOfWeight(const QString &path, quint16 weight)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray font = file.readAll();
+    const auto u16 = [&font](qsizetype at) { return qFromBigEndian<quint16>(font.constData() + at); };
+    const auto u32 = [&font](qsizetype at) { return qFromBigEndian<quint32>(font.constData() + at); };
+    if (font.size() >= 12) {
+        const int tables = u16(4);
+        for (int i = 0; i < tables && 12 + 16 * (i + 1) <= font.size(); ++i) {
+            const qsizetype record = 12 + 16 * i;
+            const quint32 offset = u32(record + 8);
+            if (font.mid(record, 4) == "OS/2" && offset + 6 <= quint32(font.size())) {
+                qToBigEndian<quint16>(weight, font.data() + offset + 4);
+                break;
+            }
+        }
+    }
+    QFontDatabase::addApplicationFontFromData(font);
+}
+
+} // namespace
+
+void DesktopTheme::apply(QApplication &app, const QString &fontRegularPath, const QString &fontBoldPath,
+                         const QString &fontExtraBoldPath) const
 {
     QFontDatabase::addApplicationFont(fontRegularPath);
-    QFontDatabase::addApplicationFont(fontBoldPath);
+    addFontOfWeight(fontBoldPath, QFont::Bold);
+    if (!fontExtraBoldPath.isEmpty())
+        addFontOfWeight(fontExtraBoldPath, QFont::ExtraBold);
     app.setPalette(palette);
     app.setFont(defaultFont);
 }

@@ -17,8 +17,10 @@ struct DesktopTheme
     theme::TextStyle labelMedium;
     int themeAnimationMs = 200;
 
-    /// Loads the bundled Korean fonts from the asset folder and makes this the application's look.
-    void apply(QApplication &app, const QString &fontRegularPath, const QString &fontBoldPath) const;
+    /// Loads the bundled Korean fonts from the asset folder and makes this the application's look. The extra
+    /// bold face draws the heaviest titles ("Velmora AI"); without it they fall back to the bold one.
+    void apply(QApplication &app, const QString &fontRegularPath, const QString &fontBoldPath,
+               const QString &fontExtraBoldPath = {}) const;
 };
 
 [[nodiscard]] DesktopTheme buildDesktopTheme();

@@ -10,6 +10,7 @@ inline constexpr int SectionGap = 16;
 inline constexpr int SectionRadius = 8, SectionHeader = 56, SectionPaddingH = 18, SectionPadding = 18;
 inline constexpr int TrailingGap = 8;
 inline constexpr int RowGap = 16, RowAfter = 14, RowLineGap = 4;
+inline constexpr int RowRuleGap = space::M; // between a row's content (its buttons) and the rule under it
 inline constexpr int PillHeight = 26, PillPaddingH = 11;
 inline constexpr int OutlineHeight = 38, SmallDangerHeight = 30;
 inline constexpr int SubCardRadius = 8, SubCardPadding = 14;

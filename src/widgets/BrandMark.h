@@ -20,6 +20,8 @@ public:
     [[nodiscard]] bool isLight() const { return m_light; }
     [[nodiscard]] QRectF logoRect() const;
     [[nodiscard]] QRectF titleRect() const;
+    /// The title's face: the theme's heaviest (weight 900, drawn in the extra bold face the app loads).
+    [[nodiscard]] QFont titleFont() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
@@ -28,8 +30,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] QFont titleFont() const;
-
     double m_logoSize;
     double m_titleSize;
     bool m_light;

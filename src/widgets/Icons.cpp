@@ -260,6 +260,11 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         p.drawEllipse(QRectF(7.5, 3, 4.5, 4));
         p.drawEllipse(QRectF(12, 3, 4.5, 4));
         break;
+    case Icon::Document:
+        drawOpenLine(p, {{14, 3.5}, {6, 3.5}, {6, 20.5}, {18, 20.5}, {18, 7.5}, {14, 3.5}, {14, 7.5}, {18, 7.5}});
+        for (const double y : {11.5, 14.5, 17.5})
+            p.drawLine(QPointF(9, y), QPointF(15, y));
+        break;
     case Icon::Update:
         break;  // drawn above
     }

@@ -10,31 +10,32 @@ class Icons
 {
 public:
     enum class Icon {
-        Mail,        // envelope: e-mail fields, the sent-mail tile
-        Lock,        // padlock: password fields
-        Close,       // a cross: a dialog's close button
-        Back,        // an arrow to the left
-        Warning,     // a circled "!": error boxes
-        Check,       // a tick: agreements and met rules
-        Eye,         // the password toggle while the password is hidden
-        EyeCrossed,  // the password toggle while it is shown
-        Keyboard,    // the Hangul input warning of password fields
-        Camera,      // changing the profile picture
-        Person,      // an avatar without a picture
-        Update,      // a device with a downward arrow: the forced update
-        SignOut,     // a door with an arrow leaving it: the sidebar's sign-out
-        ChevronLeft, // month navigation
-        ChevronRight,// month navigation, and the trailing arrow of a navigation item
-        Bin,         // deleting a recording
-        Refresh,     // a circling arrow: reloading a list, trying again
-        Search,      // a magnifier: search boxes
-        QrCode,      // a square code: a device's serial number
-        PersonSearch,// a person beside a magnifier: nobody chosen in a directory yet
-        Play,        // a filled triangle: starting a video
-        Pause,       // two bars: pausing it
-        Replay,      // a circular arrow: watching it again
-        Phone,       // a handset with its screen: what is done in the mobile app
-        Gift,        // a wrapped box with its bow: a reward
+        Mail,         // envelope: e-mail fields, the sent-mail tile
+        Lock,         // padlock: password fields
+        Close,        // a cross: a dialog's close button
+        Back,         // an arrow to the left
+        Warning,      // a circled "!": error boxes
+        Check,        // a tick: agreements and met rules
+        Eye,          // the password toggle while the password is hidden
+        EyeCrossed,   // the password toggle while it is shown
+        Keyboard,     // the Hangul input warning of password fields
+        Camera,       // changing the profile picture
+        Person,       // an avatar without a picture
+        Update,       // a device with a downward arrow: the forced update
+        SignOut,      // a door with an arrow leaving it: the sidebar's sign-out
+        ChevronLeft,  // month navigation
+        ChevronRight, // month navigation, and the trailing arrow of a navigation item
+        Bin,          // deleting a recording
+        Refresh,      // a circling arrow: reloading a list, trying again
+        Search,       // a magnifier: search boxes
+        QrCode,       // a square code: a device's serial number
+        PersonSearch, // a person beside a magnifier: nobody chosen in a directory yet
+        Play,         // a filled triangle: starting a video
+        Pause,        // two bars: pausing it
+        Replay,       // a circular arrow: watching it again
+        Phone,        // a handset with its screen: what is done in the mobile app
+        Gift,         // a wrapped box with its bow: a reward
+        Document,     // a page with a folded corner and lines of text: a report
     };
 
     Icons() = delete;

@@ -1,6 +1,10 @@
+#include "theme/DesktopTheme.h"
 #include "theme/WidgetStyle.h"
 #include "widgets/BrandMark.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
 #include <QPainter>
 #include <QTest>
 
@@ -35,6 +39,7 @@ private Q_SLOTS:
     void standsOutOnItsBackground_data();
     void standsOutOnItsBackground();
     void logoFitsInsideItsSquare();
+    void titleInTheExtraBoldFace();
 };
 
 void TestBrandMark::standsOutOnItsBackground_data()
@@ -102,6 +107,28 @@ void TestBrandMark::logoFitsInsideItsSquare()
     QCOMPARE(image.pixelColor(27, 16), red);
     QCOMPARE(image.pixelColor(27, 10), background);
     QCOMPARE(image.pixelColor(27, 44), background);
+}
+
+void TestBrandMark::titleInTheExtraBoldFace()
+{
+    // With the fonts the app loads at its start, "Velmora AI" is drawn in NanumGothic ExtraBold, not in the bold
+    // or regular face a weight of 900 falls back to without it.
+    const QString fonts = qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/data/app_assets/assets/fonts/");
+    QVERIFY(QFile::exists(fonts + QStringLiteral("NanumGothic-ExtraBold.ttf")));
+    buildDesktopTheme().apply(*qApp, fonts + QStringLiteral("NanumGothic-Regular.ttf"),
+                              fonts + QStringLiteral("NanumGothic-Bold.ttf"),
+                              fonts + QStringLiteral("NanumGothic-ExtraBold.ttf"));
+    BrandMark mark(54, 24, true);
+    const QFontInfo face(mark.titleFont());
+    QCOMPARE(face.family(), QStringLiteral("NanumGothic"));
+    QCOMPARE(face.styleName(), QStringLiteral("ExtraBold"));
+    // The files name their weights a step light (bold 600, extra bold 700): taken as they stand, every text of
+    // weight 700 would turn extra bold with the new face.
+    for (const auto &[weight, style] :
+         {std::pair{400, "Regular"}, std::pair{600, "Bold"}, std::pair{700, "Bold"}, std::pair{800, "ExtraBold"}}) {
+        const theme::TextStyle text{14, weight, 1.4, theme::Color::Body};
+        QCOMPARE(QFontInfo(text.font()).styleName(), QString::fromLatin1(style));
+    }
 }
 
 QTEST_MAIN(TestBrandMark)

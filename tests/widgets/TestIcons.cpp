@@ -21,11 +21,25 @@ void TestIcons::staysInsideItsBox_data()
     QTest::addColumn<int>("size");
     using I = Icons::Icon;
     const std::pair<const char *, I> icons[] = {
-        {"mail", I::Mail},       {"lock", I::Lock},         {"close", I::Close},      {"back", I::Back},
-        {"warning", I::Warning}, {"check", I::Check},       {"eye", I::Eye},          {"crossed eye", I::EyeCrossed},
-        {"keyboard", I::Keyboard}, {"camera", I::Camera},   {"person", I::Person},    {"update", I::Update},
-        {"sign-out", I::SignOut}, {"chevron left", I::ChevronLeft}, {"chevron right", I::ChevronRight},
-        {"bin", I::Bin},         {"phone", I::Phone},     {"gift", I::Gift},
+        {"mail", I::Mail},
+        {"lock", I::Lock},
+        {"close", I::Close},
+        {"back", I::Back},
+        {"warning", I::Warning},
+        {"check", I::Check},
+        {"eye", I::Eye},
+        {"crossed eye", I::EyeCrossed},
+        {"keyboard", I::Keyboard},
+        {"camera", I::Camera},
+        {"person", I::Person},
+        {"update", I::Update},
+        {"sign-out", I::SignOut},
+        {"chevron left", I::ChevronLeft},
+        {"chevron right", I::ChevronRight},
+        {"bin", I::Bin},
+        {"phone", I::Phone},
+        {"gift", I::Gift},
+        {"document", I::Document},
     };
     // A grid scaled by the wrong factor, or not moved to the box, draws outside it or leaves it empty.
     for (const auto &[name, icon] : icons) {

@@ -5,65 +5,83 @@
 #include "theme/WorkspaceStyle.h"
 #include "widgets/DesignCanvas.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
 
-// The design surface: a soft shadow around the white box, which holds the body and clips it to its corners.
+// The design surface is the white box itself: it holds the body and clips it to its corners.
 class WorkspaceCanvasFrame : public QWidget
 {
 public:
     explicit WorkspaceCanvasFrame(WorkspaceBody *body)
     {
-        const int m = theme::workspace::CanvasShadow;
         auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(m, m, m, m);
+        layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(body);
         body->setParent(this);
         m_body = body;
         setFixedSize(DesignCanvas::designSize());
+        // The corners outside the rounded box show the shadow and the page behind the canvas.
+        setAttribute(Qt::WA_TranslucentBackground);
     }
 
 protected:
     void resizeEvent(QResizeEvent *) override
     {
-        const QRect box = boxRect();
         QPainterPath path;
         const int r = theme::workspace::CanvasRadius;
-        path.addRoundedRect(QRectF(0, 0, box.width(), box.height()), r, r);
+        path.addRoundedRect(QRectF(rect()), r, r);
         m_body->setMask(QRegion(path.toFillPolygon().toPolygon()));
     }
 
     void paintEvent(QPaintEvent *) override
     {
-        // |shadow| [ white box, radius 10, 1 px stroke ] |shadow|   the shadow fades over CanvasShadow pixels
+        // [ white box 1450 x 890, radius 10, 1 px stroke ]; its shadow lies outside it, on the scene (CanvasShadow)
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), theme::color(theme::Color::PageBg));
-        const QRectF box = boxRect();
         const int r = theme::workspace::CanvasRadius;
-        QColor shadow = theme::color(theme::Color::Scrim);
-        p.setPen(Qt::NoPen);
-        for (int i = theme::workspace::CanvasShadow; i > 0; --i) {
-            shadow.setAlphaF(theme::workspace::CanvasShadowAlpha / theme::workspace::CanvasShadow);
-            p.setBrush(shadow);
-            p.drawRoundedRect(box.adjusted(-i, -i + 2, i, i + 2), r + i, r + i);
-        }
         p.setBrush(theme::color(theme::Color::SurfaceBg));
         p.setPen(QPen(theme::color(theme::Color::Stroke), 1));
-        p.drawRoundedRect(box.adjusted(-0.5, -0.5, 0.5, 0.5), r, r);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
     }
 
 private:
-    [[nodiscard]] QRect boxRect() const
+    WorkspaceBody *m_body;
+};
+
+// The soft drop shadow around the white box, behind it on the canvas's scene: it falls on the page around the
+// design surface, where the window leaves room, never on the box.
+class CanvasShadow : public QGraphicsItem
+{
+public:
+    CanvasShadow() { setZValue(-1); }
+
+    [[nodiscard]] QRectF boundingRect() const override
     {
         const int m = theme::workspace::CanvasShadow;
-        return rect().adjusted(m, m, -m, -m);
+        return box().adjusted(-m, -m, m, m + theme::workspace::CanvasShadowDrop);
     }
 
-    WorkspaceBody *m_body;
+    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        // rings fading outwards over CanvasShadow pixels, dropped CanvasShadowDrop pixels
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(Qt::NoPen);
+        QColor shadow = theme::color(theme::Color::Scrim);
+        shadow.setAlphaF(theme::workspace::CanvasShadowAlpha / theme::workspace::CanvasShadow);
+        p->setBrush(shadow);
+        const int r = theme::workspace::CanvasRadius;
+        const int drop = theme::workspace::CanvasShadowDrop;
+        for (int i = theme::workspace::CanvasShadow; i > 0; --i)
+            p->drawRoundedRect(box().adjusted(-i, -i + drop, i, i + drop), r + i, r + i);
+    }
+
+private:
+    [[nodiscard]] static QRectF box() { return QRectF(QPointF(0, 0), DesignCanvas::designSize()); }
 };
 
 } // namespace
@@ -79,6 +97,7 @@ DesktopWorkspaceScreen::DesktopWorkspaceScreen(BackendUser user, Exits exits, st
 {
     m_body = new WorkspaceBody(std::move(user), std::move(exits), std::move(services));
     m_canvas = new DesignCanvas(new WorkspaceCanvasFrame(m_body), this);
+    m_canvas->scene()->addItem(new CanvasShadow);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_canvas);

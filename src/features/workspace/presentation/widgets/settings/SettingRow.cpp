@@ -86,7 +86,8 @@ SettingRow::SettingRow(const QString &title, const QString &text, QWidget *trail
 {
     m_text->setText(text);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, ss::RowAfter + 1);
+    // Below the row: a gap, the rule, and RowAfter before what follows.
+    column->setContentsMargins(0, 0, 0, ss::RowRuleGap + 1 + ss::RowAfter);
     auto *row = new QHBoxLayout;
     row->setSpacing(ss::RowGap);
     auto *texts = new QVBoxLayout;
@@ -121,7 +122,7 @@ QStringList SettingRow::shownLines() const
 
 void SettingRow::paintEvent(QPaintEvent *)
 {
-    // a 1 px Stroke rule RowAfter above the row's bottom
+    // title / text ... trailing, then RowRuleGap, a 1 px Stroke rule, RowAfter
     QPainter p(this);
     p.fillRect(QRect(0, height() - ss::RowAfter - 1, width(), 1), theme::color(theme::Color::Stroke));
 }
