@@ -12,6 +12,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <optional>
@@ -77,6 +78,17 @@ inline bool click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton, std:
     return onTarget;
 }
 
+/// Scrolls every scroll area the widget stands in until it shows, as a user turns the wheel to reach it, then
+/// clicks it as click() does.
+inline bool scrollToAndClick(QWidget *widget, Qt::MouseButton button = Qt::LeftButton)
+{
+    for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w); area && area->widget() && area->widget()->isAncestorOf(widget))
+            area->ensureWidgetVisible(widget);
+    QCoreApplication::processEvents();
+    return click(widget, button);
+}
+
 /// A press only (a long press, or the first half of a drag).
 inline bool press(QWidget *widget, std::optional<QPoint> at = {}, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -85,11 +97,23 @@ inline bool press(QWidget *widget, std::optional<QPoint> at = {}, Qt::MouseButto
     return inside(landing.hit, widget);
 }
 
-inline void doubleClick(QWidget *widget, std::optional<QPoint> at = {})
+/// Two clicks in quick succession as the window system delivers them: press, release, the second press as a
+/// double-click event, release. (QTest::mouseDClick on a widget sends the double-click event alone, which no
+/// button takes for a click.) True when it landed on the widget.
+inline bool doubleClick(QWidget *widget, std::optional<QPoint> at = {})
 {
     const Landing landing = locate(widget, at.value_or(centre(widget)));
-    QTest::mouseDClick(landing.receiver, Qt::LeftButton, Qt::NoModifier, landing.pos);
+    const bool onTarget = inside(landing.hit, widget);
+    QPointer<QWidget> receiver = landing.receiver;
+    QTest::mousePress(receiver, Qt::LeftButton, Qt::NoModifier, landing.pos);
+    if (receiver)
+        QTest::mouseRelease(receiver, Qt::LeftButton, Qt::NoModifier, landing.pos);
+    if (receiver)
+        QTest::mouseDClick(receiver, Qt::LeftButton, Qt::NoModifier, landing.pos);
+    if (receiver)
+        QTest::mouseRelease(receiver, Qt::LeftButton, Qt::NoModifier, landing.pos);
     QCoreApplication::processEvents();
+    return onTarget;
 }
 
 /// Presses on `from`, moves in steps to `to` and releases there, every event on the road a real drag takes.

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void clickTravelsThroughTheCanvasAtItsScale();
     void aCoveredControlIsReportedAndNotPressed();
     void aControlDeletedByItsOwnClickLeavesTheHelperStanding();
+    void aDoubleClickIsTwoClicks();
 };
 
 namespace {
@@ -76,6 +77,16 @@ void TestMouseClick::aControlDeletedByItsOwnClickLeavesTheHelperStanding()
     connect(doomed, &QPushButton::pressed, doomed, &QObject::deleteLater);
     mouse_click::click(doomed);
     QVERIFY(!guard);
+}
+
+void TestMouseClick::aDoubleClickIsTwoClicks()
+{
+    // What a double click brings a button: two presses and releases, the second press arriving as the
+    // double-click event (a control that must act once has to guard itself against the second).
+    Window w;
+    QSignalSpy clicked(w.button, &QPushButton::clicked);
+    QVERIFY(mouse_click::doubleClick(w.button));
+    QCOMPARE(clicked.count(), 2);
 }
 
 QTEST_MAIN(TestMouseClick)

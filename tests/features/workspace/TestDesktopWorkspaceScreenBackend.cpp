@@ -1,5 +1,6 @@
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
+#include "MouseClick.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
 #include "core/Settings.h"
@@ -178,10 +179,8 @@ bool TestDesktopWorkspaceScreenBackend::pressInTop(const QString &label) const
     if (!dialog)
         return false;
     for (QWidget *button : dialog->buttons())
-        if (auto *b = qobject_cast<DesktopButtonBase *>(button); b && b->label() == label) {
-            b->click();
-            return true;
-        }
+        if (auto *b = qobject_cast<DesktopButtonBase *>(button); b && b->label() == label)
+            return mouse_click::click(b);
     return false;
 }
 
@@ -196,7 +195,7 @@ void TestDesktopWorkspaceScreenBackend::accountDeletionSignsOutAndCloses()
     screen->body()->chooseSection(WorkspaceSection::Settings);
     auto *settings = qobject_cast<DesktopSettingsWorkspacePanel *>(screen->body()->sections()->panel());
     QVERIFY(settings);
-    settings->deleteButton()->click();
+    QVERIFY(mouse_click::click(settings->deleteButton()));
     QVERIFY(positive_wait::until([this]() { return pressInTop(u"삭제 요청"_s); }));
     // The backend's answer, then the notice; the session is still there until it is read.
     QVERIFY(positive_wait::until([this]() { return pressInTop(u"확인"_s); }, std::chrono::seconds(10)));

@@ -3,11 +3,12 @@
 // The app's frame around a login screen, as VelmoraDesktopApp builds it: the session flow, the page navigator
 // with the login screen at the bottom and the overlay host over the page.
 
+#include "MouseClick.h"
 #include "app/SessionFlow.h"
-#include "widgets/AppNavigator.h"
 #include "features/auth/presentation/DesktopLoginScreen.h"
 #include "features/auth/presentation/LoginPanel.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
+#include "widgets/AppNavigator.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
@@ -76,7 +77,7 @@ public:
         form()->emailField()->setText(email);
         form()->passwordField()->setText(password);
     }
-    void clickSignIn() { form()->signInButton()->click(); }
+    void clickSignIn() { QVERIFY(mouse_click::click(form()->signInButton())); }
     void pressEnterInPassword()
     {
         QTest::keyClick(form()->passwordField()->lineEdit(), Qt::Key_Return);

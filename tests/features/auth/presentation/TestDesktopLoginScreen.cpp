@@ -1,6 +1,6 @@
 #include "FakeLoginServices.h"
 #include "LoginWindow.h"
-
+#include "MouseClick.h"
 #include "core/Clock.h"
 #include "core/channels/HostChannelError.h"
 #include "features/auth/presentation/LoginTextAction.h"
@@ -191,7 +191,7 @@ void TestDesktopLoginScreen::busyWithholdsTheForm()
     // Neither Enter, nor the disabled buttons start anything.
     w.pressEnterInPassword();
     w.clickSignIn();
-    w.form()->googleButton()->click();
+    QVERIFY(mouse_click::click(w.form()->googleButton()));
     QCOMPARE(m_fake->emailSignIns.size(), size_t(1));
     QVERIFY(m_fake->browserSignIns.empty());
 
@@ -316,7 +316,7 @@ void TestDesktopLoginScreen::browserFailures()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     LoginWindow &w = open();
-    (apple ? w.form()->appleButton() : w.form()->googleButton())->click();
+    QVERIFY(mouse_click::click(apple ? w.form()->appleButton() : w.form()->googleButton()));
     QCOMPARE(m_fake->browserProviders, QStringList{apple ? QStringLiteral("apple") : QStringLiteral("google")});
     QVERIFY(w.login->isBusy());
     failWith(*m_fake->browserSignIns.front(), failure, message, code);
@@ -333,7 +333,7 @@ void TestDesktopLoginScreen::browserFailures()
 void TestDesktopLoginScreen::browserLimitIs300SecondsAndAbandons()
 {
     LoginWindow &w = open();
-    w.form()->googleButton()->click();
+    QVERIFY(mouse_click::click(w.form()->googleButton()));
     m_clock.advance(299'999ms);
     QVERIFY(w.login->isBusy());
     QCOMPARE(m_fake->abandons, 0);
@@ -382,14 +382,15 @@ void TestDesktopLoginScreen::deepLinkErrors()
 void TestDesktopLoginScreen::deepLinkRefusalsShowOneDialogAtATime()
 {
     LoginWindow &w = open();
+    // A manual sign-in on its way while the refusals come (started before their dialog covers the form).
+    startEmailSignIn();
     const QString refused = t("허용되지 않은 로그인 복귀 주소입니다.");
     for (int i = 0; i < 1'000; ++i)
         m_fake->deepLinkError(refused);
     QCOMPARE(w.overlay->openDialogs(), 1);
     QCOMPARE(w.dialogText(), refused);
 
-    // A manual sign-in's failure still has its say over it.
-    startEmailSignIn();
+    // The manual sign-in's failure still has its say over it.
     failWith(*m_fake->emailSignIns.front(), NetworkError, QStringLiteral("offline"));
     QCOMPARE(w.overlay->openDialogs(), 2);
     m_fake->deepLinkError(refused);
@@ -421,7 +422,7 @@ void TestDesktopLoginScreen::foregroundGivesUpWaitingSignIn()
     if (way == 0)
         startEmailSignIn();
     else
-        (way == 1 ? w.form()->googleButton() : w.form()->appleButton())->click();
+        QVERIFY(mouse_click::click(way == 1 ? w.form()->googleButton() : w.form()->appleButton()));
     QCOMPARE(w.login->attempt(), 1);
     becomeActive();
     m_clock.advance(1'199ms);
@@ -481,7 +482,7 @@ void TestDesktopLoginScreen::lateOutcomeOfAbandonedAttemptDropped()
     QFETCH(bool, succeeds);
     LoginWindow &w = open();
     if (browser)
-        w.form()->googleButton()->click();
+        QVERIFY(mouse_click::click(w.form()->googleButton()));
     else
         startEmailSignIn();
     becomeActive();
@@ -510,10 +511,10 @@ void TestDesktopLoginScreen::lateOutcomeOfAbandonedAttemptDropped()
 void TestDesktopLoginScreen::onlySecondBrowserSignInCounts()
 {
     LoginWindow &w = open();
-    w.form()->googleButton()->click();
+    QVERIFY(mouse_click::click(w.form()->googleButton()));
     becomeActive();
     m_clock.advance(1'200ms);
-    w.form()->appleButton()->click();
+    QVERIFY(mouse_click::click(w.form()->appleButton()));
     QCOMPARE(m_fake->browserSignIns.size(), size_t(2));
     m_fake->browserSignIns[0]->succeed(FakeLoginServices::user("first", "first@velmora.example"));
     QVERIFY(w.workspaces().isEmpty());
@@ -528,7 +529,7 @@ void TestDesktopLoginScreen::manualSignInRegistersBeforeWorkspace()
 {
     LoginWindow &w = open();
     m_fake->holdRegistration = true;
-    w.form()->appleButton()->click();
+    QVERIFY(mouse_click::click(w.form()->appleButton()));
     m_fake->browserSignIns.front()->succeed(FakeLoginServices::user("u1", "apple.demo@velmora.example"));
     QCOMPARE(m_fake->registrations.size(), size_t(1));
     QVERIFY(w.workspaces().isEmpty());
@@ -551,7 +552,7 @@ void TestDesktopLoginScreen::busyUntilWorkspacePushed()
     QCOMPARE(w.form()->signInButton()->label(), t("확인 중..."));
     w.clickSignIn();
     w.pressEnterInPassword();
-    w.form()->googleButton()->click();
+    QVERIFY(mouse_click::click(w.form()->googleButton()));
     QCOMPARE(m_fake->emailSignIns.size(), size_t(1));
     QVERIFY(m_fake->browserSignIns.empty());
     m_fake->registrations.front()->succeed(true);
@@ -660,7 +661,7 @@ void TestDesktopLoginScreen::workspaceOpenedElsewhereEndsManualAttempt()
     QFETCH(bool, byRestore);
     LoginWindow &w = open();
     if (browser)
-        w.form()->googleButton()->click();
+        QVERIFY(mouse_click::click(w.form()->googleButton()));
     else
         startEmailSignIn();
     const BackendUser user = FakeLoginServices::user("u1", "demo@velmora.example");
@@ -740,7 +741,7 @@ void TestDesktopLoginScreen::loginUsableAgainWhenWorkspaceCloses()
 
     w.navigator->remove(w.workspaces().front());
     QCOMPARE(w.navigator->top(), w.login);
-    w.form()->googleButton()->click();
+    QVERIFY(mouse_click::click(w.form()->googleButton()));
     m_fake->browserSignIns.front()->succeed(FakeLoginServices::user("u3", "google.demo@velmora.example"));
     QCOMPARE(w.workspaceEmails(), QStringList{QStringLiteral("google.demo@velmora.example")});
 }
@@ -829,7 +830,7 @@ void TestDesktopLoginScreen::linksOpenTheirDialogs()
         w.login->setSignupDialog(dialog);
     QVERIFY(link->isEnabled());
     w.form()->emailField()->setText(QStringLiteral("  typed@velmora.example "));
-    link->click();
+    QVERIFY(mouse_click::click(link));
     QCOMPARE(context, w.login);
     QCOMPARE(given, QStringLiteral("typed@velmora.example"));
     call->succeed(answers ? std::optional<QString>(QStringLiteral("new@velmora.example")) : std::nullopt);

@@ -1,19 +1,19 @@
-#include "LoginWindow.h"
-
+#include "DevBackendLauncher.h"
 #include "FakeHost.h"
+#include "LoginWindow.h"
+#include "MouseClick.h"
 #include "RunTask.h"
-#include "services/auth/SessionStore.h"
+#include "WatchedNetwork.h"
 #include "core/AppConstants.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "features/auth/presentation/LoginTextAction.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "services/DesktopAuthService.h"
-#include "widgets/DesktopButtonBase.h"
 #include "services/DesktopSingleDeviceGuard.h"
+#include "services/auth/SessionStore.h"
 #include "services/backend/BackendClient.h"
-#include "DevBackendLauncher.h"
-#include "WatchedNetwork.h"
+#include "widgets/DesktopButtonBase.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -272,7 +272,7 @@ void TestDesktopLoginScreenBackend::signsIn()
         w.fill(QStringLiteral("  ") + kDemo + QStringLiteral(" "), kPassword);
         w.clickSignIn();
     } else {
-        (way == 1 ? w.form()->googleButton() : w.form()->appleButton())->click();
+        QVERIFY(mouse_click::click(way == 1 ? w.form()->googleButton() : w.form()->appleButton()));
     }
     QTRY_COMPARE(w.workspaces().size(), 1);
     DesktopWorkspaceScreen *workspace = w.workspaces().front();
@@ -375,7 +375,7 @@ void TestDesktopLoginScreenBackend::threeWaysAtOnceOpenOneWorkspace()
 
     // The restore starts from the event loop; the Google sign-in, its answer and a pushed link start with it.
     LoginWindow &w = open(std::move(services));
-    w.form()->googleButton()->click();
+    QVERIFY(mouse_click::click(w.form()->googleButton()));
     QTRY_VERIFY(browser.has_value());
     m_host->pushDeepLink(link);
     browser->success(link);
@@ -398,7 +398,7 @@ void TestDesktopLoginScreenBackend::signOutShowsLoginAgain()
     QTRY_COMPARE(w.workspaces().size(), 1);
     QTRY_VERIFY(m_host->keychain.contains(kSessionKey));
 
-    w.workspaces().front()->signOutButton()->click();
+    QVERIFY(mouse_click::click(w.workspaces().front()->signOutButton()));
     QTRY_VERIFY(w.workspaces().isEmpty());
     QCOMPARE(w.navigator->top(), w.login);
     QVERIFY(w.login->isVisible());
@@ -407,7 +407,7 @@ void TestDesktopLoginScreenBackend::signOutShowsLoginAgain()
     QVERIFY(!DesktopAuthService::currentUser());
 
     // Signed out, the form works again and a browser sign-in opens a new page.
-    w.form()->googleButton()->click();
+    QVERIFY(mouse_click::click(w.form()->googleButton()));
     QTRY_COMPARE(w.workspaces().size(), 1);
     QCOMPARE(w.workspaces().front()->user().email, QStringLiteral("google.demo@velmora.example"));
 }
@@ -431,7 +431,7 @@ void TestDesktopLoginScreenBackend::anotherDesktopSignsOut()
     QCOMPARE(w.workspaces().size(), 1);
     QCOMPARE(w.dialogText(), QStringLiteral("같은 계정으로 다른 컴퓨터에서 로그인해 이 기기의 연결이 끊어졌습니다.\n"
                                             "계속 사용하시려면 다시 로그인해 주세요."));
-    qobject_cast<DesktopButtonBase *>(w.dialog()->buttons().front())->click();
+    QVERIFY(mouse_click::click(w.dialog()->buttons().front()));
     QTRY_VERIFY(w.workspaces().isEmpty());
     QCOMPARE(w.navigator->top(), w.login);
     QVERIFY(!DesktopSingleDeviceGuard::instance().isWatching());
@@ -443,7 +443,7 @@ void TestDesktopLoginScreenBackend::appScreenLinksOpenTheDialogs()
     LoginWindow &w = *m_window;
     for (LoginTextAction *link : {w.form()->signupLink(), w.form()->passwordResetLink()}) {
         QVERIFY(link->isEnabled());
-        link->click();
+        QVERIFY(mouse_click::click(link));
         QTRY_COMPARE(w.overlay->openDialogs(), 1);
         QVERIFY(!qobject_cast<DialogCard *>(w.overlay->topDialog()));  // the dialog itself, not a message
         w.closeDialogs();

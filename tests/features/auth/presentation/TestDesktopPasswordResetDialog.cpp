@@ -1,14 +1,14 @@
-#include "features/auth/presentation/DesktopPasswordResetDialog.h"
-
-#include "FakeHost.h"
-#include "RunTask.h"
-#include "core/Settings.h"
-#include "services/DesktopAuthService.h"
-#include "services/backend/BackendClient.h"
 #include "DevBackendLauncher.h"
+#include "FakeHost.h"
 #include "FakeHttpServer.h"
+#include "MouseClick.h"
+#include "RunTask.h"
 #include "WatchedNetwork.h"
+#include "core/Settings.h"
+#include "features/auth/presentation/DesktopPasswordResetDialog.h"
+#include "services/DesktopAuthService.h"
 #include "services/auth/SessionStore.h"
+#include "services/backend/BackendClient.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
@@ -186,7 +186,8 @@ DesktopPasswordResetDialog *TestDesktopPasswordResetDialog::open(const QString &
 DesktopPasswordResetDialog *TestDesktopPasswordResetDialog::openAtCodeStep()
 {
     DesktopPasswordResetDialog *dialog = open(QString::fromLatin1(kDemoEmail));
-    QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+    if (!mouse_click::click(dialog->primaryButton()))
+        return nullptr;
     if (!QTest::qWaitFor([dialog]() { return dialog->step() == 2 && dialog->codeBox(0)->hasFocus(); }))
         return nullptr;
     return dialog;
@@ -318,7 +319,7 @@ void TestDesktopPasswordResetDialog::shortCodeIsNotSent()
     DesktopPasswordResetDialog *dialog = openAtCodeStep();
     QVERIFY(dialog);
     typeIntoFocus(QStringLiteral("48291"));
-    QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->primaryButton()));
     QCOMPARE(dialog->error().value_or(QString()), QStringLiteral("6자리 인증번호를 입력해주세요."));
     QVERIFY(!dialog->isLoading());  // refused on the spot: a verification sent would be running now
     QCOMPARE(callsOf(*m_server, "verify"), 0);
@@ -340,7 +341,7 @@ void TestDesktopPasswordResetDialog::busyStates()
     QCOMPARE(dialog->resendButton()->label(), QStringLiteral("인증번호 다시 받기"));
 
     // A resend disables only itself: the code can still be verified meanwhile.
-    QTest::mouseClick(dialog->resendButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->resendButton()));
     QVERIFY(dialog->isResending());
     QCOMPARE(dialog->resendButton()->label(), QStringLiteral("다시 보내는 중..."));
     QVERIFY(!dialog->resendButton()->isEnabled());
@@ -376,7 +377,7 @@ void TestDesktopPasswordResetDialog::closingDropsRunningRequest()
     // Enter while busy sends nothing further.
     QTest::keyClick(dialog->emailField()->lineEdit(), Qt::Key_Return);
     QTRY_COMPARE(callsOf(*m_server, "request"), 1);
-    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->closeButton()));
     const int ended = m_network.endedCount();
     m_server->releaseHung(answer(true));
     QTRY_VERIFY(m_result->done);
@@ -395,7 +396,7 @@ void TestDesktopPasswordResetDialog::threeStepsAgainstDevbackend()
     QVERIFY(!dialog->backButton()->isVisible());
 
     // Step 1 to 2: the code goes out, the boxes are empty and the first has the focus.
-    QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->primaryButton()));
     QVERIFY(dialog->isLoading());
     QTRY_COMPARE(dialog->step(), 2);
     QTRY_VERIFY(dialog->codeBox(0)->hasFocus());
@@ -421,10 +422,10 @@ void TestDesktopPasswordResetDialog::threeStepsAgainstDevbackend()
     QVERIFY(!dialog->error());
 
     // Back keeps everything; forward from step 1 sends a new code and empties the boxes.
-    QTest::mouseClick(dialog->backButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->backButton()));
     QCOMPARE(dialog->step(), 2);
     QCOMPARE(dialog->code(), code);
-    QTest::mouseClick(dialog->backButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->backButton()));
     QCOMPARE(dialog->step(), 1);
     QCOMPARE(dialog->emailField()->text(), QString::fromLatin1(kDemoEmail));
     QTest::keyClick(dialog->emailField()->lineEdit(), Qt::Key_Return);
@@ -495,7 +496,7 @@ void TestDesktopPasswordResetDialog::failuresAgainstDevbackend()
     dialog->emailField()->setText(email);
     if (step == 1)
         injectFault();
-    QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->primaryButton()));
     QTRY_VERIFY(!dialog->isLoading());
     if (step == 1) {
         QCOMPARE(dialog->error().value_or(QString()), message);
@@ -511,7 +512,7 @@ void TestDesktopPasswordResetDialog::failuresAgainstDevbackend()
         typeIntoFocus(code);
     } else {
         injectFault();
-        QTest::mouseClick(dialog->resendButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::click(dialog->resendButton()));
     }
     QTRY_VERIFY(dialog->error().has_value());
     QTRY_VERIFY(!dialog->isLoading() && !dialog->isResending());

@@ -1,16 +1,16 @@
-#include "features/auth/presentation/DesktopSignupDialog.h"
-
-#include "FakeHost.h"
-#include "RunTask.h"
-#include "core/Clock.h"
-#include "core/Settings.h"
-#include "services/DesktopAuthService.h"
-#include "services/backend/BackendClient.h"
 #include "DevBackendLauncher.h"
+#include "FakeHost.h"
 #include "FakeHttpServer.h"
+#include "MouseClick.h"
+#include "RunTask.h"
 #include "TestTokens.h"
 #include "WatchedNetwork.h"
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "features/auth/presentation/DesktopSignupDialog.h"
+#include "services/DesktopAuthService.h"
 #include "services/auth/SessionStore.h"
+#include "services/backend/BackendClient.h"
 #include "theme/Tokens.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -250,15 +250,15 @@ void TestDesktopSignupDialog::submitRules()
     type(dialog->passwordField(), password);
     type(dialog->confirmField(), confirm);
     if (ticks.contains(QLatin1Char('T')))
-        QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Terms), Qt::LeftButton);
+        QVERIFY(mouse_click::click(dialog->agreementRow(DesktopSignupDialog::Agreement::Terms)));
     if (ticks.contains(QLatin1Char('P')))
-        QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy), Qt::LeftButton);
+        QVERIFY(mouse_click::click(dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy)));
     if (ticks.contains(QLatin1Char('M')))
-        QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Marketing), Qt::LeftButton);
+        QVERIFY(mouse_click::click(dialog->agreementRow(DesktopSignupDialog::Agreement::Marketing)));
 
     QCOMPARE(dialog->primaryButton()->isEnabled(), enabled);
     if (enabled)
-        QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::click(dialog->primaryButton()));
     else
         QTest::keyClick(dialog->confirmField()->lineEdit(), Qt::Key_Return);
     // The sign-up has ended (or, refused on the spot, never began: it would be loading now).
@@ -406,7 +406,7 @@ void TestDesktopSignupDialog::closingStopsPendingCheck()
     useServer([](const FakeHttpServer::Request &) { return FakeHttpServer::json(200, registered(false)); });
     DesktopSignupDialog *dialog = open(QStringLiteral("minji@velmora.example"));
     m_clock.advance(300ms);
-    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->closeButton()));
     QTRY_VERIFY(m_result->done);
     QVERIFY(!m_result->value->has_value());
     m_clock.advance(1s);
@@ -425,8 +425,8 @@ void TestDesktopSignupDialog::closingDropsRunningSignUp()
     QPointer<DesktopSignupDialog> dialog = open(QStringLiteral("minji@velmora.example"));
     type(dialog->passwordField(), QStringLiteral("abcd123!"));
     type(dialog->confirmField(), QStringLiteral("abcd123!"));
-    QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Terms), Qt::LeftButton);
-    QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->agreementRow(DesktopSignupDialog::Agreement::Terms)));
+    QVERIFY(mouse_click::click(dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy)));
     QTest::keyClick(dialog->confirmField()->lineEdit(), Qt::Key_Return);
     QVERIFY(dialog->isLoading());
     QVERIFY(dialog->isPrimaryBusy());
@@ -436,7 +436,7 @@ void TestDesktopSignupDialog::closingDropsRunningSignUp()
     QTRY_COMPARE(m_server->count(kSignupPath), 1);
 
     // The close button works while the request runs; its late answer changes nothing.
-    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->closeButton()));
     QVERIFY(dialog.isNull() || !dialog->isOpen());
     m_server->releaseHung(FakeHttpServer::json(200, createdUser(QStringLiteral("minji@velmora.example"))));
     QTRY_VERIFY(m_result->done);
@@ -454,7 +454,7 @@ void TestDesktopSignupDialog::agreementLinkOpensTextOnly()
     useServer([](const FakeHttpServer::Request &) { return FakeHttpServer::json(200, "{}"); });
     DesktopSignupDialog *dialog = open();
     QAbstractButton *row = dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy);
-    QTest::mouseClick(dialog->agreementLink(DesktopSignupDialog::Agreement::Privacy), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->agreementLink(DesktopSignupDialog::Agreement::Privacy)));
     QCOMPARE(m_window->overlay->openDialogs(), 2);
     QVERIFY(!row->isChecked());
     QVERIFY(!dialog->agreementLink(DesktopSignupDialog::Agreement::Marketing));
@@ -462,9 +462,9 @@ void TestDesktopSignupDialog::agreementLinkOpensTextOnly()
     QVERIFY(std::any_of(labels.begin(), labels.end(),
                         [](QLabel *l) { return l->text() == QStringLiteral("개인정보처리방침"); }));
     // Its "확인" closes only the legal text.
-    QTest::mouseClick(m_window->overlay->topDialog()->findChild<DesktopPrimaryButton *>(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(m_window->overlay->topDialog()->findChild<DesktopPrimaryButton *>()));
     QCOMPARE(m_window->overlay->openDialogs(), 1);
-    QTest::mouseClick(row, Qt::LeftButton);
+    QVERIFY(mouse_click::click(row));
     QVERIFY(row->isChecked());
 }
 
@@ -492,9 +492,9 @@ void TestDesktopSignupDialog::autoConfirmedSignUpKeepsAppSession()
     DesktopSignupDialog *dialog = open(QStringLiteral("auto@velmora.example"));
     type(dialog->passwordField(), QStringLiteral("abcd123!"));
     type(dialog->confirmField(), QStringLiteral("abcd123!"));
-    QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Terms), Qt::LeftButton);
-    QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy), Qt::LeftButton);
-    QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->agreementRow(DesktopSignupDialog::Agreement::Terms)));
+    QVERIFY(mouse_click::click(dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy)));
+    QVERIFY(mouse_click::click(dialog->primaryButton()));
     QTRY_COMPARE(dialog->step(), 2);
     // The new account's sign-in is ended, and whatever was saved meanwhile has been written.
     QTRY_COMPARE(m_server->count("/auth/v1/logout"), 1);
@@ -532,10 +532,10 @@ void TestDesktopSignupDialog::signUpAndResendAgainstDevbackend()
     QTRY_COMPARE(dialog->emailStatus(), DesktopSignupDialog::EmailStatus::Available);
     type(dialog->passwordField(), QStringLiteral("Newcomer1!"));
     type(dialog->confirmField(), QStringLiteral("Newcomer1!"));
-    QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Terms), Qt::LeftButton);
-    QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy), Qt::LeftButton);
-    QTest::mouseClick(dialog->agreementRow(DesktopSignupDialog::Agreement::Marketing), Qt::LeftButton);
-    QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->agreementRow(DesktopSignupDialog::Agreement::Terms)));
+    QVERIFY(mouse_click::click(dialog->agreementRow(DesktopSignupDialog::Agreement::Privacy)));
+    QVERIFY(mouse_click::click(dialog->agreementRow(DesktopSignupDialog::Agreement::Marketing)));
+    QVERIFY(mouse_click::click(dialog->primaryButton()));
     QTRY_COMPARE(dialog->step(), 2);
     QCOMPARE(dialog->primaryButton()->label(), QStringLiteral("로그인 화면으로"));
     QVERIFY(dialog->sentDescription()->text().startsWith(QStringLiteral("newcomer@velmora.example 으로")));
@@ -555,7 +555,7 @@ void TestDesktopSignupDialog::signUpAndResendAgainstDevbackend()
     const int before = links();
     QVERIFY(before >= 1);
     for (int i = 0; i < 2; ++i) {
-        QTest::mouseClick(dialog->resendButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::click(dialog->resendButton()));
         QVERIFY(dialog->isResending());
         QCOMPARE(dialog->resendButton()->label(), QStringLiteral("다시 보내는 중..."));
         QVERIFY(!dialog->resendButton()->isEnabled());
@@ -566,11 +566,11 @@ void TestDesktopSignupDialog::signUpAndResendAgainstDevbackend()
 
     // A failed resend says so in the second step's error box.
     emulator.controlJson(QStringLiteral("/fault"), {{"path", "/auth/v1/resend"}, {"kind", "status"}, {"status", 500}, {"count", 1}});
-    QTest::mouseClick(dialog->resendButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->resendButton()));
     QTRY_VERIFY(!dialog->isResending());
     QCOMPARE(dialog->error().value_or(QString()), QStringLiteral("인증 메일을 다시 보내지 못했습니다."));
 
-    QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->primaryButton()));
     QTRY_VERIFY(m_result->done);
     QCOMPARE(m_result->value->value_or(QString()), QStringLiteral("newcomer@velmora.example"));
     QCOMPARE(m_client->currentSession()->refreshToken, appRefresh);

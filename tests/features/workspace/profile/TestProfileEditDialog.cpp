@@ -1,16 +1,16 @@
-#include "features/workspace/profile/ProfileEditDialog.h"
-
+#include "DevBackendLauncher.h"
 #include "FakeHost.h"
+#include "FakeHttpServer.h"
+#include "MouseClick.h"
 #include "RunTask.h"
-#include "services/auth/SessionStore.h"
+#include "TestTokens.h"
 #include "WatchedNetwork.h"
 #include "core/Settings.h"
+#include "features/workspace/profile/ProfileEditDialog.h"
 #include "services/DesktopAuthService.h"
+#include "services/auth/SessionStore.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/BackendUser.h"
-#include "DevBackendLauncher.h"
-#include "FakeHttpServer.h"
-#include "TestTokens.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/OverlayHost.h"
@@ -180,7 +180,7 @@ void TestProfileEditDialog::saveNameAndPictureAgainstDevbackend()
 
     const QByteArray png = smallPng();
     m_host->pickedImage = picked(png);
-    QTest::mouseClick(dialog->pictureButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->pictureButton()));
     QTRY_VERIFY(dialog->avatarUrl().has_value());
     const QString address = *dialog->avatarUrl();
     QVERIFY(address.startsWith(m_emulator->baseUrl() + QStringLiteral("/storage/v1/object/public/avatars/") +
@@ -192,7 +192,7 @@ void TestProfileEditDialog::saveNameAndPictureAgainstDevbackend()
     QCOMPARE(m_emulator->get(QUrl(address)), png);
 
     dialog->nameField()->setText(QStringLiteral("  하늘 김  "));
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->saveButton()));
     QTRY_VERIFY(m_result->done);
     QVERIFY(m_result->value->has_value());
     const DesktopAccountProfile saved = **m_result->value;
@@ -217,7 +217,7 @@ void TestProfileEditDialog::saveWithoutPickKeepsOpeningPicture()
     QVERIFY(dialog->isLoadingPicture());
     QTRY_VERIFY(!dialog->isLoadingPicture());  // the fetch has failed: the icon stays
     QVERIFY(dialog->avatarPicture().isNull());
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->saveButton()));
     QTRY_VERIFY(m_result->done);
     QCOMPARE((*m_result->value)->avatarUrl().value_or(QString()), opening);
     const auto row = runTask(DesktopAuthService::fetchUserProfile(*m_client->currentUser()));
@@ -229,7 +229,7 @@ void TestProfileEditDialog::blankNameSendsNothing()
     useServerSignedIn([](const FakeHttpServer::Request &) { return FakeHttpServer::json(200, "null"); });
     ProfileEditDialog *dialog = open(signedInProfile());
     dialog->nameField()->setText(QStringLiteral("   "));
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->saveButton()));
     QCOMPARE(dialog->error().value_or(QString()), QStringLiteral("이름을 입력해주세요."));
     QVERIFY(dialog->errorLabel()->isVisibleTo(dialog));
     QVERIFY(!dialog->isSaving());  // refused on the spot: a save sent would be running now
@@ -264,7 +264,7 @@ void TestProfileEditDialog::pickFailures()
     else if (cause == QLatin1String("signedOut"))
         (void)runTask(m_client->signOut());
     ProfileEditDialog *dialog = open(profile);
-    QTest::mouseClick(dialog->cameraBadge(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->cameraBadge()));
     QTRY_VERIFY(!dialog->isUploading());
     QCOMPARE(dialog->error().value_or(QString()), QStringLiteral("프로필 사진을 업로드하지 못했습니다."));
     QCOMPARE(dialog->avatarUrl(), profile.avatarUrl());
@@ -276,12 +276,12 @@ void TestProfileEditDialog::cancelledPickChangesNothing()
     useServerSignedIn([](const FakeHttpServer::Request &) { return FakeHttpServer::json(200, "null"); });
     ProfileEditDialog *dialog = open(signedInProfile());
     m_host->pickError = std::pair{QStringLiteral("read_failed"), QStringLiteral("cannot read")};
-    QTest::mouseClick(dialog->pictureButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->pictureButton()));
     QTRY_VERIFY(dialog->error().has_value());
     // The next pick clears the error; cancelling it leaves everything else as it was.
     m_host->pickError.reset();
     m_host->pickedImage = engine::Value();
-    QTest::mouseClick(dialog->pictureButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->pictureButton()));
     QTRY_VERIFY(!dialog->isUploading());
     QVERIFY(!dialog->error());
     QVERIFY(!dialog->errorLabel()->isVisibleTo(dialog));
@@ -303,7 +303,7 @@ void TestProfileEditDialog::saveFailureKeepsTypedName()
     QVERIFY(!m_result->done);
 
     // The user may try again.
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->saveButton()));
     QTRY_VERIFY(m_result->done);
     QCOMPARE((*m_result->value)->displayName(), QStringLiteral("새 이름"));
 }
@@ -317,7 +317,7 @@ void TestProfileEditDialog::busyWhileSaving()
     });
     m_host->pickedImage = picked(smallPng());
     ProfileEditDialog *dialog = open(signedInProfile());
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->saveButton()));
     QVERIFY(dialog->isSaving());
     QCOMPARE(dialog->saveButton()->label(), QStringLiteral("저장 중..."));
     QVERIFY(!dialog->saveButton()->isEnabled());
@@ -325,7 +325,7 @@ void TestProfileEditDialog::busyWhileSaving()
     QVERIFY(!dialog->pictureButton()->isEnabled());
     QVERIFY(!dialog->cancelButton()->isEnabled());
     // The badge, Escape and Enter do nothing while the save runs.
-    QTest::mouseClick(dialog->cameraBadge(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->cameraBadge()));
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTest::keyClick(dialog->nameField()->lineEdit(), Qt::Key_Return);
     QVERIFY(!dialog->isUploading());  // a pick starts its upload at once
@@ -350,10 +350,10 @@ void TestProfileEditDialog::saveDuringUploadSavesNewPicture()
     });
     m_host->pickedImage = picked(smallPng());
     ProfileEditDialog *dialog = open(signedInProfile());
-    QTest::mouseClick(dialog->pictureButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->pictureButton()));
     QTRY_COMPARE(uploads(*m_server), 1);
     QVERIFY(dialog->isUploading());
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->saveButton()));
     QVERIFY(dialog->isSaving());
     // The save waits for the picture on its way: the one save below carries the new picture's address, which
     // exists only once the upload has been answered.
@@ -379,7 +379,7 @@ void TestProfileEditDialog::onlyCancelCloses()
     QCOMPARE(m_window->overlay->openDialogs(), 1);  // a barrier closes its dialog inside the click, or never
     QVERIFY(!m_result->done);
     dialog->nameField()->setText(QStringLiteral("버려질 이름"));
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->cancelButton()));
     QTRY_VERIFY(m_result->done);
     QVERIFY(!m_result->value->has_value());
     QCOMPARE(m_server->count(kUpsertPath), 0);
@@ -394,9 +394,9 @@ void TestProfileEditDialog::lateUploadAfterCloseIsDropped()
     });
     m_host->pickedImage = picked(smallPng());
     QPointer<ProfileEditDialog> dialog = open(signedInProfile());
-    QTest::mouseClick(dialog->pictureButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->pictureButton()));
     QTRY_COMPARE(uploads(*m_server), 1);
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->cancelButton()));
     QTRY_VERIFY(m_result->done);
     const int ended = m_network.endedCount();
     m_server->releaseHung(FakeHttpServer::json(200, R"({"Key":"avatars/x"})"));

@@ -3,6 +3,7 @@
 // A page with the overlay host, as the workspace gives the billing dialog, and the helpers the billing tests share:
 // statuses made from a few fields, and the dialogs on top of the overlay.
 
+#include "MouseClick.h"
 #include "features/workspace/domain/DesktopAiUsageStatus.h"
 #include "features/workspace/domain/DesktopMembershipBillingStatus.h"
 #include "widgets/DesktopButtonBase.h"
@@ -39,27 +40,32 @@ struct BillingTestWindow
         auto *card = top<DialogCard>();
         return card ? card->textLabel()->text() : QString();
     }
-    /// Presses the button of the top message dialog that is labelled label; false when there is none.
-    bool pressInTop(const QString &label) const
+    /// The enabled button of the top message dialog that is labelled label, or null.
+    [[nodiscard]] QWidget *buttonInTop(const QString &label) const
     {
         auto *card = top<DialogCard>();
         if (!card)
-            return false;
+            return nullptr;
         for (QWidget *button : card->buttons()) {
             auto *b = qobject_cast<DesktopButtonBase *>(button);
-            if (b && b->label() == label && b->isEnabled()) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return true;
-            }
+            if (b && b->label() == label && b->isEnabled())
+                return b;
         }
-        return false;
+        return nullptr;
+    }
+    /// Clicks the button of the top message dialog that is labelled label; false when there is none, or when
+    /// something covers it.
+    bool pressInTop(const QString &label) const
+    {
+        QWidget *button = buttonInTop(label);
+        return button && mouse_click::click(button);
     }
     /// A click on the dimmed barrier, well away from any centred dialog.
     void clickBarrier() const
     {
         QWidget *layer = overlay->topDialog() ? overlay->topDialog()->parentWidget() : nullptr;
         if (layer)
-            QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(3, 3));
+            mouse_click::click(layer, Qt::LeftButton, QPoint(3, 3));
     }
 };
 

@@ -78,16 +78,16 @@ private Q_SLOTS:
         setScenario(scenario);
         QPointer<MembershipBillingDialog> d = openDialog();
         QVERIFY(d && d->isAnnualUpgrade());
-        QTest::mouseClick(d->agreements()->allRow(), Qt::LeftButton);
+        QVERIFY(mouse_click::scrollToAndClick(d->agreements()->allRow()));
         QVERIFY(d->payButton()->label().endsWith(QStringLiteral(" 차액 결제")));
-        QTest::mouseClick(d->payButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::scrollToAndClick(d->payButton()));
 
         QVERIFY(positive_wait::until([&]() { return m_window->top<PlanChangeConfirmDialog>() != nullptr; }));
         PlanChangeConfirmDialog *confirm = m_window->top<PlanChangeConfirmDialog>();
         QCOMPARE(confirm->titleLabel()->text(), QStringLiteral("연간 맴버쉽으로 변경"));
         QVERIFY(confirm->boxLines().first().startsWith(QStringLiteral("오늘 카드 청구 ")));
-        QTest::mouseClick(confirm->consentTick(), Qt::LeftButton);
-        QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::click(confirm->consentTick()));
+        QVERIFY(mouse_click::click(confirm->confirmButton()));
 
         QVERIFY(positive_wait::until([&]() { return m_window->topTitle() == resultTitle; }));
         QTEST(m_window->topText(), "resultText");
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(action);
         // The backend names the action; the confirmation is titled and answered with that name.
         const QString label = action->label();
-        QTest::mouseClick(action, Qt::LeftButton);
+        QVERIFY(mouse_click::click(action));
         QCOMPARE(m_window->topTitle(), label);
         QVERIFY(m_window->pressInTop(label));
         QVERIFY(positive_wait::until([&]() { return m_window->topTitle() == resultTitle; }));
@@ -160,7 +160,7 @@ private Q_SLOTS:
         stale.actionLabel = QStringLiteral("맴버쉽 재갱신");
         panel.setStatuses(statuses.first, DesktopMembershipBillingStatus(stale));
         panel.show();
-        QTest::mouseClick(panel.actionButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::click(panel.actionButton()));
         QVERIFY(m_window->pressInTop(QStringLiteral("맴버쉽 재갱신")));
         QVERIFY(positive_wait::until([&]() { return m_window->topTitle() == QStringLiteral("처리 실패"); }));
         QCOMPARE(m_window->topText(), QStringLiteral("재갱신할 맴버쉽이 없습니다."));

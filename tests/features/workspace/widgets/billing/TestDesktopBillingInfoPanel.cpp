@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(shown, buttons);
         QCOMPARE(m_panel->isRefundRuleShown(), buttons == QStringList{QStringLiteral("맴버쉽 결제")});
         if (m_panel->billingButton()) {
-            QTest::mouseClick(m_panel->billingButton(), Qt::LeftButton);
+            QVERIFY(mouse_click::click(m_panel->billingButton()));
             QCOMPARE(m_opened, 1);
         }
     }
@@ -148,7 +148,7 @@ private Q_SLOTS:
         m_panel->setStatuses(usage(QStringLiteral("monthly"), true),
                              billing(QStringLiteral("monthly"), QStringLiteral("active"), provider, std::nullopt,
                                      std::nullopt, label));
-        QTest::mouseClick(m_panel->actionButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::click(m_panel->actionButton()));
         QCOMPARE(m_window->topTitle(), label);
         QVERIFY(m_window->pressInTop(label));
         QVERIFY(positive_wait::until([&]() { return m_window->topTitle() == QStringLiteral("처리 완료"); }));
@@ -165,7 +165,7 @@ private Q_SLOTS:
         m_fake->throwSession = true;
         m_panel->setStatuses(usage(QStringLiteral("monthly"), true),
                              billing(QStringLiteral("monthly"), QStringLiteral("active")));
-        QTest::mouseClick(m_panel->actionButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::click(m_panel->actionButton()));
         QVERIFY(m_window->pressInTop(QStringLiteral("맴버쉽 해제")));
         QVERIFY(positive_wait::until([&]() { return BillingMessages::isProgress(m_window->overlay->topDialog()); }));
         m_fake->gate->release();
@@ -179,7 +179,7 @@ private Q_SLOTS:
         m_fake->hold = true;
         m_panel->setStatuses(usage(QStringLiteral("monthly"), true),
                              billing(QStringLiteral("monthly"), QStringLiteral("active")));
-        QTest::mouseClick(m_panel->actionButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::click(m_panel->actionButton()));
         QVERIFY(m_window->pressInTop(QStringLiteral("맴버쉽 해제")));
         QVERIFY(positive_wait::until([&]() { return BillingMessages::isProgress(m_window->overlay->topDialog()); }));
         delete m_panel;

@@ -1,4 +1,9 @@
+#include "MouseClick.h"
+#include "RecordingRows.h"
 #include "core/Clock.h"
+#include "features/workspace/domain/DesktopAiUsageStatus.h"
+#include "features/workspace/domain/DesktopCloudStorageQuota.h"
+#include "features/workspace/domain/DesktopMembershipBillingStatus.h"
 #include "features/workspace/presentation/widgets/recordings/CalendarArrowButton.h"
 #include "features/workspace/presentation/widgets/recordings/CalendarDayButton.h"
 #include "features/workspace/presentation/widgets/recordings/CalendarGrid.h"
@@ -9,19 +14,12 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingList.h"
 #include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
-
-#include "features/workspace/domain/DesktopAiUsageStatus.h"
-#include "features/workspace/domain/DesktopCloudStorageQuota.h"
-#include "features/workspace/domain/DesktopMembershipBillingStatus.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "features/workspace/profile/DesktopAccountProfile.h"
 #include "services/backend/BackendUser.h"
 
-#include "RecordingRows.h"
-
 #include <QDir>
 #include <QHBoxLayout>
-
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -157,7 +155,7 @@ void TestWorkspaceMain::cardsAndCalendarFollowClicks()
     QSignalSpy selected(&main, &WorkspaceMain::selectedRecordingChanged);
 
     // A card of February moves the calendar there.
-    QTest::mouseClick(main.column()->list()->card(2), Qt::LeftButton);
+    QVERIFY(mouse_click::click(main.column()->list()->card(2)));
     QCOMPARE(main.selectedRecording()->id(), QStringLiteral("r3"));
     QCOMPARE(main.calendar()->monthTitle()->text(), QStringLiteral("2026년 2월"));
     QCOMPARE(main.calendar()->dayTitle()->text(), QStringLiteral("2026.02.28 녹음"));   // 23:00 UTC on the 27th
@@ -166,7 +164,7 @@ void TestWorkspaceMain::cardsAndCalendarFollowClicks()
 
     // A day without recordings: highlighted, 0개, the chosen recording stays.
     CalendarDayButton *empty = cellOf(main.calendar(), QDate(2026, 2, 11));
-    QTest::mouseClick(empty, Qt::LeftButton);
+    QVERIFY(mouse_click::click(empty));
     QVERIFY(empty->isSelected());
     QCOMPARE(main.calendar()->dayCount()->text(), QStringLiteral("0개"));
     QCOMPARE(main.selectedRecording()->id(), QStringLiteral("r3"));
@@ -176,13 +174,13 @@ void TestWorkspaceMain::cardsAndCalendarFollowClicks()
     // A grey day of March with recordings: the month switches and its oldest recording is chosen.
     CalendarDayButton *march5 = cellOf(main.calendar(), QDate(2026, 3, 5));
     QVERIFY(march5 && !march5->isInShownMonth() && march5->hasRecordings());
-    QTest::mouseClick(march5, Qt::LeftButton);
+    QVERIFY(mouse_click::click(march5));
     QCOMPARE(main.calendar()->monthTitle()->text(), QStringLiteral("2026년 3월"));
     QCOMPARE(main.selectedRecording()->id(), QStringLiteral("r1"));
     QCOMPARE(main.calendar()->dayList()->cardCount(), 2);
 
     // A card of the day's list chooses it.
-    QTest::mouseClick(main.calendar()->dayList()->card(1), Qt::LeftButton);
+    QVERIFY(mouse_click::click(main.calendar()->dayList()->card(1)));
     QCOMPARE(main.selectedRecording()->id(), QStringLiteral("r2"));
     QVERIFY(main.column()->list()->card(1)->isSelected());
 }
@@ -197,12 +195,12 @@ void TestWorkspaceMain::monthArrowsKeepTheChoice()
     main.show();
     QSignalSpy months(&main, &WorkspaceMain::monthChanged);
     QCOMPARE(main.calendar()->monthTitle()->text(), QStringLiteral("2026년 1월"));
-    QTest::mouseClick(main.calendar()->previousButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(main.calendar()->previousButton()));
     QCOMPARE(main.calendar()->monthTitle()->text(), QStringLiteral("2025년 12월"));
     QCOMPARE(months.last().at(0).toDate(), QDate(2025, 12, 1));
     QCOMPARE(main.calendar()->dayTitle()->text(), QStringLiteral("2026.01.15 녹음"));   // the day stays
-    QTest::mouseClick(main.calendar()->nextButton(), Qt::LeftButton);
-    QTest::mouseClick(main.calendar()->nextButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(main.calendar()->nextButton()));
+    QVERIFY(mouse_click::click(main.calendar()->nextButton()));
     QCOMPARE(main.calendar()->monthTitle()->text(), QStringLiteral("2026년 2월"));
     QCOMPARE(main.calendar()->grid()->cell(0)->day(), QDate(2026, 2, 1));
 }
@@ -224,7 +222,7 @@ void TestWorkspaceMain::deletionOfferedOnlyWhenEnabled()
 
     QStringList deletes;
     connect(&main, &WorkspaceMain::deleteChosen, this, [&deletes](const DesktopCloudRecording &r) { deletes << r.id(); });
-    QTest::mouseClick(card->deleteButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(card->deleteButton()));
     QCOMPARE(deletes, QStringList({"r2"}));
     QCOMPARE(main.selectedRecording()->id(), QStringLiteral("r1"));   // the bin does not choose the card
 }
@@ -243,9 +241,10 @@ void TestWorkspaceMain::refreshKeepsCardsAndScroll()
     QScrollBar *bar = main.column()->list()->scrollArea()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum() / 2);
-    const int position = bar->value();
     RecordingCard *fifth = main.column()->list()->card(4);
-    QTest::mouseClick(main.column()->list()->card(7), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(main.column()->list()->card(7)));
+    const int position = bar->value();
+    QVERIFY(position > 0);
     const QString chosen = main.selectedRecording()->id();
 
     main.setRecordings(sorted(many));   // the 15 s refresh: new objects, same recordings

@@ -1,3 +1,5 @@
+#include "MouseClick.h"
+#include "PositiveWait.h"
 #include "core/Clock.h"
 #include "core/async/Completion.h"
 #include "features/workspace/domain/DesktopAiUsageStatus.h"
@@ -13,8 +15,6 @@
 #include "features/workspace/presentation/widgets/shell/UsageMetric.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "widgets/DesktopButton.h"
-
-#include "PositiveWait.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -320,27 +320,27 @@ void TestWorkspaceSidebar::choicesAreReported()
     QSignalSpy profile(&sidebar, &WorkspaceSidebar::profileEditChosen);
     QSignalSpy signOut(&sidebar, &WorkspaceSidebar::signOutChosen);
 
-    QTest::mouseClick(sidebar.navItem(WorkspaceSection::Shares), Qt::LeftButton);
-    QTest::mouseClick(sidebar.navItem(WorkspaceSection::Admin), Qt::LeftButton);
+    QVERIFY(mouse_click::click(sidebar.navItem(WorkspaceSection::Shares)));
+    QVERIFY(mouse_click::click(sidebar.navItem(WorkspaceSection::Admin)));
     QCOMPARE(sections.count(), 2);
     QCOMPARE(sections.at(0).at(0).value<WorkspaceSection>(), WorkspaceSection::Shares);
     QCOMPARE(sections.at(1).at(0).value<WorkspaceSection>(), WorkspaceSection::Admin);
-    QTest::mouseClick(sidebar.aiConnectItem(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(sidebar.aiConnectItem()));
     QCOMPARE(aiConnect.count(), 1);
     QCOMPARE(sections.count(), 2);   // the workspace selects the settings itself
 
     UsageDetailText *line = sidebar.membershipCard()->quotaBundle()->membershipLine();
     QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 2, line->height() / 2));
     QCOMPARE(billing.count(), 1);
-    QTest::mouseClick(sidebar.profileEditButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(sidebar.profileEditButton()));
     QCOMPARE(profile.count(), 1);
-    QTest::mouseClick(sidebar.signOutButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(sidebar.signOutButton()));
     QCOMPARE(signOut.count(), 1);
     QCOMPARE(sidebar.signOutButton()->toolTip(), QStringLiteral("로그아웃"));
 
     // The notice's button leads to the billing too.
     sidebar.setAllowance(std::nullopt, std::nullopt, std::nullopt);
-    QTest::mouseClick(sidebar.membershipCard()->quotaBundle()->notice()->button(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(sidebar.membershipCard()->quotaBundle()->notice()->button()));
     QCOMPARE(billing.count(), 2);
 }
 
