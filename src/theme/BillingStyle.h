@@ -42,6 +42,7 @@ inline constexpr int PlanGap = 12, PlanPadding = 16, PlanRadius = 14, PlanBorder
 inline constexpr int BoxPadding = 14, BoxRadius = 12, BoxBorder = 1;
 inline constexpr int SummaryLabelWidth = 90, SummaryLineGap = 8;
 inline constexpr int TickBox = 18, TickRadius = 4, TickStroke = 2, RowGap = 10, RowPaddingV = 6, TickGap = 10;
+inline constexpr int RowPaddingH = 6, RowRadius = 8; // an agreement row: room for, and corners of, its focus ring
 inline constexpr int ButtonHeight = 38, PayButtonHeight = 50;
 inline constexpr int NoteIcon = 16;
 inline constexpr int ProgressRing = 36, ProgressPadding = 28;
@@ -80,6 +81,13 @@ inline constexpr ButtonStyle DangerBillingButton{
     .height = billing::ButtonHeight,
     .borderWidth = 1,
 };
+
+// A refund's confirm button in its confirmation: the billing red, not the app's destructive red.
+inline constexpr ButtonStyle RefundConfirmButton = [] {
+    ButtonStyle refund = DialogDangerButton;
+    refund.fill = Color::BillingDanger;
+    return refund;
+}();
 
 // The pay button: teal and filled once every shown agreement is ticked, an outline in slate until then.
 inline constexpr ButtonStyle PayButtonReady{

@@ -28,6 +28,9 @@ inline constexpr int FinishMark = 44, FinishGap = 10, ReplayIcon = 18;
 inline constexpr std::chrono::milliseconds OpenLimit{15000};
 /// Within this much of its end a paused video counts as finished.
 inline constexpr std::chrono::milliseconds FinishedWithin{250};
+/// What Left and Right move the video by (on the player and on its slider), and Page Up and Page Down.
+inline constexpr std::chrono::milliseconds SeekStep{5000};
+inline constexpr std::chrono::milliseconds SeekPage{15000};
 
 } // namespace theme::guide
 

@@ -7,7 +7,7 @@
 ActionButton::ActionButton(QWidget *parent) : QAbstractButton(parent)
 {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::clicked, this, &ActionButton::runAction);
     setAction({});
 }

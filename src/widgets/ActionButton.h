@@ -5,8 +5,8 @@
 #include <functional>
 
 // A painted button that runs an optional action when pressed. Without an action it is disabled (the normal cursor,
-// clicks ignored), so a busy caller simply takes the action away. Hover repaints it; Tab reaches it without a
-// click pulling the focus out of a form's fields; Enter presses it while it has the focus.
+// clicks ignored), so a busy caller simply takes the action away. Hover repaints it; a click or Tab gives it the
+// focus (its ring drawn only for the keyboard, focus_ring::shows); Enter presses it while it has the focus.
 class ActionButton : public QAbstractButton
 {
     Q_OBJECT

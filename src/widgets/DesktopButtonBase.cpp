@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 DesktopButtonBase::DesktopButtonBase(const theme::ButtonStyle &style, const QString &label, Action action,
                                      QWidget *mark, QWidget *parent)
     : ActionButton(parent), m_st(style), m_mark(mark)
@@ -50,11 +52,18 @@ int DesktopButtonBase::hintHeight() const
 
 QSize DesktopButtonBase::sizeHint() const
 {
-    const QFontMetrics fm(m_st.text.font());
+    // The label's width rounded up: the rounded-to-nearest width can be a fraction short, and the label drawn at
+    // the hinted width then loses its last character to an ellipsis.
+    const QFontMetricsF fm(m_st.text.font());
     if (m_st.nativeLabel && !m_mark)
-        return {2 * m_st.paddingH + fm.size(Qt::TextSingleLine, m_label).width(), hintHeight()};
+        return {2 * m_st.paddingH + int(std::ceil(fm.size(Qt::TextSingleLine, m_label).width())), hintHeight()};
     const int markWidth = m_mark ? m_mark->width() + m_st.markGap : 0;
-    return {2 * m_st.paddingH + markWidth + fm.horizontalAdvance(m_label), hintHeight()};
+    return {2 * m_st.paddingH + markWidth + int(std::ceil(fm.horizontalAdvance(m_label))), hintHeight()};
+}
+
+QString DesktopButtonBase::shownLabel() const
+{
+    return layoutContent().text;
 }
 
 QSize DesktopButtonBase::minimumSizeHint() const
@@ -117,9 +126,9 @@ void DesktopButtonBase::paintEvent(QPaintEvent *)
         p.setBrush(theme::color(*overlay));
         p.drawRoundedRect(box, m_st.radius, m_st.radius);
     }
-    // Only the keyboard gives these buttons the focus (a click leaves it in the field), so a ring always means
-    // "Enter or Space presses this one".
-    if (hasFocus())
+    // The ring is the keyboard's (a click gives the focus without it), so it always means "Enter or Space
+    // presses this one".
+    if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), m_st.radius);
     if (m_busyLook)
         return;

@@ -18,6 +18,8 @@ public:
 
     [[nodiscard]] QString label() const { return m_label; }
     void setLabel(const QString &label);
+    /// The label as drawn at the button's width: cut with an ellipsis when it does not fit.
+    [[nodiscard]] QString shownLabel() const;
     /// While busy a caller takes the action away but keeps the enabled fill, with its label hidden, so what it
     /// puts on the button (a progress ring) stands on the usual colour instead of the disabled grey.
     void setBusyLook(bool busy);

@@ -1,6 +1,7 @@
 #include "widgets/DesktopTextField.h"
 
 #include "theme/WidgetStyle.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 #include "widgets/RevealBox.h"
 #include "widgets/ThemedLabel.h"
@@ -53,8 +54,9 @@ public:
     {
         setCheckable(true);
         setFixedSize(st().toggleHitSize, st().toggleHitSize);
-        // The field keeps the focus while the user peeks at the password.
-        setFocusPolicy(Qt::NoFocus);
+        // A click leaves the focus in the field, so the user peeks and types on; Tab reaches it, and Space shows
+        // or hides the password.
+        setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -66,6 +68,8 @@ protected:
         QRectF icon(0, 0, st().toggleIconSize, st().toggleIconSize);
         icon.moveCenter(QRectF(rect()).center());
         Icons::paint(p, isCrossed() ? Icons::Icon::EyeCrossed : Icons::Icon::Eye, icon, theme::color(st().toggleIcon));
+        if (focus_ring::shows(this))
+            focus_ring::paint(p, rect(), height() / 2.0);
     }
 
 public:
@@ -130,6 +134,7 @@ DesktopTextField::DesktopTextField(const QString &hint, bool password, KeyboardK
 
         m_toggle = new EyeButton(m_box);
         m_toggle->setToolTip(widget_texts::showPassword());
+        m_toggle->setAccessibleName(widget_texts::showPassword());
         row->addWidget(m_toggle);
         connect(m_toggle, &QAbstractButton::toggled, this, &DesktopTextField::toggleShown);
         connect(m_edit, &QLineEdit::textChanged, this, &DesktopTextField::applyEchoFont);
@@ -209,6 +214,7 @@ void DesktopTextField::toggleShown()
     m_edit->setEchoMode(m_shown ? QLineEdit::Normal : QLineEdit::Password);
     applyInputHints();
     m_toggle->setToolTip(m_shown ? widget_texts::hidePassword() : widget_texts::showPassword());
+    m_toggle->setAccessibleName(m_toggle->toolTip());
     applyEchoFont();
 }
 

@@ -23,7 +23,11 @@ const theme::ButtonStyle &buttonStyle(DialogCard::ButtonKind kind)
 } // namespace
 
 DialogCard::DialogCard(const QString &title, const QString &text, QWidget *parent)
-    : Card(theme::style::DialogCard, parent), m_layout(new QVBoxLayout(this)), m_buttonRow(new QHBoxLayout),
+    : DialogCard(theme::style::DialogCard, title, text, parent)
+{ }
+
+DialogCard::DialogCard(const theme::CardStyle &card, const QString &title, const QString &text, QWidget *parent)
+    : Card(card, parent), m_layout(new QVBoxLayout(this)), m_buttonRow(new QHBoxLayout),
       m_title(new ThemedLabel(title, theme::text::TitleMedium, this)),
       m_text(new ThemedLabel(text, theme::text::DialogBody, this))
 {
@@ -42,8 +46,13 @@ DialogCard::DialogCard(const QString &title, const QString &text, QWidget *paren
 
 QWidget *DialogCard::addButton(const QString &label, ButtonKind kind, bool answer)
 {
-    auto *button = new DesktopButton(buttonStyle(kind), label, [this, answer]() { OverlayHost::finish(this, answer); },
-                                     this);
+    return addButton(label, buttonStyle(kind), answer);
+}
+
+QWidget *DialogCard::addButton(const QString &label, const theme::ButtonStyle &style, bool answer)
+{
+    auto *button = new DesktopButton(
+        style, label, [this, answer]() { OverlayHost::finish(this, answer); }, this);
     m_buttonRow->addWidget(button);
     // The first button is the one Enter presses: the safe choice ("확인", "나중에") comes first.
     if (m_buttons.isEmpty())

@@ -2,6 +2,11 @@
 
 #include "widgets/Card.h"
 
+namespace theme {
+struct ButtonStyle;
+struct CardStyle;
+} // namespace theme
+
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -16,10 +21,14 @@ public:
     enum class ButtonKind { Filled, Text, Danger };
 
     DialogCard(const QString &title, const QString &text, QWidget *parent = nullptr);
+    /// The same with a card of its own look (a confirmation whose corners differ from a dialog's).
+    DialogCard(const theme::CardStyle &card, const QString &title, const QString &text, QWidget *parent = nullptr);
 
     /// Adds a button that closes the dialog with answer. The first one added has the focus when the dialog opens,
     /// so Enter presses it.
     QWidget *addButton(const QString &label, ButtonKind kind, bool answer);
+    /// The same with a button of its own look (a red of a feature's own).
+    QWidget *addButton(const QString &label, const theme::ButtonStyle &style, bool answer);
 
     [[nodiscard]] QLabel *titleLabel() const { return m_title; }
     [[nodiscard]] QLabel *textLabel() const { return m_text; }

@@ -1,13 +1,94 @@
 #include "widgets/FocusRing.h"
 
 #include "theme/WidgetStyle.h"
+#include "widgets/WidgetTree.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 namespace focus_ring {
+namespace {
+
+// Watches the application's input for the last kind used, keys or mouse, and repaints the focused control when
+// it changes, so its ring comes and goes with the change.
+class InputCue : public QObject
+{
+public:
+    explicit InputCue(QObject *parent) : QObject(parent) { }
+
+    [[nodiscard]] bool keyboard() const { return m_keyboard; }
+
+    void set(bool keyboard)
+    {
+        if (keyboard == m_keyboard)
+            return;
+        m_keyboard = keyboard;
+        // Before the event goes on: a Tab moves the focus next, and the control it leaves or reaches repaints then.
+        QWidget *focused = QApplication::focusWidget();
+        if (focused)
+            focused->update();
+        if (QWidget *inner = widget_tree::embeddedFocus(focused))
+            inner->update();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!isModifierOnly(static_cast<QKeyEvent *>(event)->key()))
+                set(true);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin: set(false); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool isModifierOnly(int key)
+    {
+        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+            key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+    }
+
+    bool m_keyboard = true;
+};
+
+InputCue *cue()
+{
+    static QPointer<InputCue> instance;
+    if (!instance && qApp) {
+        instance = new InputCue(qApp);
+        qApp->installEventFilter(instance);
+    }
+    return instance;
+}
+
+} // namespace
+
+bool keyboardInUse()
+{
+    const InputCue *watcher = cue();
+    return !watcher || watcher->keyboard();
+}
+
+void keyTaken()
+{
+    if (InputCue *watcher = cue())
+        watcher->set(true);
+}
+
+bool shows(const QWidget *widget)
+{
+    return widget && widget->hasFocus() && keyboardInUse();
+}
 
 void paint(QPainter &p, const QRectF &box, double radius)
 {

@@ -11,10 +11,26 @@ class QRectF;
 
 // What the app's painted buttons share for the keyboard: the ring that shows which one has the focus, and Enter
 // pressing it as Space does (the platform's buttons take Space only, outside a native dialog).
+//
+// A click gives the clicked control the focus, so the next Tab goes on from it, but the ring is for the keyboard:
+// as on the platforms, a control focused by a click draws no ring until a key is pressed, and a mouse press hides
+// the ring again. A painted control draws it when shows(this) says so:
+//     if (focus_ring::shows(this))
+//         focus_ring::paint(p, rect(), radius);
 namespace focus_ring {
 
 /// Strokes the focus ring just inside box, with the box's corner radius.
 void paint(QPainter &p, const QRectF &box, double radius);
+
+/// Whether widget draws its ring (or its focused look) now: it has the focus and the keyboard is in use, a key
+/// having been pressed since the last mouse press (and before any mouse press at all).
+[[nodiscard]] bool shows(const QWidget *widget);
+
+/// Whether the keyboard is in use, in the sense of shows().
+[[nodiscard]] bool keyboardInUse();
+/// For a filter that takes a key before anyone else sees it (the overlay host's Tab inside a dialog): the key
+/// counts as the keyboard being in use.
+void keyTaken();
 
 /// Presses button for an Enter or Return key without modifiers (and not repeated); true when the key was taken.
 bool pressOnEnter(QAbstractButton *button, QKeyEvent *event);

@@ -48,7 +48,7 @@ public:
         setAccessibleName(tooltip);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::TabFocus);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
@@ -57,7 +57,7 @@ protected:
         // MutedFill circle under the mouse; HeaderIcon icon centred, Heading (DisabledLabel without an action)
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (isEnabled() && (underMouse() || hasFocus())) {
+        if (isEnabled() && (underMouse() || focus_ring::shows(this))) {
             p.setPen(Qt::NoPen);
             p.setBrush(theme::color(theme::Color::MutedFill));
             p.drawEllipse(rect());
@@ -65,7 +65,7 @@ protected:
         QRectF box(0, 0, ad::HeaderIcon, ad::HeaderIcon);
         box.moveCenter(QRectF(rect()).center());
         Icons::paint(p, m_icon, box, theme::color(isEnabled() ? theme::Color::Heading : theme::Color::DisabledLabel));
-        if (hasFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, rect(), ad::HeaderButton / 2.0);
     }
     void keyPressEvent(QKeyEvent *event) override
@@ -325,11 +325,44 @@ int FormDialogFrame::heightForWidth(int width) const
     return ad::PaddingTop + ad::HeaderButton + body;
 }
 
+void FormDialogFrame::showEvent(QShowEvent *event)
+{
+    OverlayCard::showEvent(event);
+    orderTabs();
+}
+
+void FormDialogFrame::orderTabs()
+{
+    // The steps' own order stands (their controls are made top to bottom); the primary button and the footer are
+    // moved behind the last control of the steps.
+    const auto stopsIn = [](const QLayout *layout) {
+        QList<QWidget *> stops;
+        for (int i = 0; i < layout->count(); ++i) {
+            QWidget *w = layout->itemAt(i)->widget();
+            if (!w)
+                continue;
+            if (w->focusPolicy() & Qt::TabFocus)
+                stops << w;
+            stops << focus_ring::tabStops(w);
+        }
+        // A widget that hands its focus to a child is no stop of its own.
+        stops.removeIf([](const QWidget *w) { return w->focusProxy() != nullptr; });
+        return stops;
+    };
+    const QList<QWidget *> steps = stopsIn(m_content);
+    if (steps.isEmpty())
+        return;
+    QList<QWidget *> tail{steps.constLast(), m_primary};
+    tail << stopsIn(m_footer);
+    focus_ring::chain(tail);
+}
+
 bool FormDialogFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_body && event->type() == QEvent::LayoutRequest) {
         // The body's content changed: the overlay sizes and centres the card again.
         updateGeometry();
+        orderTabs();
     } else if (watched == m_primary && event->type() == QEvent::Resize) {
         m_ring->move((m_primary->width() - m_ring->width()) / 2, (m_primary->height() - m_ring->height()) / 2);
     }

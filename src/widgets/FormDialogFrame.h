@@ -75,8 +75,13 @@ protected:
     static void addLeadingIcon(DesktopTextField *field, Icons::Icon icon);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    /// Tab goes top to bottom: the header's buttons, the dialog's steps, the primary button, the footer. (The
+    /// primary button is made here, before any step, and would otherwise come right after the header.)
+    void orderTabs();
+
     QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_content = nullptr;

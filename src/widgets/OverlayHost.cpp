@@ -1,6 +1,7 @@
 #include "widgets/OverlayHost.h"
 
 #include "theme/Tokens.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Retirement.h"
 #include "widgets/WidgetTree.h"
 
@@ -8,14 +9,11 @@
 #include <QApplication>
 #include <QCoroSignal>
 #include <QEvent>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
-#include <QLineEdit>
-#include <QTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -54,19 +52,6 @@ bool takesTabFocus(const QWidget *w)
     return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
 }
 
-// The control focused inside a design canvas's page, when the window's focus is on the canvas's view: the view
-// keeps the focus of the window, the page remembers its own field.
-QWidget *embeddedFocus(QWidget *w)
-{
-    auto *view = qobject_cast<QGraphicsView *>(w);
-    if (!view || !view->scene())
-        return nullptr;
-    auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(view->scene()->focusItem());
-    if (!proxy || !proxy->widget())
-        return nullptr;
-    return proxy->widget()->focusWidget();
-}
-
 bool isTypingField(const QWidget *w)
 {
     const auto *edit = qobject_cast<const QLineEdit *>(w);
@@ -94,7 +79,7 @@ public:
             connect(owner, &QObject::destroyed, this, [this]() { close(QVariant()); });
         // Where the focus goes back to when this dialog closes: the form behind it, or the dialog under it.
         m_returnFocus = QApplication::focusWidget();
-        m_returnInner = embeddedFocus(m_returnFocus);
+        m_returnInner = widget_tree::embeddedFocus(m_returnFocus);
         setGeometry(host->rect());
         content->show();
         layoutContent();
@@ -239,11 +224,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // the whole window dimmed with the scrim colour (nothing for a popup); the dialog draws itself on top
+        // the whole window dimmed with the scrim colour, or the dialog's own (nothing for a popup); the dialog
+        // draws itself on top
         if (!m_options.dimmed)
             return;
         QPainter p(this);
-        p.fillRect(rect(), theme::color(theme::Color::Scrim));
+        p.fillRect(rect(), m_options.scrim.value_or(theme::color(theme::Color::Scrim)));
     }
     void resizeEvent(QResizeEvent *) override { layoutContent(); }
     void mousePressEvent(QMouseEvent *event) override
@@ -448,6 +434,8 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched != m_page && handlesKeysOf(watched)) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // A Tab or Escape taken here never reaches the app's other watchers: the ring is told here.
+        focus_ring::keyTaken();
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QCoroTask>
 #include <QPointer>
 #include <QRect>
@@ -39,6 +40,8 @@ public:
         bool closeOnBarrier = true; // a click on the dimmed barrier closes the dialog answering nothing ("no")
         bool closeOnEscape = true;
         bool dimmed = true;         // false: a transparent barrier (an anchored popup), the screen not dimmed
+        /// The barrier's colour in place of the standard scrim, when dimmed (a picture shown on near-black).
+        std::optional<QColor> scrim;
         /// Where the content stands in the host's pixels (an anchored popup); unset: centred at its size hint.
         std::optional<QRect> placement;
     };

@@ -13,7 +13,7 @@ TappableWidget::TappableWidget(bool tappable, QWidget *parent) : QWidget(parent)
 void TappableWidget::setTappable(bool tappable)
 {
     m_tappable = tappable;
-    setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
+    setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
     if (tappable)
         setCursor(Qt::PointingHandCursor);
     else

@@ -3,9 +3,10 @@
 #include <QWidget>
 
 // A painted widget that is tapped as a card or a link is: a left click released inside it, or Enter, Return or
-// Space while it has the focus, emits tapped(). While tappable it shows the pointing hand and Tab reaches it;
-// otherwise it ignores clicks and keys. It repaints when the focus comes and goes, so its paintEvent can draw the
-// focus ring (focus_ring::paint) while it has the focus.
+// Space while it has the focus, emits tapped(). While tappable it shows the pointing hand, and a click or Tab
+// gives it the focus (so Tab goes on from the card last clicked); otherwise it ignores clicks and keys. It
+// repaints when the focus comes and goes, so its paintEvent can draw the focus ring (focus_ring::paint) while
+// focus_ring::shows says so.
 class TappableWidget : public QWidget
 {
     Q_OBJECT

@@ -18,4 +18,15 @@ QWidget *outward(QWidget *w)
     return nullptr;
 }
 
+QWidget *embeddedFocus(QWidget *w)
+{
+    auto *view = qobject_cast<QGraphicsView *>(w);
+    if (!view || !view->scene())
+        return nullptr;
+    auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(view->scene()->focusItem());
+    if (!proxy || !proxy->widget())
+        return nullptr;
+    return proxy->widget()->focusWidget();
+}
+
 } // namespace widget_tree

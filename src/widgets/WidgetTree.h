@@ -8,4 +8,8 @@ namespace widget_tree {
 /// view showing it. Null at the top of the window.
 [[nodiscard]] QWidget *outward(QWidget *w);
 
+/// The control focused inside a design canvas's page when w is the canvas's view (the view keeps the focus of the
+/// window, the page remembers its own control); null for any other widget or when the page has none.
+[[nodiscard]] QWidget *embeddedFocus(QWidget *w);
+
 } // namespace widget_tree

@@ -151,6 +151,7 @@ void TestHostKeyboardWalk::loginFormAndItsDialogs()
     QCOMPARE(focused(&window), fields[0]);
     press(keys, Qt::Key_Tab);
     type(keys, u"abcd123!"_s);
+    press(keys, Qt::Key_Tab); // the password's eye, then the confirmation
     press(keys, Qt::Key_Tab);
     type(keys, u"abcd124!"_s);
     QCOMPARE(fields[0]->text(), u"minji@velmora.example"_s);

@@ -3,11 +3,14 @@
 // Walking a design canvas with the keyboard as a user does: keys go to the window's focus widget (the canvas's
 // view, which hands them to the control focused on the canvas), and the focus is read through it.
 
+#include "theme/Tokens.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
 #include <QTest>
 
 namespace keyboard_walk {
@@ -41,6 +44,19 @@ inline bool inside(const QWidget *w, const QWidget *ancestor)
         if (w == ancestor)
             return true;
     return false;
+}
+
+/// How many pixels of the widget, drawn as it is now, carry the focus ring's colour (the inside of the ring's
+/// line is that colour exactly): more than its own width means a ring is drawn round it.
+inline int ringPixels(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    const QColor ring = theme::color(theme::Color::FocusRing);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == ring;
+    return n;
 }
 
 /// Tabs (or Shift+Tabs) until the focus is on target, at most limit times; false when it never got there.

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void markThenGapThenLabel();
     void labelSizedVariants_data();
     void labelSizedVariants();
+    void labelWholeAtItsSizeHint_data();
+    void labelWholeAtItsSizeHint();
 };
 
 void TestDesktopButtons::actionDecidesEnabledAndClicks_data()
@@ -205,10 +207,12 @@ void TestDesktopButtons::labelSizedVariants()
     QFETCH(QColor, hoverLabel);
     const QString text = QStringLiteral("지금 받기");
     DesktopButton button(*style, text, [] {});
-    // As large as the label with the paddings around it: the whole label shows, nothing is elided.
+    // As large as the label with the paddings around it (rounded up): the whole label shows, nothing is elided.
     button.resize(button.sizeHint());
     const QSize textSize = QFontMetrics(style->text.font()).size(Qt::TextSingleLine, text);
-    QCOMPARE(button.size(), textSize + QSize(2 * style->paddingH, 2 * style->paddingV));
+    QCOMPARE(button.height(), textSize.height() + 2 * style->paddingV);
+    QVERIFY(qAbs(button.width() - (textSize.width() + 2 * style->paddingH)) <= 1);
+    QCOMPARE(button.shownLabel(), text);
 
     const QImage idle = renderOnWhite(button);
     QCOMPARE(idle.pixelColor(button.width() / 2, 1), fill);
@@ -224,6 +228,29 @@ void TestDesktopButtons::labelSizedVariants()
     button.setEnabled(false);
     const QImage off = renderOnWhite(button);
     QCOMPARE(labelColumnsOf(off, label).first, -1);
+}
+
+void TestDesktopButtons::labelWholeAtItsSizeHint_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("label");
+    // A width rounded to the nearest pixel is a fraction short for some labels, which then lose their last
+    // character to "···" at exactly the hinted width.
+    for (const char *kind : {"outline+mark", "primary"})
+        for (const QString &label : {QStringLiteral("처음부터 다시 보기"), QStringLiteral("Google로 계속하기"),
+                                     QStringLiteral("Apple로 계속하기"), QStringLiteral("연간으로 변경"),
+                                     QStringLiteral("₩60,180 결제하기"), QStringLiteral("로그인 화면으로")})
+            QTest::addRow("%s: %s", kind, label.toUtf8().constData()) << QString::fromLatin1(kind) << label;
+}
+
+void TestDesktopButtons::labelWholeAtItsSizeHint()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, label);
+    auto button = makeButton(kind, [] {});
+    button->setLabel(label);
+    button->resize(button->sizeHint());
+    QCOMPARE(button->shownLabel(), label);
 }
 
 QTEST_MAIN(TestDesktopButtons)

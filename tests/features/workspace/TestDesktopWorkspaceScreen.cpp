@@ -30,6 +30,7 @@
 #include "features/workspace/presentation/widgets/settings/SupportPanel.h"
 #include "features/workspace/presentation/widgets/shell/AiQuotaBundle.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "features/workspace/presentation/widgets/shell/FreeBenefitEndedNotice.h"
 #include "features/workspace/presentation/widgets/shell/MembershipStorageCard.h"
 #include "features/workspace/presentation/widgets/shell/NavItem.h"
 #include "features/workspace/presentation/widgets/shell/ProfileAvatar.h"
@@ -37,6 +38,7 @@
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "services/cloud/CloudChangeError.h"
 #include "state/FakeWorkspaceServices.h"
+#include "theme/Tokens.h"
 #include "widgets/DesignCanvas.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/DesktopOutlineButton.h"
@@ -65,6 +67,12 @@ QStringList titles(const RecordingsSection *section)
     for (int i = 0; i < list->cardCount(); ++i)
         out << list->card(i)->title();
     return out;
+}
+
+// A membership action that failed, with or without coming to its time limit.
+QCoro::Task<DesktopMembershipActionResult> unansweredAction(bool timedOut)
+{
+    co_return DesktopMembershipActionResult{QString(), u"요청을 처리하지 못했습니다."_s, false, timedOut};
 }
 
 // The bin of the card of the chosen recording.
@@ -99,13 +107,18 @@ private Q_SLOTS:
     void profilePictureThroughTheServices_data();
     void profilePictureThroughTheServices();
     void clicksThroughTheCanvas();
+    void theWhiteBoxIsTheWholeCanvas();
     void settingsFedFromTheState();
     void settingsActionsReachTheWorkspace();
     void accountDeletionClosesTheWorkspace_data();
     void accountDeletionClosesTheWorkspace();
+    void aTimedOutPaymentCallStartsThePoll_data();
+    void aTimedOutPaymentCallStartsThePoll();
 
 private:
     [[nodiscard]] DesktopSettingsWorkspacePanel *openSettings();
+    /// The next loads answer an active annual web membership whose action is "맴버쉽 해제".
+    void answerPaidAnnual();
     void settle();
     [[nodiscard]] WorkspaceBody *body() const { return m_screen->body(); }
     [[nodiscard]] WorkspaceSectionHost *sections() const { return body()->sections(); }
@@ -168,7 +181,7 @@ void TestDesktopWorkspaceScreen::press(const QString &label)
     QVERIFY(dialog());
     for (QWidget *button : dialog()->buttons())
         if (auto *b = qobject_cast<DesktopButtonBase *>(button); b && b->label() == label) {
-            b->click();
+            QVERIFY(mouse_click::click(b));
             FakeWorkspaceServices::pump();
             return;
         }
@@ -211,7 +224,7 @@ void TestDesktopWorkspaceScreen::sectionPanels()
     WorkspaceSidebar *sidebar = body()->sidebar();
     for (const QString &step : steps) {
         if (step == QLatin1String("aiConnect"))
-            sidebar->aiConnectItem()->click();
+            QVERIFY(mouse_click::click(sidebar->aiConnectItem()));
         else if (step == QLatin1String("refresh"))
             m_clock.advance(WorkspaceLoader::kRefreshInterval);
         else
@@ -322,14 +335,20 @@ void TestDesktopWorkspaceScreen::deletion()
     QFETCH(QString, failedText);
     auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
     QVERIFY(list && deleteButtonOf(list) && deleteButtonOf(list)->isVisible());
-    deleteButtonOf(list)->click();
+    QVERIFY(mouse_click::click(deleteButtonOf(list)));
     FakeWorkspaceServices::pump();
     QVERIFY(dialog());
     QCOMPARE(dialog()->titleLabel()->text(), u"클라우드 녹음 삭제"_s);
     QCOMPARE(dialog()->textLabel()->text(),
              u"회의 A 녹음을 삭제할까요?\n삭제하면 데스크톱 클라우드 목록에서 사라집니다."_s);
+    // Corners of 8: (4, 4) lies inside them, outside a dialog's corners of 20.
+    QImage card(dialog()->size(), QImage::Format_ARGB32);
+    card.fill(Qt::transparent);
+    dialog()->render(&card, {}, {}, QWidget::DrawChildren);
+    QCOMPARE(card.pixelColor(4, 4), theme::color(theme::Color::SurfaceBg));
+    QCOMPARE(card.pixelColor(0, 0).alpha(), 0);
     if (answer == QLatin1String("barrier"))
-        QTest::mouseClick(m_overlay->topDialog()->parentWidget(), Qt::LeftButton, {}, QPoint(2, 2));
+        mouse_click::click(m_overlay->topDialog()->parentWidget(), Qt::LeftButton, QPoint(2, 2));
     else
         press(answer);
     FakeWorkspaceServices::pump();
@@ -361,12 +380,27 @@ void TestDesktopWorkspaceScreen::deletion()
 
 void TestDesktopWorkspaceScreen::kickNoticeThenClose()
 {
+    // A refresh on its way when the other desktop takes over; without a session it would read an empty list.
+    m_clock.advance(WorkspaceLoader::kRefreshInterval);
+    FakeWorkspaceServices::pump();
+    QVERIFY(!m_fake->pending(u"recordings"_s).empty());
     m_fake->signOutFails = true;  // the backend's end failing still closes: the session here is gone
     (void)startTask(m_fake->kick());
     FakeWorkspaceServices::pump();
     QVERIFY(dialog());
     QCOMPARE(dialog()->titleLabel()->text(), u"다른 기기에서 로그인했습니다"_s);
-    QTest::mouseClick(m_overlay->topDialog()->parentWidget(), Qt::LeftButton, {}, QPoint(2, 2));
+    // Behind the notice the workspace shows what it had: the late answer is dropped and the timers start nothing.
+    QVERIFY(!m_fake->watching);
+    QCOMPARE(m_fake->liveSubscriptions, 0);
+    m_fake->answers.recordings = {};
+    m_fake->answerEverything();
+    m_fake->log.clear();
+    m_clock.advance(WorkspaceLoader::kRefreshInterval * 3);
+    FakeWorkspaceServices::pump();
+    QCOMPARE(m_fake->log, QStringList());
+    QCOMPARE(body()->sidebar()->navItem(WorkspaceSection::Recordings)->count(), std::optional(u"2"_s));
+    QCOMPARE(titles(qobject_cast<RecordingsSection *>(sections()->panel())), (QStringList{u"회의 A"_s, u"회의 B"_s}));
+    mouse_click::click(m_overlay->topDialog()->parentWidget(), Qt::LeftButton, QPoint(2, 2));
     FakeWorkspaceServices::pump();
     QVERIFY(dialog());  // a click outside does not close it
     QCOMPARE(m_closes, 0);
@@ -393,8 +427,9 @@ void TestDesktopWorkspaceScreen::closingStopsEverything()
 void TestDesktopWorkspaceScreen::billingDialogOnceThenThePoll()
 {
     m_fake->log.clear();
-    emit body()->sidebar()->membershipCard()->billingChosen();
-    emit body()->sidebar()->membershipCard()->billingChosen();  // a double click
+    // The free allowance used up: the sidebar's notice offers the membership; a double click on it.
+    QWidget *offer = body()->sidebar()->membershipCard()->quotaBundle()->notice()->button();
+    QVERIFY(mouse_click::doubleClick(offer));
     FakeWorkspaceServices::pump();
     QCOMPARE(m_fake->log, QStringList{u"billing"_s});  // read again before the dialog, once
     // The dialog shows what the read brought, not the status loaded before it.
@@ -411,7 +446,7 @@ void TestDesktopWorkspaceScreen::billingDialogOnceThenThePoll()
     QVERIFY(!body()->loader()->isPolling());
 
     // Closed by a click outside: the poll starts with its first tick at once.
-    QTest::mouseClick(m_overlay->topDialog()->parentWidget(), Qt::LeftButton, {}, QPoint(2, 2));
+    mouse_click::click(m_overlay->topDialog()->parentWidget(), Qt::LeftButton, QPoint(2, 2));
     FakeWorkspaceServices::pump();
     QCOMPARE(m_overlay->openDialogs(), 0);
     QVERIFY(body()->loader()->isPolling());
@@ -419,11 +454,11 @@ void TestDesktopWorkspaceScreen::billingDialogOnceThenThePoll()
     settle();
 
     // And again through its own close button.
-    emit body()->sidebar()->membershipCard()->billingChosen();
+    QVERIFY(mouse_click::click(offer));
     settle();
     auto *dialog = qobject_cast<MembershipBillingDialog *>(m_overlay->topDialog());
     QVERIFY(dialog);
-    dialog->closeButton()->click();
+    QVERIFY(mouse_click::click(dialog->closeButton()));
     FakeWorkspaceServices::pump();
     QCOMPARE(m_overlay->openDialogs(), 0);
     QCOMPARE(m_fake->count(u"sync"_s), 2);
@@ -449,7 +484,7 @@ void TestDesktopWorkspaceScreen::legalBookSizedFromTheWindow()
     QVERIFY(dialog);
     QCOMPARE(dialog->size(), book);
     QCOMPARE(dialog->closeButton()->toolTip(), u"닫기"_s);
-    dialog->closeButton()->click();
+    QVERIFY(mouse_click::click(dialog->closeButton()));
     FakeWorkspaceServices::pump();
     QVERIFY(shown->done);
 }
@@ -495,11 +530,8 @@ void TestDesktopWorkspaceScreen::clicksThroughTheCanvas()
 {
     // As the window's mouse reaches them: through the canvas's view, which passes a release only to a widget
     // that took the press.
-    DesignCanvas *canvas = m_screen->canvas();
-    const auto click = [canvas](QWidget *target) {
-        const QPoint inContent = target->mapTo(canvas->content(), target->rect().center());
-        const QPointF inView = canvas->canvasRect().topLeft() + QPointF(inContent) * canvas->scaleFactor();
-        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, inView.toPoint());
+    const auto click = [](QWidget *target) {
+        QVERIFY(mouse_click::click(target));
         FakeWorkspaceServices::pump();
     };
     auto *section = qobject_cast<RecordingsSection *>(sections()->panel());
@@ -518,6 +550,38 @@ void TestDesktopWorkspaceScreen::clicksThroughTheCanvas()
     m_fake->log.clear();
     click(body()->sidebar()->membershipCard()->quotaBundle()->membershipLine());
     QCOMPARE(m_fake->log, QStringList{u"billing"_s});
+}
+
+void TestDesktopWorkspaceScreen::theWhiteBoxIsTheWholeCanvas()
+{
+    // 1450 x 890 of content, the shadow outside it: in a wider window the page shows at the sides, shaded next to
+    // the box, and the sidebar starts at the box's very edge.
+    QCOMPARE(body()->geometry(), QRect(QPoint(0, 0), DesignCanvas::designSize()));
+    m_page->resize(1600, 890);
+    FakeWorkspaceServices::pump();
+    const QImage shot = m_page->grab().toImage();
+    QCOMPARE(m_screen->canvas()->scaleFactor(), 1.0);
+    QCOMPARE(m_screen->canvas()->canvasRect().topLeft(), QPointF(75, 0));
+    const QRect box(QPoint(75, 0), DesignCanvas::designSize());
+    const QColor page = theme::color(theme::Color::PageBg);
+    QCOMPARE(shot.pixelColor(10, 445), page);
+    QVERIFY2(shot.pixelColor(box.left() - 2, 445) != page, "no shadow beside the box");
+    QCOMPARE(shot.pixelColor(box.left() + 2, 445), theme::color(theme::Color::SidebarBg));
+}
+
+void TestDesktopWorkspaceScreen::answerPaidAnnual()
+{
+    DesktopAiUsageStatus::Fields paid;
+    paid.membershipPlan = u"annual"_s;
+    paid.membershipStatus = u"active"_s;
+    paid.hasActiveMembership = true;
+    m_fake->answers.usage = DesktopAiUsageStatus(paid);
+    DesktopMembershipBillingStatus::Fields annual;
+    annual.plan = u"annual"_s;
+    annual.status = u"active"_s;
+    annual.provider = u"stripe"_s;
+    annual.actionLabel = u"맴버쉽 해제"_s;
+    m_fake->answers.billing = DesktopMembershipBillingStatus(annual);
 }
 
 DesktopSettingsWorkspacePanel *TestDesktopWorkspaceScreen::openSettings()
@@ -540,17 +604,7 @@ void TestDesktopWorkspaceScreen::settingsFedFromTheState()
     QVERIFY(!billing->isPaid());
 
     // A refresh with a membership and a device hands the same page and billing panel the new values.
-    DesktopAiUsageStatus::Fields paid;
-    paid.membershipPlan = u"annual"_s;
-    paid.membershipStatus = u"active"_s;
-    paid.hasActiveMembership = true;
-    m_fake->answers.usage = DesktopAiUsageStatus(paid);
-    DesktopMembershipBillingStatus::Fields annual;
-    annual.plan = u"annual"_s;
-    annual.status = u"active"_s;
-    annual.provider = u"stripe"_s;
-    annual.actionLabel = u"맴버쉽 해제"_s;
-    m_fake->answers.billing = DesktopMembershipBillingStatus(annual);
+    answerPaidAnnual();
     json::Json device = json::Json::object();
     device["product_name"] = "AI Orbette";
     device["serial_number"] = "ORB-2026-0001";
@@ -570,11 +624,11 @@ void TestDesktopWorkspaceScreen::settingsActionsReachTheWorkspace()
     DesktopSettingsWorkspacePanel *settings = openSettings();
     QVERIFY(settings);
     // "약관 보기": the legal book over the workspace.
-    settings->supportPanel()->button()->click();
+    QVERIFY(mouse_click::scrollToAndClick(settings->supportPanel()->button()));
     FakeWorkspaceServices::pump();
     auto *book = qobject_cast<DesktopLegalBookPanel *>(m_overlay->topDialog());
     QVERIFY(book);
-    book->closeButton()->click();
+    QVERIFY(mouse_click::click(book->closeButton()));
     FakeWorkspaceServices::pump();
     QCOMPARE(m_overlay->openDialogs(), 0);
 
@@ -582,7 +636,7 @@ void TestDesktopWorkspaceScreen::settingsActionsReachTheWorkspace()
     m_fake->log.clear();
     auto *billing = settings->findChild<DesktopBillingInfoPanel *>();
     QVERIFY(billing && billing->billingButton());
-    billing->billingButton()->click();
+    QVERIFY(mouse_click::scrollToAndClick(billing->billingButton()));
     FakeWorkspaceServices::pump();
     QCOMPARE(m_fake->log, QStringList{u"billing"_s});
     settle();
@@ -613,7 +667,7 @@ void TestDesktopWorkspaceScreen::accountDeletionClosesTheWorkspace()
     m_signOutThrows = signOutThrows;
     DesktopSettingsWorkspacePanel *settings = openSettings();
     QVERIFY(settings);
-    settings->deleteButton()->click();
+    QVERIFY(mouse_click::click(settings->deleteButton()));
     FakeWorkspaceServices::pump();
     QCOMPARE(dialog()->titleLabel()->text(), u"계정 삭제 요청"_s);
     press(confirm);
@@ -636,6 +690,30 @@ void TestDesktopWorkspaceScreen::accountDeletionClosesTheWorkspace()
     }
     QCOMPARE(m_signOuts, answer == QLatin1String("accepted") ? 1 : 0);
     QCOMPARE(m_closes, closes);
+}
+
+void TestDesktopWorkspaceScreen::aTimedOutPaymentCallStartsThePoll_data()
+{
+    QTest::addColumn<bool>("timedOut");
+    QTest::newRow("no answer in time: the provider may still cancel, so the membership is watched") << true;
+    QTest::newRow("a refusal: nothing to watch for") << false;
+}
+
+void TestDesktopWorkspaceScreen::aTimedOutPaymentCallStartsThePoll()
+{
+    QFETCH(bool, timedOut);
+    m_fake->billingCalls.cancelOrRefundMembership = [timedOut]() { return unansweredAction(timedOut); };
+    answerPaidAnnual();
+    DesktopSettingsWorkspacePanel *settings = openSettings();
+    QVERIFY(settings);
+    auto *billing = settings->findChild<DesktopBillingInfoPanel *>();
+    QVERIFY(billing && billing->actionButton());
+    QVERIFY(!body()->loader()->isPolling());
+    QVERIFY(mouse_click::scrollToAndClick(billing->actionButton()));
+    FakeWorkspaceServices::pump();
+    press(u"맴버쉽 해제"_s);
+    QTRY_COMPARE(dialog() ? dialog()->titleLabel()->text() : QString(), u"처리 실패"_s);
+    QCOMPARE(body()->loader()->isPolling(), timedOut);
 }
 
 QTEST_MAIN(TestDesktopWorkspaceScreen)

@@ -1,9 +1,11 @@
 #include "KeyboardWalk.h"
+#include "MouseClick.h"
 #include "SeamScope.h"
 #include "WorkspaceTestRows.h"
 #include "core/Clock.h"
 #include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
+#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
@@ -25,7 +27,9 @@
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "state/FakeWorkspaceServices.h"
 #include "widgets/DesktopButton.h"
+#include "widgets/DesktopOutlineButton.h"
 #include "widgets/DialogCard.h"
+#include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
 
 #include <QApplication>
@@ -95,6 +99,8 @@ private Q_SLOTS:
     void cardsChosenWithTheKeyboard();
     void deleteConfirmationByKeyboard();
     void escapeClosesTheBillingDialogAndTheLegalBook();
+    void aClickedSectionLeavesTheKeyboardWorking();
+    void clicksMoveTheFocusWithoutARing();
 
 private:
     [[nodiscard]] WorkspaceBody *body() const { return m_screen->body(); }
@@ -266,6 +272,59 @@ void TestWorkspaceKeyboardWalk::escapeClosesTheBillingDialogAndTheLegalBook()
     press(Qt::Key_Escape);
     QCOMPARE(m_overlay->openDialogs(), 0);
     QCOMPARE(focused(), settings->supportPanel()->button());
+}
+
+void TestWorkspaceKeyboardWalk::aClickedSectionLeavesTheKeyboardWorking()
+{
+    // The keyboard in the list, then a click on "설정": the clicked item has the focus, and Tab, Shift+Tab and
+    // Enter go on from it (the list that had the focus is gone).
+    QVERIFY(tabTo(list()->card(0)));
+    NavItem *settingsItem = sidebar()->navItem(WorkspaceSection::Settings);
+    QVERIFY(mouse_click::click(settingsItem));
+    settle();
+    QVERIFY(qobject_cast<DesktopSettingsWorkspacePanel *>(body()->sections()->panel()));
+    QCOMPARE(focused(), settingsItem);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), sidebar()->aiConnectItem());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), sidebar()->navItem(WorkspaceSection::Shares));
+    press(Qt::Key_Return);
+    QCOMPARE(body()->state()->section(), WorkspaceSection::Shares);
+
+    // A section switched from inside the section with the focus (the detail pane's share): the focus goes into
+    // the section now shown, and the keyboard goes on from there.
+    body()->chooseSection(WorkspaceSection::Recordings);
+    settle();
+    auto *recordings = qobject_cast<RecordingsSection *>(body()->sections()->panel());
+    QVERIFY(recordings);
+    QVERIFY(mouse_click::click(recordings->detail()->shareButton()));
+    settle();
+    QWidget *shares = body()->sections()->panel();
+    QCOMPARE(body()->state()->section(), WorkspaceSection::Shares);
+    QVERIFY2(inside(focused(), shares), qPrintable(nameOf(focused())));
+    press(Qt::Key_Tab);
+    QVERIFY(focused() && focused()->isVisible());
+    QVERIFY(!inside(focused(), recordings));
+}
+
+void TestWorkspaceKeyboardWalk::clicksMoveTheFocusWithoutARing()
+{
+    RecordingCard *first = list()->card(0);
+    RecordingCard *second = list()->card(1);
+    // Fifty clicks between two cards: the focus follows them, and no ring shows while the mouse is in use.
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(mouse_click::click(i % 2 ? second : first));
+    QCOMPARE(focused(), second);
+    QVERIFY(!focus_ring::shows(second));
+    const QImage clicked = second->grab().toImage();
+    // The next Tab goes on from the card last clicked, and the keyboard brings the ring.
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), second->deleteButton());
+    QVERIFY(focus_ring::shows(second->deleteButton()));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), second);
+    QVERIFY(second->grab().toImage() != clicked);
 }
 
 QTEST_MAIN(TestWorkspaceKeyboardWalk)

@@ -47,7 +47,7 @@ public:
         setText(label);
         setFont(theme::text::AgreementLink.font());
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
+        setFocusPolicy(Qt::StrongFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     [[nodiscard]] QSize sizeHint() const override
@@ -70,7 +70,7 @@ protected:
         const int baseline = fm.ascent();
         p.drawText(QPoint(left, baseline), text());
         p.fillRect(QRect(left, baseline + fm.underlinePos(), width, 1), color);
-        if (hasFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, rect(), theme::space::Xs);
     }
     void keyPressEvent(QKeyEvent *event) override
@@ -91,7 +91,7 @@ public:
         setCheckable(true);
         setFixedHeight(ad::AgreementRowHeight);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
+        setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(tag() + label);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
@@ -136,7 +136,7 @@ protected:
         x += fm.horizontalAdvance(tag());
         p.setPen(theme::color(theme::text::AgreementLabel.color));
         p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
-        if (hasFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, rect(), ad::TickRadius);
     }
 

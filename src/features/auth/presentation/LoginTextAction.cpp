@@ -24,11 +24,11 @@ void LoginTextAction::paintEvent(QPaintEvent *)
     // LinkPaddingV / label in LabelMedium (heading colour under the mouse, dimmed without an action) / LinkPaddingV
     QPainter p(this);
     p.setFont(font());
-    const theme::Color color = !isEnabled()                        ? theme::Color::DisabledLabel
-                               : (underMouse() || hasFocus())      ? theme::Color::Heading
-                                                                   : theme::text::LabelMedium.color;
+    const theme::Color color = !isEnabled()         ? theme::Color::DisabledLabel
+        : (underMouse() || focus_ring::shows(this)) ? theme::Color::Heading
+                                                    : theme::text::LabelMedium.color;
     p.setPen(theme::color(color));
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-    if (hasFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), theme::space::Xs);
 }

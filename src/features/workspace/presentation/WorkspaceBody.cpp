@@ -53,7 +53,7 @@ WorkspaceBody::WorkspaceBody(BackendUser user, Exits exits, std::shared_ptr<Work
          .onRequestDeletion = [services = m_services]() { return services->requestAccountDeletion(); },
          .onSignOutAfterDeletion = [this]() { return signOut(); },
          .onCloseWorkspace = [this]() { closeAfterDeletion(); },
-         .billing = m_services->billing()},
+         .billing = watchedBilling()},
         this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -120,6 +120,17 @@ void WorkspaceBody::openShareComposer(DesktopShareRequest request)
     m_state->setSection(WorkspaceSection::Shares);
 }
 
+BillingServices WorkspaceBody::watchedBilling()
+{
+    // A payment call that came to its limit may still be carried out by the provider: the membership poll shows
+    // such a change within a minute, whatever the dialog had to say meanwhile.
+    QPointer<WorkspaceLoader> loader = m_loader;
+    return BillingServices::watchingTimeOuts(m_services->billing(), [loader]() {
+        if (loader)
+            loader->startMembershipPoll();
+    });
+}
+
 void WorkspaceBody::shareUsed(std::shared_ptr<const DesktopShareRequest> request)
 {
     // Once a link is made from it the request is not offered again; a newer one stays.
@@ -134,7 +145,8 @@ QCoro::Task<> WorkspaceBody::deleteRecording(DesktopCloudRecording recording)
     OverlayHost *overlay = OverlayHost::of(this);
     if (!overlay)
         co_return;
-    auto *confirm = new DialogCard(u(kDeleteTitle), recording.displayTitle() + u(kDeleteQuestion));
+    auto *confirm = new DialogCard(theme::style::RecordingDeleteCard, u(kDeleteTitle),
+                                   recording.displayTitle() + u(kDeleteQuestion));
     confirm->addButton(u(kCancel), DialogCard::ButtonKind::Text, false);
     confirm->addButton(u(kDelete), DialogCard::ButtonKind::Filled, true);
     const std::optional<bool> answer = co_await overlay->ask<bool>(confirm, this);
@@ -240,7 +252,7 @@ QCoro::Task<> WorkspaceBody::showMembershipBilling()
     }
     // The billing and usage on hand, read again just now; either may still be missing.
     auto shown = showDesktopMembershipBillingDialog(self, self->m_state->billing(), self->m_state->usage(),
-                                                    self->m_services->billing());
+                                                    self->watchedBilling());
     co_await shown;
     if (!self)
         co_return;

@@ -66,6 +66,7 @@ private:
     void render();
     QCoro::Task<> showKickNotice();
     void shareUsed(std::shared_ptr<const DesktopShareRequest> request);
+    [[nodiscard]] BillingServices watchedBilling();
     void closeAfterDeletion();
 
     Exits m_exits;

@@ -10,13 +10,13 @@
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/FieldGroup.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +24,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace std::chrono_literals;
@@ -118,7 +119,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // Primary circle inside a BadgeBorder white ring; BadgeIcon camera in OnPrimary
+        // Primary circle inside a BadgeBorder white ring; BadgeIcon camera in OnPrimary; the focus ring over the
+        // white ring for the keyboard
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -129,6 +131,8 @@ protected:
         QRectF icon(0, 0, pd::BadgeIcon, pd::BadgeIcon);
         icon.moveCenter(QRectF(rect()).center());
         Icons::paint(p, Icons::Icon::Camera, icon, theme::color(theme::Color::OnPrimary));
+        if (focus_ring::shows(this))
+            focus_ring::paint(p, rect(), width() / 2.0);
     }
 };
 
@@ -142,7 +146,7 @@ public:
         setFont(theme::text::DialogTextButton.font());
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::TabFocus);
+        setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(pd::ButtonHeight);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -161,7 +165,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool enabled = isEnabled();
-        if (enabled && (underMouse() || hasFocus())) {
+        if (enabled && (underMouse() || focus_ring::shows(this))) {
             p.setPen(Qt::NoPen);
             p.setBrush(theme::color(theme::Color::MutedFill));
             p.drawRoundedRect(rect(), theme::radius::Button, theme::radius::Button);

@@ -110,7 +110,7 @@ public:
         setAccessibleName(label);
         setCheckable(true);
         setAutoExclusive(false);
-        setFocusPolicy(Qt::TabFocus);
+        setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -180,7 +180,7 @@ protected:
             p.setBrush(theme::color(isDown() ? theme::Color::OutlinePressed : theme::Color::OutlineHover));
             p.drawRoundedRect(rect(), pk::RowRadius, pk::RowRadius);
         }
-        if (hasFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, rect(), pk::RowRadius);
     }
     void nextCheckState() override {}  // the picker sets the marks; a click only reports

@@ -9,6 +9,8 @@
 #include "widgets/ContentScrollArea.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DesktopPrimaryButton.h"
+#include "widgets/FocusRing.h"
+#include "widgets/LineIcon.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ProgressRing.h"
 #include "widgets/ThemedLabel.h"
@@ -177,7 +179,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // a white disc with a lens and its handle
+        // a white disc with a lens and its handle; the focus ring round it for the keyboard
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(st::cardStroke(), 1));
@@ -188,6 +190,8 @@ protected:
         const double s = width();
         p.drawEllipse(QRectF(s * 0.28, s * 0.28, s * 0.32, s * 0.32));
         p.drawLine(QPointF(s * 0.56, s * 0.56), QPointF(s * 0.72, s * 0.72));
+        if (focus_ring::shows(this))
+            focus_ring::paint(p, rect(), s / 2);
     }
 };
 
@@ -217,7 +221,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // |indent| [box] label
+        // |indent| [box] label; the focus ring round box and label for the keyboard
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const theme::TextStyle &style = m_indented ? st::kSubRow : st::kRow;
@@ -241,6 +245,8 @@ protected:
         p.setPen(!isEnabled() ? st::disabledText() : m_indented ? st::subCheckText() : theme::color(style.color));
         p.drawText(QRect(left + box + 8, 0, width() - left - box - 8, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    text());
+        if (focus_ring::shows(this))
+            focus_ring::paint(p, QRectF(rect()).adjusted(left, 0, 0, 0), st::kCheckRowGap);
     }
 
 private:
@@ -278,7 +284,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // |paddingH| label |paddingH| in a pill
+        // |paddingH| label |paddingH| in a pill; the focus ring along it for the keyboard
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(m_current ? st::accent() : st::cardStroke(), 1));
@@ -289,6 +295,8 @@ protected:
         p.setFont(font);
         p.setPen(m_current ? st::accent() : theme::color(st::kChip.color));
         p.drawText(rect(), Qt::AlignCenter, text());
+        if (focus_ring::shows(this))
+            focus_ring::paint(p, rect(), st::kChipRadius);
     }
 
 private:
@@ -422,6 +430,8 @@ QWidget *DesktopReportDialog::buildHeader()
     auto *header = new QWidget(this);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(st::kHeaderIconGap);
+    row->addWidget(new LineIcon(Icons::Icon::Document, st::kHeaderIcon, theme::Color::Heading, header));
     row->addWidget(new ThemedLabel(u(report_texts::kDialogTitle), st::kTitle, header));
     auto *title = new ThemedLabel(QString(), st::kRecordingTitle, header);
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -740,7 +750,8 @@ QCoro::Task<> DesktopReportDialog::runFullPreview(DesktopReportTemplate reportTe
         caption += u(report_texts::kPreviewSeparator) + reportTemplate.desc;
     auto *preview = new FullPreview(decoded.scaledToHeight(height, Qt::SmoothTransformation), caption, host);
     m_fullPreview = preview;
-    host->open(preview, this);
+    // Its own darker barrier in place of a dialog's scrim, not a second dimming over it.
+    host->open(preview, this, {.scrim = st::previewBarrier()});
 }
 
 QSize DesktopReportDialog::sizeHint() const

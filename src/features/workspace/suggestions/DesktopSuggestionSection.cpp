@@ -8,6 +8,7 @@
 #include "features/workspace/suggestions/SuggestionTexts.h"
 #include "theme/SuggestionStyle.h"
 #include "widgets/Card.h"
+#include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
 
 #include <QAbstractButton>
@@ -38,7 +39,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // icon |10| label, elided |8| chevron
+        // icon |10| label, elided |8| chevron; the focus ring round the row for the keyboard
         QPainter p(this);
         const double y = (height() - st::kIcon) / 2.0;
         SuggestionIcons::paint(p, m_icon, QRectF(0, y, st::kIcon, st::kIcon), st::accent());
@@ -50,6 +51,8 @@ protected:
                    p.fontMetrics().elidedText(text(), Qt::ElideRight, right - left));
         SuggestionIcons::paint(p, SuggestionIcons::Icon::Chevron, QRectF(width() - st::kIcon, y, st::kIcon, st::kIcon),
                                theme::color(theme::Color::Hint));
+        if (focus_ring::shows(this))
+            focus_ring::paint(p, rect(), theme::space::Xs);
     }
 
 private:

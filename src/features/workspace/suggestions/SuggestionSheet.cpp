@@ -9,6 +9,7 @@
 #include "theme/SuggestionStyle.h"
 #include "widgets/Card.h"
 #include "widgets/ContentScrollArea.h"
+#include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ProgressRing.h"
 
@@ -113,7 +114,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // |10| icon |6| label |10|, centred for the full-width buttons
+        // |10| icon |6| label |10|, centred for the full-width buttons; the focus ring along the pill for the keyboard
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QColor fill = m_look == Look::Chip     ? st::chipFill()
@@ -132,6 +133,8 @@ protected:
         p.setPen(ink);
         p.drawText(QRect(left + iconSize + 6, 0, width() - left - iconSize - 6, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    text());
+        if (focus_ring::shows(this))
+            focus_ring::paint(p, rect(), height() / 2.0);
     }
 
 private:

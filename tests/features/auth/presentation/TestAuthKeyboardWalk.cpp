@@ -2,6 +2,7 @@
 #include "FakeHost.h"
 #include "KeyboardWalk.h"
 #include "LoginWindow.h"
+#include "MouseClick.h"
 #include "RunTask.h"
 #include "core/Settings.h"
 #include "features/auth/presentation/DesktopPasswordResetDialog.h"
@@ -9,13 +10,16 @@
 #include "features/auth/presentation/LoginTextAction.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
-#include "services/backend/BackendClient.h"
 #include "services/auth/SessionStore.h"
+#include "services/backend/BackendClient.h"
 
 #include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -38,6 +42,7 @@ private Q_SLOTS:
 
     void loginOpensOnTheEmailField();
     void signupWithTheKeyboardAlone();
+    void signupTabsTopToBottomAndScrollsAlong();
     void passwordResetWithTheKeyboardAlone();
     void escapeClosesTheDialogAndTheFormIsUntouched();
 
@@ -116,6 +121,13 @@ void TestAuthKeyboardWalk::signupWithTheKeyboardAlone()
     press(Qt::Key_Tab);
     QCOMPARE(focused(), dialog->passwordField()->lineEdit());
     type(QStringLiteral("abcd123!"));
+    // The eye comes next: Space shows the password and hides it again.
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget *>(dialog->passwordField()->visibilityToggle()));
+    press(Qt::Key_Space);
+    QCOMPARE(dialog->passwordField()->lineEdit()->echoMode(), QLineEdit::Normal);
+    press(Qt::Key_Space);
+    QCOMPARE(dialog->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
     press(Qt::Key_Tab);
     QCOMPARE(focused(), dialog->confirmField()->lineEdit());
     type(QStringLiteral("abcd123!"));
@@ -147,6 +159,55 @@ void TestAuthKeyboardWalk::signupWithTheKeyboardAlone()
     QCOMPARE(w.form()->emailField()->text(), QStringLiteral("new.user@velmora.example"));
     // Back on the link the dialog was opened from.
     QCOMPARE(focused(), static_cast<QWidget *>(w.form()->signupLink()));
+}
+
+void TestAuthKeyboardWalk::signupTabsTopToBottomAndScrollsAlong()
+{
+    // A window too short for the whole form: the dialog's body scrolls, and follows the focus.
+    LoginWindow &w = open();
+    w.page.resize(1280, 560);
+    QTRY_COMPARE(focused(), w.form()->emailField()->lineEdit());
+    QVERIFY(tabTo(w.form()->signupLink()));
+    press(Qt::Key_Space);
+    auto *dialog = qobject_cast<DesktopSignupDialog *>(w.overlay->topDialog());
+    QVERIFY(dialog);
+    auto *scroll = dialog->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QVERIFY2(scroll->verticalScrollBar()->maximum() > 0, "the form fits: the window is not short enough");
+    const auto row = [dialog](DesktopSignupDialog::Agreement a) {
+        return static_cast<QWidget *>(dialog->agreementRow(a));
+    };
+    const auto link = [dialog](DesktopSignupDialog::Agreement a) {
+        return static_cast<QWidget *>(dialog->agreementLink(a));
+    };
+    using A = DesktopSignupDialog::Agreement;
+    const QList<QWidget *> expected{dialog->emailField()->lineEdit(),
+                                    dialog->passwordField()->lineEdit(),
+                                    dialog->passwordField()->visibilityToggle(),
+                                    dialog->confirmField()->lineEdit(),
+                                    dialog->confirmField()->visibilityToggle(),
+                                    row(A::Terms),
+                                    link(A::Terms),
+                                    row(A::Privacy),
+                                    link(A::Privacy),
+                                    row(A::Marketing),
+                                    dialog->primaryButton(),
+                                    dialog->closeButton(),
+                                    dialog->emailField()->lineEdit()};
+    QCOMPARE(focused(), expected.constFirst());
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), expected.at(i));
+        // The two required agreements ticked on the way, so "가입하기" takes part.
+        if (focused() == row(A::Terms) || focused() == row(A::Privacy))
+            press(Qt::Key_Space);
+        // Each control Tab reaches shows inside the scrolled body, the primary button at the bottom too.
+        if (inside(focused(), scroll->widget())) {
+            const QRect shown(focused()->mapTo(scroll->viewport(), QPoint(0, 0)), focused()->size());
+            QVERIFY2(scroll->viewport()->rect().contains(shown),
+                     qPrintable(QStringLiteral("Tab %1 is off screen").arg(i)));
+        }
+    }
 }
 
 void TestAuthKeyboardWalk::passwordResetWithTheKeyboardAlone()
@@ -189,7 +250,7 @@ void TestAuthKeyboardWalk::escapeClosesTheDialogAndTheFormIsUntouched()
     LoginWindow &w = open();
     QTRY_COMPARE(focused(), w.form()->emailField()->lineEdit());
     type(QStringLiteral("a@b.kr"));
-    w.form()->signupLink()->click();
+    QVERIFY(mouse_click::click(w.form()->signupLink()));
     QWidget *dialog = w.overlay->topDialog();
     QVERIFY(dialog);
     // Nine Tabs and some typing stay in the dialog.
@@ -199,7 +260,8 @@ void TestAuthKeyboardWalk::escapeClosesTheDialogAndTheFormIsUntouched()
     }
     press(Qt::Key_Escape);
     QCOMPARE(w.overlay->openDialogs(), 0);
-    QCOMPARE(focused(), w.form()->emailField()->lineEdit());
+    // Back on the link that was clicked (the click gave it the focus), the form as it was.
+    QCOMPARE(focused(), static_cast<QWidget *>(w.form()->signupLink()));
     QCOMPARE(w.form()->emailField()->text(), QStringLiteral("a@b.kr"));
 }
 

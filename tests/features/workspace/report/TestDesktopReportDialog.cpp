@@ -1,8 +1,9 @@
-#include "features/workspace/report/DesktopReportDialog.h"
-
+#include "MouseClick.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
+#include "features/workspace/report/DesktopReportDialog.h"
 #include "widgets/DesktopPrimaryButton.h"
+#include "widgets/LineIcon.h"
 #include "widgets/OverlayHost.h"
 
 #include <QAbstractButton>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void previews();
     void closedBeforeLoadAppliesNothing();
     void cancelAndBarrierGiveNothing();
+    void headerStartsWithTheDocumentSymbol();
 
 private:
     struct Fake
@@ -223,7 +225,7 @@ void TestDesktopReportDialog::formatsAndMainButton()
     QTest::mouseClick(dialog->formatChip(QStringLiteral("pdf")), Qt::LeftButton);
     QCOMPARE(dialog->mainButton()->label(), QStringLiteral("저장"));
 
-    QTest::mouseClick(dialog->mainButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->mainButton()));
     QVERIFY(positive_wait::until([this]() { return m_answer.has_value(); }));
     QVERIFY(m_answer->has_value());
     const DesktopReportChoice chosen = **m_answer;
@@ -266,17 +268,25 @@ void TestDesktopReportDialog::previews()
     // No picture: the zoom button opens nothing; with one it opens the full preview, and a click closes only it.
     dialog->selectTemplate(QStringLiteral("plain"));
     const int callsBefore = m_fake.previewCalls;
-    QTest::mouseClick(dialog->zoomButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->zoomButton()));
     QVERIFY(positive_wait::until([this, callsBefore]() { return m_fake.previewCalls > callsBefore; }));
     positive_wait::drainPostedEvents();
     QVERIFY(!dialog->fullPreview());
     QCOMPARE(m_host->openDialogs(), 1);
 
     dialog->selectTemplate(QStringLiteral("basic"));
-    QTest::mouseClick(dialog->zoomButton(), Qt::LeftButton);
+    const QColor underDialog = m_page->grab().toImage().pixelColor(2, 2);
+    QVERIFY(mouse_click::click(dialog->zoomButton()));
     QVERIFY(positive_wait::until([dialog]() { return dialog->fullPreview() != nullptr; }));
     QCOMPARE(m_host->openDialogs(), 2);
-    QTest::mouseClick(dialog->fullPreview(), Qt::LeftButton);
+    // Its own barrier, black at 62 % over what was on screen, not a second dialog scrim.
+    const QColor underPreview = m_page->grab().toImage().pixelColor(2, 2);
+    const double left = 1.0 - 158 / 255.0;
+    for (const auto &[shown, before] :
+         {std::pair{underPreview.red(), underDialog.red()}, std::pair{underPreview.green(), underDialog.green()},
+          std::pair{underPreview.blue(), underDialog.blue()}})
+        QVERIFY2(qAbs(shown - before * left) <= 2, qPrintable(QStringLiteral("%1 from %2").arg(shown).arg(before)));
+    QVERIFY(mouse_click::click(dialog->fullPreview()));
     QVERIFY(positive_wait::until([this]() { return m_host->openDialogs() == 1; }));
     QVERIFY(!m_answer.has_value());  // the report dialog is still open
 }
@@ -300,16 +310,33 @@ void TestDesktopReportDialog::cancelAndBarrierGiveNothing()
 {
     DesktopReportDialog *dialog = open({true, true, true, QStringLiteral("회의")});
     QVERIFY(positive_wait::until([dialog]() { return !dialog->isLoading(); }));
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(dialog->cancelButton()));
     QVERIFY(positive_wait::until([this]() { return m_answer.has_value(); }));
     QVERIFY(!m_answer->has_value());
 
     m_answer.reset();
     DesktopReportDialog *second = open({true, true, true, QStringLiteral("회의")});
     QVERIFY(positive_wait::until([second]() { return !second->isLoading(); }));
-    QTest::mouseClick(m_host->topDialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));  // beside it
+    mouse_click::click(m_host->topDialog()->parentWidget(), Qt::LeftButton, QPoint(5, 5)); // beside it
     QVERIFY(positive_wait::until([this]() { return m_answer.has_value(); }));
     QVERIFY(!m_answer->has_value());
+}
+
+void TestDesktopReportDialog::headerStartsWithTheDocumentSymbol()
+{
+    DesktopReportDialog *dialog = open({true, true, true, QStringLiteral("회의")});
+    QVERIFY(positive_wait::until([dialog]() { return dialog->width() > 0; }));
+    QLabel *title = nullptr;
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("보고서 저장"))
+            title = label;
+    QVERIFY(title);
+    auto *symbol = dialog->findChild<LineIcon *>();
+    QVERIFY(symbol && symbol->isVisible());
+    QCOMPARE(symbol->icon(), Icons::Icon::Document);
+    QCOMPARE(symbol->parentWidget(), title->parentWidget());
+    QVERIFY(symbol->geometry().right() < title->geometry().left());
+    QVERIFY(qAbs(symbol->geometry().center().y() - title->geometry().center().y()) <= 2);
 }
 
 QTEST_MAIN(TestDesktopReportDialog)

@@ -86,7 +86,7 @@ public:
     bool signOutFails = false;
     QStringList deleted;
     QList<QUrl> pictures;         // addresses the picture was fetched from
-    BillingServices billingCalls; // what the billing dialog and panel reach; unset calls are never made
+    BillingServices billingCalls; // what the billing dialog and panel reach; an unset call throws
 
     /// Runs what the event loop has queued, a few rounds deep (QCoro resumes some waiters from it).
     static void pump()
@@ -182,7 +182,22 @@ public:
         return signedOut(signOutFails);
     }
     QCoro::Task<bool> requestAccountDeletion() override { return held<bool>(QStringLiteral("requestDeletion")); }
-    BillingServices billing() override { return billingCalls; }
+    /// Calls through to billingCalls as they stand when a call is made, so a test may set them after the
+    /// workspace took its services.
+    BillingServices billing() override
+    {
+        BillingServices forward;
+        forward.createStripeCheckout = [this](QString plan) { return billingCalls.createStripeCheckout(plan); };
+        forward.openStripeCheckout = [this](QString address) { return billingCalls.openStripeCheckout(address); };
+        forward.previewPlanChange = [this](QString plan) { return billingCalls.previewPlanChange(plan); };
+        forward.confirmPlanChange = [this](qint64 proration, QString plan) {
+            return billingCalls.confirmPlanChange(proration, plan);
+        };
+        forward.cancelOrRefundMembership = [this]() { return billingCalls.cancelOrRefundMembership(); };
+        forward.resumeMembership = [this]() { return billingCalls.resumeMembership(); };
+        forward.openStoreSubscriptions = [this]() { return billingCalls.openStoreSubscriptions(); };
+        return forward;
+    }
     std::unique_ptr<Subscription> watchUsageAccount(QString, std::function<void()> onUpdate) override
     {
         usageUpdate = std::move(onUpdate);

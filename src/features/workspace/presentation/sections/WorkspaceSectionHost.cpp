@@ -4,9 +4,10 @@
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
+#include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
 #include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
-#include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Retirement.h"
 
 #include <QVBoxLayout>
@@ -48,6 +49,26 @@ void updateSettings(DesktopSettingsWorkspacePanel *panel, const WorkspaceState &
         billing->setStatuses(s.usage(), s.billing());
 }
 
+// Whether the focus of the window (on the design canvas: of its page) is on a control inside panel.
+bool holdsFocus(const QWidget *panel)
+{
+    const QWidget *focused = panel->window()->focusWidget();
+    return focused && (focused == panel || panel->isAncestorOf(focused));
+}
+
+// The keyboard goes on inside the section now shown: its first control, else the section itself, so Tab
+// continues from there and not from a control that left the screen.
+void focusInto(QWidget *section)
+{
+    for (QWidget *stop : focus_ring::tabStops(section)) {
+        if (stop->isVisibleTo(section) && stop->isEnabled()) {
+            stop->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    section->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 WorkspaceSectionHost::WorkspaceSectionHost(const WorkspaceState *state, Callbacks callbacks, QWidget *parent)
@@ -68,6 +89,7 @@ void WorkspaceSectionHost::render()
     }
     // The switch may come from inside the old panel (its share button, still inside the canvas's release
     // event): it leaves now and is deleted once that event is over, doing nothing more meanwhile.
+    const bool focusWasInside = m_panel && holdsFocus(m_panel);
     retirement::retire(m_panel);
     m_shown = section;
     m_shownAsAdmin = m_state->isAdmin();
@@ -75,7 +97,10 @@ void WorkspaceSectionHost::render()
     if (m_panel) {
         ++m_made;
         layout()->addWidget(m_panel);
+        m_panel->show(); // now, not when the layout gets to it: the focus may be handed to it below
     }
+    if (focusWasInside)
+        focusInto(m_panel ? m_panel.data() : this);
 }
 
 QWidget *WorkspaceSectionHost::makePanel(WorkspaceSection section)

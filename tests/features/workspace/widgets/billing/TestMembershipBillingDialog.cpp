@@ -1,21 +1,25 @@
-#include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
-
 #include "BillingTestWindow.h"
 #include "FakeBillingServices.h"
+#include "KeyboardWalk.h"
+#include "MouseClick.h"
 #include "PositiveWait.h"
 #include "core/Clock.h"
 #include "features/workspace/presentation/widgets/billing/AgreementBox.h"
 #include "features/workspace/presentation/widgets/billing/BillingMessages.h"
 #include "features/workspace/presentation/widgets/billing/BillingNoticeBox.h"
+#include "features/workspace/presentation/widgets/billing/BillingTick.h"
 #include "features/workspace/presentation/widgets/billing/CouponMembershipPanel.h"
 #include "features/workspace/presentation/widgets/billing/CurrentMembershipPanel.h"
+#include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
 #include "features/workspace/presentation/widgets/billing/PaymentSummary.h"
-#include "features/workspace/presentation/widgets/billing/BillingTick.h"
 #include "features/workspace/presentation/widgets/billing/PlanChangeConfirmDialog.h"
 #include "features/workspace/presentation/widgets/billing/PlanSelector.h"
+#include "theme/Tokens.h"
 #include "widgets/DesktopButton.h"
 
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,7 +42,8 @@ QStringList parts(const MembershipBillingDialog &d)
     if (d.shows(d.couponPanel()))
         shown << QStringLiteral("coupon");
     if (d.shows(d.currentPanel()))
-        shown << QStringLiteral("current");
+        shown << (d.shows(d.currentPanel()->actionButton()) ? QStringLiteral("current+action")
+                                                            : QStringLiteral("current"));
     if (d.shows(d.storeNotice()))
         shown << (d.shows(d.storeButton()) ? QStringLiteral("store+play") : QStringLiteral("store"));
     if (d.shows(d.planSelector()))
@@ -115,6 +120,7 @@ private Q_SLOTS:
     void membershipActionByProviderAndLabel();
     void doubleOpenShowsOneDialog();
     void missingStatusesUseTheFallbacks();
+    void tabbedAgreementsShowTheRingAndScrollIntoView();
 
 private:
     MembershipBillingDialog *open(const Statuses &s)
@@ -126,7 +132,8 @@ private:
     MembershipBillingDialog *openAndAgree(const Statuses &s)
     {
         MembershipBillingDialog *d = open(s);
-        QTest::mouseClick(d->agreements()->allRow(), Qt::LeftButton);
+        if (!mouse_click::scrollToAndClick(d->agreements()->allRow()))
+            QTest::qFail("\"전체 동의\" is covered or off screen", __FILE__, __LINE__);
         return d;
     }
     QDateTime now(qint64 offsetMs = 0) const { return QDateTime::fromMSecsSinceEpoch(m_clock.nowMs() + offsetMs); }
@@ -181,9 +188,9 @@ void TestMembershipBillingDialog::stateByMembership_data()
                                      QStringLiteral("서비스 기간=결제일로부터 30일"), QStringLiteral("결제 금액=₩5,900")};
     const QStringList annualSummary{QStringLiteral("상품=Velmora AI 맴버쉽 연간"),
                                     QStringLiteral("서비스 기간=결제일로부터 1년"), QStringLiteral("결제 금액=₩60,180")};
-    const QStringList upgradeParts{QStringLiteral("current"), QStringLiteral("selector"), QStringLiteral("summary"),
-                                   QStringLiteral("switchNotice"), QStringLiteral("agreements:6"),
-                                   QStringLiteral("pay")};
+    const QStringList upgradeParts{QStringLiteral("current+action"), QStringLiteral("selector"),
+                                   QStringLiteral("summary"),        QStringLiteral("switchNotice"),
+                                   QStringLiteral("agreements:6"),   QStringLiteral("pay")};
     const QStringList nothingToPay{};
 
     QTest::newRow("no membership: monthly chosen, five rows, nothing ticked yet")
@@ -224,16 +231,18 @@ void TestMembershipBillingDialog::stateByMembership_data()
                        QStringLiteral("서비스 기간=전환 즉시 연간 맴버쉽 적용"), QStringLiteral("월간 잔여 차감=-₩0"),
                        QStringLiteral("결제 금액=₩60,180")}
         << "₩60,180 차액 결제" << QStringList{QStringLiteral("preview annual")};
-    QTest::newRow("unlimited without a plan: with the monthly card hidden annual is the choice")
-        << Statuses{usage(QStringLiteral("none"), false, true), billing(QStringLiteral("none"), inactive)} << agree
-        << "맴버쉽 관리"
+    QTest::newRow("unlimited without a plan: annual is the choice, and no action for the payment label")
+        << Statuses{usage(QStringLiteral("none"), false, true),
+                    billing(QStringLiteral("none"), inactive, stripe, std::nullopt, std::nullopt,
+                            QStringLiteral("맴버쉽 결제"))}
+        << agree << "맴버쉽 관리"
         << QStringList{QStringLiteral("current"), QStringLiteral("selector"), QStringLiteral("summary"),
                        QStringLiteral("agreements:6"), QStringLiteral("pay")}
         << "[연간으로 변경] ₩60,180 12개월 대비 15% 할인" << annualSummary << "₩60,180 결제하기"
         << QStringList{QStringLiteral("checkout annual")};
     QTest::newRow("active annual: the notice and the membership action only")
         << Statuses{usage(QStringLiteral("annual"), true), billing(QStringLiteral("annual"), active)} << agree
-        << "맴버쉽 관리" << QStringList{QStringLiteral("current"), QStringLiteral("annualNotice")} << QString()
+        << "맴버쉽 관리" << QStringList{QStringLiteral("current+action"), QStringLiteral("annualNotice")} << QString()
         << QStringList() << QString() << QStringList();
     QTest::newRow("coupon, although the billing status says active: the coupon panel alone")
         << Statuses{usage(QStringLiteral("coupon"), true), billing(QStringLiteral("monthly"), active)} << agree
@@ -246,12 +255,12 @@ void TestMembershipBillingDialog::stateByMembership_data()
     QTest::newRow("Google Play monthly: only explained, with the store's page")
         << Statuses{usage(QStringLiteral("monthly"), true),
                     billing(QStringLiteral("monthly"), active, QStringLiteral("google_play"))}
-        << agree << "맴버쉽 관리" << QStringList{QStringLiteral("current"), QStringLiteral("store+play")} << QString()
-        << QStringList() << QString() << QStringList();
+        << agree << "맴버쉽 관리" << QStringList{QStringLiteral("current+action"), QStringLiteral("store+play")}
+        << QString() << QStringList() << QString() << QStringList();
     QTest::newRow("Apple annual: only explained, no store button")
         << Statuses{usage(QStringLiteral("annual"), true),
                     billing(QStringLiteral("annual"), active, QStringLiteral("apple"))}
-        << agree << "맴버쉽 관리" << QStringList{QStringLiteral("current"), QStringLiteral("store")} << QString()
+        << agree << "맴버쉽 관리" << QStringList{QStringLiteral("current+action"), QStringLiteral("store")} << QString()
         << QStringList() << QString() << QStringList();
 }
 
@@ -262,12 +271,14 @@ void TestMembershipBillingDialog::stateByMembership()
     MembershipBillingDialog *d = open(statuses);
     QVERIFY(d);
     for (const QString &step : steps) {
-        if (step == QLatin1String("agreeAll"))
-            QTest::mouseClick(d->agreements()->allRow(), Qt::LeftButton);
-        else if (step == QLatin1String("annual"))
-            QTest::mouseClick(d->planSelector()->annualCard(), Qt::LeftButton);
-        else if (step == QLatin1String("monthly"))
-            QTest::mouseClick(d->planSelector()->monthlyCard(), Qt::LeftButton);
+        if (step == QLatin1String("agreeAll")) {
+            if (d->shows(d->agreements())) // nothing to agree to where nothing is paid for
+                QVERIFY(mouse_click::scrollToAndClick(d->agreements()->allRow()));
+        } else if (step == QLatin1String("annual")) {
+            QVERIFY(mouse_click::scrollToAndClick(d->planSelector()->annualCard()));
+        } else if (step == QLatin1String("monthly")) {
+            QVERIFY(mouse_click::scrollToAndClick(d->planSelector()->monthlyCard()));
+        }
     }
     QTEST(d->titleLabel()->text(), "title");
     QTEST(parts(*d), "parts");
@@ -275,7 +286,7 @@ void TestMembershipBillingDialog::stateByMembership()
     QTEST(summaryLines(*d), "summary");
     QTEST(d->payButton() ? d->payButton()->label() : QString(), "label");
     if (d->payButton())
-        QTest::mouseClick(d->payButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::scrollToAndClick(d->payButton()));
     QFETCH(QStringList, sent);
     // The checkout also asks the browser; only the backend's first call is this row's concern.
     QCOMPARE(m_fake->calls.mid(0, 1), sent);
@@ -285,24 +296,24 @@ void TestMembershipBillingDialog::agreeAllTicksOnlyTheRowsShown()
 {
     MembershipBillingDialog *d = open({usage(QStringLiteral("none"), false), std::nullopt});
     AgreementBox *box = d->agreements();
-    QTest::mouseClick(box->allRow(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(box->allRow()));
     QVERIFY(box->isAllTicked());
     QCOMPARE(box->isRowTicked(5), false);  // hidden: not agreed to
-    QTest::mouseClick(d->planSelector()->annualCard(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(d->planSelector()->annualCard()));
     QCOMPARE(box->isAllTicked(), false);
-    QTest::mouseClick(box->row(5), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(box->row(5)));
     QVERIFY(box->isAllTicked());
     // One row cleared by its own tick clears the all-agree tick and the label.
-    QTest::mouseClick(box->tick(2), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(box->tick(2)));
     QCOMPARE(box->isRowTicked(2), false);
     QCOMPARE(box->isAllTicked(), false);
     QCOMPARE(d->payButton()->label(), QStringLiteral("약관 동의 필요"));
-    QTest::mouseClick(box->allRow(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(box->allRow()));
     QVERIFY(box->isAllTicked());
     // Clearing "전체 동의" on monthly clears the hidden sixth as well.
-    QTest::mouseClick(d->planSelector()->monthlyCard(), Qt::LeftButton);
-    QTest::mouseClick(box->tick(-1), Qt::LeftButton);
-    QTest::mouseClick(d->planSelector()->annualCard(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(d->planSelector()->monthlyCard()));
+    QVERIFY(mouse_click::scrollToAndClick(box->tick(-1)));
+    QVERIFY(mouse_click::scrollToAndClick(d->planSelector()->annualCard()));
     for (int row = 0; row < AgreementBox::kRows; ++row)
         QCOMPARE(box->isRowTicked(row), false);
 }
@@ -312,13 +323,13 @@ void TestMembershipBillingDialog::busyCheckoutCannotBeClosed()
     m_fake->hold = true;
     MembershipBillingDialog *d = openAndAgree({usage(QStringLiteral("none"), false), std::nullopt});
     QSignalSpy gone(d, &MembershipBillingDialog::gone);
-    QTest::mouseClick(d->payButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(d->payButton()));
     QVERIFY(d->isBusy());
     QCOMPARE(d->payButton()->label(), QStringLiteral("결제 페이지 여는 중..."));
     QCOMPARE(d->payButton()->hasAction(), false);
-    QTest::mouseClick(d->payButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(d->payButton()));
     m_window->clickBarrier();
-    QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(d->closeButton()));
     QTest::keyClick(d, Qt::Key_Escape);
     QTest::keyClick(d->parentWidget(), Qt::Key_Escape);  // the layer behind it, where Escape ends up otherwise
     QCOMPARE(gone.count(), 0);
@@ -365,9 +376,9 @@ void TestMembershipBillingDialog::checkoutOutcomes()
     m_fake->browserOpens = browserOpens;
     m_fake->throwSession = sessionFails;
     QPointer<MembershipBillingDialog> d = openAndAgree({usage(QStringLiteral("none"), false), std::nullopt});
-    QTest::mouseClick(d->agreements()->allRow(), Qt::LeftButton);  // cleared,
-    QTest::mouseClick(d->agreements()->allRow(), Qt::LeftButton);  // and ticked again: the same five
-    QTest::mouseClick(d->payButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(d->agreements()->allRow())); // cleared,
+    QVERIFY(mouse_click::scrollToAndClick(d->agreements()->allRow())); // and ticked again: the same five
+    QVERIFY(mouse_click::scrollToAndClick(d->payButton()));
     if (message.isEmpty()) {
         QVERIFY(positive_wait::until([&]() { return !d || !d->isOpen(); }));
         return;
@@ -387,7 +398,7 @@ void TestMembershipBillingDialog::pageGoneWhileCheckoutRunsOpensNoBrowser()
 {
     m_fake->hold = true;
     MembershipBillingDialog *d = openAndAgree({usage(QStringLiteral("none"), false), std::nullopt});
-    QTest::mouseClick(d->payButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(d->payButton()));
     m_window.reset();  // the workspace closes with the request running
     positive_wait::drainPostedEvents();
     QVERIFY(m_task->isReady());
@@ -401,7 +412,7 @@ void TestMembershipBillingDialog::planChangeQuoteConfirmResult()
     m_fake->change = DesktopPlanChangeResult{QString(), true};
     m_fake->hold = true;
     QPointer<MembershipBillingDialog> d = openAndAgree(monthlyHalfway());
-    QTest::mouseClick(d->payButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(d->payButton()));
     QCOMPARE(d->payButton()->label(), QStringLiteral("결제 페이지 여는 중..."));
     m_window->clickBarrier();
     QVERIFY(d->isOpen());
@@ -417,8 +428,8 @@ void TestMembershipBillingDialog::planChangeQuoteConfirmResult()
     m_window->clickBarrier();  // not closed by a click beside it
     QCOMPARE(m_window->top<PlanChangeConfirmDialog>(), confirm);
     QCOMPARE(confirm->confirmButton()->hasAction(), false);
-    QTest::mouseClick(confirm->consentTick(), Qt::LeftButton);
-    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(confirm->consentTick()));
+    QVERIFY(mouse_click::click(confirm->confirmButton()));
 
     QVERIFY(positive_wait::until([&]() { return m_window->topTitle() == QStringLiteral("플랜 변경 완료"); }));
     QCOMPARE(m_fake->calls,
@@ -463,15 +474,15 @@ void TestMembershipBillingDialog::planChangeRefusalsKeepTheDialogOpen()
         m_fake->quote = upgradeQuote();
     m_fake->change = answer;
     QPointer<MembershipBillingDialog> d = openAndAgree(monthlyHalfway());
-    QTest::mouseClick(d->payButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(d->payButton()));
     if (quoted) {
         QVERIFY(positive_wait::until([&]() { return m_window->top<PlanChangeConfirmDialog>() != nullptr; }));
         PlanChangeConfirmDialog *confirm = m_window->top<PlanChangeConfirmDialog>();
         if (consents) {
-            QTest::mouseClick(confirm->consentTick(), Qt::LeftButton);
-            QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+            QVERIFY(mouse_click::click(confirm->consentTick()));
+            QVERIFY(mouse_click::click(confirm->confirmButton()));
         } else {
-            QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+            QVERIFY(mouse_click::click(confirm->cancelButton()));
         }
     }
     if (!message.isEmpty()) {
@@ -493,26 +504,35 @@ void TestMembershipBillingDialog::membershipActionByProviderAndLabel_data()
     QTest::addColumn<bool>("succeeds");
     QTest::addColumn<QString>("question");  // the first dialog's title
     QTest::addColumn<QString>("yes");       // the button pressed there
+    QTest::addColumn<QColor>("yesFill");    // its colour as drawn; not looked at when invalid
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("result");    // title of the result dialog; empty: none
     QTest::addColumn<bool>("closes");
 
-    QTest::newRow("resume label resumes")
-        << "stripe" << "맴버쉽 재갱신" << true << "맴버쉽 재갱신" << "맴버쉽 재갱신"
-        << QStringList{QStringLiteral("resume")} << "처리 완료" << true;
-    QTest::newRow("refund label runs cancel-or-refund")
-        << "stripe" << "취소 및 환불" << true << "취소 및 환불" << "취소 및 환불" << QStringList{QStringLiteral("cancel")}
-        << "처리 완료" << true;
+    const QColor none;
+    QTest::newRow("resume label resumes") << "stripe"
+                                          << "맴버쉽 재갱신" << true << "맴버쉽 재갱신"
+                                          << "맴버쉽 재갱신" << theme::color(theme::Color::Primary)
+                                          << QStringList{QStringLiteral("resume")} << "처리 완료" << true;
+    QTest::newRow("refund label runs cancel-or-refund, confirmed in the billing red")
+        << "stripe"
+        << "취소 및 환불" << true << "취소 및 환불"
+        << "취소 및 환불" << QColor::fromRgba(0xFFD24444u) << QStringList{QStringLiteral("cancel")} << "처리 완료"
+        << true;
     QTest::newRow("any other label cancels; a failure keeps the dialog open")
-        << "stripe" << "맴버쉽 해제" << false << "맴버쉽 해제" << "맴버쉽 해제" << QStringList{QStringLiteral("cancel")}
-        << "처리 실패" << false;
-    QTest::newRow("no at the confirmation calls nothing")
-        << "stripe" << "맴버쉽 해제" << true << "맴버쉽 해제" << "닫기" << QStringList() << QString() << false;
+        << "stripe"
+        << "맴버쉽 해제" << false << "맴버쉽 해제"
+        << "맴버쉽 해제" << none << QStringList{QStringLiteral("cancel")} << "처리 실패" << false;
+    QTest::newRow("no at the confirmation calls nothing") << "stripe"
+                                                          << "맴버쉽 해제" << true << "맴버쉽 해제"
+                                                          << "닫기" << none << QStringList() << QString() << false;
     QTest::newRow("Google Play never reaches the cancel call, whatever the label")
-        << "google_play" << "취소 및 환불" << true << "Google Play 맴버쉽" << "Play Store 열기"
-        << QStringList{QStringLiteral("store")} << QString() << false;
-    QTest::newRow("Apple only sees where to manage it")
-        << "apple" << "맴버쉽 해제" << true << "App Store 맴버쉽" << "닫기" << QStringList() << QString() << false;
+        << "google_play"
+        << "취소 및 환불" << true << "Google Play 맴버쉽"
+        << "Play Store 열기" << none << QStringList{QStringLiteral("store")} << QString() << false;
+    QTest::newRow("Apple only sees where to manage it") << "apple"
+                                                        << "맴버쉽 해제" << true << "App Store 맴버쉽"
+                                                        << "닫기" << none << QStringList() << QString() << false;
 }
 
 void TestMembershipBillingDialog::membershipActionByProviderAndLabel()
@@ -527,9 +547,16 @@ void TestMembershipBillingDialog::membershipActionByProviderAndLabel()
         open({usage(QStringLiteral("annual"), true),
               billing(QStringLiteral("annual"), QStringLiteral("active"), provider, std::nullopt, std::nullopt, label)});
     QCOMPARE(d->currentPanel()->actionButton()->label(), label);
-    QTest::mouseClick(d->currentPanel()->actionButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(d->currentPanel()->actionButton()));
     QTEST(m_window->topTitle(), "question");
     QFETCH(QString, yes);
+    QFETCH(QColor, yesFill);
+    if (yesFill.isValid()) {
+        QWidget *button = m_window->buttonInTop(yes);
+        QVERIFY(button);
+        // Beside the label, inside the corners: the button's own fill.
+        QCOMPARE(button->grab().toImage().pixelColor(theme::space::S, button->height() / 2), yesFill);
+    }
     QVERIFY(m_window->pressInTop(yes));
     if (!result.isEmpty()) {
         // The spinner stands over the dialog until the answer comes; a click beside it does nothing.
@@ -557,7 +584,7 @@ void TestMembershipBillingDialog::doubleOpenShowsOneDialog()
     QCOMPARE(m_window->overlay->openDialogs(), 1);
     QCOMPARE(MembershipBillingDialog::openIn(m_window->page.get()), first);
     QCOMPARE(second->isReady(), false);
-    QTest::mouseClick(first->closeButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(first->closeButton()));
     QVERIFY(positive_wait::until([&]() { return m_task->isReady() && second->isReady(); }));
     QCOMPARE(m_window->overlay->openDialogs(), 0);
 }
@@ -571,6 +598,29 @@ void TestMembershipBillingDialog::missingStatusesUseTheFallbacks()
     // A click beside an idle dialog closes it.
     m_window->clickBarrier();
     QVERIFY(positive_wait::until([&]() { return m_task->isReady(); }));
+}
+
+void TestMembershipBillingDialog::tabbedAgreementsShowTheRingAndScrollIntoView()
+{
+    // A window too short for the dialog: the agreements lie below the fold until the keyboard reaches them.
+    m_window->page->resize(1200, 520);
+    m_window->page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->page.get()));
+    MembershipBillingDialog *d = open({usage(QStringLiteral("none"), false), std::nullopt});
+    auto *scroll = d->findChild<QScrollArea *>();
+    QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);
+    AgreementBox *box = d->agreements();
+    QWidget *terms = box->row(2); // "[필수] 이용약관 및 환불정책 동의"
+    using keyboard_walk::ringPixels;
+    const int unfocused = ringPixels(terms);
+    QVERIFY(keyboard_walk::tabTo(box->tick(2), 30));
+    const QRect shown(terms->mapTo(scroll->viewport(), QPoint(0, 0)), terms->size());
+    QVERIFY2(scroll->viewport()->rect().contains(shown), "the focused agreement is off screen");
+    QVERIFY(ringPixels(terms) > unfocused + terms->width());
+    // Space ticks the row the user can see.
+    keyboard_walk::press(Qt::Key_Space);
+    QVERIFY(box->isRowTicked(2));
+    QVERIFY(!box->isRowTicked(1));
 }
 
 QTEST_MAIN(TestMembershipBillingDialog)

@@ -1,3 +1,5 @@
+#include "MouseClick.h"
+#include "PositiveWait.h"
 #include "core/async/Completion.h"
 #include "features/workspace/domain/DesktopAiUsageStatus.h"
 #include "features/workspace/domain/DesktopCloudStorageQuota.h"
@@ -16,10 +18,10 @@
 #include "features/workspace/presentation/widgets/settings/SupportPanel.h"
 #include "features/workspace/profile/DesktopAccountProfile.h"
 #include "services/backend/BackendUser.h"
+#include "theme/Tokens.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
-
-#include "PositiveWait.h"
+#include "widgets/Retirement.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -97,7 +99,7 @@ struct Page
     {
         const QList<DialogCard *> open = dialogs();
         QVERIFY(!open.isEmpty());
-        QTest::mouseClick(open.last()->buttons().at(button), Qt::LeftButton);
+        QVERIFY(mouse_click::click(open.last()->buttons().at(button)));
     }
     QWidget page;
     OverlayHost *host = nullptr;
@@ -121,7 +123,9 @@ private Q_SLOTS:
     void productCardStates();
     void deletion_data();
     void deletion();
+    void deletionOutlivedByItsPanel_data();
     void deletionOutlivedByItsPanel();
+    void rowRuleUnderTheRowThenItsSpace();
     void mcpFocusScrollsToTheAiConnectCard();
 };
 
@@ -205,8 +209,8 @@ void TestDesktopSettingsWorkspacePanel::sectionsInOrder()
 
     QSignalSpy legal(page.panel, &DesktopSettingsWorkspacePanel::legalBookChosen);
     QSignalSpy edit(page.panel, &DesktopSettingsWorkspacePanel::profileEditChosen);
-    QTest::mouseClick(page.panel->supportPanel()->button(), Qt::LeftButton);
-    QTest::mouseClick(page.panel->profileEditButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(page.panel->supportPanel()->button()));
+    QVERIFY(mouse_click::scrollToAndClick(page.panel->profileEditButton()));
     QCOMPARE(legal.count(), 1);
     QCOMPARE(edit.count(), 1);
 
@@ -234,7 +238,7 @@ void TestDesktopSettingsWorkspacePanel::passwordHelpOnlyForEmailAccounts()
     page.panel->setAccount(QStringLiteral("haneul@velmora.example"), profile(provider.constData()));
     QCOMPARE(page.panel->findButton()->isEnabled(), enabled);
     QCOMPARE(page.panel->resetButton()->isEnabled(), enabled);
-    QTest::mouseClick(page.panel->resetButton(), Qt::LeftButton);
+    mouse_click::click(page.panel->resetButton()); // a disabled button takes the click and does nothing
     QCOMPARE(page.dialogs().size(), enabled ? 1 : 0);
     if (!enabled)
         return;
@@ -284,7 +288,7 @@ void TestDesktopSettingsWorkspacePanel::deletion()
     HeldServices services;
     Page page(services.services());
     QSignalSpy closed(page.panel, &DesktopSettingsWorkspacePanel::workspaceCloseRequested);
-    QTest::mouseClick(page.panel->deleteButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(page.panel->deleteButton()));
     QCOMPARE(page.dialogs().size(), 1);
     QCOMPARE(page.dialogs().first()->titleLabel()->text(), QStringLiteral("계정 삭제 요청"));
     QVERIFY(!page.panel->deleteButton()->isEnabled());   // one request at a time
@@ -317,15 +321,27 @@ void TestDesktopSettingsWorkspacePanel::deletion()
     QCOMPARE(closed.count(), 1);
 }
 
+void TestDesktopSettingsWorkspacePanel::deletionOutlivedByItsPanel_data()
+{
+    QTest::addColumn<bool>("retired");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("retired: hidden by a section switch, its deletion still to come") << true;
+}
+
 void TestDesktopSettingsWorkspacePanel::deletionOutlivedByItsPanel()
 {
+    QFETCH(bool, retired);
     HeldServices services;
     auto page = std::make_unique<Page>(services.services());
-    QTest::mouseClick(page->panel->deleteButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(page->panel->deleteButton()));
     page->answer(1);
     positive_wait::drainPostedEvents();
     QCOMPARE(services.requests.size(), size_t(1));
-    delete page->panel;   // the section went away while the request was out
+    // The section went away while the request was out.
+    if (retired)
+        retirement::retire(page->panel);
+    else
+        delete page->panel;
     services.requests[0]->complete(1);
     positive_wait::drainPostedEvents();
     QCOMPARE(services.signOuts, 0);
@@ -357,6 +373,32 @@ void TestDesktopSettingsWorkspacePanel::mcpFocusScrollsToTheAiConnectCard()
     page.panel->hide();
     page.panel->show();           // shown again with the counter above 0: scrolls
     QTRY_COMPARE(bar->value(), target);
+}
+
+void TestDesktopSettingsWorkspacePanel::rowRuleUnderTheRowThenItsSpace()
+{
+    // The rule sits under the row, clear of its buttons, with 14 px of space after it: drawn along the buttons'
+    // lower edge it read as the buttons' own underline.
+    QWidget page;
+    auto *button = new OutlineActionButton(QStringLiteral("프로필 편집"), [] {});
+    auto *row =
+        new SettingRow(QStringLiteral("프로필"), QStringLiteral("김하늘 · h***@velmora.example"), button, &page);
+    row->resize(600, row->sizeHint().height());
+    page.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QImage image(row->size(), QImage::Format_ARGB32);
+    image.fill(theme::color(theme::Color::SurfaceBg));
+    row->render(&image, {}, {}, QWidget::DrawChildren);
+    int rule = -1;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(2, y) == theme::color(theme::Color::Stroke) &&
+            image.pixelColor(row->width() / 2, y) == theme::color(theme::Color::Stroke))
+            rule = y;
+    QVERIFY2(rule >= 0, "no rule under the row");
+    const int buttonBottom = button->geometry().bottom();
+    QVERIFY2(rule > buttonBottom + 1,
+             qPrintable(QStringLiteral("rule at %1, button to %2").arg(rule).arg(buttonBottom)));
+    QCOMPARE(row->height() - 1 - rule, 14);
 }
 
 QTEST_MAIN(TestDesktopSettingsWorkspacePanel)

@@ -1,4 +1,6 @@
 #include "AppSeams.h"
+#include "KeyboardWalk.h"
+#include "MouseClick.h"
 #include "PositiveWait.h"
 #include "VideoPlayerPlugin.h"
 #include "core/Settings.h"
@@ -11,6 +13,7 @@
 #include "features/workspace/presentation/widgets/shell/RoundIconButton.h"
 #include "theme/DesktopTheme.h"
 #include "theme/Tokens.h"
+#include "widgets/DesktopButtonBase.h"
 #include "widgets/OverlayHost.h"
 
 #include <QClipboard>
@@ -119,6 +122,7 @@ private Q_SLOTS:
     void guideDialogKeepsItsMarginsAndCloses_data();
     void guideDialogKeepsItsMarginsAndCloses();
     void clipPlaysToItsEndScreenAndAgain();
+    void guideDialogStartsOnThePlayer();
     void look();
 };
 
@@ -171,7 +175,7 @@ void TestMcpGuide::cardFollowsTheChoiceWithTheSettingsHosts()
     QCOMPARE(card->address()->text(), QStringLiteral("https://mcp.test.example/mcp"));
 
     // the guide button opens the chosen chatbot's dialog
-    QTest::mouseClick(card->guideButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(card->guideButton()));
     McpGuideDialog *dialog = page.dialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->title()->text(), QStringLiteral("Claude 연동 방법 · 27초 영상"));
@@ -187,7 +191,7 @@ void TestMcpGuide::cardFollowsTheChoiceWithTheSettingsHosts()
     page.panel->show();
     QVERIFY(!card->isClaude());
     QVERIFY(card->description()->text().startsWith(QStringLiteral("ChatGPT에서 바로")));
-    QTest::mouseClick(card->guideButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::scrollToAndClick(card->guideButton()));
     QVERIFY(page.dialog());
     QCOMPARE(page.dialog()->title()->text(), QStringLiteral("ChatGPT 연동 방법 · 24초 영상"));
     QCOMPARE(page.dialog()->video()->aspectRatio(), 800.0 / 563.0);
@@ -310,9 +314,9 @@ void TestMcpGuide::guideDialogKeepsItsMarginsAndCloses()
     QPointer<McpGuideVideo> video = dialog->video();
     if (byIcon) {
         QCOMPARE(dialog->closeIcon()->toolTip(), QStringLiteral("닫기"));
-        QTest::mouseClick(dialog->closeIcon(), Qt::LeftButton);
+        QVERIFY(mouse_click::click(dialog->closeIcon()));
     } else {
-        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QVERIFY(mouse_click::click(dialog->closeButton()));
     }
     QTRY_COMPARE(page.host->openDialogs(), 0);
     positive_wait::drainPostedEvents();
@@ -321,7 +325,7 @@ void TestMcpGuide::guideDialogKeepsItsMarginsAndCloses()
     // a click outside closes it too
     page.panel->showGuide(true);
     QVERIFY(page.dialog());
-    QTest::mouseClick(page.dialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+    mouse_click::click(page.dialog()->parentWidget(), Qt::LeftButton, QPoint(5, 5));
     QTRY_COMPARE(page.host->openDialogs(), 0);
 }
 
@@ -355,8 +359,10 @@ void TestMcpGuide::clipPlaysToItsEndScreenAndAgain()
     QCOMPARE(video->toggleButton()->toolTip(), QStringLiteral("다시 보기"));
     QCOMPARE(video->timeLabel()->text(), QStringLiteral("00:23 / 00:24"));
 
-    // the end screen's button starts it again from 00:00
-    QTest::mouseClick(video->replayButton(), Qt::LeftButton);
+    // the end screen's button, its label drawn whole, starts it again from 00:00
+    QCOMPARE(static_cast<DesktopButtonBase *>(video->replayButton())->shownLabel(),
+             QStringLiteral("처음부터 다시 보기"));
+    QVERIFY(mouse_click::click(video->replayButton()));
     QTRY_VERIFY(video->isPlaying());
     QVERIFY(!video->isFinished());
     QVERIFY(video->position() < 2000);
@@ -369,6 +375,43 @@ void TestMcpGuide::clipPlaysToItsEndScreenAndAgain()
     video->toggle(); // the picture or the button: from the start again
     QTRY_VERIFY(video->isPlaying());
     QVERIFY(video->position() < 2000);
+}
+
+void TestMcpGuide::guideDialogStartsOnThePlayer()
+{
+    QTemporaryDir folder;
+    Page page(sourceVideos(folder));
+    page.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page.page));
+    page.panel->showGuide(false);
+    McpGuideDialog *dialog = page.dialog();
+    QVERIFY(dialog);
+    McpGuideVideo *video = dialog->video();
+    QCOMPARE(keyboard_walk::focused(), video);
+    // Space belongs to the player, not to the close button.
+    keyboard_walk::press(Qt::Key_Space);
+    QCOMPARE(page.host->openDialogs(), 1);
+    if (!canDecodeH264())
+        QSKIP("no H.264 decoder for Qt Multimedia here: the player's keys and controls need a playing clip");
+    QTRY_COMPARE_WITH_TIMEOUT(video->state(), McpGuideVideo::State::Ready, 15000);
+    QTRY_VERIFY(video->isPlaying());
+    keyboard_walk::press(Qt::Key_Space);
+    QTRY_VERIFY(!video->isPlaying());
+    const qint64 at = video->position();
+    keyboard_walk::press(Qt::Key_Right);
+    QTRY_VERIFY(qAbs(video->position() - (at + 5000)) < 300);
+    keyboard_walk::press(Qt::Key_Left);
+    QTRY_VERIFY(qAbs(video->position() - at) < 300);
+    keyboard_walk::press(Qt::Key_Space);
+    QTRY_VERIFY(video->isPlaying());
+
+    // The play button and the slider, reached by Tab, each draw the ring.
+    using keyboard_walk::ringPixels;
+    for (QWidget *control : {static_cast<QWidget *>(video->toggleButton()), static_cast<QWidget *>(video->slider())}) {
+        const int before = ringPixels(control);
+        QVERIFY(keyboard_walk::tabTo(control));
+        QVERIFY2(ringPixels(control) > before + control->height(), control->metaObject()->className());
+    }
 }
 
 void TestMcpGuide::look()
@@ -391,7 +434,7 @@ void TestMcpGuide::look()
     QCOMPARE(card.pixelColor(switchBox.left() + 1, switchBox.center().y()).name(),
              theme::color(theme::Color::SwitchTrack).name());
 
-    QTest::mouseClick(page.card()->guideButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(page.card()->guideButton()));
     McpGuideDialog *dialog = page.dialog();
     QVERIFY(dialog);
     if (canDecodeH264())

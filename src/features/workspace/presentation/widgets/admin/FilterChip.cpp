@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/admin/FilterChip.h"
 
 #include "theme/AdminStyle.h"
+#include "widgets/FocusRing.h"
 
 #include <QPainter>
 
@@ -41,7 +42,7 @@ void FilterChip::paintEvent(QPaintEvent *)
     p.setPen(m_chosen ? Qt::NoPen : QPen(theme::color(theme::Color::Stroke), 1));
     p.setBrush(theme::color(m_chosen ? theme::Color::Primary : theme::Color::SurfaceBg));
     p.drawRoundedRect(box, r, r);
-    if (!m_chosen && (underMouse() || hasFocus())) {
+    if (!m_chosen && (underMouse() || focus_ring::shows(this))) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme::color(theme::Color::OutlineHover));
         p.drawRoundedRect(box, r, r);

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/admin/IconAction.h"
 
 #include "theme/AdminStyle.h"
+#include "widgets/FocusRing.h"
 
 #include <QPainter>
 
@@ -38,7 +39,7 @@ void IconAction::paintEvent(QPaintEvent *)
     p.setPen(QPen(theme::color(theme::Color::Stroke), 1));
     p.setBrush(theme::color(theme::Color::SurfaceBg));
     p.drawRoundedRect(box, sa::IconActionRadius, sa::IconActionRadius);
-    if (isEnabled() && (underMouse() || hasFocus())) {
+    if (isEnabled() && (underMouse() || focus_ring::shows(this))) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme::color(theme::Color::OutlineHover));
         p.drawRoundedRect(box, sa::IconActionRadius, sa::IconActionRadius);

@@ -3,6 +3,7 @@
 #include "features/workspace/presentation/widgets/admin/AdminFormat.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "theme/AdminStyle.h"
+#include "widgets/FocusRing.h"
 
 #include <QPainter>
 
@@ -113,7 +114,7 @@ void UserRow::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (m_selected)
         p.fillRect(rect(), theme::color(theme::Color::AdminRowSelected));
-    else if (underMouse() || hasFocus())
+    else if (underMouse() || focus_ring::shows(this))
         p.fillRect(rect(), theme::color(theme::Color::OutlineHover));
     const auto cols = columns(width(), height());
     const int top = sa::RowPaddingV;

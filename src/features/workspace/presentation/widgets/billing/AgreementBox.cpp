@@ -3,6 +3,8 @@
 #include "features/workspace/presentation/widgets/billing/BillingTexts.h"
 #include "features/workspace/presentation/widgets/billing/BillingTick.h"
 #include "theme/BillingStyle.h"
+#include "widgets/ContentScrollArea.h"
+#include "widgets/FocusRing.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
@@ -25,7 +27,8 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(0, bs::RowPaddingV, 0, bs::RowPaddingV);
+        // Room at the sides for the focus ring the row draws around itself.
+        row->setContentsMargins(bs::RowPaddingH, bs::RowPaddingV, bs::RowPaddingH, bs::RowPaddingV);
         row->setSpacing(bs::TickGap);
         row->addWidget(m_tick, 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;
@@ -42,6 +45,10 @@ public:
         row->addLayout(lines, 1);
         setAccessibleName(title);
         connect(m_tick, &QAbstractButton::clicked, this, [this](bool checked) { m_change(checked); });
+        // The tick takes the focus (Tab, Space ticks it); the row shows where it is, the tick being small.
+        m_tick->setRingDrawnByRow(true);
+        m_tick->installEventFilter(this);
+        ContentScrollArea::showWithFocus(m_tick, this);
     }
 
     void setTicked(bool ticked) { m_tick->setChecked(ticked); }
@@ -53,6 +60,20 @@ protected:
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_change(!m_tick->isChecked());
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_tick && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        // the focus ring round the whole row while its tick has the keyboard's focus; nothing else
+        if (!focus_ring::shows(m_tick))
+            return;
+        QPainter p(this);
+        focus_ring::paint(p, rect(), bs::RowRadius);
     }
 
 private:

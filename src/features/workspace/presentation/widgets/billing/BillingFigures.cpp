@@ -1,9 +1,15 @@
 #include "features/workspace/presentation/widgets/billing/BillingFigures.h"
 
 #include "features/workspace/domain/DesktopMembershipBillingStatus.h"
+#include "features/workspace/presentation/widgets/billing/BillingTexts.h"
 
 #include <algorithm>
 #include <cmath>
+
+bool BillingFigures::offersMembershipAction(const DesktopMembershipBillingStatus &billing)
+{
+    return billing.actionLabel() != billing_texts::payMembership();
+}
 
 qint64 BillingFigures::monthlyCredit(const DesktopMembershipBillingStatus &billing, qint64 nowMs)
 {

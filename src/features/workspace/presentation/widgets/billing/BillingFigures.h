@@ -27,6 +27,10 @@ public:
     /// The unused share of the current period times the monthly price, to the nearest won (halves away from
     /// zero), in 0..5,900; 0 without both dates, for a period not longer than 0 s, or once it has ended.
     [[nodiscard]] static qint64 monthlyCredit(const DesktopMembershipBillingStatus &billing, qint64 nowMs);
+    /// Whether the backend's action label names something to do to the running membership. The label of the
+    /// fallback status, "맴버쉽 결제" (the status could not be read), asks for a payment, not a cancellation,
+    /// so neither the settings nor the billing dialog offer it as a membership action.
+    [[nodiscard]] static bool offersMembershipAction(const DesktopMembershipBillingStatus &billing);
     /// The annual price less the credit, never below 0.
     [[nodiscard]] static qint64 annualUpgradeDue(qint64 credit);
 

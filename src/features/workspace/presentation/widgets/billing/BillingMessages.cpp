@@ -59,7 +59,10 @@ QCoro::Task<bool> BillingMessages::confirm(QWidget *owner, QString title, QStrin
         co_return false;
     auto *card = new DialogCard(title, text);
     card->addButton(billing_texts::close(), DialogCard::ButtonKind::Text, false);
-    card->addButton(yes, danger ? DialogCard::ButtonKind::Danger : DialogCard::ButtonKind::Filled, true);
+    if (danger)
+        card->addButton(yes, theme::style::RefundConfirmButton, true);
+    else
+        card->addButton(yes, DialogCard::ButtonKind::Filled, true);
     const std::optional<bool> answer = co_await host->ask<bool>(card, owner);
     co_return answer.value_or(false);
 }

@@ -27,4 +27,8 @@ struct BillingServices
     std::function<QCoro::Task<bool>()> openStoreSubscriptions;
 
     [[nodiscard]] static BillingServices standard();
+    /// The same calls, each of those that change the membership (checkout, plan change, cancel or refund,
+    /// resume) followed by onTimedOut when it came to its time limit: the provider may still carry it out, and
+    /// whoever watches the membership should look again. Unset calls stay unset.
+    [[nodiscard]] static BillingServices watchingTimeOuts(BillingServices services, std::function<void()> onTimedOut);
 };

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/billing/BillingTick.h"
 
 #include "theme/BillingStyle.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 
 #include <QPainter>
@@ -22,7 +23,8 @@ QSize BillingTick::sizeHint() const
 void BillingTick::paintEvent(QPaintEvent *)
 {
     // ╭TickRadius╮ ticked: filled accent (dark card) or primary (white dialog) with the check mark;
-    // ╰──────────╯ not ticked: a TickStroke outline in the card's stroke colour
+    // ╰──────────╯ not ticked: a TickStroke outline in the card's stroke colour; the focus ring over it for the
+    //              keyboard, unless the row draws it
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(bs::TickStroke / 2.0, bs::TickStroke / 2.0, -bs::TickStroke / 2.0,
@@ -34,9 +36,12 @@ void BillingTick::paintEvent(QPaintEvent *)
         p.drawRoundedRect(box, bs::TickRadius, bs::TickRadius);
         Icons::paint(p, Icons::Icon::Check, box.adjusted(2, 2, -2, -2),
                      theme::color(m_onDark ? theme::Color::Primary : theme::Color::OnPrimary));
-        return;
+    } else {
+        p.setPen(
+            QPen(theme::color(m_onDark ? theme::Color::BillingMutedOnDark : theme::Color::Stroke), bs::TickStroke));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box, bs::TickRadius, bs::TickRadius);
     }
-    p.setPen(QPen(theme::color(m_onDark ? theme::Color::BillingMutedOnDark : theme::Color::Stroke), bs::TickStroke));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box, bs::TickRadius, bs::TickRadius);
+    if (!m_ringByRow && focus_ring::shows(this))
+        focus_ring::paint(p, rect(), bs::TickRadius);
 }

@@ -11,10 +11,13 @@ public:
     explicit BillingTick(bool onDark, QWidget *parent = nullptr);
 
     [[nodiscard]] QSize sizeHint() const override;
+    /// The row it sits in draws the focus ring round itself (the tick's own would be a second one).
+    void setRingDrawnByRow(bool byRow) { m_ringByRow = byRow; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_onDark;
+    bool m_ringByRow = false;
 };

@@ -41,6 +41,7 @@ void CurrentMembershipPanel::setValues(const DesktopAiUsageStatus &usage, const 
     m_refund->setText(billing.canRefund() ? billing_texts::refundable() : billing_texts::cancelOnly());
     m_action->setLabel(actionLabel);
     m_action->setAction(std::move(action));
+    m_action->setVisible(!actionLabel.isEmpty());
 }
 
 QString CurrentMembershipPanel::planLine() const

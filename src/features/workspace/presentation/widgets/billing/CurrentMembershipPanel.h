@@ -19,6 +19,7 @@ class CurrentMembershipPanel : public QWidget
 public:
     explicit CurrentMembershipPanel(QWidget *parent = nullptr);
 
+    /// An empty action label shows no button.
     void setValues(const DesktopAiUsageStatus &usage, const DesktopMembershipBillingStatus &billing,
                    const QString &actionLabel, std::function<void()> action);
 

@@ -176,8 +176,7 @@ void DesktopBillingInfoPanel::setStatuses(const std::optional<DesktopAiUsageStat
     }
     const bool active = paid && !couponLike;
     m_change->setVisible(active);
-    // The fallback status (nothing read) carries the payment label "맴버쉽 결제": no cancellation hides behind it.
-    m_action->setVisible(active && m_billing.actionLabel() != billing_texts::payMembership());
+    m_action->setVisible(active && BillingFigures::offersMembershipAction(m_billing));
     m_action->setLabel(m_billing.actionLabel());
     m_pay->setVisible(!paid);
     m_refundRule->setVisible(!paid);

@@ -14,6 +14,7 @@
 #include "theme/BillingStyle.h"
 #include "widgets/ContentScrollArea.h"
 #include "widgets/DesktopButton.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ThemedLabel.h"
@@ -49,13 +50,16 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // HeaderIcon cross in slate, centred in the HeaderButton square; white under the mouse
+        // HeaderIcon cross in slate, centred in the HeaderButton square; white under the mouse; the focus ring
+        // round the square for the keyboard
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF icon((width() - bs::HeaderIcon) / 2.0, (height() - bs::HeaderIcon) / 2.0, bs::HeaderIcon,
                           bs::HeaderIcon);
         Icons::paint(p, Icons::Icon::Close, icon,
                      theme::color(underMouse() && isEnabled() ? theme::Color::OnDark : theme::Color::BillingMutedOnDark));
+        if (focus_ring::shows(this))
+            focus_ring::paint(p, rect(), width() / 2.0);
     }
 };
 
@@ -237,9 +241,11 @@ void MembershipBillingDialog::refresh()
         m_coupon->setUsage(m_usage);
     m_current->setVisible(current);
     if (current)
-        // A running request withholds the membership action too: one request at a time.
-        m_current->setValues(m_usage, m_billing, m_billing.actionLabel(),
-                             m_busy ? std::function<void()>() : std::function<void()>([this]() { membershipAction(); }));
+        // A running request withholds the membership action too: one request at a time. A label that asks for a
+        // payment (the status could not be read) is no action on the running membership: no button then.
+        m_current->setValues(
+            m_usage, m_billing, BillingFigures::offersMembershipAction(m_billing) ? m_billing.actionLabel() : QString(),
+            m_busy ? std::function<void()>() : std::function<void()>([this]() { membershipAction(); }));
 
     m_storeNotice->setVisible(store);
     m_storeNotice->setText(m_billing.isGooglePlay() ? billing_texts::googlePlayText() : billing_texts::appStoreText());

@@ -2,6 +2,7 @@
 
 #include "features/workspace/presentation/widgets/billing/BillingTexts.h"
 #include "theme/BillingStyle.h"
+#include "widgets/FocusRing.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -52,7 +53,8 @@ protected:
         // │ PlanPadding  title                                   │
         // │              price (large)                           │
         // │              caption                                 │
-        // ╰──────────────────────────────────────────────────────╯ white with dark text when chosen
+        // ╰──────────────────────────────────────────────────────╯ white with dark text when chosen;
+        //                                                          the focus ring over the frame for the keyboard
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const int border = m_chosen ? bs::PlanChosenBorder : bs::PlanBorder;
@@ -74,6 +76,8 @@ protected:
         draw(theme::text::PlanTitle, m_title, strong);
         draw(theme::text::PlanPrice, m_price, strong);
         draw(theme::text::PlanCaption, m_caption, muted);
+        if (focus_ring::shows(this))
+            focus_ring::paint(p, rect(), bs::PlanRadius);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/recordings/CalendarArrowButton.h"
 
 #include "theme/RecordingsStyle.h"
+#include "widgets/FocusRing.h"
 
 #include <QPainter>
 
@@ -26,7 +27,8 @@ void CalendarArrowButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(theme::color(theme::Color::Stroke), 1));
-    p.setBrush(theme::color(underMouse() || hasFocus() ? theme::Color::OutlineHover : theme::Color::Transparent));
+    p.setBrush(
+        theme::color(underMouse() || focus_ring::shows(this) ? theme::Color::OutlineHover : theme::Color::Transparent));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), rs::ArrowRadius, rs::ArrowRadius);
     QRectF icon(0, 0, rs::ArrowIcon, rs::ArrowIcon);
     icon.moveCenter(QRectF(rect()).center());

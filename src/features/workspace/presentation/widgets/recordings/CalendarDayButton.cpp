@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/recordings/CalendarDayButton.h"
 
 #include "theme/RecordingsStyle.h"
+#include "widgets/FocusRing.h"
 
 #include <QPainter>
 
@@ -28,7 +29,8 @@ void CalendarDayButton::setDay(const QDate &day, bool inShownMonth, bool selecte
 void CalendarDayButton::paintEvent(QPaintEvent *)
 {
     // cell: Primary when selected, DayMarkedBg with recordings, else nothing; DayRadius corners
-    //   number (DayNumber: OnPrimary / Heading / OutsideMonthDay), DotGap, Dot (DotOnDark / DotOnLight)
+    //   number (DayNumber: OnPrimary / Heading / OutsideMonthDay), DotGap, Dot (DotOnDark / DotOnLight);
+    //   the focus ring round the cell for the keyboard
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -42,6 +44,8 @@ void CalendarDayButton::paintEvent(QPaintEvent *)
     p.setPen(theme::color(m_selected ? theme::Color::OnPrimary
                                      : (m_inMonth ? theme::text::DayNumber.color : theme::Color::OutsideMonthDay)));
     p.drawText(QRect(0, top, width(), line), Qt::AlignCenter, text());
+    if (focus_ring::shows(this))
+        focus_ring::paint(p, rect(), rs::DayRadius);
     if (!m_marked)
         return;
     p.setPen(Qt::NoPen);

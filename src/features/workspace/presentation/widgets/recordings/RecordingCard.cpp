@@ -108,6 +108,6 @@ void RecordingCard::paintEvent(QPaintEvent *)
         p.setBrush(dark);
         p.drawRoundedRect(box, rs::CardRadius, rs::CardRadius);
     }
-    if (hasFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), rs::CardRadius);
 }

@@ -13,7 +13,7 @@ RecordingDeleteButton::RecordingDeleteButton(QWidget *parent) : QAbstractButton(
 {
     setFixedSize(rs::DeleteButton, rs::DeleteButton);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setToolTip(recording_texts::remove());
     setAccessibleName(recording_texts::remove());
 }
@@ -42,7 +42,7 @@ void RecordingDeleteButton::paintEvent(QPaintEvent *)
     QRectF icon(0, 0, rs::DeleteIcon, rs::DeleteIcon);
     icon.moveCenter(QRectF(rect()).center());
     Icons::paint(p, Icons::Icon::Bin, icon, theme::color(m_onDark ? theme::Color::SidebarText : theme::Color::Hint));
-    if (hasFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), rs::DeleteRadius);
 }
 

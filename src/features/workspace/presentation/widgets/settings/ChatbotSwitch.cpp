@@ -24,7 +24,7 @@ public:
         setText(label);
         setAccessibleName(label);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
+        setFocusPolicy(Qt::StrongFocus);
         setFont(theme::text::GuideTab.font());
     }
 
@@ -47,7 +47,7 @@ protected:
         p.drawEllipse(QRectF(left, (height() - gd::TabDot) / 2.0, gd::TabDot, gd::TabDot));
         p.setPen(theme::color(theme::text::GuideTab.color));
         p.drawText(QRectF(left + gd::TabDot + gd::TabDotGap, 0, label + 1, height()), Qt::AlignVCenter, text());
-        if (hasFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, QRectF(rect()), gd::TabRadius);
     }
     void keyPressEvent(QKeyEvent *event) override

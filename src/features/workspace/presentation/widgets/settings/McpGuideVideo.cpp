@@ -8,12 +8,14 @@
 #include "features/workspace/presentation/widgets/shell/RoundIconButton.h"
 #include "theme/GuideStyle.h"
 #include "widgets/DesktopButtonBase.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 #include "widgets/ProgressRing.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -69,7 +71,8 @@ public:
     { }
 };
 
-// A transparent layer over the picture: a click on it runs the action (play, pause or start again).
+// A transparent layer over the picture: a click on it runs the action (play, pause or start again) and gives the
+// player the focus, so Space and the arrows go on from there.
 class ClickLayer : public QWidget
 {
 public:
@@ -81,8 +84,11 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && isEnabled())
-            m_action();
+        if (event->button() != Qt::LeftButton || !isEnabled())
+            return;
+        if (QWidget *player = parentWidget())
+            player->setFocus(Qt::MouseFocusReason);
+        m_action();
     }
 
 private:
@@ -128,6 +134,30 @@ private:
     QWidget *m_button;
 };
 
+// The position slider, with the focus ring round its groove for the keyboard.
+class GuideSlider : public QSlider
+{
+public:
+    explicit GuideSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(settings_texts::guideVideo());
+        setSingleStep(int(gd::SeekStep.count()));
+        setPageStep(int(gd::SeekPage.count()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // the platform's slider; the focus ring round it for the keyboard
+        QSlider::paintEvent(event);
+        if (!focus_ring::shows(this))
+            return;
+        QPainter p(this);
+        focus_ring::paint(p, rect(), height() / 2.0);
+    }
+};
+
 } // namespace
 
 McpGuideVideo::McpGuideVideo(const QString &asset, double aspectRatio, Services services, QWidget *parent)
@@ -138,11 +168,14 @@ McpGuideVideo::McpGuideVideo(const QString &asset, double aspectRatio, Services 
       m_toggle(new RoundIconButton(Icons::Icon::Play, settings_texts::play(),
                                    {gd::PlayButton, gd::PlayIcon, theme::Color::Heading, theme::Color::MutedFill},
                                    m_controls)),
-      m_slider(new QSlider(Qt::Horizontal, m_controls)),
-      m_time(new ThemedLabel(QString(), theme::text::VideoTime, m_controls)),
+      m_slider(new GuideSlider(m_controls)), m_time(new ThemedLabel(QString(), theme::text::VideoTime, m_controls)),
       m_failedLabel(new ThemedLabel(settings_texts::videoFailed(), theme::text::VideoFailed, this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The player itself takes the focus (a dialog showing it starts there): Space plays and pauses, the arrows
+    // seek.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(settings_texts::guideVideo());
     m_replay = static_cast<FinishOverlay *>(m_finish)->button();
     auto *row = new QHBoxLayout(m_controls);
     row->setContentsMargins(0, 0, 0, 0);
@@ -292,6 +325,45 @@ void McpGuideVideo::toggle()
         m_view->play();
 }
 
+void McpGuideVideo::seekBy(qint64 ms)
+{
+    if (!m_view || m_state != State::Ready)
+        return;
+    m_atEnd = false;
+    m_view->player()->setPosition(std::clamp<qint64>(position() + ms, 0, duration()));
+    refresh();
+}
+
+void McpGuideVideo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            toggle();
+        break;
+    case Qt::Key_Left: seekBy(-gd::SeekStep.count()); break;
+    case Qt::Key_Right: seekBy(gd::SeekStep.count()); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void McpGuideVideo::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void McpGuideVideo::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void McpGuideVideo::restart()
 {
     if (!m_view || m_state != State::Ready)
@@ -388,10 +460,15 @@ QSize McpGuideVideo::minimumSizeHint() const
 
 void McpGuideVideo::paintEvent(QPaintEvent *)
 {
-    // VideoBg picture area in VideoRadius corners; failed: a MutedFill box of the same shape instead
+    // VideoBg picture area in VideoRadius corners; failed: a MutedFill box of the same shape instead; the focus
+    // ring round the picture for the keyboard (the picture itself covers the inside)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(theme::color(m_state == State::Failed ? theme::Color::MutedFill : theme::Color::VideoBg));
     p.drawRoundedRect(QRectF(pictureRect()), gd::VideoRadius, gd::VideoRadius);
+    if (focus_ring::shows(this)) {
+        const int w = theme::focusRing::Width;
+        focus_ring::paint(p, QRectF(pictureRect()).adjusted(-w, -w, w, w), gd::VideoRadius + w);
+    }
 }

@@ -21,6 +21,8 @@ class VideoPlayerView;
 
 // The small video player of the AI-connect guide dialogs: plays one clip of the app's assets at its aspect ratio,
 // with a play/pause/replay button, a position slider and the time, and an end screen that offers to start again.
+// It takes the keyboard's focus itself: Space plays and pauses (or starts a finished clip again), Left and Right
+// seek by five seconds.
 //
 // On creation it puts the clip into a private folder (GuideVideoFile), opens it and starts playing once the player
 // has read it; any failure on the way (no such asset, no folder, a file that does not open or decode within the
@@ -58,6 +60,8 @@ public:
     void toggle();
     /// Back to 00:00 and playing.
     void restart();
+    /// Moves the position by ms (back when negative), within the clip; nothing without a player.
+    void seekBy(qint64 ms);
 
     /// "mm:ss" within the hour (hours are not shown): 24 s is "00:24".
     [[nodiscard]] static QString formatTime(qint64 ms);
@@ -82,6 +86,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void start(const QString &asset, const Services &services);

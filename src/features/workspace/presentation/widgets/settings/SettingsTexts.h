@@ -111,4 +111,8 @@ inline QString watchAgainFromStart() { return QStringLiteral("처음부터 다�
 inline QString replay() { return QStringLiteral("다시 보기"); }
 inline QString pause() { return QStringLiteral("일시정지"); }
 inline QString play() { return QStringLiteral("재생"); }
+inline QString guideVideo()
+{
+    return QStringLiteral("안내 영상");
+}
 } // namespace settings_texts

@@ -14,7 +14,7 @@ NavItem::NavItem(const QString &label, QWidget *parent) : QAbstractButton(parent
     setText(label);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(sb::NavHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_fade->setDuration(sb::NavAnimationMs);
@@ -98,6 +98,6 @@ void NavItem::paintEvent(QPaintEvent *)
     p.setFont(theme::text::NavLabel.font());
     p.setPen(labelColor);
     p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, p.fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
-    if (hasFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), sb::NavRadius);
 }

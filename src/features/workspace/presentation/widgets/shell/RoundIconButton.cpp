@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/shell/RoundIconButton.h"
 
 #include "theme/Tokens.h"
+#include "widgets/FocusRing.h"
 
 #include <QPainter>
 
@@ -23,10 +24,11 @@ void RoundIconButton::setIcon(Icons::Icon icon, const QString &tooltip)
 
 void RoundIconButton::paintEvent(QPaintEvent *)
 {
-    // |hover| circle under the mouse or with focus; the |iconSize| icon in |icon|, centred
+    // |hover| circle under the mouse or with focus; the |iconSize| icon in |icon|, centred; the focus ring round
+    // the circle for the keyboard
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isEnabled() && (underMouse() || hasFocus())) {
+    if (isEnabled() && (underMouse() || focus_ring::shows(this))) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme::color(m_look.hover));
         p.drawEllipse(QRectF(rect()));
@@ -34,4 +36,6 @@ void RoundIconButton::paintEvent(QPaintEvent *)
     QRectF box(0, 0, m_look.iconSize, m_look.iconSize);
     box.moveCenter(QRectF(rect()).center());
     Icons::paint(p, m_icon, box, theme::color(isEnabled() ? m_look.icon : theme::Color::DisabledLabel));
+    if (focus_ring::shows(this))
+        focus_ring::paint(p, rect(), width() / 2.0);
 }

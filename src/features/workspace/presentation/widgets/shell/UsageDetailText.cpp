@@ -60,7 +60,7 @@ void UsageDetailText::paintEvent(QPaintEvent *)
     const QString strong = emphasisedPart();
     p.setFont(theme::text::MetricDetail.font());
     p.setPen(theme::color(theme::text::MetricDetail.color));
-    if (hasFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), theme::space::Xs);
     const QString shownPlain = p.fontMetrics().elidedText(plain, Qt::ElideRight, width());
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownPlain);
