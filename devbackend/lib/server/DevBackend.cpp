@@ -476,6 +476,7 @@ bool DevBackend::start(QString *error)
             return false;
         seed = *read;
     }
+    d->state.setDemoToday(d->options.demoToday);
     if (!d->state.loadSeed(seed, error))
         return false;
     if (!d->options.dataDir.isEmpty() && !d->state.attachDataDir(d->options.dataDir, error))
