@@ -371,11 +371,11 @@ bool DevBackend::Impl::acceptRequest(const QHttpServerRequest &raw, QTcpSocket *
     if (!controlCall) {
         if (const DevKnobs::Fault *fault = knobs.takeFault(request.path)) {
             const HttpResponse response = DevControl::faultResponse(fault->kind, fault->status);
-            const int ms = knobs.delayFor(request.path);
+            const int ms = knobs.delayFor(request.path, request.body);
             QTimer::singleShot(ms, q, [this, guarded, request, response] { answer(guarded, request, response); });
             return true;
         }
-        if (const int ms = knobs.delayFor(request.path); ms > 0) {
+        if (const int ms = knobs.delayFor(request.path, request.body); ms > 0) {
             QTimer::singleShot(ms, q, [this, guarded, request] { answer(guarded, request, q->dispatch(request)); });
             return true;
         }
