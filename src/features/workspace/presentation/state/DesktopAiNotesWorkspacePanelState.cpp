@@ -58,7 +58,7 @@ void DesktopAiNotesWorkspacePanelState::setInputs(Inputs inputs)
     const bool countChanged = inputs.recordings.size() != m_inputs.recordings.size();
     const bool loadingChanged = inputs.loading != m_inputs.loading;
     m_inputs = std::move(inputs);
-    if (!m_open)
+    if (!isOpen())
         return;
     syncSelection();
     emit newNoteChanged();
@@ -150,7 +150,7 @@ void DesktopAiNotesWorkspacePanelState::fillDefaultTicks()
 
 void DesktopAiNotesWorkspacePanelState::choosePeriod(NotePeriod period)
 {
-    if (!m_open)
+    if (!isOpen())
         return;
     if (period == NotePeriod::Custom) {
         m_tasks.start(pickCustomRange());
@@ -213,7 +213,7 @@ void DesktopAiNotesWorkspacePanelState::fillFrom(const AiNotePreview &note)
 
 void DesktopAiNotesWorkspacePanelState::createNote()
 {
-    if (!m_open || m_creating)
+    if (!isOpen() || m_creating)
         return;
     m_tasks.start(create());
 }
@@ -246,7 +246,7 @@ QCoro::Task<> DesktopAiNotesWorkspacePanelState::create()
     if (!self)
         co_return;
     ++m_changesEnded;
-    if (!m_open)
+    if (!isOpen())
         co_return;
 
     if (note) {
@@ -319,7 +319,7 @@ void DesktopAiNotesWorkspacePanelState::reportCount()
 
 void DesktopAiNotesWorkspacePanelState::deleteNote(const Preview &note)
 {
-    if (!m_open || !note || !note->hasId())
+    if (!isOpen() || !note || !note->hasId())
         return;
     m_tasks.start(remove(note));
 }
@@ -344,7 +344,7 @@ QCoro::Task<> DesktopAiNotesWorkspacePanelState::remove(Preview note)
     if (!self)
         co_return;
     ++m_changesEnded;
-    if (!m_open)
+    if (!isOpen())
         co_return;
     if (!deleted) {
         if (const auto show = m_dialogs.showDeleteFailed)
@@ -368,7 +368,7 @@ QCoro::Task<> DesktopAiNotesWorkspacePanelState::remove(Preview note)
 
 void DesktopAiNotesWorkspacePanelState::loadStoredNotes()
 {
-    if (!m_open)
+    if (!isOpen())
         return;
     if (m_loadingNotes) {
         m_loadAgain = true;

@@ -76,7 +76,9 @@ public:
     void setInputs(Inputs inputs);
     /// The section left the screen: nothing that is still running applies anything or opens a dialog.
     void close();
-    [[nodiscard]] bool isOpen() const { return m_open; }
+    /// Asked after every wait besides close(): true once the section's screen counts as gone (retired).
+    void setGoneCheck(std::function<bool()> gone) { m_gone = std::move(gone); }
+    [[nodiscard]] bool isOpen() const { return m_open && !(m_gone && m_gone()); }
 
     // --- The new note --------------------------------------------------------------------------------------
     [[nodiscard]] const Inputs &inputs() const { return m_inputs; }
@@ -131,7 +133,7 @@ signals:
     void newNoteChanged();
 
 private:
-    [[nodiscard]] bool alive(const QPointer<DesktopAiNotesWorkspacePanelState> &self) const { return self && self->m_open; }
+    [[nodiscard]] static bool alive(const QPointer<DesktopAiNotesWorkspacePanelState> &self) { return self && self->isOpen(); }
     void syncSelection();
     void fillDefaultTicks();
     void setShown(Preview note);
@@ -146,6 +148,7 @@ private:
     Dialogs m_dialogs;
     Inputs m_inputs;
     bool m_open = false;
+    std::function<bool()> m_gone;
     QStringList m_selected;
     NotePeriod m_period = NotePeriod::Month;
     NoteMode m_mode = NoteMode::Digest;
