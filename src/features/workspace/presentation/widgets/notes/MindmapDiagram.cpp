@@ -31,7 +31,8 @@ public:
     }
     [[nodiscard]] QSize pillSize(int room) const
     {
-        const int width = std::min({m_maxWidth, room, m_text->sizeHint().width() + 2 * sn::CenterPaddingH});
+        // A pixel or two to spare: the measured advance rounds down, and a line set at exactly it may break.
+        const int width = std::min({m_maxWidth, room, m_text->sizeHint().width() + 2 * sn::CenterPaddingH + 2});
         const int inner = std::max(1, width - 2 * sn::CenterPaddingH);
         return {width, m_text->heightForWidth(inner) + 2 * sn::CenterPaddingV};
     }

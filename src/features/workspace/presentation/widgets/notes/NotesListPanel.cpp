@@ -40,6 +40,7 @@ void NotesListPanel::setValues(bool loading, const QList<Preview> &notes, std::o
         auto *card = new RecordingCard(m_scroll->widget());
         const int index = int(m_cards.size());
         card->setDeletable(true);
+        card->setSubtitleWraps(true);
         card->deleteButton()->setToolTip(notes_texts::deleteNote());
         card->deleteButton()->setAccessibleName(notes_texts::deleteNote());
         m_list->insertWidget(index, card);
