@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -63,7 +64,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         // per row: a Tick box | ActionTickGap | the task (NoteActionTask, Hint and struck through when ticked)
         //   over its who and due line (NoteActionMeta); ActionRowGap between rows; the ring round the current row
@@ -73,8 +74,13 @@ protected:
         const int taskLine = theme::text::NoteActionTask.lineHeightPx();
         const int metaLine = theme::text::NoteActionMeta.lineHeightPx();
         const int left = sn::Tick + sn::ActionTickGap;
+        const QRect visible = event->rect();
         for (int i = 0; i < l.rows.size(); ++i) {
             const Laid::Row &row = l.rows.at(i);
+            if (row.top > visible.bottom())
+                break;
+            if (row.top + row.height < visible.top() - sn::ActionRowGap)
+                continue;
             const bool on = m_block->m_ticked.contains(i);
             const double fill = (i == m_animated && m_fade->state() == QAbstractAnimation::Running)
                                     ? (on ? m_fade->currentValue().toDouble() : 1 - m_fade->currentValue().toDouble())

@@ -14,6 +14,7 @@
 #include "widgets/ThemedLabel.h"
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -42,7 +43,7 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         // per item: a BulletDot dot (or "• ") | BulletGap | its lines, BulletRowGap between items
         const Laid &laid = lay(width());
@@ -50,7 +51,14 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setFont(font());
         const int lineHeight = theme::text::NoteBlockBody.lineHeightPx();
+        const QRect visible = event->rect();
         for (const Laid::Item &item : laid.items) {
+            // Only what the paint asks for: a list of hundreds of items in a scroll area shows a few at a time.
+            const int height = int(item.lines.size()) * lineHeight;
+            if (item.top > visible.bottom())
+                break;
+            if (item.top + height < visible.top())
+                continue;
             if (m_mark == Mark::Dot) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(theme::color(theme::Color::Heading));

@@ -1,12 +1,10 @@
 #include "features/workspace/presentation/widgets/notes/TextLines.h"
 
-#include <QFontMetrics>
 #include <QTextLayout>
 
 QStringList TextLines::wrapped(const QString &text, const QFont &font, int width)
 {
-    if (QFontMetrics(font).horizontalAdvance(text) <= width)
-        return {text};
+    // One shaping of the text, whether it fits or not: measuring it first would shape most items twice.
     QStringList lines;
     QTextLayout layout(text, font);
     QTextOption option;

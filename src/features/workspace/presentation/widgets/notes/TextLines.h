@@ -9,6 +9,6 @@ class TextLines
 public:
     TextLines() = delete;
 
-    /// At words, anywhere inside a word longer than a line; one line without measuring twice when it fits.
+    /// At words, anywhere inside a word longer than a line.
     [[nodiscard]] static QStringList wrapped(const QString &text, const QFont &font, int width);
 };
