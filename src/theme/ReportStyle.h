@@ -52,7 +52,6 @@ inline QColor thumbFill() { return QColor(0xF2, 0xF4, 0xF7); }       // a thumbn
 inline QColor thumbInitial() { return QColor(0x9A, 0xA1, 0xAB); }    // its letter
 inline QColor disabledText() { return QColor(0xB4, 0xBA, 0xC2); }    // a check row that does not apply
 inline QColor subCheckText() { return QColor(0x80, 0x87, 0x92); }    // the indented transcript rows
-inline QColor previewBarrier() { return QColor(0, 0, 0, 158); }      // black at 62 % behind the full preview
 inline QColor onBarrier() { return QColor(0xFF, 0xFF, 0xFF); }       // texts under the full preview
 
 } // namespace theme::report

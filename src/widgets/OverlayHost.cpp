@@ -207,6 +207,10 @@ public:
     {
         if (!m_content)
             return;
+        if (m_options.fill) {
+            m_content->setGeometry(rect().marginsRemoved(*m_options.fill));
+            return;
+        }
         if (m_options.placement) {
             m_content->setGeometry(*m_options.placement);
             return;
@@ -224,12 +228,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // the whole window dimmed with the scrim colour, or the dialog's own (nothing for a popup); the dialog
+        // the whole window dimmed with the scrim colour or the dialog's own shade (nothing for a popup); the dialog
         // draws itself on top
         if (!m_options.dimmed)
             return;
         QPainter p(this);
-        p.fillRect(rect(), m_options.scrim.value_or(theme::color(theme::Color::Scrim)));
+        p.fillRect(rect(), theme::color(m_options.shade.value_or(theme::Color::Scrim)));
     }
     void resizeEvent(QResizeEvent *) override { layoutContent(); }
     void mousePressEvent(QMouseEvent *event) override

@@ -431,7 +431,7 @@ QWidget *DesktopReportDialog::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(st::kHeaderIconGap);
-    row->addWidget(new LineIcon(Icons::Icon::Document, st::kHeaderIcon, theme::Color::Heading, header));
+    row->addWidget(new LineIcon(Icons::Icon::Notes, st::kHeaderIcon, theme::Color::Heading, header));
     row->addWidget(new ThemedLabel(u(report_texts::kDialogTitle), st::kTitle, header));
     auto *title = new ThemedLabel(QString(), st::kRecordingTitle, header);
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -751,7 +751,9 @@ QCoro::Task<> DesktopReportDialog::runFullPreview(DesktopReportTemplate reportTe
     auto *preview = new FullPreview(decoded.scaledToHeight(height, Qt::SmoothTransformation), caption, host);
     m_fullPreview = preview;
     // Its own darker barrier in place of a dialog's scrim, not a second dimming over it.
-    host->open(preview, this, {.scrim = st::previewBarrier()});
+    OverlayHost::Options options;
+    options.shade = theme::Color::PreviewBarrier;
+    host->open(preview, this, options);
 }
 
 QSize DesktopReportDialog::sizeHint() const

@@ -333,7 +333,7 @@ void TestDesktopReportDialog::headerStartsWithTheDocumentSymbol()
     QVERIFY(title);
     auto *symbol = dialog->findChild<LineIcon *>();
     QVERIFY(symbol && symbol->isVisible());
-    QCOMPARE(symbol->icon(), Icons::Icon::Document);
+    QCOMPARE(symbol->icon(), Icons::Icon::Notes);
     QCOMPARE(symbol->parentWidget(), title->parentWidget());
     QVERIFY(symbol->geometry().right() < title->geometry().left());
     QVERIFY(qAbs(symbol->geometry().center().y() - title->geometry().center().y()) <= 2);
