@@ -9,6 +9,18 @@
 // The recording detail's AI-result views: the summary's section cards and checklist, the mind map's structure and
 // picture, and the empty-state cards (logical pixels).
 
+namespace theme::detail {
+
+/// A colour at a share of its strength: the tints behind icons and chips, the shades of a branch colour.
+[[nodiscard]] inline QColor tinted(Color role, double share)
+{
+    QColor c = color(role);
+    c.setAlphaF(float(share));
+    return c;
+}
+
+} // namespace theme::detail
+
 namespace theme::summary {
 
 inline constexpr int CardPadding = 18;

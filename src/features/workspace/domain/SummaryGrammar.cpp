@@ -16,54 +16,25 @@ QRegularExpression pattern(const char *source)
     return re;
 }
 
-const QRegularExpression &headingPattern()
+// Compiled once, reused by every call.
+struct Patterns
 {
-    static const QRegularExpression re = pattern(R"(^#{1,6}\s+(.*)$)");
-    return re;
-}
+    QRegularExpression heading = pattern(R"(^#{1,6}\s+(.*)$)");
+    QRegularExpression checkbox = pattern(R"(^[-*]\s*\[([ xX])\]\s*(.*)$)");
+    // Neither colon, ASCII or full-width, is ever part of the name: "**@홍길동：**" names "@홍길동".
+    QRegularExpression group = pattern(R"(^\**\s*(@[^\n*:：]+)\s*[:：]?\s*\**$)");
+    QRegularExpression bullet = pattern(R"(^[-*•]\s+(.*)$)");
+    QRegularExpression bold = pattern(R"(\*\*(.*?)\*\*)");
+    // A star with a blank on its inner side marks no emphasis, as Markdown reads it: "2 * 3 * 4" stays as it is.
+    QRegularExpression italic = pattern(R"(\*(?!\s)(.*?)(?<!\s)\*)");
+    QRegularExpression code = pattern(R"(`([^`]*)`)");
+    QRegularExpression leadingHashes = pattern(R"(^#+\s*)");
+};
 
-const QRegularExpression &checkboxPattern()
+const Patterns &patterns()
 {
-    static const QRegularExpression re = pattern(R"(^[-*]\s*\[([ xX])\]\s*(.*)$)");
-    return re;
-}
-
-// Neither colon, ASCII or full-width, is ever part of the name: "**@홍길동：**" names "@홍길동".
-const QRegularExpression &groupPattern()
-{
-    static const QRegularExpression re = pattern(R"(^\**\s*(@[^\n*:：]+)\s*[:：]?\s*\**$)");
-    return re;
-}
-
-const QRegularExpression &bulletPattern()
-{
-    static const QRegularExpression re = pattern(R"(^[-*•]\s+(.*)$)");
-    return re;
-}
-
-const QRegularExpression &boldPattern()
-{
-    static const QRegularExpression re = pattern(R"(\*\*(.*?)\*\*)");
-    return re;
-}
-
-// A star with a blank on its inner side marks no emphasis, as Markdown reads it: "2 * 3 * 4" stays as it is.
-const QRegularExpression &italicPattern()
-{
-    static const QRegularExpression re = pattern(R"(\*(?!\s)(.*?)(?<!\s)\*)");
-    return re;
-}
-
-const QRegularExpression &codePattern()
-{
-    static const QRegularExpression re = pattern(R"(`([^`]*)`)");
-    return re;
-}
-
-const QRegularExpression &leadingHashesPattern()
-{
-    static const QRegularExpression re = pattern(R"(^#+\s*)");
-    return re;
+    static const Patterns compiled;
+    return compiled;
 }
 
 QString groupText(const QRegularExpressionMatch &match, int group)
@@ -138,28 +109,28 @@ QList<SummaryLine> SummaryGrammar::parseLines(const QString &text)
         SummaryLine parsed;
         bool matched = false;
         if (first == u'#') {
-            const QRegularExpressionMatch m = headingPattern().match(line);
+            const QRegularExpressionMatch m = patterns().heading.match(line);
             if (m.hasMatch()) {
                 parsed = {LineKind::Heading, groupText(m, 1), false};
                 matched = true;
             }
         }
         if (!matched && (first == u'-' || first == u'*')) {
-            const QRegularExpressionMatch m = checkboxPattern().match(line);
+            const QRegularExpressionMatch m = patterns().checkbox.match(line);
             if (m.hasMatch()) {
                 parsed = {LineKind::Checkbox, groupText(m, 2), m.captured(1).toLower() == QLatin1String("x")};
                 matched = true;
             }
         }
         if (!matched && line.contains(u'@')) {
-            const QRegularExpressionMatch m = groupPattern().match(line);
+            const QRegularExpressionMatch m = patterns().group.match(line);
             if (m.hasMatch()) {
                 parsed = {LineKind::Group, groupText(m, 1), false};
                 matched = true;
             }
         }
         if (!matched && isBulletMark(first)) {
-            const QRegularExpressionMatch m = bulletPattern().match(line);
+            const QRegularExpressionMatch m = patterns().bullet.match(line);
             if (m.hasMatch()) {
                 parsed = {LineKind::Bullet, groupText(m, 1), false};
                 matched = true;
@@ -210,13 +181,13 @@ QString SummaryGrammar::stripInline(const QString &text)
 {
     QString s = text;
     if (s.contains(u'*')) {
-        s.replace(boldPattern(), QStringLiteral("\\1"));
-        s.replace(italicPattern(), QStringLiteral("\\1"));
+        s.replace(patterns().bold, QStringLiteral("\\1"));
+        s.replace(patterns().italic, QStringLiteral("\\1"));
     }
     if (s.contains(u'`'))
-        s.replace(codePattern(), QStringLiteral("\\1"));
+        s.replace(patterns().code, QStringLiteral("\\1"));
     if (s.startsWith(u'#'))
-        s.remove(leadingHashesPattern());
+        s.remove(patterns().leadingHashes);
     return s.trimmed();
 }
 

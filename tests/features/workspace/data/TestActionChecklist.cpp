@@ -123,6 +123,7 @@ private Q_SLOTS:
     void lostTicks_data();
     void lostTicks();
     void interruptedWriteKeepsTheOldFile();
+    void withoutAppDataNorProfileNeverAtTheRoot();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -282,6 +283,19 @@ void TestActionChecklist::interruptedWriteKeepsTheOldFile()
     QVERIFY(checklist->isDone(u"B"_s, false));
     checklist->set(u"C"_s, true);
     QCOMPARE(DesktopActionStore::load(id), (Checks{{u"A"_s, true}, {u"B"_s, true}, {u"C"_s, true}}));
+}
+
+// Where neither APPDATA nor USERPROFILE is set, a path built from them alone would start at the root of the file
+// system and every save would fail; the configuration folder takes their place.
+void TestActionChecklist::withoutAppDataNorProfileNeverAtTheRoot()
+{
+    QTemporaryDir config;
+    const SeamScope appData = SeamScope::environment("APPDATA", std::nullopt);
+    const SeamScope profile = SeamScope::environment("USERPROFILE", std::nullopt);
+    const SeamScope xdg = SeamScope::environment("XDG_CONFIG_HOME", config.path().toUtf8());
+    QCOMPARE(DesktopActionStore::file(u"rec"_s), config.path() + u"/Velmora AI/ai_action_checks/rec.json"_s);
+    QVERIFY(DesktopActionStore::save(u"rec"_s, {{u"A"_s, true}}));
+    QCOMPARE(DesktopActionStore::load(u"rec"_s), (Checks{{u"A"_s, true}}));
 }
 
 QTEST_MAIN(TestActionChecklist)

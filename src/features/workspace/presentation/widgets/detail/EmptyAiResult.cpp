@@ -1,10 +1,10 @@
 #include "features/workspace/presentation/widgets/detail/EmptyAiResult.h"
 
 #include "features/workspace/presentation/widgets/detail/AiResultTexts.h"
+#include "features/workspace/presentation/widgets/detail/IconBadge.h"
 #include "theme/DetailStyle.h"
 #include "widgets/ParagraphText.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace er = theme::emptyResult;
@@ -30,34 +30,6 @@ CardText cardText(EmptyAiResult::Card card)
     return {Icons::Icon::Notes, {}, {}};
 }
 
-// The round badge: a light grey disc with the icon in grey.
-class Badge : public QWidget
-{
-public:
-    Badge(Icons::Icon icon, QWidget *parent) : QWidget(parent), m_icon(icon)
-    {
-        setFixedSize(er::Badge, er::Badge);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // a MutedFill disc, the |Icon| icon centred in Body grey
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(theme::Color::MutedFill));
-        p.drawEllipse(QRectF(rect()));
-        QRectF box(0, 0, er::Icon, er::Icon);
-        box.moveCenter(QRectF(rect()).center());
-        Icons::paint(p, m_icon, box, theme::color(theme::Color::Body));
-    }
-
-private:
-    Icons::Icon m_icon;
-};
-
 } // namespace
 
 EmptyAiResult::EmptyAiResult(Card card, QWidget *parent)
@@ -72,7 +44,8 @@ EmptyAiResult::EmptyAiResult(Icons::Icon icon, const QString &title, const QStri
     column->setContentsMargins(er::Padding, er::Padding, er::Padding, er::Padding);
     column->setSpacing(0);
     column->addStretch(1);
-    auto *badge = new Badge(icon, this);
+    // a light grey disc with the icon in grey
+    auto *badge = new IconBadge(icon, {er::Badge, er::Icon, -1, theme::Color::MutedFill, 1.0, theme::Color::Body}, this);
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addSpacing(er::Gap);
     m_title = new ParagraphText(title, er::Title, this);

@@ -1,18 +1,16 @@
 #include "features/workspace/presentation/widgets/detail/MindmapBranchCard.h"
 
 #include "features/workspace/presentation/widgets/detail/AiResultTexts.h"
+#include "features/workspace/presentation/widgets/detail/ControlledCheckButton.h"
 #include "features/workspace/presentation/widgets/detail/TextBlockLayout.h"
+#include "features/workspace/presentation/widgets/detail/TextChip.h"
 #include "theme/DetailStyle.h"
 #include "widgets/FlowLayout.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 #include "widgets/ThemedLabel.h"
 
-#include <QAbstractButton>
-#include <QFocusEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -21,25 +19,25 @@ namespace mm = theme::mindmap;
 
 namespace {
 
-QColor shade(theme::Color colour, double share)
-{
-    QColor c = theme::color(colour);
-    c.setAlphaF(float(share));
-    return c;
-}
+const TextChip::Look kLabelChip{.text = mm::LabelChip,
+                                 .height = 0,
+                                 .paddingH = mm::LabelChipPaddingH,
+                                 .paddingV = mm::LabelChipPaddingV,
+                                 .radius = mm::LabelChipRadius,
+                                 .fill = mm::LabelChipTint,
+                                 .align = Qt::AlignLeft};
+const TextChip::Look kKidChip{.text = mm::KidChip, .height = mm::KidChipHeight, .paddingH = mm::KidChipPaddingH,
+                              .outline = mm::KidChipOutline};
 
 // The header: bar, title, chevron; one click target that asks the view to open or close the branch.
-class Header : public QAbstractButton
+class Header : public ControlledCheckButton
 {
 public:
     Header(const QString &title, theme::Color colour, bool open, QWidget *parent)
-        : QAbstractButton(parent), m_title(title, mm::BranchTitle.font(), mm::BranchTitle.lineHeightPx()),
+        : ControlledCheckButton(parent), m_title(title, mm::BranchTitle.font(), mm::BranchTitle.lineHeightPx()),
           m_colour(colour), m_turn(new QVariantAnimation(this)), m_angle(open ? 90 : 0)
     {
-        setCheckable(true);
         setChecked(open);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
         setAccessibleName(title);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -50,8 +48,6 @@ public:
             update();
         });
     }
-
-    std::function<void()> toggle;
 
     void setOpen(bool open)
     {
@@ -77,26 +73,6 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return {0, mm::HeaderHeight}; }
 
 protected:
-    void nextCheckState() override
-    {
-        if (toggle)
-            toggle();
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (!focus_ring::pressOnEnter(this, event))
-            QAbstractButton::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-        QAbstractButton::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = false;
-        QAbstractButton::focusOutEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         // |HeaderPaddingH| |BarWidth| x |BarHeight| bar, the title in the branch colour, the |Chevron| chevron at
@@ -117,7 +93,7 @@ protected:
         Icons::paint(p, Icons::Icon::ChevronRight, QRectF(-mm::Chevron / 2.0, -mm::Chevron / 2.0, mm::Chevron, mm::Chevron),
                      theme::color(theme::Color::Body));
         p.restore();
-        if (hasFocus() && m_keyboardFocus)
+        if (keyboardFocus())
             focus_ring::paint(p, QRectF(rect()), mm::CardRadius);
     }
 
@@ -132,81 +108,6 @@ private:
     theme::Color m_colour;
     QVariantAnimation *m_turn;
     double m_angle;
-    bool m_keyboardFocus = false;
-};
-
-// A small rounded tag: a detail's label, in bold, in the branch colour on its tint.
-class LabelChip : public QWidget
-{
-public:
-    LabelChip(const QString &text, theme::Color colour, QWidget *parent) : QWidget(parent), m_text(text), m_colour(colour)
-    {
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        setAccessibleName(text);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {TextBlockLayout::lineWidth(mm::LabelChip.font(), m_text) + 2 * mm::LabelChipPaddingH,
-                mm::LabelChip.lineHeightPx() + 2 * mm::LabelChipPaddingV};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {2 * mm::LabelChipPaddingH, sizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // the branch colour at |LabelChipTint|, |LabelChipRadius| corners; the label elided to fit
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(shade(m_colour, mm::LabelChipTint));
-        p.drawRoundedRect(QRectF(rect()), mm::LabelChipRadius, mm::LabelChipRadius);
-        p.setFont(mm::LabelChip.font());
-        p.setPen(theme::color(m_colour));
-        const QRect inside = rect().adjusted(mm::LabelChipPaddingH, 0, -mm::LabelChipPaddingH, 0);
-        p.drawText(inside, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   p.fontMetrics().elidedText(m_text, Qt::ElideRight, inside.width()));
-    }
-
-private:
-    QString m_text;
-    theme::Color m_colour;
-};
-
-// A child of the branch: a pill outlined in the branch colour at |KidChipOutline|, its text in the colour.
-class KidChip : public QWidget
-{
-public:
-    KidChip(const QString &text, theme::Color colour, QWidget *parent) : QWidget(parent), m_text(text), m_colour(colour)
-    {
-        setFixedHeight(mm::KidChipHeight);
-        setAccessibleName(text);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {TextBlockLayout::lineWidth(mm::KidChip.font(), m_text) + 2 * mm::KidChipPaddingH, mm::KidChipHeight};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {2 * mm::KidChipPaddingH, mm::KidChipHeight}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // a pill with a 1 px line in the colour at |KidChipOutline|; the text elided to fit
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(shade(m_colour, mm::KidChipOutline), 1));
-        p.setBrush(Qt::NoBrush);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        p.setFont(mm::KidChip.font());
-        p.setPen(theme::color(m_colour));
-        const QRect inside = rect().adjusted(mm::KidChipPaddingH, 0, -mm::KidChipPaddingH, 0);
-        p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine,
-                   p.fontMetrics().elidedText(m_text, Qt::ElideRight, inside.width()));
-    }
-
-private:
-    QString m_text;
-    theme::Color m_colour;
 };
 
 // The dot of a bullet, in the branch colour at |BulletDotShade|.
@@ -226,7 +127,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(shade(m_colour, mm::BulletDotShade));
+        p.setBrush(theme::detail::tinted(m_colour, mm::BulletDotShade));
         p.drawEllipse(QRectF(0, (height() - mm::BulletDot) / 2.0, mm::BulletDot, mm::BulletDot));
     }
 
@@ -258,7 +159,7 @@ MindmapBranchCard::MindmapBranchCard(const MindmapBranch &branch, theme::Color c
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *header = new Header(branch.title, colour, open, this);
-    header->toggle = std::move(toggle);
+    header->setPress(std::move(toggle));
     m_header = header;
     column->addWidget(header);
     setOpen(open);
@@ -288,7 +189,7 @@ void MindmapBranchCard::buildBody()
     bool any = false;
     for (const MindmapDetail &detail : m_branch.details) {
         if (!detail.label.isEmpty()) {
-            column->addWidget(new LabelChip(detail.label, m_colour, m_body), 0, Qt::AlignLeft);
+            column->addWidget(new TextChip(detail.label, m_colour, kLabelChip, m_body), 0, Qt::AlignLeft);
             any = true;
         }
         for (const QString &text : detail.bullets) {
@@ -300,7 +201,7 @@ void MindmapBranchCard::buildBody()
         auto *kids = new QWidget(m_body);
         auto *flow = new FlowLayout(mm::KidChipGap, mm::KidChipGap, kids);
         for (const QString &child : m_branch.children)
-            flow->addWidget(new KidChip(child, m_colour, kids));
+            flow->addWidget(new TextChip(child, m_colour, kKidChip, kids));
         column->addWidget(kids);
         any = true;
     }

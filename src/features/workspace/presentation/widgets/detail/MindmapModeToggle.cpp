@@ -1,15 +1,14 @@
 #include "features/workspace/presentation/widgets/detail/MindmapModeToggle.h"
 
 #include "features/workspace/presentation/widgets/detail/AiResultTexts.h"
+#include "features/workspace/presentation/widgets/detail/ControlledCheckButton.h"
 #include "features/workspace/presentation/widgets/detail/TextBlockLayout.h"
 #include "theme/DetailStyle.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 
 #include <QAbstractButton>
-#include <QFocusEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -17,18 +16,20 @@ namespace mm = theme::mindmap;
 
 namespace {
 
-// One segment: its icon and label, drawn over the toggle's track and its raised part.
-class Segment : public QAbstractButton
+// One segment: its icon and label, drawn over the toggle's track and its raised part. Pressing the chosen one
+// asks nothing.
+class Segment : public ControlledCheckButton
 {
 public:
     Segment(Icons::Icon icon, const QString &label, std::function<void()> press, QWidget *parent)
-        : QAbstractButton(parent), m_icon(icon), m_press(std::move(press))
+        : ControlledCheckButton(parent), m_icon(icon)
     {
         setText(label);
         setAccessibleName(label);
-        setCheckable(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
+        setPress([this, press = std::move(press)]() {
+            if (!isChecked() && press)
+                press();
+        });
     }
     [[nodiscard]] QSize sizeHint() const override
     {
@@ -38,26 +39,6 @@ public:
     }
 
 protected:
-    void nextCheckState() override
-    {
-        if (!isChecked() && m_press)
-            m_press();
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (!focus_ring::pressOnEnter(this, event))
-            QAbstractButton::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-        QAbstractButton::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = false;
-        QAbstractButton::focusOutEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         // |ToggleIcon| icon (blue when chosen, grey otherwise), |ToggleIconGap|, the label (dark or grey), centred
@@ -73,14 +54,12 @@ protected:
         p.setPen(theme::color(isChecked() ? mm::ToggleLabel.color : theme::Color::Body));
         p.drawText(QRectF(left + mm::ToggleIcon + mm::ToggleIconGap, 0, width(), height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-        if (hasFocus() && m_keyboardFocus)
+        if (keyboardFocus())
             focus_ring::paint(p, QRectF(rect()), mm::ToggleRadius - mm::ToggleInner);
     }
 
 private:
     Icons::Icon m_icon;
-    std::function<void()> m_press;
-    bool m_keyboardFocus = false;
 };
 
 } // namespace

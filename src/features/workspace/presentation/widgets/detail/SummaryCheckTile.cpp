@@ -4,9 +4,7 @@
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 
-#include <QFocusEvent>
-#include <QFontMetrics>
-#include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -32,14 +30,16 @@ QColor mix(const QColor &from, const QColor &to, double t)
 } // namespace
 
 SummaryCheckTile::SummaryCheckTile(const QString &text, bool done, theme::Color colour, Change change, QWidget *parent)
-    : QAbstractButton(parent), m_layout(text, textFont(done), sm::Check.lineHeightPx()), m_colour(colour),
-      m_change(std::move(change)), m_fade(new QVariantAnimation(this)), m_doneLook(done ? 1.0 : 0.0)
+    : ControlledCheckButton(parent), m_layout(text, textFont(done), sm::Check.lineHeightPx()), m_colour(colour),
+      m_fade(new QVariantAnimation(this)), m_doneLook(done ? 1.0 : 0.0)
 {
-    setCheckable(true);
     setChecked(done);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
     setAccessibleName(text);
+    // The checklist decides, and tells every view of it (this one too) through setDone.
+    setPress([this, change = std::move(change)]() {
+        if (change)
+            change(!isChecked());
+    });
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -61,31 +61,6 @@ void SummaryCheckTile::setDone(bool done)
     m_fade->setEndValue(done ? 1.0 : 0.0);
     m_fade->start();
     update();
-}
-
-void SummaryCheckTile::nextCheckState()
-{
-    // The checklist decides, and tells every view of it (this one too) through setDone.
-    if (m_change)
-        m_change(!isChecked());
-}
-
-void SummaryCheckTile::keyPressEvent(QKeyEvent *event)
-{
-    if (!focus_ring::pressOnEnter(this, event))
-        QAbstractButton::keyPressEvent(event);
-}
-
-void SummaryCheckTile::focusInEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void SummaryCheckTile::focusOutEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
 }
 
 int SummaryCheckTile::textWidth(int width) const
@@ -135,6 +110,6 @@ void SummaryCheckTile::paintEvent(QPaintEvent *event)
     p.setPen(theme::color(isChecked() ? theme::Color::CheckDoneText : sm::Check.color));
     const int textTop = sm::CheckRowPadding + std::max(0, sm::CheckBox - band) / 2;
     m_layout.draw(p, QPointF(left, textTop), textWidth(width()), QRectF(event->rect()));
-    if (hasFocus() && m_keyboardFocus)
+    if (keyboardFocus())
         focus_ring::paint(p, QRectF(rect()), sm::CheckRadius);
 }

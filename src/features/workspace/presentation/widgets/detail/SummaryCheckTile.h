@@ -1,8 +1,7 @@
 #pragma once
 
+#include "features/workspace/presentation/widgets/detail/ControlledCheckButton.h"
 #include "features/workspace/presentation/widgets/detail/TextBlockLayout.h"
-
-#include <QAbstractButton>
 
 #include <functional>
 
@@ -17,7 +16,7 @@ enum class Color;
 // not done, the box is white with a grey border and the text dark; the box changes over a short fade. A click,
 // Space or Enter asks for the opposite state; what it shows is what it is told (setDone), so two views of one
 // checklist never disagree. A click gives it the focus; the ring shows while the keyboard brought it there.
-class SummaryCheckTile : public QAbstractButton
+class SummaryCheckTile : public ControlledCheckButton
 {
     Q_OBJECT
 public:
@@ -36,18 +35,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void nextCheckState() override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     [[nodiscard]] int textWidth(int width) const;
 
     TextBlockLayout m_layout;
     theme::Color m_colour;
-    Change m_change;
     QVariantAnimation *m_fade = nullptr;
     double m_doneLook = 0;  // 0 not done .. 1 done, eased by the fade
-    bool m_keyboardFocus = false;
 };

@@ -2,14 +2,15 @@
 
 #include "features/workspace/data/ActionChecklist.h"
 #include "features/workspace/presentation/widgets/detail/AiResultTexts.h"
+#include "features/workspace/presentation/widgets/detail/IconBadge.h"
 #include "features/workspace/presentation/widgets/detail/SectionLooks.h"
 #include "features/workspace/presentation/widgets/detail/SummaryCheckTile.h"
 #include "features/workspace/presentation/widgets/detail/TextBlockLayout.h"
+#include "features/workspace/presentation/widgets/detail/TextChip.h"
 #include "theme/DetailStyle.h"
 #include "widgets/FlowLayout.h"
 #include "widgets/ParagraphText.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,95 +22,8 @@ namespace sm = theme::summary;
 
 namespace {
 
-QColor tinted(theme::Color colour, double share)
-{
-    QColor c = theme::color(colour);
-    c.setAlphaF(float(share));
-    return c;
-}
-
-// The section's icon on a square tinted with its colour.
-class IconBox : public QWidget
-{
-public:
-    IconBox(Icons::Icon icon, theme::Color colour, QWidget *parent) : QWidget(parent), m_icon(icon), m_colour(colour)
-    {
-        setFixedSize(sm::HeaderIconBox, sm::HeaderIconBox);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // a |HeaderIconBox| square with |HeaderIconRadius| corners in the colour at |IconTint|; the icon centred
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tinted(m_colour, sm::IconTint));
-        p.drawRoundedRect(QRectF(rect()), sm::HeaderIconRadius, sm::HeaderIconRadius);
-        QRectF box(0, 0, sm::HeaderIcon, sm::HeaderIcon);
-        box.moveCenter(QRectF(rect()).center());
-        Icons::paint(p, m_icon, box, theme::color(m_colour));
-    }
-
-private:
-    Icons::Icon m_icon;
-    theme::Color m_colour;
-};
-
-// A fully rounded pill with a text in the colour on the colour's tint: the progress badge and the keyword chips.
-class Pill : public QWidget
-{
-public:
-    Pill(const QString &text, theme::Color colour, double tint, const theme::TextStyle &style, int height, int padding,
-         QWidget *parent)
-        : QWidget(parent), m_text(text), m_colour(colour), m_tint(tint), m_style(style), m_padding(padding)
-    {
-        setFixedHeight(height);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setAccessibleName(text);
-    }
-    void setText(const QString &text)
-    {
-        if (text == m_text)
-            return;
-        m_text = text;
-        setAccessibleName(text);
-        updateGeometry();
-        update();
-    }
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {TextBlockLayout::lineWidth(m_style.font(), m_text) + 2 * padding(), height()};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {2 * padding(), height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // a pill in the colour at |tint|, the text in the colour, elided to fit
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tinted(m_colour, m_tint));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.setFont(m_style.font());
-        p.setPen(theme::color(m_colour));
-        const QRect inside = rect().adjusted(padding(), 0, -padding(), 0);
-        p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine,
-                   p.fontMetrics().elidedText(m_text, Qt::ElideRight, inside.width()));
-    }
-
-private:
-    [[nodiscard]] int padding() const { return m_padding; }
-
-    QString m_text;
-    theme::Color m_colour;
-    double m_tint;
-    const theme::TextStyle &m_style;
-    int m_padding;
-};
+const TextChip::Look kBadge{.text = sm::Badge, .height = sm::BadgeHeight, .paddingH = sm::BadgePaddingH, .fill = sm::IconTint};
+const TextChip::Look kKeyword{.text = sm::Chip, .height = sm::ChipHeight, .paddingH = sm::ChipPaddingH, .fill = sm::ChipTint};
 
 // A run of lines that are not check rows (headings, groups, bullets, paragraphs), painted as one widget: laid out
 // once per width, only the rows in view drawn, so a summary of thousands of lines stays cheap to lay out and to
@@ -248,13 +162,16 @@ SummarySectionCard::SummarySectionCard(SummarySection section, ActionChecklist *
     // below it.
     auto *header = new QHBoxLayout;
     header->setSpacing(sm::HeaderGap);
-    header->addWidget(new IconBox(section_looks::icon(m_section.look), colour, this), 0, Qt::AlignTop);
+    header->addWidget(new IconBadge(section_looks::icon(m_section.look),
+                                    {sm::HeaderIconBox, sm::HeaderIcon, sm::HeaderIconRadius, colour, sm::IconTint, colour},
+                                    this),
+                      0, Qt::AlignTop);
     auto *titleColumn = new QVBoxLayout;
     titleColumn->setContentsMargins(0, std::max(0, (sm::HeaderIconBox - sm::Title.lineHeightPx()) / 2), 0, 0);
     titleColumn->addWidget(new ParagraphText(m_section.title, sm::Title, this));
     header->addLayout(titleColumn, 1);
     if (m_section.hasCheckbox()) {
-        m_badge = new Pill(QString(), colour, sm::IconTint, sm::Badge, sm::BadgeHeight, sm::BadgePaddingH, this);
+        m_badge = new TextChip(QString(), colour, kBadge, this);
         auto *badgeColumn = new QVBoxLayout;
         badgeColumn->setContentsMargins(0, std::max(0, (sm::HeaderIconBox - sm::BadgeHeight) / 2), 0, 0);
         badgeColumn->addWidget(m_badge);
@@ -268,8 +185,7 @@ SummarySectionCard::SummarySectionCard(SummarySection section, ActionChecklist *
         auto *chips = new QWidget(this);
         auto *flow = new FlowLayout(sm::ChipGap, sm::ChipGap, chips);
         for (const QString &keyword : m_section.keywords)
-            flow->addWidget(new Pill(ai_result_texts::keywordChip(keyword), colour, sm::ChipTint, sm::Chip,
-                                     sm::ChipHeight, sm::ChipPaddingH, chips));
+            flow->addWidget(new TextChip(ai_result_texts::keywordChip(keyword), colour, kKeyword, chips));
         column->addWidget(chips);
     }
     TextLines *run = nullptr;
@@ -300,7 +216,7 @@ SummarySectionCard::SummarySectionCard(SummarySection section, ActionChecklist *
 
 QString SummarySectionCard::badgeText() const
 {
-    return m_badge ? static_cast<Pill *>(m_badge)->text() : QString();
+    return m_badge ? m_badge->text() : QString();
 }
 
 void SummarySectionCard::refresh()
@@ -318,5 +234,5 @@ void SummarySectionCard::refresh()
             m_tiles.at(tile++)->setDone(isDone);
     }
     if (m_badge)
-        static_cast<Pill *>(m_badge)->setText(ai_result_texts::progress(done, total));
+        m_badge->setText(ai_result_texts::progress(done, total));
 }

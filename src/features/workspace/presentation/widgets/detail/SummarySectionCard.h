@@ -7,6 +7,7 @@
 
 class ActionChecklist;
 class SummaryCheckTile;
+class TextChip;
 
 // One section of a recording's summary as a white card: a header row with the section's icon on a tinted square,
 // its title and, when it has checkbox lines, the progress badge (done of total, "2/5"); under it the keyword chips
@@ -29,5 +30,5 @@ private:
     SummarySection m_section;
     ActionChecklist *m_checklist;
     QList<SummaryCheckTile *> m_tiles;
-    QWidget *m_badge = nullptr;  // the progress pill, when there are check rows
+    TextChip *m_badge = nullptr;  // the progress badge, when there are check rows
 };
