@@ -58,7 +58,7 @@ qint64 textBytes(const QList<DesktopAiSummaryBlock> &blocks)
 
 void BM_ParseSections1MB(benchmark::State &state)
 {
-    const QList<DesktopAiSummaryBlock> blocks = summaryOf(40, 330);  // about 1 MB of UTF-8
+    const QList<DesktopAiSummaryBlock> blocks = summaryOf(60, 330);  // about 1 MB of UTF-8
     qsizetype lines = 0;
     for (auto _ : state) {
         const QList<SummarySection> sections = SummaryGrammar::parseSections(blocks);
@@ -94,7 +94,7 @@ BENCHMARK(BM_SummaryLayout2000Lines)->Unit(benchmark::kMillisecond);
 
 void BM_SummaryLayout1MBBlock(benchmark::State &state)
 {
-    const QList<DesktopAiSummaryBlock> blocks{DesktopAiSummaryBlock(QStringLiteral("회의 개요"), mixedLines(0, 13000))};
+    const QList<DesktopAiSummaryBlock> blocks{DesktopAiSummaryBlock(QStringLiteral("회의 개요"), mixedLines(0, 19500))};
     int height = 0;
     for (auto _ : state) {
         DesktopSummaryView view(QStringLiteral("bench-1mb"), blocks);

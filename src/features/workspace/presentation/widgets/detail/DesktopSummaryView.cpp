@@ -33,6 +33,22 @@ void DesktopSummaryView::setBlocks(const QList<DesktopAiSummaryBlock> &blocks)
     rebuild();
 }
 
+QSize DesktopSummaryView::sizeHint() const
+{
+    // As a card's: at the width it was last given, else at its least, never at a made-up width (see the cards).
+    if (m_cards.isEmpty())
+        return {0, 0};
+    if (m_laidWidth > 0)
+        return {m_laidWidth, heightForWidth(m_laidWidth)};
+    return minimumSizeHint();
+}
+
+void DesktopSummaryView::resizeEvent(QResizeEvent *event)
+{
+    m_laidWidth = width();
+    QWidget::resizeEvent(event);
+}
+
 void DesktopSummaryView::rebuild()
 {
     for (SummarySectionCard *card : std::as_const(m_cards)) {
@@ -46,7 +62,12 @@ void DesktopSummaryView::rebuild()
     for (const SummarySection &section : std::as_const(m_sections)) {
         auto *card = new SummarySectionCard(section, m_checklist.get(), this);
         m_column->addWidget(card);
-        card->show();  // at once, not at the layout's next turn: a click may come before it
+        if (isVisible()) {
+            // Shown at once, not at the layout's next turn (a click may come first), and at the width it will
+            // have: shown at its first size, every line would be laid out once more at a width never seen.
+            card->resize(width(), card->heightForWidth(width()));
+            card->show();
+        }
         m_cards << card;
         for (SummaryCheckTile *tile : card->checkTiles())
             stops << tile;

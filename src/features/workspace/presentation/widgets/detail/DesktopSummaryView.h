@@ -32,6 +32,11 @@ public:
     [[nodiscard]] const QList<SummarySectionCard *> &cards() const { return m_cards; }
     [[nodiscard]] ActionChecklist &checklist() const { return *m_checklist; }
 
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void rebuild();
 
@@ -41,4 +46,5 @@ private:
     QList<SummarySection> m_sections;
     QList<SummarySectionCard *> m_cards;
     QVBoxLayout *m_column = nullptr;
+    int m_laidWidth = 0;
 };

@@ -75,9 +75,13 @@ int SummaryCheckTile::heightForWidth(int width) const
 
 QSize SummaryCheckTile::sizeHint() const
 {
-    const int advance = TextBlockLayout::lineWidth(m_layout.font(), m_layout.text());
-    const int width = sm::CheckBox + sm::CheckGap + advance;
-    return {width, heightForWidth(this->width() > 0 ? this->width() : width)};
+    // Its width is the column's: it answers with the width it was last laid out at, so the layouts' size-hint
+    // pass never shapes its text at a width it is not shown at (a new width shapes the whole text again).
+    if (const int laid = m_layout.laidWidth(); laid > 0) {
+        const int width = laid + sm::CheckBox + sm::CheckGap;
+        return {width, heightForWidth(width)};
+    }
+    return minimumSizeHint();
 }
 
 QSize SummaryCheckTile::minimumSizeHint() const

@@ -56,10 +56,16 @@ public:
         layOut(width);
         return m_height;
     }
+    // Asked for by the layouts' minimum-size pass at no width in particular: laying every row out at a made-up
+    // width there would shape every line twice.
     [[nodiscard]] QSize sizeHint() const override
     {
-        const int width = this->width() > 0 ? this->width() : 480;
-        return {width, heightForWidth(width)};
+        if (m_laidWidth > 0)
+            return {m_laidWidth, m_height};
+        int height = 0;
+        for (const Row &row : m_rows)
+            height += row.lead + row.band + sm::LineGap;
+        return {0, height};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
 
@@ -212,6 +218,22 @@ SummarySectionCard::SummarySectionCard(SummarySection section, ActionChecklist *
         first = false;
     }
     refresh();
+}
+
+QSize SummarySectionCard::sizeHint() const
+{
+    // Its height follows its width. Asked for a hint at no width in particular (the layouts' size-hint pass), it
+    // answers at the width it was last given, else at its least, so that pass never lays every line out at a
+    // width the card is not shown at (each new width shapes all its text again).
+    if (m_laidWidth > 0)
+        return {m_laidWidth, heightForWidth(m_laidWidth)};
+    return minimumSizeHint();
+}
+
+void SummarySectionCard::resizeEvent(QResizeEvent *event)
+{
+    m_laidWidth = width();
+    Card::resizeEvent(event);
 }
 
 QString SummarySectionCard::badgeText() const

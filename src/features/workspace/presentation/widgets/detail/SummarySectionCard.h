@@ -26,9 +26,15 @@ public:
     /// Shows the checklist's ticks: every check row and the badge.
     void refresh();
 
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     SummarySection m_section;
     ActionChecklist *m_checklist;
     QList<SummaryCheckTile *> m_tiles;
+    int m_laidWidth = 0;
     TextChip *m_badge = nullptr;  // the progress badge, when there are check rows
 };

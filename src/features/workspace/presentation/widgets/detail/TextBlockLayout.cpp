@@ -26,10 +26,15 @@ void TextBlockLayout::setFont(const QFont &font)
         return;
     m_font = font;
     m_width = -1;
+    m_earlier[0] = m_earlier[1] = {-1, 0};
 }
 
 int TextBlockLayout::heightFor(int width) const
 {
+    width = std::max(1, width);
+    for (const auto &[earlierWidth, lines] : m_earlier)
+        if (earlierWidth == width && width != m_width)
+            return lines * m_lineHeight;
     layoutFor(width);
     return m_lines * m_lineHeight;
 }
@@ -39,6 +44,10 @@ void TextBlockLayout::layoutFor(int width) const
     width = std::max(1, width);
     if (width == m_width && m_layout)
         return;
+    if (m_width > 0) {
+        m_earlier[1] = m_earlier[0];
+        m_earlier[0] = {m_width, m_lines};
+    }
     m_layout = std::make_unique<QTextLayout>(m_text, m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 
 class QPainter;
@@ -28,6 +29,9 @@ public:
     /// that width never cuts it (the advance is fractional; a width from the whole-pixel advance can be short).
     [[nodiscard]] static int lineWidth(const QFont &font, const QString &text);
 
+    /// The width it was last laid out at; 0 before the first time.
+    [[nodiscard]] int laidWidth() const { return std::max(0, m_width); }
+
     /// The height of its lines at the width.
     [[nodiscard]] int heightFor(int width) const;
     /// Draws the lines at topLeft in the painter's pen, laid out at width; lines outside clip (when valid) are
@@ -43,4 +47,7 @@ private:
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable int m_width = -1;
     mutable int m_lines = 0;
+    // The line counts at the two widths asked for before the current one: layouts often ask at one width, then
+    // another, then the first again, and each new width shapes the text anew.
+    mutable std::pair<int, int> m_earlier[2] = {{-1, 0}, {-1, 0}};
 };
