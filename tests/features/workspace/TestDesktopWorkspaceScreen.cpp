@@ -1,3 +1,4 @@
+#include "MouseClick.h"
 #include "RunTask.h"
 #include "SeamScope.h"
 #include "WorkspaceTestRows.h"
@@ -41,6 +42,7 @@
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/Retirement.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -247,10 +249,23 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
 
 void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
 {
-    auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
+    // The share button switches the section from inside its own release, which travels through the canvas's
+    // scene: the panel it sits in must outlive that event, though it counts as gone from the switch on.
+    QPointer<RecordingsSection> list = qobject_cast<RecordingsSection *>(sections()->panel());
     QVERIFY(list);
-    list->detail()->shareButton()->click();
+    bool aliveAtTheSwitch = false;
+    bool goneAtTheSwitch = false;
+    const auto watch = connect(body()->state(), &WorkspaceState::sectionChanged, this, [&]() {
+        aliveAtTheSwitch = bool(list);
+        goneAtTheSwitch = retirement::isGone(list) && list && list->isHidden();
+    });
+    QVERIFY(mouse_click::click(list->detail()->shareButton()));
+    disconnect(watch);
+    QVERIFY(aliveAtTheSwitch);
+    QVERIFY(goneAtTheSwitch);
     settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!list);
     auto *share = qobject_cast<SharePanelStandIn *>(sections()->panel());
     QVERIFY(share);
     QCOMPARE(body()->state()->section(), WorkspaceSection::Shares);
@@ -274,7 +289,7 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
     body()->chooseSection(WorkspaceSection::Recordings);
     settle();
     // Sharing the same recording again is a new request, which the panel tells from the one it used.
-    qobject_cast<RecordingsSection *>(sections()->panel())->detail()->shareButton()->click();
+    QVERIFY(mouse_click::click(qobject_cast<RecordingsSection *>(sections()->panel())->detail()->shareButton()));
     settle();
     share = qobject_cast<SharePanelStandIn *>(sections()->panel());
     QVERIFY(share->composerRequest());
