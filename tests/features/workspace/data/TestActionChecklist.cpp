@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "SeamScope.h"
 #include "core/async/Completion.h"
 #include "features/workspace/data/ActionChecklist.h"
@@ -19,18 +20,7 @@ using Checks = ActionChecklist::Checks;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A store that holds the load open until the test answers it, and either writes each save at once or holds it
 // too, writing the file only when the test lets that save finish (as a slow disk would).
@@ -197,7 +187,7 @@ void TestActionChecklist::load()
     QFETCH(std::optional<QByteArray>, contents);
     QFETCH(Checks, checks);
     if (contents)
-        writeRaw(DesktopActionStore::file(u"rec"_s), *contents);
+        file_bytes::write(DesktopActionStore::file(u"rec"_s), *contents);
     QCOMPARE(DesktopActionStore::load(u"rec"_s), checks);
     // The folder exists once loaded, so the first tick only has to write its file.
     QVERIFY(QDir(folder()).exists());
@@ -259,11 +249,11 @@ void TestActionChecklist::lostTicks()
     m_store = SeamScope([&f]() { ActionChecklist::setStoreForTesting(f.held.store()); },
                         []() { ActionChecklist::setStoreForTesting(std::nullopt); });
     const QString id = QString::fromLatin1(QTest::currentDataTag()).left(20);
-    writeRaw(DesktopActionStore::file(id), stored);
+    file_bytes::write(DesktopActionStore::file(id), stored);
     f.checklist = ActionChecklist::of(id);
     scenario(f);
     QVERIFY(f.held.pendingSaves.empty());
-    QCOMPARE(canonical(readAll(DesktopActionStore::file(id))), canonical(file));
+    QCOMPARE(canonical(file_bytes::read(DesktopActionStore::file(id))), canonical(file));
     // The file holds exactly the map on screen.
     QCOMPARE(DesktopActionStore::load(id), f.checklist->checks());
 }
@@ -274,12 +264,12 @@ void TestActionChecklist::interruptedWriteKeepsTheOldFile()
 {
     const QString id = u"rec-crash"_s;
     QVERIFY(DesktopActionStore::save(id, {{u"A"_s, true}}));
-    const QByteArray before = readAll(DesktopActionStore::file(id));
+    const QByteArray before = file_bytes::read(DesktopActionStore::file(id));
     const std::shared_ptr<ActionChecklist> checklist = ActionChecklist::of(id);
     QVERIFY(checklist->isLoaded());
     OverrideFile::interruptNextWriteForTesting(4);
     checklist->set(u"B"_s, true);
-    QCOMPARE(readAll(DesktopActionStore::file(id)), before);
+    QCOMPARE(file_bytes::read(DesktopActionStore::file(id)), before);
     QVERIFY(checklist->isDone(u"B"_s, false));
     checklist->set(u"C"_s, true);
     QCOMPARE(DesktopActionStore::load(id), (Checks{{u"A"_s, true}, {u"B"_s, true}, {u"C"_s, true}}));
