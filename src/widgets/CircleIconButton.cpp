@@ -23,7 +23,7 @@ void CircleIconButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(theme::color(isEnabled() && (underMouse() || isDown()) ? m_look.hover : m_look.fill));
     p.drawEllipse(QRectF(rect()));
-    if (hasFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, QRectF(rect()), width() / 2.0);
     QRectF box(0, 0, m_look.iconSize, m_look.iconSize);
     box.moveCenter(QRectF(rect()).center());

@@ -102,7 +102,7 @@ protected:
                 p.drawText(QRect(left, top, width() - left, metaLine), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
                 top += metaLine - sn::LineGap;
             }
-            if (hasFocus() && i == m_current)
+            if (focus_ring::shows(this) && i == m_current)
                 focus_ring::paint(p, QRectF(rowRect(i)).adjusted(-2, -2, 2, 2), sn::TickRadius);
         }
     }

@@ -96,6 +96,6 @@ void EligibleRecordingCard::paintEvent(QPaintEvent *)
     p.drawText(QRect(left, top + titleHeight + sn::LineGap, width, metaHeight),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                QFontMetrics(metaFont).elidedText(m_meta, Qt::ElideRight, width));
-    if (hasFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), sn::EligibleRadius);
 }

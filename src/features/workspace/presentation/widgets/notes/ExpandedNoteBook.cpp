@@ -49,7 +49,7 @@ protected:
         QRectF icon(0, 0, sn::BookCloseIcon, sn::BookCloseIcon);
         icon.moveCenter(QRectF(rect()).center());
         Icons::paint(p, Icons::Icon::Close, icon, theme::color(theme::Color::Heading));
-        if (hasFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, rect(), sn::ExpandRadius);
     }
     void keyPressEvent(QKeyEvent *event) override

@@ -81,7 +81,7 @@ protected:
         QRectF icon(0, 0, sn::ExpandIcon, sn::ExpandIcon);
         icon.moveCenter(QRectF(rect()).center());
         Icons::paint(p, Icons::Icon::ChevronRight, icon, theme::color(theme::Color::OnPrimary));
-        if (hasFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, rect(), sn::ExpandRadius);
     }
     void keyPressEvent(QKeyEvent *event) override

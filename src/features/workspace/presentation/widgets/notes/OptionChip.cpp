@@ -59,6 +59,6 @@ void OptionChip::paintEvent(QPaintEvent *)
     p.setFont(theme::text::NoteChip.font());
     p.setPen(theme::color(m_selected ? theme::Color::OnPrimary : theme::text::NoteChip.color));
     p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_label);
-    if (hasFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), sn::ChipRadius);
 }

@@ -75,7 +75,7 @@ protected:
             p.setBrush(theme::color(m_endPoint ? theme::Color::OnPrimary : theme::Color::NoteAccent));
             p.drawEllipse(QRectF(width() / 2.0 - sn::Dot / 2.0, top + line + sn::DotGap, sn::Dot, sn::Dot));
         }
-        if (hasFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, rect(), sn::DayRadius);
     }
     void keyPressEvent(QKeyEvent *event) override
