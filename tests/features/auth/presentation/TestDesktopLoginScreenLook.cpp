@@ -1,5 +1,6 @@
 #include "FakeLoginServices.h"
 #include "LoginWindow.h"
+#include "MouseClick.h"
 
 #include "theme/DesktopTheme.h"
 #include "theme/WidgetStyle.h"
@@ -176,7 +177,7 @@ void TestDesktopLoginScreenLook::messageDialogInWindowPixels()
     LoginWindow *w = nullptr;
     (void)shoot(QSize(900, 560), &w);
     QVERIFY(w);
-    w->form()->googleButton()->click();
+    QVERIFY(mouse_click::click(w->form()->googleButton()));
     m_fake.browserSignIns.back()->fail(std::runtime_error("no browser"));
     QCOMPARE(w->overlay->openDialogs(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -375,7 +375,7 @@ void TestProfileEditDialog::onlyCancelCloses()
     ProfileEditDialog *dialog = open(signedInProfile());
     // A click beside the dialog, on the dimmed barrier, leaves it open.
     QWidget *barrier = dialog->parentWidget();
-    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(mouse_click::click(barrier, Qt::LeftButton, QPoint(5, 5)));
     QCOMPARE(m_window->overlay->openDialogs(), 1);  // a barrier closes its dialog inside the click, or never
     QVERIFY(!m_result->done);
     dialog->nameField()->setText(QStringLiteral("버려질 이름"));

@@ -1,5 +1,6 @@
 #include "features/workspace/regenerate/DesktopSummaryTemplatePicker.h"
 
+#include "MouseClick.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
 #include "core/async/Completion.h"
@@ -171,7 +172,7 @@ void TestDesktopSummaryTemplatePicker::choosingAnswersAndSelectingOnlySwitchesTh
     const auto answer = startTask(DesktopSummaryTemplatePicker::show(w.anchor, std::nullopt, fixedLoader(demoTemplates())));
     QWidget *card = w.host->topDialog();
     QTRY_VERIFY(row(card, QStringLiteral("강의")));
-    QTest::mouseClick(row(card, QStringLiteral("강의")), Qt::LeftButton);
+    QVERIFY(mouse_click::click(row(card, QStringLiteral("강의"))));
     QVERIFY(w.host->isOpen(card));
     QCOMPARE(rows(card, true), QStringList{QStringLiteral("서식 l1")});
 
@@ -187,7 +188,7 @@ void TestDesktopSummaryTemplatePicker::choosingAnswersAndSelectingOnlySwitchesTh
     const auto basic = startTask(DesktopSummaryTemplatePicker::show(w.anchor, QStringLiteral("l1"), fixedLoader(demoTemplates())));
     card = w.host->topDialog();
     QTRY_VERIFY(row(card, QStringLiteral("기본 (자동)")));
-    QTest::mouseClick(row(card, QStringLiteral("기본 (자동)")), Qt::LeftButton);
+    QVERIFY(mouse_click::click(row(card, QStringLiteral("기본 (자동)"))));
     QTRY_VERIFY(basic->done);
     QVERIFY(basic->value && *basic->value);
     QVERIFY(basic->value->value().isBasic());
@@ -208,7 +209,7 @@ void TestDesktopSummaryTemplatePicker::nothingListedStillOffersTheBasicTemplate(
     QTRY_VERIFY(noteShown());
     QCOMPARE(rows(card, false), QStringList{QStringLiteral("기본 (자동)*")});
     QCOMPARE(rows(card, true), QStringList());
-    QTest::mouseClick(row(card, QStringLiteral("기본 (자동)")), Qt::LeftButton);
+    QVERIFY(mouse_click::click(row(card, QStringLiteral("기본 (자동)"))));
     QTRY_VERIFY(answer->done);
     QVERIFY(answer->value && *answer->value && answer->value->value().isBasic());
 }
@@ -224,9 +225,9 @@ void TestDesktopSummaryTemplatePicker::dismissedOrUnplaceableGivesNothing()
     // The screen is not dimmed behind the popup.
     QCOMPARE(w.page.grab().toImage().pixelColor(50, 600), before);
     // A click inside the card keeps it; one beside it dismisses it.
-    QTest::mouseClick(card->parentWidget(), Qt::LeftButton, {}, card->geometry().center());
+    mouse_click::click(card->parentWidget(), Qt::LeftButton, card->geometry().center());
     QVERIFY(w.host->isOpen(card));
-    QTest::mouseClick(card->parentWidget(), Qt::LeftButton, {}, QPoint(50, 600));
+    QVERIFY(mouse_click::click(card->parentWidget(), Qt::LeftButton, QPoint(50, 600)));
     QTRY_VERIFY(clicked->done);
     QCOMPARE(*clicked->value, std::optional<DesktopSummaryTemplate>());
 

@@ -1,3 +1,4 @@
+#include "MouseClick.h"
 #include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
 #include "features/workspace/presentation/widgets/legal/LegalListSection.h"
 #include "features/workspace/presentation/widgets/legal/LegalPage.h"
@@ -93,7 +94,7 @@ void TestDesktopLegalBookPanel::closeButtonAsksToClose()
     panel.show();
     QSignalSpy close(&panel, &DesktopLegalBookPanel::closeChosen);
     QCOMPARE(panel.closeButton()->toolTip(), QStringLiteral("닫기"));
-    QTest::mouseClick(panel.closeButton(), Qt::LeftButton);
+    QVERIFY(mouse_click::click(panel.closeButton()));
     QCOMPARE(close.count(), 1);
 }
 
