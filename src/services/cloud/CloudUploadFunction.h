@@ -27,11 +27,21 @@ public:
     /// CloudChangeError with the backend's message, else with fallback.
     [[nodiscard]] static QCoro::Task<> change(CloudBackend backend, json::Json body, QString fallback);
 
-    /// The object elements of data[key] read by T::fromJson, dropping those without an id; empty when the reply
-    /// has no success or the key holds no list.
-    template<typename T> [[nodiscard]] static QList<T> listOf(const CloudFunctionReply &reply, const char *key)
+    /// What a list read makes of a reply without success.
+    enum class WithoutSuccess {
+        Empty,  // an empty list
+        Fails,  // BackendError Malformed: a failed read, so a caller keeps what it had rather than showing nothing
+    };
+
+    /// The object elements of data[key] read by T::fromJson, dropping those without an id; empty when the key
+    /// holds no list, and when the reply has no success as `withoutSuccess` says.
+    template<typename T>
+    [[nodiscard]] static QList<T> listOf(const CloudFunctionReply &reply, const char *key,
+                                         WithoutSuccess withoutSuccess = WithoutSuccess::Empty)
     {
         QList<T> items;
+        if (!reply.success() && withoutSuccess == WithoutSuccess::Fails)
+            failRead(reply);
         const json::Json &list = json::at(reply.data(), key);
         if (!reply.success() || !list.is_array())
             return items;
@@ -44,4 +54,7 @@ public:
         }
         return items;
     }
+
+private:
+    [[noreturn]] static void failRead(const CloudFunctionReply &reply);
 };

@@ -255,7 +255,7 @@ void TestCloudRecordingCalls::readFallbacks_data()
 {
     QTest::addColumn<int>("operation");  // 0 audio address, 1 notes, 2 links
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("count");  // audio: 1 for an address
+    QTest::addColumn<int>("count");  // audio: 1 for an address; -1: the read fails
     QTest::newRow("empty audio address is nothing") << 0 << QByteArray(R"({"success":true,"data":{"audioUrl":""}})") << 0;
     QTest::newRow("audio address") << 0 << QByteArray(R"({"success":true,"data":{"audioUrl":"https://x/a.mp3"}})") << 1;
     QTest::newRow("audio without success") << 0 << QByteArray(R"({"success":false,"data":{"audioUrl":"https://x"}})") << 0;
@@ -264,7 +264,10 @@ void TestCloudRecordingCalls::readFallbacks_data()
     QTest::newRow("notes not a list") << 1 << QByteArray(R"({"success":true,"data":{"notes":{"id":"n1"}}})") << 0;
     QTest::newRow("notes without success") << 1 << QByteArray(R"({"data":{"notes":[{"id":"n1"}]}})") << 0;
     QTest::newRow("links: ids missing are dropped") << 2 << QByteArray(R"({"success":true,"data":{"links":[{"id":"l1"},{"title":"x"}]}})") << 1;
-    QTest::newRow("links: HTML body read as no success") << 2 << QByteArray(R"("<html>")") << 0;
+    QTest::newRow("links: a list that is not a list is empty") << 2 << QByteArray(R"({"success":true,"data":{"links":{}}})") << 0;
+    // A share-link read without success fails (-1): shown as an empty list it would also zero the sidebar's count.
+    QTest::newRow("links without success fail the read") << 2 << QByteArray(R"({"success":false,"message":"busy"})") << -1;
+    QTest::newRow("links: HTML body fails the read") << 2 << QByteArray(R"("<html>")") << -1;
 }
 
 void TestCloudRecordingCalls::readFallbacks()
@@ -288,6 +291,12 @@ void TestCloudRecordingCalls::readFallbacks()
         QCOMPARE(json::dump(fake.sent[0].body), QByteArray(R"({"action":"list_ai_notes"})"));
     } else {
         const auto out = runTask(service.fetchShareLinks());
+        if (count < 0) {
+            const auto failed = out.errorAs<BackendError>();
+            QVERIFY(failed);
+            QCOMPARE(failed->kind(), BackendError::Kind::Malformed);
+            return;
+        }
         QVERIFY(out.value);
         got = int(out.value->size());
         QCOMPARE(json::dump(fake.sent[0].body), QByteArray(R"({"action":"list_share_links"})"));
