@@ -1,6 +1,7 @@
 #include "widgets/OverlayHost.h"
 
 #include "theme/Tokens.h"
+#include "widgets/Retirement.h"
 #include "widgets/WidgetTree.h"
 
 #include <QAbstractButton>
@@ -319,6 +320,11 @@ OverlayLayer *OverlayHost::addLayer(QWidget *content, QWidget *owner, Options op
 
 QCoro::Task<QVariant> OverlayHost::run(QWidget *content, QWidget *owner, Options options)
 {
+    if (owner && retirement::isGone(owner)) {
+        // A panel on its way out (its section switched away) asks nothing of the user any more.
+        content->deleteLater();
+        co_return QVariant();
+    }
     const auto answer = std::make_shared<OverlayAnswer>();
     addLayer(content, owner, options, answer);
     if (!answer->done)
@@ -328,6 +334,10 @@ QCoro::Task<QVariant> OverlayHost::run(QWidget *content, QWidget *owner, Options
 
 void OverlayHost::open(QWidget *content, QWidget *owner, Options options)
 {
+    if (owner && retirement::isGone(owner)) {
+        content->deleteLater();
+        return;
+    }
     addLayer(content, owner, options, nullptr);
 }
 

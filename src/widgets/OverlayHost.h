@@ -16,7 +16,8 @@ class OverlayLayer;
 // The one place dialogs appear: a child of the app's top-level page that covers it with a dimmed barrier and
 // centres each dialog in window pixels (never scaled with the design canvas). Dialogs stack when nested. A dialog
 // belongs to the widget that opened it and closes, answering nothing, when that widget goes. Answers are typed: a
-// dialog finishes with a value and the one who asked gets it as an optional of that type.
+// dialog finishes with a value and the one who asked gets it as an optional of that type. An owner that counts as
+// gone (retired, see Retirement.h) opens nothing: its dialog is dropped and answers nothing at once.
 //
 // A dialog is modal for the keyboard too. Opening it puts the focus on its first field, else on its default
 // button (setDefaultFocus), else on its first control; Tab and Shift+Tab go round inside it; whenever the focus

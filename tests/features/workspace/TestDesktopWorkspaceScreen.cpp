@@ -49,6 +49,7 @@
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/Retirement.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -273,7 +274,23 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
         settle();
     };
     m_cloud->answer(FakeCloudBackend::value(share_rows::listAnswer({})));
-    shareFromTheDetail();
+    // The share button switches the section from inside its own release, which travels through the canvas's
+    // scene: the panel it sits in must outlive that event, though it counts as gone from the switch on.
+    QPointer<RecordingsSection> list = qobject_cast<RecordingsSection *>(sections()->panel());
+    QVERIFY(list);
+    bool aliveAtTheSwitch = false;
+    bool goneAtTheSwitch = false;
+    const auto watch = connect(body()->state(), &WorkspaceState::sectionChanged, this, [&]() {
+        aliveAtTheSwitch = bool(list);
+        goneAtTheSwitch = retirement::isGone(list) && list && list->isHidden();
+    });
+    QVERIFY(mouse_click::click(list->detail()->shareButton()));
+    disconnect(watch);
+    QVERIFY(aliveAtTheSwitch);
+    QVERIFY(goneAtTheSwitch);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!list);
     QCOMPARE(body()->state()->section(), WorkspaceSection::Shares);
     QVERIFY(sharePanel());
     const DesktopShareWorkspacePanel::Request first = sharePanel()->state()->pendingRequest();

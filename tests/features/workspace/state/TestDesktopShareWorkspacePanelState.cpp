@@ -58,6 +58,7 @@ struct Rig
     std::vector<State::Request> used;
     QPointer<State> state;
     std::unique_ptr<State> owned;
+    bool panelGone = false;  // the panel retired, awaiting its deletion
 
     State::Dialogs seams()
     {
@@ -90,7 +91,7 @@ struct Rig
     void open(State::Request request, Json list)
     {
         cloud.answer(FakeCloudBackend::value(std::move(list)));
-        owned = std::make_unique<State>(cloud.backend(), seams());
+        owned = std::make_unique<State>(cloud.backend(), seams(), [this]() { return panelGone; });
         state = owned.get();
         state->setInputs(inputs(std::move(request)));
         pump();
@@ -541,7 +542,7 @@ void TestDesktopShareWorkspacePanelState::goneWhileCreationPending()
     if (destroyed)
         m_rig->owned.reset();
     else
-        m_rig->state->close();
+        m_rig->panelGone = true;
     held->settle(share_rows::createdAnswer({"late"}));
     pump();
     // The link exists: its address was copied, and the workspace stops offering the request. Nothing else.

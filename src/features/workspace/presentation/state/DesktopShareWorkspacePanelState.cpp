@@ -25,8 +25,9 @@ void copyToClipboard(const QString &text)
 
 } // namespace
 
-DesktopShareWorkspacePanelState::DesktopShareWorkspacePanelState(CloudBackend backend, Dialogs dialogs, QObject *parent)
-    : QObject(parent), m_service(std::move(backend)), m_dialogs(std::move(dialogs))
+DesktopShareWorkspacePanelState::DesktopShareWorkspacePanelState(CloudBackend backend, Dialogs dialogs, Gone gone,
+                                                                 QObject *parent)
+    : QObject(parent), m_service(std::move(backend)), m_dialogs(std::move(dialogs)), m_gone(std::move(gone))
 { }
 
 DesktopShareWorkspacePanelState::~DesktopShareWorkspacePanelState() = default;
@@ -47,17 +48,11 @@ void DesktopShareWorkspacePanelState::setInputs(Inputs inputs)
         m_tasks.start(load());
         return;
     }
-    if (!another || !m_open)
+    if (!another || !isOpen())
         return;
     takeRequest(handed, true, defaultScope(handed.get()));
     m_selectedId.reset();
     emit changed();
-}
-
-void DesktopShareWorkspacePanelState::close()
-{
-    m_open = false;
-    m_expiryTimer.reset();
 }
 
 std::optional<DesktopShareLink> DesktopShareWorkspacePanelState::selectedLink() const
@@ -81,7 +76,7 @@ QList<DesktopShareScope> DesktopShareWorkspacePanelState::offeredScopes() const
 
 void DesktopShareWorkspacePanelState::selectLink(const QString &linkId)
 {
-    if (!m_open)
+    if (!isOpen())
         return;
     const auto it = std::find_if(m_links.cbegin(), m_links.cend(),
                                  [&](const DesktopShareLink &link) { return link.id() == linkId; });
@@ -100,7 +95,7 @@ void DesktopShareWorkspacePanelState::selectLink(const QString &linkId)
 
 void DesktopShareWorkspacePanelState::chooseScope(DesktopShareScope scope)
 {
-    if (!m_open || scope == m_scope)
+    if (!isOpen() || scope == m_scope)
         return;
     m_scope = scope;
     emit changed();
@@ -108,7 +103,7 @@ void DesktopShareWorkspacePanelState::chooseScope(DesktopShareScope scope)
 
 void DesktopShareWorkspacePanelState::chooseExpiry(DesktopShareExpiry expiry)
 {
-    if (!m_open || expiry == m_expiry)
+    if (!isOpen() || expiry == m_expiry)
         return;
     m_expiry = expiry;
     emit changed();
@@ -116,14 +111,14 @@ void DesktopShareWorkspacePanelState::chooseExpiry(DesktopShareExpiry expiry)
 
 void DesktopShareWorkspacePanelState::createShareLink()
 {
-    if (!m_open || !m_pending || m_busy)
+    if (!isOpen() || !m_pending || m_busy)
         return;
     m_tasks.start(create());
 }
 
 void DesktopShareWorkspacePanelState::createAgain(const DesktopShareLink &link)
 {
-    if (!m_open || m_busy)
+    if (!isOpen() || m_busy)
         return;
     m_tasks.start(createFrom(link));
 }
@@ -131,20 +126,20 @@ void DesktopShareWorkspacePanelState::createAgain(const DesktopShareLink &link)
 void DesktopShareWorkspacePanelState::revokeLink(const DesktopShareLink &link)
 {
     // A second press while the first stop is on its way would fail at the backend and say so after a success.
-    if (!m_open || m_stopping.contains(link.id()))
+    if (!isOpen() || m_stopping.contains(link.id()))
         return;
     m_tasks.start(revoke(link));
 }
 
 void DesktopShareWorkspacePanelState::deleteLink(const DesktopShareLink &link)
 {
-    if (m_open)
+    if (isOpen())
         m_tasks.start(remove(link));
 }
 
 void DesktopShareWorkspacePanelState::copyLink(const DesktopShareLink &link)
 {
-    if (!m_open)
+    if (!isOpen())
         return;
     copyToClipboard(link.shareUrl());
     m_tasks.start(inform(share_texts::copied(), link.shareUrl()));
@@ -258,7 +253,7 @@ void DesktopShareWorkspacePanelState::armExpiryTimer()
             if (end >= now && (!next || end < *next))
                 next = end;
         }
-    if (!next || !m_open)
+    if (!next || !isOpen())
         return;
     // Past the end by a millisecond: isExpired holds from the first moment after it.
     const auto wait = std::min(std::chrono::milliseconds(*next - now + 1), kLongestTimer);
@@ -286,7 +281,7 @@ QCoro::Task<> DesktopShareWorkspacePanelState::load()
     } catch (...) {
         // A failed load is not shown: the list stays as it was and the loading text goes away.
     }
-    if (!self || !self->m_open)
+    if (!self || !self->isOpen())
         co_return;
     if (fetched) {
         m_links = std::move(*fetched);
@@ -319,7 +314,7 @@ QCoro::Task<> DesktopShareWorkspacePanelState::create()
         // The link exists whether or not the panel is still there: the workspace must not offer it again.
         if (fromWorkspace && onUsed)
             onUsed(request);
-        if (self && self->m_open) {
+        if (self && self->isOpen()) {
             putOnTop(link);
             if (m_pending == request) {
                 m_pending.reset();
@@ -333,11 +328,11 @@ QCoro::Task<> DesktopShareWorkspacePanelState::create()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !self->m_open)
+    if (!self || !self->isOpen())
         co_return;
     if (failure) {
         co_await inform(share_texts::createFailed(), creationFailureText(failure));
-        if (!self || !self->m_open)
+        if (!self || !self->isOpen())
             co_return;
     }
     m_busy = false;
@@ -357,7 +352,7 @@ QCoro::Task<> DesktopShareWorkspacePanelState::createFrom(DesktopShareLink sourc
         const DesktopShareLink link = co_await m_service.createShareLink(
             DesktopShareExpiry(DesktopShareExpiry::sevenDays).expiresAt(), requestFromLink(source), source.shareScope());
         copyToClipboard(link.shareUrl());
-        if (self && self->m_open) {
+        if (self && self->isOpen()) {
             putOnTop(link);
             // A request the workspace handed meanwhile stays.
             if (m_pending == offered) {
@@ -371,11 +366,11 @@ QCoro::Task<> DesktopShareWorkspacePanelState::createFrom(DesktopShareLink sourc
     } catch (...) {
         failed = true;  // the server's words are not shown here
     }
-    if (!self || !self->m_open)
+    if (!self || !self->isOpen())
         co_return;
     if (failed) {
         co_await inform(share_texts::shareAgainFailed(), share_texts::tryLater());
-        if (!self || !self->m_open)
+        if (!self || !self->isOpen())
             co_return;
     }
     m_busy = false;
@@ -394,7 +389,7 @@ QCoro::Task<> DesktopShareWorkspacePanelState::revoke(DesktopShareLink link)
     } catch (...) {
         failed = true;
     }
-    if (!self || !self->m_open)
+    if (!self || !self->isOpen())
         co_return;
     m_stopping.remove(id);
     if (failed) {
@@ -422,7 +417,7 @@ QCoro::Task<> DesktopShareWorkspacePanelState::remove(DesktopShareLink link)
     if (!confirm)
         co_return;
     const bool yes = co_await confirm(share_texts::deleteTitle(), link.title() + share_texts::deleteQuestion());
-    if (!yes || !self || !self->m_open)
+    if (!yes || !self || !self->isOpen())
         co_return;
     bool failed = false;
     try {
@@ -430,7 +425,7 @@ QCoro::Task<> DesktopShareWorkspacePanelState::remove(DesktopShareLink link)
     } catch (...) {
         failed = true;
     }
-    if (!self || !self->m_open)
+    if (!self || !self->isOpen())
         co_return;
     if (failed) {
         co_await inform(share_texts::deleteFailed(), share_texts::tryLater());
@@ -452,7 +447,7 @@ QCoro::Task<> DesktopShareWorkspacePanelState::remove(DesktopShareLink link)
 
 QCoro::Task<> DesktopShareWorkspacePanelState::inform(QString title, QString message)
 {
-    if (!m_open || !m_dialogs.inform)
+    if (!isOpen() || !m_dialogs.inform)
         co_return;
     const auto show = m_dialogs.inform;
     co_await show(std::move(title), std::move(message));

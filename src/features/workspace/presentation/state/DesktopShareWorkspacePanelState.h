@@ -32,8 +32,8 @@ class ClockTimer;
 // value (two shares of one recording are two requests). A request that became a link is reported back through
 // onRequestUsed, so the workspace stops offering it.
 //
-// Every step that resumes after a wait first checks that the state is still open: destroyed, or closed because
-// the panel is on its way out, it applies nothing, calls none of the workspace's callbacks but onRequestUsed
+// Every step that resumes after a wait first checks that the state is still open: destroyed, or its panel gone
+// (retired on a switch of section, awaiting its deletion), it applies nothing, calls none of the workspace's callbacks but onRequestUsed
 // (the link exists by then) and opens no dialog. Creating and sharing again exclude each other (busy); stopping
 // is guarded per link, deleting and copying not at all.
 class DesktopShareWorkspacePanelState : public QObject
@@ -63,14 +63,16 @@ public:
         std::function<QCoro::Task<bool>(QString title, QString text)> confirmDeletion;
     };
 
-    DesktopShareWorkspacePanelState(CloudBackend backend, Dialogs dialogs, QObject *parent = nullptr);
+    /// Whether the panel counts as gone although the state still exists (hidden, awaiting its deletion).
+    using Gone = std::function<bool()>;
+
+    DesktopShareWorkspacePanelState(CloudBackend backend, Dialogs dialogs, Gone gone = {}, QObject *parent = nullptr);
     ~DesktopShareWorkspacePanelState() override;
 
     /// A construction by the workspace: the first opens the state and loads the links; each takes a new request.
     void setInputs(Inputs inputs);
-    /// From now on nothing is applied and no dialog opens: the panel is hidden on its way out.
-    void close();
-    [[nodiscard]] bool isOpen() const { return m_open; }
+    /// False once the panel counts as gone: from then on nothing is applied and no dialog opens.
+    [[nodiscard]] bool isOpen() const { return !m_gone || !m_gone(); }
 
     [[nodiscard]] const QList<DesktopShareLink> &links() const { return m_links; }
     /// Raised whenever the list itself is replaced or changed (not for a selection or a chip).
@@ -137,9 +139,9 @@ private:
 
     DesktopCloudRecordingService m_service;
     Dialogs m_dialogs;
+    Gone m_gone;
     Inputs m_inputs;
     bool m_opened = false;
-    bool m_open = true;
     Request m_handed;  // what the workspace handed at the previous construction
     QList<DesktopShareLink> m_links;
     quint64 m_linksRevision = 0;

@@ -18,6 +18,7 @@
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/Retirement.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void stopThenShareAgainByKeyboard();
     void deleteAsksFirstByKeyboard();
     void copyShowsTheAddress();
+    void retiredPanelAppliesNothing();
     void screenshot();
 
 private:
@@ -340,6 +342,27 @@ void TestDesktopShareWorkspacePanel::copyShowsTheAddress()
     QCOMPARE(dialog()->textLabel()->text(), u"https://share.example/p?t=a"_s);
     // Copying changes nothing at the backend.
     QCOMPARE(m_cloud->sent.size(), size_t(1));
+}
+
+void TestDesktopShareWorkspacePanel::retiredPanelAppliesNothing()
+{
+    open(share_rows::request(Kind::Recording), share_rows::listAnswer({{"old"}}));
+    const auto held = m_cloud->hold();
+    QVERIFY(mouse_click::click(m_panel->createPanel()->button()));
+    m_calls.clear();
+    // The section switched away while the link was being made: the panel is hidden, its deletion still to come.
+    QPointer<DesktopShareWorkspacePanel> panel = m_panel;
+    retirement::retire(m_panel);
+    held->settle(share_rows::createdAnswer({"late"}));
+    QVERIFY(panel);
+    QCOMPARE(panel->list()->cardCount(), 1);
+    QVERIFY(panel->state()->pendingRequest());
+    QCOMPARE(m_overlay->openDialogs(), 0);
+    // Only the link's own facts went on: its address copied, the request reported used.
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"https://share.example/p?t=late"_s);
+    QCOMPARE(m_calls, QStringList{u"used"_s});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!panel);
 }
 
 void TestDesktopShareWorkspacePanel::screenshot()

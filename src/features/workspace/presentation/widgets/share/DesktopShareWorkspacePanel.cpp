@@ -9,6 +9,7 @@
 #include "widgets/DialogCard.h"
 #include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ namespace {
 
 // Dialogs belong to the panel: they close, answering nothing, when it goes. Static coroutines with the owner
 // guarded, so none touches a panel that went while it waited.
-QCoro::Task<> informOver(QPointer<QWidget> owner, QString title, QString message)
+QCoro::Task<> informOver(retirement::Live<QWidget> owner, QString title, QString message)
 {
     OverlayHost *overlay = owner ? OverlayHost::of(owner) : nullptr;
     if (!overlay)
@@ -34,7 +35,7 @@ QCoro::Task<> informOver(QPointer<QWidget> owner, QString title, QString message
     (void)co_await overlay->ask<bool>(card, owner);
 }
 
-QCoro::Task<bool> confirmOver(QPointer<QWidget> owner, QString title, QString text)
+QCoro::Task<bool> confirmOver(retirement::Live<QWidget> owner, QString title, QString text)
 {
     OverlayHost *overlay = owner ? OverlayHost::of(owner) : nullptr;
     if (!overlay)
@@ -56,7 +57,9 @@ QString kindOf(const DesktopShareRequest &request)
 
 DesktopShareWorkspacePanel::DesktopShareWorkspacePanel(Inputs inputs, CloudBackend backend, QWidget *parent)
     : QWidget(parent),
-      m_state(new State(std::move(backend), dialogs(), this)),
+      m_state(new State(
+          std::move(backend), dialogs(),
+          [self = QPointer<QWidget>(this)]() { return retirement::isGone(self); }, this)),
       m_list(new ShareListPanel(this)),
       m_detail(new ShareDetailPanel(this)),
       m_create(new CreateSharePanel(int(DesktopShareScope::values().size()), int(DesktopShareExpiry::values().size()),
@@ -109,7 +112,7 @@ void DesktopShareWorkspacePanel::setInputs(Inputs inputs)
 
 State::Dialogs DesktopShareWorkspacePanel::dialogs()
 {
-    QPointer<QWidget> self = this;
+    const retirement::Live<QWidget> self = this;
     return {.inform = [self](QString title, QString message) { return informOver(self, title, message); },
             .confirmDeletion = [self](QString title, QString text) { return confirmOver(self, title, text); }};
 }
