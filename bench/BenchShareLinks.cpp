@@ -75,11 +75,12 @@ struct Window
         settle();
     }
 
-    // Layouts run and the window drawn once, as the next frame would.
+    // What the event loop has queued (the load starts from it), the layouts it asked for, and the window drawn
+    // once, as the next frame would.
     void settle() const
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         top->repaint();
     }
 };

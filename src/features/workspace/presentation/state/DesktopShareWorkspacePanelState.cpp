@@ -45,7 +45,15 @@ void DesktopShareWorkspacePanelState::setInputs(Inputs inputs)
             takeRequest(handed, true, defaultScope(handed.get()));
         else
             m_scope = defaultScope(nullptr);
-        m_tasks.start(load());
+        // From the event loop, not from inside the construction: an answer at hand would otherwise report the
+        // count to the workspace while it is still placing this panel.
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                if (isOpen())
+                    m_tasks.start(load());
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (!another || !isOpen())
@@ -113,14 +121,17 @@ void DesktopShareWorkspacePanelState::createShareLink()
 {
     if (!isOpen() || !m_pending || m_busy)
         return;
-    m_tasks.start(create());
+    // The lifetime counts from the press, not from when the chip was chosen.
+    m_tasks.start(make(m_pending, m_pendingFromWorkspace, m_expiry.expiresAt(), m_scope, false));
 }
 
 void DesktopShareWorkspacePanelState::createAgain(const DesktopShareLink &link)
 {
     if (!isOpen() || m_busy)
         return;
-    m_tasks.start(createFrom(link));
+    // Seven days, whatever the create panel has chosen for the pending request.
+    m_tasks.start(make(std::make_shared<const DesktopShareRequest>(requestFromLink(link)), false,
+                       DesktopShareExpiry(DesktopShareExpiry::sevenDays).expiresAt(), link.shareScope(), true));
 }
 
 void DesktopShareWorkspacePanelState::revokeLink(const DesktopShareLink &link)
@@ -261,6 +272,8 @@ void DesktopShareWorkspacePanelState::armExpiryTimer()
         QMetaObject::invokeMethod(
             this,
             [this]() {
+                if (!isOpen())
+                    return;
                 ++m_linksRevision;
                 armExpiryTimer();
                 emit changed();
@@ -295,14 +308,12 @@ QCoro::Task<> DesktopShareWorkspacePanelState::load()
         reportCount();
 }
 
-QCoro::Task<> DesktopShareWorkspacePanelState::create()
+QCoro::Task<> DesktopShareWorkspacePanelState::make(Request request, bool fromWorkspace,
+                                                    std::optional<QDateTime> expiresAt, DesktopShareScope scope,
+                                                    bool again)
 {
     QPointer self = this;
-    const Request request = m_pending;
-    const bool fromWorkspace = m_pendingFromWorkspace;
-    const DesktopShareScope scope = m_scope;
-    // The lifetime counts from the press, not from when the chip was chosen.
-    const std::optional<QDateTime> expiresAt = m_expiry.expiresAt();
+    const Request offered = m_pending;
     const auto onUsed = m_inputs.onRequestUsed;
     m_busy = true;
     emit changed();
@@ -316,14 +327,21 @@ QCoro::Task<> DesktopShareWorkspacePanelState::create()
             onUsed(request);
         if (self && self->isOpen()) {
             putOnTop(link);
-            if (m_pending == request) {
+            // A request the workspace handed meanwhile stays.
+            if (m_pending == offered) {
                 m_pending.reset();
                 m_pendingFromWorkspace = false;
             }
             emit changed();
-            reportCount();
+            // Sharing again leaves the count to the workspace's reload.
+            if (!again)
+                reportCount();
             reload();
-            co_await inform(share_texts::created(), share_texts::createdText());
+            // (if and else rather than one co_await of a conditional: GCC 12 destroys such a temporary task twice)
+            if (again)
+                co_await inform(share_texts::sharedAgain(), share_texts::sharedAgainText());
+            else
+                co_await inform(share_texts::created(), share_texts::createdText());
         }
     } catch (...) {
         failure = std::current_exception();
@@ -331,45 +349,11 @@ QCoro::Task<> DesktopShareWorkspacePanelState::create()
     if (!self || !self->isOpen())
         co_return;
     if (failure) {
-        co_await inform(share_texts::createFailed(), creationFailureText(failure));
-        if (!self || !self->isOpen())
-            co_return;
-    }
-    m_busy = false;
-    emit changed();
-}
-
-QCoro::Task<> DesktopShareWorkspacePanelState::createFrom(DesktopShareLink source)
-{
-    QPointer self = this;
-    const Request offered = m_pending;
-    m_busy = true;
-    emit changed();
-
-    bool failed = false;
-    try {
-        // Seven days, whatever the create panel has chosen for the pending request.
-        const DesktopShareLink link = co_await m_service.createShareLink(
-            DesktopShareExpiry(DesktopShareExpiry::sevenDays).expiresAt(), requestFromLink(source), source.shareScope());
-        copyToClipboard(link.shareUrl());
-        if (self && self->isOpen()) {
-            putOnTop(link);
-            // A request the workspace handed meanwhile stays.
-            if (m_pending == offered) {
-                m_pending.reset();
-                m_pendingFromWorkspace = false;
-            }
-            emit changed();
-            reload();
-            co_await inform(share_texts::sharedAgain(), share_texts::sharedAgainText());
-        }
-    } catch (...) {
-        failed = true;  // the server's words are not shown here
-    }
-    if (!self || !self->isOpen())
-        co_return;
-    if (failed) {
-        co_await inform(share_texts::shareAgainFailed(), share_texts::tryLater());
+        // Only a creation shows the backend's own words.
+        if (again)
+            co_await inform(share_texts::shareAgainFailed(), share_texts::tryLater());
+        else
+            co_await inform(share_texts::createFailed(), creationFailureText(failure));
         if (!self || !self->isOpen())
             co_return;
     }

@@ -69,7 +69,8 @@ public:
     DesktopShareWorkspacePanelState(CloudBackend backend, Dialogs dialogs, Gone gone = {}, QObject *parent = nullptr);
     ~DesktopShareWorkspacePanelState() override;
 
-    /// A construction by the workspace: the first opens the state and loads the links; each takes a new request.
+    /// A construction by the workspace: the first opens the state and starts the load of the links (from the
+    /// event loop); each takes a new request.
     void setInputs(Inputs inputs);
     /// False once the panel counts as gone: from then on nothing is applied and no dialog opens.
     [[nodiscard]] bool isOpen() const { return !m_gone || !m_gone(); }
@@ -125,8 +126,9 @@ signals:
 
 private:
     QCoro::Task<> load();
-    QCoro::Task<> create();
-    QCoro::Task<> createFrom(DesktopShareLink link);
+    /// A link for request; again: shared again from a link (its own texts, no count, no words of the backend).
+    QCoro::Task<> make(Request request, bool fromWorkspace, std::optional<QDateTime> expiresAt,
+                       DesktopShareScope scope, bool again);
     QCoro::Task<> revoke(DesktopShareLink link);
     QCoro::Task<> remove(DesktopShareLink link);
     QCoro::Task<> inform(QString title, QString message);

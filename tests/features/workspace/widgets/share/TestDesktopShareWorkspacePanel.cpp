@@ -354,6 +354,7 @@ void TestDesktopShareWorkspacePanel::retiredPanelAppliesNothing()
     QPointer<DesktopShareWorkspacePanel> panel = m_panel;
     retirement::retire(m_panel);
     held->settle(share_rows::createdAnswer({"late"}));
+    pump();
     QVERIFY(panel);
     QCOMPARE(panel->list()->cardCount(), 1);
     QVERIFY(panel->state()->pendingRequest());

@@ -4,9 +4,9 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingCalendarPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingTexts.h"
+#include "features/workspace/presentation/widgets/shell/SectionPage.h"
 #include "theme/RecordingsStyle.h"
 #include "widgets/FocusRing.h"
-#include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -20,18 +20,7 @@ WorkspaceMain::WorkspaceMain(QWidget *parent)
       m_column(new RecordingColumn(this)),
       m_calendar(new RecordingCalendarPanel(this))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme::color(theme::Color::WorkspaceBg));
-    setPalette(palette);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(rs::Margin, rs::Margin, rs::Margin, rs::Margin);
-    column->setSpacing(0);
-    column->addWidget(new ThemedLabel(recording_texts::heading(), theme::text::SectionHeading, this));
-    column->addSpacing(rs::HeadingGap);
-    column->addWidget(new ThemedLabel(recording_texts::headingLine(), theme::text::SectionLine, this));
-    column->addSpacing(rs::HeadingBottom);
+    QVBoxLayout *column = section_page::build(this, recording_texts::heading(), recording_texts::headingLine());
     m_row = new QHBoxLayout;
     m_row->setSpacing(rs::ColumnGap);
     m_column->setFixedWidth(rs::ColumnWidth);

@@ -5,12 +5,12 @@
 #include "features/workspace/presentation/widgets/share/ShareDisplay.h"
 #include "features/workspace/presentation/widgets/share/ShareListPanel.h"
 #include "features/workspace/presentation/widgets/share/ShareTexts.h"
+#include "features/workspace/presentation/widgets/shell/SectionPage.h"
 #include "theme/ShareStyle.h"
 #include "widgets/DialogCard.h"
 #include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/Retirement.h"
-#include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -65,18 +65,7 @@ DesktopShareWorkspacePanel::DesktopShareWorkspacePanel(Inputs inputs, CloudBacke
       m_create(new CreateSharePanel(int(DesktopShareScope::values().size()), int(DesktopShareExpiry::values().size()),
                                     this))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme::color(theme::Color::WorkspaceBg));
-    setPalette(palette);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(rs::Margin, rs::Margin, rs::Margin, rs::Margin);
-    column->setSpacing(0);
-    column->addWidget(new ThemedLabel(share_texts::heading(), theme::text::SectionHeading, this));
-    column->addSpacing(rs::HeadingGap);
-    column->addWidget(new ThemedLabel(share_texts::headingLine(), theme::text::SectionLine, this));
-    column->addSpacing(rs::HeadingBottom);
+    QVBoxLayout *column = section_page::build(this, share_texts::heading(), share_texts::headingLine());
     auto *row = new QHBoxLayout;
     row->setSpacing(rs::ColumnGap);
     m_list->setFixedWidth(ss::ListWidth);

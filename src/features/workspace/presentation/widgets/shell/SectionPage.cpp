@@ -1,0 +1,30 @@
+#include "features/workspace/presentation/widgets/shell/SectionPage.h"
+
+#include "theme/RecordingsStyle.h"
+#include "widgets/ThemedLabel.h"
+
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace rs = theme::recordings;
+
+namespace section_page {
+
+QVBoxLayout *build(QWidget *page, const QString &heading, const QString &line)
+{
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, theme::color(theme::Color::WorkspaceBg));
+    page->setPalette(palette);
+
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(rs::Margin, rs::Margin, rs::Margin, rs::Margin);
+    column->setSpacing(0);
+    column->addWidget(new ThemedLabel(heading, theme::text::SectionHeading, page));
+    column->addSpacing(rs::HeadingGap);
+    column->addWidget(new ThemedLabel(line, theme::text::SectionLine, page));
+    column->addSpacing(rs::HeadingBottom);
+    return column;
+}
+
+} // namespace section_page
