@@ -23,6 +23,11 @@
 #include "features/workspace/presentation/widgets/shell/MembershipStorageCard.h"
 #include "features/workspace/presentation/widgets/shell/NavItem.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
+#include "features/workspace/presentation/widgets/share/CreateSharePanel.h"
+#include "features/workspace/presentation/widgets/share/DesktopShareWorkspacePanel.h"
+#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
+#include "widgets/DesktopOutlineButton.h"
+#include "widgets/DesktopPrimaryButton.h"
 #include "state/FakeWorkspaceServices.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DialogCard.h"
@@ -95,6 +100,7 @@ private Q_SLOTS:
     void cardsChosenWithTheKeyboard();
     void deleteConfirmationByKeyboard();
     void escapeClosesTheBillingDialogAndTheLegalBook();
+    void shareByKeyboardKeepsTheKeyboard();
 
 private:
     [[nodiscard]] WorkspaceBody *body() const { return m_screen->body(); }
@@ -266,6 +272,24 @@ void TestWorkspaceKeyboardWalk::escapeClosesTheBillingDialogAndTheLegalBook()
     press(Qt::Key_Escape);
     QCOMPARE(m_overlay->openDialogs(), 0);
     QCOMPARE(focused(), settings->supportPanel()->button());
+}
+
+void TestWorkspaceKeyboardWalk::shareByKeyboardKeepsTheKeyboard()
+{
+    auto *section = qobject_cast<RecordingsSection *>(body()->sections()->panel());
+    QVERIFY(section);
+    QVERIFY(tabTo(section->detail()->shareButton(), 60));
+    press(Qt::Key_Return);
+    auto *share = qobject_cast<DesktopShareWorkspacePanel *>(body()->sections()->panel());
+    QVERIFY(share);
+    // The pressed button left with its section: the keyboard goes on from the request's create button.
+    QCOMPARE(focused(), share->createPanel()->button());
+    // This backend refuses it: Escape closes the failure, and the keyboard is back on the button to try again.
+    press(Qt::Key_Return);
+    QCOMPARE(m_overlay->openDialogs(), 1);
+    press(Qt::Key_Escape);
+    QCOMPARE(m_overlay->openDialogs(), 0);
+    QCOMPARE(focused(), share->createPanel()->button());
 }
 
 QTEST_MAIN(TestWorkspaceKeyboardWalk)

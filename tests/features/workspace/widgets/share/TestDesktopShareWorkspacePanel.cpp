@@ -210,9 +210,12 @@ void TestDesktopShareWorkspacePanel::requestWaitsThenBecomesALinkByMouse()
     QVERIFY(m_panel->list()->card(0)->isShown());
     // The button stays in its busy form until the dialog is closed.
     QCOMPARE(create->button()->label(), u"공유 링크 생성 중"_s);
-    QVERIFY(pressInDialog(u"확인"_s));
+    keyboard_walk::press(Qt::Key_Return);
+    pump();
     QVERIFY(!dialog());
     QCOMPARE(create->button()->label(), u"공유 링크 만들기"_s);
+    // The pressed button went with the request: the keyboard goes on from the new link's first button.
+    QCOMPARE(keyboard_walk::focused(), button(detail, u"링크 복사"_s));
     QVERIFY(!create->button()->hasAction());
     QVERIFY(!create->showsRequest());
     QCOMPARE(m_calls, (QStringList{u"count 1"_s, u"used"_s, u"count 2"_s, u"reload"_s}));
@@ -223,12 +226,20 @@ void TestDesktopShareWorkspacePanel::unlimitedReadsInTheDetail()
     open(share_rows::request(Kind::Note), share_rows::listAnswer({}));
     CreateSharePanel *create = m_panel->createPanel();
     QCOMPARE(labelsOf(create->scopeChips()), (QStringList{u"요약만"_s, u"전사+요약"_s, u"전체*"_s}));
-    QVERIFY(mouse_click::click(chip(create->expiryChips(), u"무기한"_s)));
+    // By keyboard this time: the chip, then the create button.
+    QVERIFY(keyboard_walk::tabTo(chip(create->expiryChips(), u"무기한"_s), 40));
+    keyboard_walk::press(Qt::Key_Space);
     m_cloud->answer(FakeCloudBackend::value(share_rows::createdAnswer({"n", "active", "full", nullptr, "ai_note"})));
-    QVERIFY(mouse_click::click(create->button()));
+    keyboard_walk::press(Qt::Key_Tab);
+    QCOMPARE(keyboard_walk::focused(), create->button());
+    keyboard_walk::press(Qt::Key_Return);
     pump();
     QVERIFY(json::at(m_cloud->sent.back().body, "expiresAt").is_null());
-    QVERIFY(pressInDialog(u"확인"_s));
+    keyboard_walk::press(Qt::Key_Return);
+    pump();
+    QVERIFY(!dialog());
+    // The busy button gave its focus away; the new link's first button has it now.
+    QCOMPARE(keyboard_walk::focused(), button(m_panel->detail(), u"링크 복사"_s));
     QCOMPARE(m_panel->detail()->infoLines(), (QStringList{u"대상: AI 노트"_s, u"공개 범위: 전체"_s,
                                                           u"생성일: 2026.12.01 10:00"_s, u"만료일: 무기한"_s}));
     QCOMPARE(m_panel->detail()->address(), u"https://share.example/p?t=n"_s);

@@ -38,8 +38,7 @@ CreateSharePanel::CreateSharePanel(int scopeChoices, int expiryChoices, QWidget 
       m_source(new SourceBox(m_requestPage)),
       m_scopeTitle(new ThemedLabel(share_texts::scopeField(), theme::text::ShareFieldTitle, m_requestPage)),
       m_scopeRow(chipRow(m_requestPage)),
-      m_expiryRow(chipRow(m_requestPage)),
-      m_button(new DesktopPrimaryButton(share_texts::create(), {}, this))
+      m_expiryRow(chipRow(m_requestPage))
 {
     body()->addWidget(new PanelTitle(share_texts::createTitle(), this));
     body()->addSpacing(rs::PanelTitleGap);
@@ -60,6 +59,8 @@ CreateSharePanel::CreateSharePanel(int scopeChoices, int expiryChoices, QWidget 
 
     makeChips(m_scopeChips, m_scopeRow, scopeChoices, true);
     makeChips(m_expiryChips, m_expiryRow, expiryChoices, false);
+    // Made after the chips, so Tab meets it after them.
+    m_button = new DesktopPrimaryButton(share_texts::create(), {}, this);
     m_stack->addWidget(m_hint);
     m_stack->addWidget(m_requestPage);
     body()->addWidget(m_stack, 1);

@@ -3,15 +3,21 @@
 #include "features/workspace/presentation/widgets/share/CreateSharePanel.h"
 #include "features/workspace/presentation/widgets/share/ShareDetailPanel.h"
 #include "features/workspace/presentation/widgets/share/ShareDisplay.h"
+#include "features/workspace/presentation/widgets/share/ShareLinkCard.h"
 #include "features/workspace/presentation/widgets/share/ShareListPanel.h"
 #include "features/workspace/presentation/widgets/share/ShareTexts.h"
 #include "features/workspace/presentation/widgets/shell/SectionPage.h"
 #include "theme/ShareStyle.h"
+#include "widgets/DesktopOutlineButton.h"
+#include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/Retirement.h"
 
+#include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -108,9 +114,63 @@ State::Dialogs DesktopShareWorkspacePanel::dialogs()
 
 void DesktopShareWorkspacePanel::render()
 {
+    // A disabled control keeps no focus: noted before the busy create button gives it away.
+    if (m_create->button()->hasFocus() && m_state->isBusy())
+        m_createWasFocused = true;
     renderList();
     renderDetail();
     renderCreate();
+    keepKeyboardFocus();
+}
+
+void DesktopShareWorkspacePanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    keepKeyboardFocus();
+}
+
+void DesktopShareWorkspacePanel::keepKeyboardFocus()
+{
+    // A column that changes its page (the request became a link, the shown link was deleted) leaves the focus on
+    // the page that went, or on the new page's text, from where Tab goes nowhere; so does the share button of the
+    // section this one replaced. The focus then moves to the control the user would reach for next. Only while
+    // the keyboard is on this canvas (not in a dialog, not elsewhere) and has nowhere usable to be.
+    // The create button gave its focus away when it turned busy: the link it made takes it, or the button again
+    // once the attempt failed; either way the note is used up.
+    const bool createWasFocused = m_createWasFocused;
+    if (!m_state->isBusy() || !m_state->pendingRequest())
+        m_createWasFocused = false;
+    if (!isVisible())
+        return;
+    QWidget *appFocus = QApplication::focusWidget();
+    const QGraphicsProxyWidget *proxy = window()->graphicsProxyWidget();
+    const auto *view = qobject_cast<QGraphicsView *>(appFocus);
+    const bool onThisCanvas = appFocus && (isAncestorOf(appFocus) || (view && proxy && view->scene() == proxy->scene()));
+    if (!onThisCanvas)
+        return;
+    QWidget *focus = window()->focusWidget();
+    const bool usable = focus && focus->isVisible() && focus->isEnabled() && (focus->focusPolicy() & Qt::TabFocus)
+        && !retirement::isGone(focus);
+    QWidget *back = nullptr;
+    if (createWasFocused && !m_state->pendingRequest())
+        back = m_detail->firstButton();
+    else if (createWasFocused && !m_state->isBusy() && m_create->button()->hasAction())
+        back = m_create->button();
+    if (back) {
+        back->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (usable)
+        return;
+    QWidget *target = m_detail->firstButton();
+    if (!target && m_create->button()->hasAction())
+        target = m_create->button();
+    if (!target)
+        target = m_list->shownCard();
+    if (target)
+        target->setFocus(Qt::TabFocusReason);
+    else if (focus && isAncestorOf(focus))
+        focus->clearFocus();
 }
 
 void DesktopShareWorkspacePanel::renderList()

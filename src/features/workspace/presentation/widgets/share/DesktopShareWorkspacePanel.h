@@ -32,11 +32,15 @@ public:
     [[nodiscard]] ShareDetailPanel *detail() const { return m_detail; }
     [[nodiscard]] CreateSharePanel *createPanel() const { return m_create; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void render();
     void renderList();
     void renderDetail();
     void renderCreate();
+    void keepKeyboardFocus();
     [[nodiscard]] DesktopShareWorkspacePanelState::Dialogs dialogs();
 
     DesktopShareWorkspacePanelState *m_state;
@@ -45,4 +49,5 @@ private:
     CreateSharePanel *m_create;
     quint64 m_listRevision = 0;
     bool m_listDrawn = false;
+    bool m_createWasFocused = false;
 };

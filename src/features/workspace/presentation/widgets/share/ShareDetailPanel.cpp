@@ -136,3 +136,9 @@ QList<DesktopOutlineButton *> ShareDetailPanel::buttons() const
             out << b;
     return out;
 }
+
+DesktopOutlineButton *ShareDetailPanel::firstButton() const
+{
+    const QList<DesktopOutlineButton *> shown = buttons();
+    return shown.isEmpty() || m_stack->currentWidget() != m_linkPage ? nullptr : shown.constFirst();
+}

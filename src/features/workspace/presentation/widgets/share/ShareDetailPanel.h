@@ -51,6 +51,8 @@ public:
     [[nodiscard]] QString address() const;
     /// The buttons on screen, in their order.
     [[nodiscard]] QList<DesktopOutlineButton *> buttons() const;
+    /// The first of them while a link is shown, else null.
+    [[nodiscard]] DesktopOutlineButton *firstButton() const;
 
 private:
     [[nodiscard]] QWidget *makeLinkPage();

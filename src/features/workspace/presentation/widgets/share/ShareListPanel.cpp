@@ -72,6 +72,14 @@ void ShareListPanel::setLoading(bool loading)
     showPlaceholderOrCards();
 }
 
+ShareLinkCard *ShareListPanel::shownCard() const
+{
+    for (qsizetype i = 0; i < m_rowCount; ++i)
+        if (m_cards.at(i)->isShown())
+            return m_cards.at(i);
+    return m_rowCount > 0 ? m_cards.constFirst() : nullptr;
+}
+
 QString ShareListPanel::placeholderText() const
 {
     return m_stack->currentWidget() == m_placeholder ? m_placeholder->text() : QString();

@@ -36,6 +36,8 @@ public:
 
     [[nodiscard]] int cardCount() const { return int(m_rowCount); }
     [[nodiscard]] ShareLinkCard *card(int index) const { return m_cards.at(index); }
+    /// The card drawn as shown, else the first one; null without cards.
+    [[nodiscard]] ShareLinkCard *shownCard() const;
     /// The text shown in place of the cards, or empty while cards are shown.
     [[nodiscard]] QString placeholderText() const;
     [[nodiscard]] ContentScrollArea *scrollArea() const { return m_scroll; }
