@@ -222,6 +222,10 @@ public:
     {
         if (!m_content)
             return;
+        if (m_options.fill) {
+            m_content->setGeometry(rect().marginsRemoved(*m_options.fill));
+            return;
+        }
         if (m_options.placement) {
             m_content->setGeometry(*m_options.placement);
             return;
@@ -239,11 +243,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // the whole window dimmed with the scrim colour (nothing for a popup); the dialog draws itself on top
+        // the whole window dimmed with the scrim colour or the dialog's own shade (nothing for a popup); the dialog
+        // draws itself on top
         if (!m_options.dimmed)
             return;
         QPainter p(this);
-        p.fillRect(rect(), theme::color(theme::Color::Scrim));
+        p.fillRect(rect(), theme::color(m_options.shade.value_or(theme::Color::Scrim)));
     }
     void resizeEvent(QResizeEvent *) override { layoutContent(); }
     void mousePressEvent(QMouseEvent *event) override

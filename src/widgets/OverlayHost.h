@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QVariant>
@@ -12,6 +13,10 @@
 
 class OverlayAnswer;
 class OverlayLayer;
+
+namespace theme {
+enum class Color;
+}
 
 // The one place dialogs appear: a child of the app's top-level page that covers it with a dimmed barrier and
 // centres each dialog in window pixels (never scaled with the design canvas). Dialogs stack when nested. A dialog
@@ -41,6 +46,11 @@ public:
         bool dimmed = true;         // false: a transparent barrier (an anchored popup), the screen not dimmed
         /// Where the content stands in the host's pixels (an anchored popup); unset: centred at its size hint.
         std::optional<QRect> placement;
+        /// The content fills the host less these margins, and follows the window when it is resized (a picture
+        /// shown full screen); unset: as placement says.
+        std::optional<QMargins> fill;
+        /// The colour of a dimmed barrier; unset: the usual scrim.
+        std::optional<theme::Color> shade;
     };
 
     /// Shows content until it answers (OverlayHost::finish) or is dismissed (the barrier, Escape, dismiss, the

@@ -1,8 +1,8 @@
 #pragma once
 
-// The cloud calls' backend as a script: each call takes the next scripted answer (a JSON value, an error, a
-// hang that ends the way the client ends a call, with a time-out when its limit passes on the test's clock, or an
-// answer the test gives later through the handle hold() returned). Every call is recorded with what it sent.
+// The cloud calls' backend as a script: each call takes the next scripted answer (a JSON value, an error, or a
+// hang that ends the way the client ends a call, with a time-out when its limit passes on the test's clock).
+// Every call is recorded with what it sent.
 
 #include "core/Clock.h"
 #include "core/async/Completion.h"
@@ -27,32 +27,24 @@ Q_SIGNALS:
 class FakeCloudBackend
 {
 public:
-    /// An answer held open until the test settles it: the call waits, whatever its limit, for settle() or
-    /// fail(); the first of them wins.
+    /// An answer the test settles later, while the call waits for it.
     struct Held
     {
         async::Completion<> done;
         json::Json value;
         std::exception_ptr error;
-
         void settle(json::Json v)
         {
-            if (done.isDone())
-                return;
             value = std::move(v);
             done.complete();
         }
         void settle(const char *text) { settle(json::Json::parse(text)); }
         template<typename E> void fail(E e)
         {
-            if (done.isDone())
-                return;
             error = std::make_exception_ptr(std::move(e));
             done.complete();
         }
-        [[nodiscard]] bool settled() const { return done.isDone(); }
     };
-
     struct Answer
     {
         json::Json value;
@@ -82,19 +74,19 @@ public:
         return Answer{json::Json(), std::make_exception_ptr(std::move(e)), false, nullptr};
     }
     static Answer hang() { return Answer{json::Json(), nullptr, true, nullptr}; }
+    /// The next call waits for the answer the test gives through the returned handle.
+    std::shared_ptr<Held> holdNext()
+    {
+        auto held = std::make_shared<Held>();
+        answers.push_back(Answer{json::Json(), nullptr, false, held});
+        return held;
+    }
     static BackendError httpError(int status, const char *body)
     {
         return BackendError::fromHttp(BackendError::Area::Functions, status, QByteArray(body));
     }
 
     void answer(Answer a) { answers.push_back(std::move(a)); }
-    /// Queues an answer the test gives later; the handle settles it.
-    [[nodiscard]] std::shared_ptr<Held> hold()
-    {
-        auto held = std::make_shared<Held>();
-        answers.push_back(Answer{json::Json(), nullptr, false, held});
-        return held;
-    }
 
     [[nodiscard]] CloudBackend backend()
     {
@@ -141,12 +133,6 @@ private:
 
     static QCoro::Task<json::Json> reply(Answer a, std::optional<std::chrono::milliseconds> limit)
     {
-        if (a.held) {
-            co_await a.held->done.wait();
-            if (a.held->error)
-                std::rethrow_exception(a.held->error);
-            co_return a.held->value;
-        }
         if (a.hang) {
             // A hung connection: the client gives up when the call's limit (30 s by default) passes.
             auto signal = std::make_shared<FakeCloudTimerSignal>();
@@ -154,6 +140,12 @@ private:
                                                       signal.get(), [raw = signal.get()]() { Q_EMIT raw->fired(); });
             co_await qCoro(signal.get(), &FakeCloudTimerSignal::fired);
             throw BackendError(BackendError::Kind::Timeout, BackendError::Area::Functions, QStringLiteral("timed out"));
+        }
+        if (a.held) {
+            co_await a.held->done.wait();
+            if (a.held->error)
+                std::rethrow_exception(a.held->error);
+            co_return a.held->value;
         }
         if (a.error)
             std::rethrow_exception(a.error);

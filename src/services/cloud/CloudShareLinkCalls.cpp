@@ -17,9 +17,7 @@ QCoro::Task<QList<DesktopShareLink>> CloudShareLinkCalls::fetchShareLinks(CloudB
     co_await backend.ensureSession();
     const CloudFunctionReply reply =
         co_await CloudUploadFunction::call(backend, CloudUploadFunction::body("list_share_links"));
-    // A hiccup of the backend is a failed read, never an empty list: the share panel and the sidebar's count keep
-    // what they show.
-    co_return CloudUploadFunction::listOf<DesktopShareLink>(reply, "links", CloudUploadFunction::WithoutSuccess::Fails);
+    co_return CloudUploadFunction::listOf<DesktopShareLink>(reply, "links");
 }
 
 json::Json CloudShareLinkCalls::createBody(const std::optional<QDateTime> &expiresAt, const DesktopShareRequest &request,

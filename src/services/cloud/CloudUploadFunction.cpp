@@ -1,7 +1,5 @@
 #include "services/cloud/CloudUploadFunction.h"
 
-#include "services/backend/BackendError.h"
-
 json::Json CloudUploadFunction::body(const char *action, const char *key, const QString &value)
 {
     json::Json body = json::Json::object();
@@ -23,11 +21,4 @@ QCoro::Task<> CloudUploadFunction::change(CloudBackend backend, json::Json body,
     const CloudFunctionReply reply = co_await call(backend, std::move(body));
     if (!reply.success())
         reply.failChange(fallback);
-}
-
-void CloudUploadFunction::failRead(const CloudFunctionReply &reply)
-{
-    const QString said = reply.message();
-    throw BackendError(BackendError::Kind::Malformed, BackendError::Area::Functions,
-                       said.isEmpty() ? QStringLiteral("the list answer reports no success") : said);
 }

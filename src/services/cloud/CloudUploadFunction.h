@@ -27,23 +27,16 @@ public:
     /// CloudChangeError with the backend's message, else with fallback.
     [[nodiscard]] static QCoro::Task<> change(CloudBackend backend, json::Json body, QString fallback);
 
-    /// What a list read makes of a reply without success.
-    enum class WithoutSuccess {
-        Empty,  // an empty list
-        Fails,  // BackendError Malformed: a failed read, so a caller keeps what it had rather than showing nothing
-    };
-
     /// The object elements of data[key] read by T::fromJson, dropping those without an id; empty when the key
-    /// holds no list, and when the reply has no success as `withoutSuccess` says.
-    template<typename T>
-    [[nodiscard]] static QList<T> listOf(const CloudFunctionReply &reply, const char *key,
-                                         WithoutSuccess withoutSuccess = WithoutSuccess::Empty)
+    /// holds no list. A reply without success is a failed read (CloudChangeError), not an empty list: a hiccup of
+    /// the backend must not empty what the screen shows.
+    template<typename T> [[nodiscard]] static QList<T> listOf(const CloudFunctionReply &reply, const char *key)
     {
         QList<T> items;
-        if (!reply.success() && withoutSuccess == WithoutSuccess::Fails)
-            failRead(reply);
+        if (!reply.success())
+            reply.failChange(QStringLiteral("목록을 불러오지 못했습니다."));
         const json::Json &list = json::at(reply.data(), key);
-        if (!reply.success() || !list.is_array())
+        if (!list.is_array())
             return items;
         for (const json::Json &element : list) {
             if (!element.is_object())
@@ -54,7 +47,4 @@ public:
         }
         return items;
     }
-
-private:
-    [[noreturn]] static void failRead(const CloudFunctionReply &reply);
 };

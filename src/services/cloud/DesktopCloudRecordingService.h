@@ -32,8 +32,8 @@
 //
 // Every operation first renews the session when needed; an error of that step reaches the caller of every
 // operation. After it the operations fail in one of three ways:
-// - reads give an empty list, nothing or a fallback record when the backend answers without success (except the
-//   share links, below), and let transport errors (BackendError) through;
+// - reads give an empty list, nothing or a fallback record when the backend answers without success, and let
+//   transport errors (BackendError) through;
 // - changes throw CloudChangeError with the backend's `message`, else their own Korean sentence, when the
 //   backend answers without success, and let transport errors through;
 // - the membership sync and the billing actions never throw after the session step: every failure is a result
@@ -60,8 +60,6 @@ public:
     [[nodiscard]] QCoro::Task<> deleteAiNote(QString noteId) const;
 
     // --- Share links --------------------------------------------------------------------------------------
-    /// Unlike the other reads, an answer without success fails (BackendError Malformed) rather than giving an
-    /// empty list.
     [[nodiscard]] QCoro::Task<QList<DesktopShareLink>> fetchShareLinks() const;
     /// A link with a report is limited by 30 s without progress rather than 30 s overall.
     [[nodiscard]] QCoro::Task<DesktopShareLink> createShareLink(std::optional<QDateTime> expiresAt,

@@ -6,7 +6,6 @@
 #include "core/Clock.h"
 #include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
-#include "features/workspace/presentation/sections/AiNotesPanelStandIn.h"
 #include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
@@ -196,7 +195,7 @@ void TestDesktopWorkspaceScreen::sectionPanels_data()
     QTest::newRow("the shown section chosen again: updated in place, and reloaded")
         << QStringList{u"recordings"_s} << 1 << 1 << u"RecordingsSection"_s << 0;
     QTest::newRow("another section: its panel made anew")
-        << QStringList{u"aiNotes"_s} << 2 << 1 << u"AiNotesPanelStandIn"_s << 0;
+        << QStringList{u"aiNotes"_s} << 2 << 1 << u"DesktopAiNotesWorkspacePanel"_s << 0;
     QTest::newRow("the shares section: its panel") << QStringList{u"shares"_s} << 2 << 1
                                                    << u"DesktopShareWorkspacePanel"_s << 0;
     QTest::newRow("back again: the first panel made anew, from its opening state")
@@ -329,7 +328,7 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
     QVERIFY(second && second != first);
 
     // A link made for it after its panel went does not clear the request shared after it.
-    const auto creating = m_cloud->hold();
+    const auto creating = m_cloud->holdNext();
     QVERIFY(mouse_click::click(sharePanel()->createPanel()->button()));
     go(WorkspaceSection::Recordings);
     m_cloud->answer(FakeCloudBackend::value(share_rows::listAnswer({{"new"}})));

@@ -262,12 +262,13 @@ void TestCloudRecordingCalls::readFallbacks_data()
     QTest::newRow("notes: ids missing or empty are dropped, non-objects skipped")
         << 1 << QByteArray(R"({"success":true,"data":{"notes":[{"id":"n1"},{"id":""},{},5,{"id":"n2","note":null}]}})") << 2;
     QTest::newRow("notes not a list") << 1 << QByteArray(R"({"success":true,"data":{"notes":{"id":"n1"}}})") << 0;
-    QTest::newRow("notes without success") << 1 << QByteArray(R"({"data":{"notes":[{"id":"n1"}]}})") << 0;
+    QTest::newRow("notes without success: a failed read, not an empty list")
+        << 1 << QByteArray(R"({"data":{"notes":[{"id":"n1"}]}})") << -1;
     QTest::newRow("links: ids missing are dropped") << 2 << QByteArray(R"({"success":true,"data":{"links":[{"id":"l1"},{"title":"x"}]}})") << 1;
     QTest::newRow("links: a list that is not a list is empty") << 2 << QByteArray(R"({"success":true,"data":{"links":{}}})") << 0;
-    // A share-link read without success fails (-1): shown as an empty list it would also zero the sidebar's count.
-    QTest::newRow("links without success fail the read") << 2 << QByteArray(R"({"success":false,"message":"busy"})") << -1;
-    QTest::newRow("links: HTML body fails the read") << 2 << QByteArray(R"("<html>")") << -1;
+    // Shown as an empty list, a share-link read without success would also zero the sidebar's count.
+    QTest::newRow("links without success: a failed read") << 2 << QByteArray(R"({"success":false,"message":"busy"})") << -1;
+    QTest::newRow("links: an HTML body is no success: a failed read") << 2 << QByteArray(R"("<html>")") << -1;
 }
 
 void TestCloudRecordingCalls::readFallbacks()
@@ -286,19 +287,13 @@ void TestCloudRecordingCalls::readFallbacks()
         QCOMPARE(json::dump(fake.sent[0].body), QByteArray(R"({"action":"get_audio_url","recordingId":"r1"})"));
     } else if (operation == 1) {
         const auto out = runTask(service.fetchAiNotes());
-        QVERIFY(out.value);
-        got = int(out.value->size());
+        QVERIFY(out.done);
+        got = out.value ? int(out.value->size()) : -1;
         QCOMPARE(json::dump(fake.sent[0].body), QByteArray(R"({"action":"list_ai_notes"})"));
     } else {
         const auto out = runTask(service.fetchShareLinks());
-        if (count < 0) {
-            const auto failed = out.errorAs<BackendError>();
-            QVERIFY(failed);
-            QCOMPARE(failed->kind(), BackendError::Kind::Malformed);
-            return;
-        }
-        QVERIFY(out.value);
-        got = int(out.value->size());
+        QVERIFY(out.done);
+        got = out.value ? int(out.value->size()) : -1;
         QCOMPARE(json::dump(fake.sent[0].body), QByteArray(R"({"action":"list_share_links"})"));
     }
     QCOMPARE(got, count);

@@ -323,7 +323,7 @@ void TestDesktopShareWorkspacePanelState::creationMakesTheLinkAndReportsTheReque
     m_rig->open(request, share_rows::listAnswer({{"old"}}));
     QCOMPARE(m_rig->calls, QStringList{u"count 1"_s});
     m_rig->calls.clear();
-    const auto held = m_rig->cloud.hold();
+    const auto held = m_rig->cloud.holdNext();
     m_rig->state->createShareLink();
     QVERIFY(m_rig->state->isBusy());
     held->settle(share_rows::createdAnswer({"new"}));
@@ -458,7 +458,7 @@ void TestDesktopShareWorkspacePanelState::doubleStopSendsOneCall()
 {
     m_rig->open(nullptr, share_rows::listAnswer({{"a"}}));
     const DesktopShareLink link = *m_rig->state->selectedLink();
-    const auto held = m_rig->cloud.hold();
+    const auto held = m_rig->cloud.holdNext();
     m_rig->state->revokeLink(link);
     QVERIFY(m_rig->state->isStopping(u"a"_s));
     m_rig->state->revokeLink(link);
@@ -477,7 +477,7 @@ void TestDesktopShareWorkspacePanelState::linkDeletedWhileItsStopRunsChangesNoth
     m_rig->open(nullptr, share_rows::listAnswer({{"a"}, {"b"}}));
     m_rig->state->selectLink(u"b"_s);
     const DesktopShareLink b = *m_rig->state->selectedLink();
-    const auto stop = m_rig->cloud.hold();
+    const auto stop = m_rig->cloud.holdNext();
     m_rig->state->revokeLink(b);
     m_rig->cloud.answer(FakeCloudBackend::parsed(R"({"success":true})"));
     m_rig->state->deleteLink(b);
@@ -537,7 +537,7 @@ void TestDesktopShareWorkspacePanelState::goneWhileCreationPending()
     const State::Request request = share_rows::request(Kind::Recording);
     m_rig->open(request, share_rows::listAnswer({}));
     m_rig->calls.clear();
-    const auto held = m_rig->cloud.hold();
+    const auto held = m_rig->cloud.holdNext();
     m_rig->state->createShareLink();
     if (destroyed)
         m_rig->owned.reset();
@@ -557,7 +557,7 @@ void TestDesktopShareWorkspacePanelState::createAndReshareBlockEachOther()
 {
     m_rig->open(share_rows::request(Kind::Recording), share_rows::listAnswer({{"x", "revoked"}}));
     const DesktopShareLink stopped = m_rig->state->links().first();
-    const auto creating = m_rig->cloud.hold();
+    const auto creating = m_rig->cloud.holdNext();
     m_rig->state->createShareLink();
     m_rig->state->createAgain(stopped);
     m_rig->state->createShareLink();
@@ -569,7 +569,7 @@ void TestDesktopShareWorkspacePanelState::createAndReshareBlockEachOther()
     QCOMPARE(m_rig->sentActions("create_share_link"), 1);
     m_rig->close();
 
-    const auto again = m_rig->cloud.hold();
+    const auto again = m_rig->cloud.holdNext();
     m_rig->state->createAgain(stopped);
     m_rig->state->setInputs(m_rig->inputs(share_rows::request(Kind::Recording)));
     m_rig->state->createShareLink();

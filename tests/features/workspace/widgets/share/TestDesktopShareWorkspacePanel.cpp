@@ -195,7 +195,7 @@ void TestDesktopShareWorkspacePanel::requestWaitsThenBecomesALinkByMouse()
              (QStringList{u"대상: 녹음"_s, u"공개 범위: 전사+요약"_s, u"만료일: 30일"_s,
                           u"2026.12.15 09:30 · 193940 · AI 완료"_s}));
 
-    const auto held = m_cloud->hold();
+    const auto held = m_cloud->holdNext();
     QCOMPARE(create->button()->label(), u"공유 링크 만들기"_s);
     QVERIFY(mouse_click::click(create->button()));
     QCOMPARE(create->button()->label(), u"공유 링크 생성 중"_s);
@@ -259,7 +259,7 @@ void TestDesktopShareWorkspacePanel::reportAndVoiceLabels()
     QCOMPARE(create->button()->label(), u"보고서 공유 링크 만들기"_s);
     QCOMPARE(m_panel->detail()->pending()->itemLines().constFirst(), u"대상: 보고서 · 회의록"_s);
     QCOMPARE(m_panel->detail()->pending()->itemLines().size(), 3);  // no scope line
-    const auto held = m_cloud->hold();
+    const auto held = m_cloud->holdNext();
     QVERIFY(mouse_click::click(create->button()));
     QCOMPARE(create->button()->label(), u"보고서 링크 만드는 중"_s);
     held->settle(share_rows::createdAnswer({"nr"}));
@@ -297,7 +297,7 @@ void TestDesktopShareWorkspacePanel::stopThenShareAgainByKeyboard()
 
     // The focus went from "공유 중지" to the button in its place.
     QCOMPARE(keyboard_walk::focused(), button(detail, u"다시 공유"_s));
-    const auto held = m_cloud->hold();
+    const auto held = m_cloud->holdNext();
     keyboard_walk::press(Qt::Key_Return);
     keyboard_walk::press(Qt::Key_Return);  // a second press while the first is on its way sends nothing
     pump();
@@ -358,7 +358,7 @@ void TestDesktopShareWorkspacePanel::copyShowsTheAddress()
 void TestDesktopShareWorkspacePanel::retiredPanelAppliesNothing()
 {
     open(share_rows::request(Kind::Recording), share_rows::listAnswer({{"old"}}));
-    const auto held = m_cloud->hold();
+    const auto held = m_cloud->holdNext();
     QVERIFY(mouse_click::click(m_panel->createPanel()->button()));
     m_calls.clear();
     // The section switched away while the link was being made: the panel is hidden, its deletion still to come.

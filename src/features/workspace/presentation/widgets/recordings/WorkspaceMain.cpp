@@ -4,13 +4,12 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingCalendarPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingTexts.h"
-#include "features/workspace/presentation/widgets/shell/SectionPage.h"
+#include "features/workspace/presentation/widgets/recordings/SectionPage.h"
 #include "theme/RecordingsStyle.h"
 #include "widgets/FocusRing.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace rs = theme::recordings;
 
@@ -20,15 +19,12 @@ WorkspaceMain::WorkspaceMain(QWidget *parent)
       m_column(new RecordingColumn(this)),
       m_calendar(new RecordingCalendarPanel(this))
 {
-    QVBoxLayout *column = section_page::build(this, recording_texts::heading(), recording_texts::headingLine());
-    m_row = new QHBoxLayout;
-    m_row->setSpacing(rs::ColumnGap);
+    m_row = SectionPage::lay(this, recording_texts::heading(), recording_texts::headingLine());
     m_column->setFixedWidth(rs::ColumnWidth);
     m_calendar->setFixedWidth(rs::CalendarWidth);
     m_row->addWidget(m_column);
     m_row->addStretch(1);   // the detail pane's place until it is handed over
     m_row->addWidget(m_calendar);
-    column->addLayout(m_row, 1);
 
     connect(m_column, &RecordingColumn::recordingChosen, this, &WorkspaceMain::chooseRecording);
     connect(m_calendar, &RecordingCalendarPanel::recordingChosen, this, &WorkspaceMain::chooseRecording);

@@ -1,12 +1,12 @@
 #include "features/workspace/presentation/widgets/share/DesktopShareWorkspacePanel.h"
 
+#include "features/workspace/presentation/widgets/recordings/SectionPage.h"
 #include "features/workspace/presentation/widgets/share/CreateSharePanel.h"
 #include "features/workspace/presentation/widgets/share/ShareDetailPanel.h"
 #include "features/workspace/presentation/widgets/share/ShareDisplay.h"
 #include "features/workspace/presentation/widgets/share/ShareLinkCard.h"
 #include "features/workspace/presentation/widgets/share/ShareListPanel.h"
 #include "features/workspace/presentation/widgets/share/ShareTexts.h"
-#include "features/workspace/presentation/widgets/shell/SectionPage.h"
 #include "theme/ShareStyle.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 namespace ss = theme::share;
-namespace rs = theme::recordings;
 
 using State = DesktopShareWorkspacePanelState;
 
@@ -71,15 +70,12 @@ DesktopShareWorkspacePanel::DesktopShareWorkspacePanel(Inputs inputs, CloudBacke
       m_create(new CreateSharePanel(int(DesktopShareScope::values().size()), int(DesktopShareExpiry::values().size()),
                                     this))
 {
-    QVBoxLayout *column = section_page::build(this, share_texts::heading(), share_texts::headingLine());
-    auto *row = new QHBoxLayout;
-    row->setSpacing(rs::ColumnGap);
+    QHBoxLayout *row = SectionPage::lay(this, share_texts::heading(), share_texts::headingLine());
     m_list->setFixedWidth(ss::ListWidth);
     m_create->setFixedWidth(ss::CreateWidth);
     row->addWidget(m_list);
     row->addWidget(m_detail, 1);
     row->addWidget(m_create);
-    column->addLayout(row, 1);
 
     connect(m_list, &ShareListPanel::linkChosen, m_state, &State::selectLink);
     connect(m_create, &CreateSharePanel::scopeChosen, this, [this](int index) {

@@ -1,16 +1,14 @@
-#include "features/workspace/presentation/widgets/shell/SectionPage.h"
+#include "features/workspace/presentation/widgets/recordings/SectionPage.h"
 
 #include "theme/RecordingsStyle.h"
 #include "widgets/ThemedLabel.h"
 
-#include <QPalette>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace rs = theme::recordings;
 
-namespace section_page {
-
-QVBoxLayout *build(QWidget *page, const QString &heading, const QString &line)
+QHBoxLayout *SectionPage::lay(QWidget *page, const QString &heading, const QString &line)
 {
     page->setAutoFillBackground(true);
     QPalette palette = page->palette();
@@ -24,7 +22,8 @@ QVBoxLayout *build(QWidget *page, const QString &heading, const QString &line)
     column->addSpacing(rs::HeadingGap);
     column->addWidget(new ThemedLabel(line, theme::text::SectionLine, page));
     column->addSpacing(rs::HeadingBottom);
-    return column;
+    auto *row = new QHBoxLayout;
+    row->setSpacing(rs::ColumnGap);
+    column->addLayout(row, 1);
+    return row;
 }
-
-} // namespace section_page
