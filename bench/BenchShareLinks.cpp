@@ -118,14 +118,3 @@ void BM_ShareLinkSelectionChange(benchmark::State &state)
 BENCHMARK(BM_ShareLinkSelectionChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -23,6 +23,17 @@ void copyToClipboard(const QString &text)
         clipboard->setText(text);
 }
 
+// Whether a change ended without an error: stopping and deleting say the same whatever went wrong.
+QCoro::Task<bool> succeeds(QCoro::Task<> change)
+{
+    try {
+        co_await std::move(change);
+    } catch (...) {
+        co_return false;
+    }
+    co_return true;
+}
+
 } // namespace
 
 DesktopShareWorkspacePanelState::DesktopShareWorkspacePanelState(CloudBackend backend, Dialogs dialogs, Gone gone,
@@ -367,12 +378,7 @@ QCoro::Task<> DesktopShareWorkspacePanelState::revoke(DesktopShareLink link)
     const QString id = link.id();
     m_stopping.insert(id);
     emit changed();
-    bool failed = false;
-    try {
-        co_await m_service.revokeShareLink(id);
-    } catch (...) {
-        failed = true;
-    }
+    const bool failed = !co_await succeeds(m_service.revokeShareLink(id));
     if (!self || !self->isOpen())
         co_return;
     m_stopping.remove(id);
@@ -403,12 +409,7 @@ QCoro::Task<> DesktopShareWorkspacePanelState::remove(DesktopShareLink link)
     const bool yes = co_await confirm(share_texts::deleteTitle(), link.title() + share_texts::deleteQuestion());
     if (!yes || !self || !self->isOpen())
         co_return;
-    bool failed = false;
-    try {
-        co_await m_service.deleteShareLink(id);
-    } catch (...) {
-        failed = true;
-    }
+    const bool failed = !co_await succeeds(m_service.deleteShareLink(id));
     if (!self || !self->isOpen())
         co_return;
     if (failed) {
