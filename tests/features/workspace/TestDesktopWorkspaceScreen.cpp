@@ -1,3 +1,4 @@
+#include "FakeCloudBackend.h"
 #include "MouseClick.h"
 #include "RunTask.h"
 #include "SeamScope.h"
@@ -7,7 +8,6 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 #include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
-#include "features/workspace/presentation/sections/SharePanelStandIn.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
@@ -35,12 +35,19 @@
 #include "features/workspace/presentation/widgets/shell/ProfileAvatar.h"
 #include "features/workspace/presentation/widgets/shell/UsageDetailText.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
+#include "features/workspace/presentation/widgets/share/CreateSharePanel.h"
+#include "features/workspace/presentation/widgets/share/DesktopShareWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/share/ShareDetailPanel.h"
+#include "features/workspace/presentation/widgets/share/ShareListPanel.h"
+#include "features/workspace/presentation/widgets/share/ShareLinkCard.h"
+#include "features/workspace/state/ShareRows.h"
 #include "services/cloud/CloudChangeError.h"
 #include "state/FakeWorkspaceServices.h"
 #include "theme/Tokens.h"
 #include "widgets/DesignCanvas.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/DesktopOutlineButton.h"
+#include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/Retirement.h"
@@ -127,6 +134,7 @@ private:
     ManualClock m_clock;
     std::optional<SeamScope> m_clockScope;
     std::shared_ptr<FakeWorkspaceServices> m_fake;
+    std::unique_ptr<FakeCloudBackend> m_cloud;  // what the share panel's own service reaches
     std::unique_ptr<QWidget> m_page;
     OverlayHost *m_overlay = nullptr;
     DesktopWorkspaceScreen *m_screen = nullptr;
@@ -140,6 +148,8 @@ void TestDesktopWorkspaceScreen::init()
     m_clockScope.emplace([this]() { Clock::setInstance(&m_clock); }, []() { Clock::setInstance(nullptr); });
     m_fake = std::make_shared<FakeWorkspaceServices>();
     m_fake->answers.recordings = {recording("a", "회의 A.mp3"), recording("b", "회의 B.mp3")};
+    m_cloud = std::make_unique<FakeCloudBackend>();
+    m_fake->cloud = m_cloud->backend();
     m_closes = 0;
     m_signOuts = 0;
     m_signOutThrows = false;
@@ -166,6 +176,7 @@ void TestDesktopWorkspaceScreen::cleanup()
 {
     m_page.reset();
     m_fake.reset();
+    m_cloud.reset();
     m_clockScope.reset();
 }
 
@@ -198,6 +209,8 @@ void TestDesktopWorkspaceScreen::sectionPanels_data()
         << QStringList{u"recordings"_s} << 1 << 1 << u"RecordingsSection"_s << 0;
     QTest::newRow("another section: its panel made anew")
         << QStringList{u"aiNotes"_s} << 2 << 1 << u"DesktopAiNotesWorkspacePanel"_s << 0;
+    QTest::newRow("the shares section: its panel") << QStringList{u"shares"_s} << 2 << 1
+                                                   << u"DesktopShareWorkspacePanel"_s << 0;
     QTest::newRow("back again: the first panel made anew, from its opening state")
         << QStringList{u"shares"_s, u"recordings"_s} << 3 << 2 << u"RecordingsSection"_s << 0;
     QTest::newRow("AI connect twice: settings made once, the focus raised twice, no reload")
@@ -261,6 +274,18 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
 
 void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
 {
+    const auto sharePanel = [this]() { return qobject_cast<DesktopShareWorkspacePanel *>(sections()->panel()); };
+    const auto shareFromTheDetail = [this]() {
+        auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
+        QVERIFY(list);
+        QVERIFY(mouse_click::click(list->detail()->shareButton()));
+        settle();
+    };
+    const auto go = [this](WorkspaceSection section) {
+        QVERIFY(mouse_click::click(body()->sidebar()->navItem(section)));
+        settle();
+    };
+    m_cloud->answer(FakeCloudBackend::value(share_rows::listAnswer({})));
     // The share button switches the section from inside its own release, which travels through the canvas's
     // scene: the panel it sits in must outlive that event, though it counts as gone from the switch on.
     QPointer<RecordingsSection> list = qobject_cast<RecordingsSection *>(sections()->panel());
@@ -278,37 +303,55 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!list);
-    auto *share = qobject_cast<SharePanelStandIn *>(sections()->panel());
-    QVERIFY(share);
     QCOMPARE(body()->state()->section(), WorkspaceSection::Shares);
-    const SharePanelStandIn::Request first = share->composerRequest();
+    QVERIFY(sharePanel());
+    const DesktopShareWorkspacePanel::Request first = sharePanel()->state()->pendingRequest();
     QVERIFY(first);
     QCOMPARE(first->sourceId(), u"a"_s);
     QCOMPARE(first->title(), u"회의 A"_s);
+    QCOMPARE(sharePanel()->detail()->shown(), ShareDetailPanel::Shown::Pending);
 
-    // Leaving and coming back offers the same request again.
-    body()->chooseSection(WorkspaceSection::Recordings);
-    settle();
-    body()->chooseSection(WorkspaceSection::Shares);
-    settle();
-    share = qobject_cast<SharePanelStandIn *>(sections()->panel());
-    QCOMPARE(share->composerRequest(), first);
+    // Leaving and coming back offers the same request again, to a panel made anew.
+    go(WorkspaceSection::Recordings);
+    m_cloud->answer(FakeCloudBackend::value(share_rows::listAnswer({})));
+    go(WorkspaceSection::Shares);
+    QCOMPARE(sharePanel()->state()->pendingRequest(), first);
 
-    // Once the panel made a link of it, it is not offered again.
-    share->inputs().onRequestUsed(first);
+    // Once its link is made the workspace drops it: back again, no pending detail, the new link listed.
+    m_cloud->answer(FakeCloudBackend::value(share_rows::createdAnswer({"new"})));
+    QVERIFY(mouse_click::click(sharePanel()->createPanel()->button()));
+    settle();
+    QVERIFY(dialog());
+    QVERIFY(mouse_click::click(dialog()->buttons().constFirst()));
     settle();
     QVERIFY(!body()->state()->pendingShare());
-    body()->chooseSection(WorkspaceSection::Recordings);
+    go(WorkspaceSection::Recordings);
+    m_cloud->answer(FakeCloudBackend::value(share_rows::listAnswer({{"new"}})));
+    go(WorkspaceSection::Shares);
+    QVERIFY(!sharePanel()->state()->pendingRequest());
+    QCOMPARE(sharePanel()->detail()->shown(), ShareDetailPanel::Shown::Link);
+    QCOMPARE(sharePanel()->list()->cardCount(), 1);
+    QCOMPARE(sharePanel()->list()->card(0)->linkId(), u"new"_s);
+
+    // Sharing the same recording again is a new request, which the panel takes though it is equal in value.
+    go(WorkspaceSection::Recordings);
+    m_cloud->answer(FakeCloudBackend::value(share_rows::listAnswer({{"new"}})));
+    shareFromTheDetail();
+    const DesktopShareWorkspacePanel::Request second = sharePanel()->state()->pendingRequest();
+    QVERIFY(second && second != first);
+
+    // A link made for it after its panel went does not clear the request shared after it.
+    const auto creating = m_cloud->holdNext();
+    QVERIFY(mouse_click::click(sharePanel()->createPanel()->button()));
+    go(WorkspaceSection::Recordings);
+    m_cloud->answer(FakeCloudBackend::value(share_rows::listAnswer({{"new"}})));
+    shareFromTheDetail();
+    const DesktopShareWorkspacePanel::Request third = body()->state()->pendingShare();
+    QVERIFY(third && third != second);
+    creating->settle(share_rows::createdAnswer({"late"}));
     settle();
-    // Sharing the same recording again is a new request, which the panel tells from the one it used.
-    QVERIFY(mouse_click::click(qobject_cast<RecordingsSection *>(sections()->panel())->detail()->shareButton()));
-    settle();
-    share = qobject_cast<SharePanelStandIn *>(sections()->panel());
-    QVERIFY(share->composerRequest());
-    QVERIFY(share->composerRequest() != first);
-    // A used report of an older request does not clear the newer one.
-    share->inputs().onRequestUsed(first);
-    QVERIFY(body()->state()->pendingShare());
+    QCOMPARE(body()->state()->pendingShare(), third);
+    QVERIFY(!dialog());
 }
 
 void TestDesktopWorkspaceScreen::deletion_data()

@@ -25,9 +25,13 @@
 #include "features/workspace/presentation/widgets/shell/MembershipStorageCard.h"
 #include "features/workspace/presentation/widgets/shell/NavItem.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
+#include "features/workspace/presentation/widgets/share/CreateSharePanel.h"
+#include "features/workspace/presentation/widgets/share/DesktopShareWorkspacePanel.h"
+#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "state/FakeWorkspaceServices.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopOutlineButton.h"
+#include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
@@ -101,6 +105,7 @@ private Q_SLOTS:
     void escapeClosesTheBillingDialogAndTheLegalBook();
     void aClickedSectionLeavesTheKeyboardWorking();
     void clicksMoveTheFocusWithoutARing();
+    void shareByKeyboardKeepsTheKeyboard();
 
 private:
     [[nodiscard]] WorkspaceBody *body() const { return m_screen->body(); }
@@ -325,6 +330,24 @@ void TestWorkspaceKeyboardWalk::clicksMoveTheFocusWithoutARing()
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focused(), second);
     QVERIFY(second->grab().toImage() != clicked);
+}
+
+void TestWorkspaceKeyboardWalk::shareByKeyboardKeepsTheKeyboard()
+{
+    auto *section = qobject_cast<RecordingsSection *>(body()->sections()->panel());
+    QVERIFY(section);
+    QVERIFY(tabTo(section->detail()->shareButton(), 60));
+    press(Qt::Key_Return);
+    auto *share = qobject_cast<DesktopShareWorkspacePanel *>(body()->sections()->panel());
+    QVERIFY(share);
+    // The pressed button left with its section: the keyboard goes on from the request's create button.
+    QCOMPARE(focused(), share->createPanel()->button());
+    // This backend refuses it: Escape closes the failure, and the keyboard is back on the button to try again.
+    press(Qt::Key_Return);
+    QCOMPARE(m_overlay->openDialogs(), 1);
+    press(Qt::Key_Escape);
+    QCOMPARE(m_overlay->openDialogs(), 0);
+    QCOMPARE(focused(), share->createPanel()->button());
 }
 
 QTEST_MAIN(TestWorkspaceKeyboardWalk)

@@ -265,6 +265,9 @@ void TestCloudRecordingCalls::readFallbacks_data()
     QTest::newRow("notes without success: a failed read, not an empty list")
         << 1 << QByteArray(R"({"data":{"notes":[{"id":"n1"}]}})") << -1;
     QTest::newRow("links: ids missing are dropped") << 2 << QByteArray(R"({"success":true,"data":{"links":[{"id":"l1"},{"title":"x"}]}})") << 1;
+    QTest::newRow("links: a list that is not a list is empty") << 2 << QByteArray(R"({"success":true,"data":{"links":{}}})") << 0;
+    // Shown as an empty list, a share-link read without success would also zero the sidebar's count.
+    QTest::newRow("links without success: a failed read") << 2 << QByteArray(R"({"success":false,"message":"busy"})") << -1;
     QTest::newRow("links: an HTML body is no success: a failed read") << 2 << QByteArray(R"("<html>")") << -1;
 }
 

@@ -208,7 +208,8 @@ void TestCloudServiceBackend::shareLinkLifecycle()
         states << l.statusLabel();
     states.sort();
     // The seed has a link in each state.
-    QCOMPARE(states, (QStringList{QStringLiteral("공유 중"), QStringLiteral("공유 중"), QStringLiteral("만료됨"), QStringLiteral("중지됨")}));
+    QCOMPARE(states, (QStringList{QStringLiteral("공유 중"), QStringLiteral("공유 중"), QStringLiteral("공유 중"),
+                                  QStringLiteral("만료됨"), QStringLiteral("중지됨")}));
 
     DesktopShareRequest::Fields f;
     f.sourceId = kWeeklyMeeting;
@@ -244,7 +245,7 @@ void TestCloudServiceBackend::shareLinkLifecycle()
     QCOMPARE(status, 410);
 
     QVERIFY(runTask(m_service.deleteShareLink(link.id())).value);
-    QCOMPARE(runTask(m_service.fetchShareLinks()).value->size(), 4);
+    QCOMPARE(runTask(m_service.fetchShareLinks()).value->size(), 5);
     (void)fetch(link.shareUrl(), &status);
     QCOMPARE(status, 404);
     const auto gone = runTask(m_service.deleteShareLink(link.id()));

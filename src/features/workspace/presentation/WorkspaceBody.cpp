@@ -46,14 +46,20 @@ WorkspaceBody::WorkspaceBody(BackendUser user, Exits exits, std::shared_ptr<Work
          .onReload = [loader]() { return loader->reload(false); },
          .onNoteCount = [loader](int n) { loader->reportNoteCount(n); },
          .onLinkCount = [loader](int n) { loader->reportLinkCount(n); },
-         .onShareUsed = [this](std::shared_ptr<const DesktopShareRequest> r) { shareUsed(std::move(r)); },
+         // The share panel reports a link made from the request also when it is gone by then.
+         .onShareUsed =
+             [self](std::shared_ptr<const DesktopShareRequest> r) {
+                 if (self)
+                     self->shareUsed(std::move(r));
+             },
          .onEditProfile = [this]() { return editProfile(); },
          .onLegalBook = [this]() { return showLegalBook(); },
          .onBilling = [this]() { return showMembershipBilling(); },
          .onRequestDeletion = [services = m_services]() { return services->requestAccountDeletion(); },
          .onSignOutAfterDeletion = [this]() { return signOut(); },
          .onCloseWorkspace = [this]() { closeAfterDeletion(); },
-         .billing = watchedBilling()},
+         .billing = watchedBilling(),
+         .cloud = m_services->cloudBackend()},
         this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

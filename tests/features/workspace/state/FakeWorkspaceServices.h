@@ -87,6 +87,8 @@ public:
     QStringList deleted;
     QList<QUrl> pictures;         // addresses the picture was fetched from
     BillingServices billingCalls; // what the billing dialog and panel reach; an unset call throws
+    /// What the panels' own cloud services reach (a FakeCloudBackend's); unset, every call fails at once.
+    CloudBackend cloud;
 
     /// Runs what the event loop has queued, a few rounds deep (QCoro resumes some waiters from it).
     static void pump()
@@ -198,6 +200,7 @@ public:
         forward.openStoreSubscriptions = [this]() { return billingCalls.openStoreSubscriptions(); };
         return forward;
     }
+    CloudBackend cloudBackend() override { return cloud; }
     std::unique_ptr<Subscription> watchUsageAccount(QString, std::function<void()> onUpdate) override
     {
         usageUpdate = std::move(onUpdate);

@@ -1,12 +1,12 @@
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 
 #include "features/workspace/presentation/sections/RecordingsSection.h"
-#include "features/workspace/presentation/sections/SharePanelStandIn.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
 #include "features/workspace/presentation/widgets/notes/DesktopAiNotesWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/share/DesktopShareWorkspacePanel.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Retirement.h"
 
@@ -29,7 +29,7 @@ DesktopAiNotesWorkspacePanel::Inputs notesInputs(const WorkspaceState &s, const 
             .usage = s.usage()};
 }
 
-SharePanelStandIn::Inputs shareInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c)
+DesktopShareWorkspacePanel::Inputs shareInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c)
 {
     return {.pendingRequest = s.pendingShare(),
             .onReload = c.onReload,
@@ -112,7 +112,7 @@ QWidget *WorkspaceSectionHost::makePanel(WorkspaceSection section)
     case WorkspaceSection::AiNotes:
         return new DesktopAiNotesWorkspacePanel(notesInputs(s, m_callbacks), this);
     case WorkspaceSection::Shares:
-        return new SharePanelStandIn(shareInputs(s, m_callbacks), this);
+        return new DesktopShareWorkspacePanel(shareInputs(s, m_callbacks), m_callbacks.cloud, this);
     case WorkspaceSection::Settings: return makeSettings();
     case WorkspaceSection::Admin:
         return s.isAdmin() ? new DesktopAdminWorkspacePanel(this) : nullptr;
@@ -127,7 +127,7 @@ void WorkspaceSectionHost::updatePanel()
         p->setInputs(recordingsInputs(s, m_callbacks));
     else if (auto *p = qobject_cast<DesktopAiNotesWorkspacePanel *>(m_panel))
         p->setInputs(notesInputs(s, m_callbacks));
-    else if (auto *p = qobject_cast<SharePanelStandIn *>(m_panel))
+    else if (auto *p = qobject_cast<DesktopShareWorkspacePanel *>(m_panel))
         p->setInputs(shareInputs(s, m_callbacks));
     else if (auto *p = qobject_cast<DesktopSettingsWorkspacePanel *>(m_panel))
         updateSettings(p, s);

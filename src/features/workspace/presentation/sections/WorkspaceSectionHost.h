@@ -5,6 +5,7 @@
 #include "features/workspace/domain/DesktopShareRequest.h"
 #include "features/workspace/presentation/state/WorkspaceSection.h"
 #include "features/workspace/presentation/widgets/billing/BillingServices.h"
+#include "services/cloud/CloudBackend.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -40,6 +41,8 @@ public:
         std::function<void()> onCloseWorkspace;
         /// What the settings' billing panel calls for the running membership's action.
         BillingServices billing;
+        /// What the shares section's own cloud service talks through.
+        CloudBackend cloud = CloudBackend::standard();
     };
 
     WorkspaceSectionHost(const WorkspaceState *state, Callbacks callbacks, QWidget *parent = nullptr);

@@ -11,6 +11,7 @@
 #include "features/workspace/domain/DesktopStoredAiNote.h"
 #include "features/workspace/presentation/widgets/billing/BillingServices.h"
 #include "services/backend/BackendUser.h"
+#include "services/cloud/CloudBackend.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -65,6 +66,8 @@ public:
     [[nodiscard]] virtual QCoro::Task<bool> requestAccountDeletion() = 0;
     /// What the billing dialog and the settings' billing panel call.
     [[nodiscard]] virtual BillingServices billing() = 0;
+    /// The backend the panels' own cloud services talk through (the shares section's).
+    [[nodiscard]] virtual CloudBackend cloudBackend() { return CloudBackend::standard(); }
 
     /// Calls onUpdate for every UPDATE of the user's usage account row, until the subscription goes.
     [[nodiscard]] virtual std::unique_ptr<Subscription> watchUsageAccount(QString userId,

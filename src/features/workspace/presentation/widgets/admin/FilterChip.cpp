@@ -3,6 +3,8 @@
 #include "theme/AdminStyle.h"
 #include "widgets/FocusRing.h"
 
+#include <QKeyEvent>
+
 #include <QPainter>
 
 namespace sa = theme::admin;
@@ -34,7 +36,7 @@ QSize FilterChip::sizeHint() const
 void FilterChip::paintEvent(QPaintEvent *)
 {
     // capsule: Primary fill and OnPrimary label when chosen; SurfaceBg inside a Stroke line and Heading label
-    // otherwise; OutlineHover over it under the mouse or with focus
+    // otherwise; OutlineHover over it under the mouse or with focus, and the focus ring with focus
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -50,4 +52,12 @@ void FilterChip::paintEvent(QPaintEvent *)
     p.setFont(theme::text::AdminChip.font());
     p.setPen(theme::color(m_chosen ? theme::Color::OnPrimary : theme::text::AdminChip.color));
     p.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus())
+        focus_ring::paint(p, rect(), r);
+}
+
+void FilterChip::keyPressEvent(QKeyEvent *event)
+{
+    if (!focus_ring::pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }

@@ -2,8 +2,9 @@
 
 #include <QAbstractButton>
 
-// A small rounded chip for one filter of the directory: filled dark with white text when it is the chosen one,
-// white with a light border otherwise. A click runs the tap action given by the owner (clicked()).
+// A small rounded chip for one choice among a few (a filter of the directory, a share's scope or lifetime): filled
+// dark with white text when it is the chosen one, white with a light border otherwise. A click, Space or Enter
+// runs the tap action given by the owner (clicked()); the focus ring shows while it has the focus.
 class FilterChip : public QAbstractButton
 {
     Q_OBJECT
@@ -16,6 +17,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool m_chosen;

@@ -1,0 +1,97 @@
+#include "features/workspace/presentation/widgets/share/ShareListPanel.h"
+
+#include "features/workspace/presentation/widgets/recordings/EmptyPanelText.h"
+#include "features/workspace/presentation/widgets/recordings/PanelTitle.h"
+#include "features/workspace/presentation/widgets/share/ShareLinkCard.h"
+#include "features/workspace/presentation/widgets/share/ShareTexts.h"
+#include "theme/ShareStyle.h"
+#include "widgets/ContentScrollArea.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace rs = theme::recordings;
+
+ShareListPanel::ShareListPanel(QWidget *parent)
+    : Panel(parent),
+      m_stack(new QStackedWidget(this)),
+      m_placeholder(new EmptyPanelText(share_texts::listLoading(), m_stack)),
+      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Thin, m_stack))
+{
+    body()->addWidget(new PanelTitle(share_texts::listTitle(), this));
+    body()->addSpacing(rs::PanelTitleGap);
+    auto *content = new QWidget;
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(rs::CardGap);
+    m_column->addStretch(1);
+    m_scroll->setContent(content);
+    m_stack->addWidget(m_placeholder);
+    m_stack->addWidget(m_scroll);
+    body()->addWidget(m_stack, 1);
+    showPlaceholderOrCards();
+}
+
+bool ShareListPanel::setRows(const QList<Row> &rows)
+{
+    QWidget *content = m_scroll->widget();
+    const bool made = m_cards.size() < rows.size();
+    while (m_cards.size() < rows.size()) {
+        auto *card = new ShareLinkCard(content);
+        connect(card, &ShareLinkCard::tapped, this, [this, card]() { emit linkChosen(card->linkId()); });
+        m_column->insertWidget(int(m_cards.size()), card);
+        m_cards.append(card);
+    }
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        ShareLinkCard *card = m_cards.at(i);
+        if (i < rows.size()) {
+            const Row &row = rows.at(i);
+            card->setContent(row.id, row.title, row.line);
+            card->show();
+        } else {
+            // Kept for the next list rather than deleted: a card may be the one whose event is running.
+            card->hide();
+        }
+    }
+    m_rowCount = rows.size();
+    showPlaceholderOrCards();
+    return made;
+}
+
+void ShareListPanel::setShownId(const std::optional<QString> &linkId)
+{
+    for (qsizetype i = 0; i < m_rowCount; ++i)
+        m_cards.at(i)->setShown(linkId && m_cards.at(i)->linkId() == *linkId);
+}
+
+void ShareListPanel::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    showPlaceholderOrCards();
+}
+
+ShareLinkCard *ShareListPanel::shownCard() const
+{
+    for (qsizetype i = 0; i < m_rowCount; ++i)
+        if (m_cards.at(i)->isShown())
+            return m_cards.at(i);
+    return m_rowCount > 0 ? m_cards.constFirst() : nullptr;
+}
+
+QString ShareListPanel::placeholderText() const
+{
+    return m_stack->currentWidget() == m_placeholder ? m_placeholder->text() : QString();
+}
+
+void ShareListPanel::showPlaceholderOrCards()
+{
+    // The loading text stands only before the first list: a reload keeps the cards in view.
+    if (m_rowCount > 0) {
+        m_stack->setCurrentWidget(m_scroll);
+        return;
+    }
+    m_placeholder->setText(m_loading ? share_texts::listLoading() : share_texts::listEmpty());
+    m_stack->setCurrentWidget(m_placeholder);
+}
