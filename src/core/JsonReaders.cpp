@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -50,6 +51,42 @@ std::optional<Json> parse(const QByteArray &bytes)
     if (value.is_discarded())
         return std::nullopt;
     return value;
+}
+
+std::optional<Json> parseLeading(const QByteArray &bytes, qsizetype maxElements)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() && std::isspace(static_cast<unsigned char>(bytes.at(i))))
+        ++i;
+    if (i == bytes.size() || bytes.at(i) != '[' || maxElements < 0)
+        return parse(bytes);
+    if (maxElements == 0)
+        return Json::array();
+    // Finds the comma after the last element kept; nothing behind it is built, or even checked.
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    qsizetype ended = 0;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == 1 && ++ended == maxElements) {
+            return parse(bytes.left(i) + ']');
+        }
+    }
+    return parse(bytes);
 }
 
 QByteArray dump(const Json &value)
