@@ -5,6 +5,7 @@
 #include "theme/RecordingsStyle.h"
 #include "widgets/FocusRing.h"
 #include "widgets/ThemedLabel.h"
+#include "core/DisplayText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -50,12 +51,12 @@ RecordingCard::RecordingCard(bool compact, QWidget *parent)
 
 void RecordingCard::setContent(const QString &title, const QString &subtitle)
 {
-    m_fullTitle = title;
+    m_fullTitle = DisplayText::forCard(title);
     if (m_compact)
-        static_cast<ElidedLabel *>(m_title)->setFullText(title);
+        static_cast<ElidedLabel *>(m_title)->setFullText(m_fullTitle);
     else
-        m_title->setText(title);
-    m_subtitle->setText(subtitle);
+        m_title->setText(m_fullTitle);
+    m_subtitle->setText(DisplayText::forCard(subtitle));
 }
 
 QString RecordingCard::subtitle() const

@@ -1,4 +1,5 @@
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "core/DisplayText.h"
 
 ElidedLabel::ElidedLabel(const QString &text, const theme::TextStyle &style, QWidget *parent)
     : ThemedLabel(QString(), style, parent)
@@ -9,8 +10,8 @@ ElidedLabel::ElidedLabel(const QString &text, const theme::TextStyle &style, QWi
 
 void ElidedLabel::setFullText(const QString &text)
 {
-    m_full = text;
-    setToolTip(text);
+    m_full = DisplayText::forCard(text);  // measured and elided at every resize
+    setToolTip(m_full);
     elide();
 }
 
