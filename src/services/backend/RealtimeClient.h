@@ -55,6 +55,8 @@ private:
     void onTextMessage(const QString &text);
     void heartbeat();
     void scheduleReconnect();
+    /// A channel's join was answered ok: the connection works, and the next drop waits the shortest step again.
+    void joinSucceeded();
     void push(const QString &topic, const QString &event, json::Json payload, const QString &ref,
               const QString &joinRef = {});
     [[nodiscard]] QString nextRef();
