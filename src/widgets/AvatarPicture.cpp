@@ -1,23 +1,20 @@
-#include "features/workspace/presentation/widgets/shell/ProfileAvatar.h"
+#include "widgets/AvatarPicture.h"
 
 #include "core/AppConstants.h"
 #include "core/async/WithinLimit.h"
-#include "theme/SidebarStyle.h"
-#include "widgets/AvatarCircle.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 
-namespace sb = theme::sidebar;
-
-ProfileAvatar::ProfileAvatar(QWidget *parent) : QWidget(parent)
+AvatarPicture::AvatarPicture(const avatar_circle::Look &look, int diameter, QWidget *parent)
+    : QWidget(parent), m_look(look)
 {
-    setFixedSize(sb::Avatar, sb::Avatar);
+    setFixedSize(diameter, diameter);
 }
 
-void ProfileAvatar::setAddress(const std::optional<QString> &address)
+void AvatarPicture::setAddress(const std::optional<QString> &address)
 {
     if (address == m_address)
         return;
@@ -25,44 +22,46 @@ void ProfileAvatar::setAddress(const std::optional<QString> &address)
     startLoad();
 }
 
-void ProfileAvatar::setFetch(PictureFetch fetch)
+void AvatarPicture::setFetch(PictureFetch fetch)
 {
     m_fetch = std::move(fetch);
     if (m_picture.isNull())
         startLoad();
 }
 
-bool ProfileAvatar::isFetchable(const QUrl &url)
+bool AvatarPicture::isFetchable(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
-QImage ProfileAvatar::decode(const QByteArray &bytes)
+QImage AvatarPicture::decode(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || bytes.size() > sb::AvatarMaxBytes)
+    if (bytes.isEmpty() || bytes.size() > app_constants::kPictureMaxBytes)
         return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     // A small file can still claim a huge size; the reader refuses before allocating it.
-    reader.setAllocationLimit(sb::AvatarAllocationLimitMb);
+    reader.setAllocationLimit(app_constants::kPictureAllocationLimitMb);
     return reader.read();
 }
 
-void ProfileAvatar::startLoad()
+void AvatarPicture::startLoad()
 {
     const async::LatestWins::Ticket ticket = m_latest.take();   // whatever was on its way is stale now
     m_picture = QImage();
+    m_loading = false;
     update();
     const QUrl url(m_address.value_or(QString()).trimmed());
     if (!m_fetch || !isFetchable(url))
         return;
+    m_loading = true;
     m_tasks.start(load(url, ticket));
 }
 
-QCoro::Task<> ProfileAvatar::load(QUrl url, async::LatestWins::Ticket ticket)
+QCoro::Task<> AvatarPicture::load(QUrl url, async::LatestWins::Ticket ticket)
 {
     QPointer self = this;
     const PictureFetch fetch = m_fetch;
@@ -73,20 +72,21 @@ QCoro::Task<> ProfileAvatar::load(QUrl url, async::LatestWins::Ticket ticket)
         auto limited = async::withinLimit(std::move(fetching), app_constants::kDefaultRequestTimeout);
         bytes = co_await limited;
     } catch (...) {
-        co_return;   // the person icon stays
+        bytes.reset();   // the person icon stays
     }
-    if (!self || !m_latest.isCurrent(ticket) || !bytes)
+    if (!self || !m_latest.isCurrent(ticket))
         co_return;
-    const QImage picture = decode(*bytes);
+    m_loading = false;
+    const QImage picture = bytes ? decode(*bytes) : QImage();
     if (picture.isNull())
         co_return;
     m_picture = picture;
     update();
 }
 
-void ProfileAvatar::paintEvent(QPaintEvent *)
+void AvatarPicture::paintEvent(QPaintEvent *)
 {
-    // FaintWhite circle; the picture cropped to it (covering), else the AvatarIcon person in SidebarText, centred
+    // look.fill circle; the picture cropped to it (covering), else the look's person icon, centred
     QPainter p(this);
-    avatar_circle::paint(p, rect(), m_picture, {theme::Color::FaintWhite, sb::AvatarIcon, theme::Color::SidebarText});
+    avatar_circle::paint(p, rect(), m_picture, m_look);
 }
