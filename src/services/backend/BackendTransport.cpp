@@ -151,8 +151,13 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
 
     ReplyGuard guard{network->sendCustomRequest(networkRequest, request.method, request.body)};
     // Without it Qt reads on in its own thread whatever the UI thread is doing, and an endless answer fills the
-    // memory long before the count below sees it pass its limit.
+    // memory long before the count below sees it pass its limit. A request with a body is started at once, and its
+    // network thread was handed the size the reply had then (none): a size set now is dropped there until the
+    // thread has made its side of the reply, so it is set again once the event loop has run, before any answer
+    // can be taken.
     guard.reply->setReadBufferSize(kReadBufferBytes);
+    QMetaObject::invokeMethod(
+        guard.reply, [reply = guard.reply]() { reply->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
     auto timedOut = std::make_shared<bool>(false);
     std::unique_ptr<ClockTimer> limit;
     if (request.timeout > std::chrono::milliseconds::zero())

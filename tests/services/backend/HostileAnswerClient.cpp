@@ -87,10 +87,10 @@ int main(int argc, char **argv)
         return 2;
     }
     BackendClient client(args.at(1), QStringLiteral("anon-key"));
-    // The UI thread at work: 15 ms of every 20 taken by something else than the network.
+    // The UI thread at work: 200 ms of every 250 taken by something else than the network (a layout, a decode).
     QTimer busy;
-    QObject::connect(&busy, &QTimer::timeout, []() { QThread::msleep(15); });
-    busy.start(20);
+    QObject::connect(&busy, &QTimer::timeout, []() { QThread::msleep(200); });
+    busy.start(250);
 
     int running = int(args.size()) - 3;
     std::vector<QCoro::Task<>> calls;

@@ -8,8 +8,12 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
@@ -27,6 +31,40 @@ FakeHttpServer::Response endless()
     r.body = QByteArray(64 * 1024, 'a');
     return r;
 }
+
+// The server in a thread of its own, so it sends as fast as the line takes the bytes: served by the test's own
+// event loop, which sleeps between its checks, it would send too slowly for a client to fall behind.
+class EndlessServer : public QThread
+{
+public:
+    EndlessServer()
+    {
+        start();
+        m_listening.acquire();
+    }
+    ~EndlessServer() override
+    {
+        quit();
+        wait();
+    }
+    [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
+    [[nodiscard]] qint64 bytesSent() const { return m_sent; }
+
+protected:
+    void run() override
+    {
+        FakeHttpServer server([](const FakeHttpServer::Request &) { return endless(); });
+        m_baseUrl = server.baseUrl();
+        m_listening.release();
+        exec();
+        m_sent = server.endlessBytesSent();
+    }
+
+private:
+    QSemaphore m_listening;
+    QString m_baseUrl;
+    std::atomic<qint64> m_sent{0};
+};
 
 } // namespace
 
@@ -49,7 +87,7 @@ void TestHostileAnswers::endlessAnswersAtOnceStayBounded_data()
 void TestHostileAnswers::endlessAnswersAtOnceStayBounded()
 {
     QFETCH(QStringList, kinds);
-    FakeHttpServer server([](const FakeHttpServer::Request &) { return endless(); });
+    EndlessServer server;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
 
@@ -59,7 +97,6 @@ void TestHostileAnswers::endlessAnswersAtOnceStayBounded()
     client.start(u"prlimit"_s, QStringList{u"--as=%1"_s.arg(kAddressSpaceLimit), u"--"_s, program, server.baseUrl(),
                                            folder.path()} + kinds);
     QVERIFY2(client.waitForStarted(), qPrintable(client.errorString()));
-    // The server is served by this test's event loop while it waits.
     const bool ended = positive_wait::until([&client]() { return client.state() == QProcess::NotRunning; }, 180s);
     if (!ended) {
         client.kill();
@@ -83,7 +120,7 @@ void TestHostileAnswers::endlessAnswersAtOnceStayBounded()
     outcomes.sort();
     expected.sort();
     QCOMPARE(outcomes, expected);
-    qInfo("peak resident memory %lld MB, %lld MB sent", peakKb / 1024, server.endlessBytesSent() >> 20);
+    qInfo("peak resident memory %lld MB", peakKb / 1024);
     QVERIFY2(peakKb > 0 && peakKb < kPeakLimitKb, output.constData());
     // A download to a file past its limit leaves nothing behind.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
