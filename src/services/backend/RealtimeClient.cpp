@@ -92,6 +92,7 @@ void RealtimeClient::openSocket()
 {
     m_reconnectTimer.reset();
     m_opening = true;
+    ++m_dialCount;
     m_openTimer = Clock::instance().startTimer(kOpenTimeout, false, this, [this]() {
         if (m_opening)
             m_socket->abort();

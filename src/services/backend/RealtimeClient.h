@@ -40,6 +40,8 @@ public:
     [[nodiscard]] bool isConnected() const { return m_connected; }
     /// Connections opened so far, the first one included.
     [[nodiscard]] int connectionCount() const { return m_connectionCount; }
+    /// Times the socket was dialled so far, whether it connected or not.
+    [[nodiscard]] int dialCount() const { return m_dialCount; }
     /// A heartbeat has gone out and its answer has not come yet.
     [[nodiscard]] bool awaitingHeartbeat() const { return !m_pendingHeartbeat.isEmpty(); }
 
@@ -72,6 +74,7 @@ private:
     QString m_pendingHeartbeat;
     int m_reconnectAttempts = 0;
     int m_connectionCount = 0;
+    int m_dialCount = 0;
     std::unique_ptr<ClockTimer> m_heartbeatTimer;
     std::unique_ptr<ClockTimer> m_reconnectTimer;
     std::unique_ptr<ClockTimer> m_openTimer;

@@ -72,7 +72,8 @@ void TestRealtimeClient::init()
             m_sockets << socket;
             m_requestUrls << socket->requestUrl();
             if (m_dropEachConnection) {
-                socket->close();
+                // Accepted: the client is connected and sends its join, and the server closes there.
+                connect(socket, &QWebSocket::textMessageReceived, socket, [socket]() { socket->close(); });
                 continue;
             }
             connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
@@ -303,14 +304,15 @@ void TestRealtimeClient::serverThatAcceptsAndDropsIsDialledLessOften()
     m_channel->onPostgresChanges(u"UPDATE"_s, u"public"_s, u"ai_usage_accounts"_s);
     m_channel->subscribe();
     QTRY_COMPARE(m_sockets.size(), 1);
+    QTRY_COMPARE(m_client->connectionCount(), 1);
     QTRY_VERIFY(!m_client->isConnected());
     for (const auto wait : {1000ms, 2000ms, 5000ms, 10'000ms, 10'000ms}) {
-        const qsizetype dialled = m_sockets.size();
+        const int dialled = m_client->dialCount();
         m_clock.advance(wait - 1ms);
-        positive_wait::drainPostedEvents();
-        QCOMPARE(m_sockets.size(), dialled);  // not yet
+        QCOMPARE(m_client->dialCount(), dialled);  // not yet: the dial happens inside advance() when due
         m_clock.advance(1ms);
-        QTRY_COMPARE(m_sockets.size(), dialled + 1);
+        QCOMPARE(m_client->dialCount(), dialled + 1);
+        QTRY_COMPARE(m_client->connectionCount(), dialled + 1);  // connected, then dropped
         QTRY_VERIFY(!m_client->isConnected());
     }
 
@@ -321,11 +323,11 @@ void TestRealtimeClient::serverThatAcceptsAndDropsIsDialledLessOften()
     QCOMPARE(json::textAt(join, "event"), u"phx_join"_s);
     reply(join, json::Json{{"postgres_changes", json::Json::array({{{"id", 77}}})}});
     QTRY_COMPARE(m_channel->state(), State::Joined);
-    const qsizetype dialled = m_sockets.size();
+    const int dialled = m_client->dialCount();
     m_sockets.last()->close();
     QTRY_VERIFY(!m_client->isConnected());
     m_clock.advance(1s);
-    QTRY_COMPARE(m_sockets.size(), dialled + 1);
+    QCOMPARE(m_client->dialCount(), dialled + 1);
 }
 
 // 10,000 changes sent as fast as the server can: each reaches the listener once, none is lost on the way.
