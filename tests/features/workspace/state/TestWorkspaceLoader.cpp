@@ -207,7 +207,8 @@ void TestWorkspaceLoader::realtimeBurstIsServedByTwoReloads()
             m_fake->usageUpdate();
         FakeWorkspaceServices::pump();
         // One reload's loads at a time, however many changes came.
-        QVERIFY2(m_fake->pending(u"recordings"_s).size() <= 1, qPrintable(m_fake->log.join(u' ')));
+        QVERIFY2(m_fake->pending(u"recordings"_s).size() <= 1,
+                 qPrintable(u"%1 recordings loads held at once"_s.arg(m_fake->pending(u"recordings"_s).size())));
         m_fake->answerHeldNow();
     }
     m_fake->answerHeldNow();  // the reload that waited, if one did
