@@ -1,6 +1,7 @@
-// Preloaded into the devbackend by TestDevBackendHardening: before each rename it writes to the file named by
-// VELMORA_RENAME_LOG the permission bits the file has at that moment and the name it is getting, so the test can
-// see whether the state file was ever readable by others on its way to its name.
+// Preloaded into the devbackend by TestDevBackendHardening: before each rename or link it writes to the file named
+// by VELMORA_RENAME_LOG the permission bits the file has at that moment and the name it is getting, so the test can
+// see whether the state file was ever readable by others on its way to its name (an unnamed temporary file gets
+// its name by a link of /proc/self/fd/N).
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -49,6 +50,24 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     static int (*real)(int, const char *, int, const char *, unsigned);
     if (!real)
         real = reinterpret_cast<int (*)(int, const char *, int, const char *, unsigned)>(dlsym(RTLD_NEXT, "renameat2"));
+    note(from, to);
+    return real(fromDir, from, toDir, to, flags);
+}
+
+int link(const char *from, const char *to) noexcept
+{
+    static int (*real)(const char *, const char *);
+    if (!real)
+        real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "link"));
+    note(from, to);
+    return real(from, to);
+}
+
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags) noexcept
+{
+    static int (*real)(int, const char *, int, const char *, int);
+    if (!real)
+        real = reinterpret_cast<int (*)(int, const char *, int, const char *, int)>(dlsym(RTLD_NEXT, "linkat"));
     note(from, to);
     return real(fromDir, from, toDir, to, flags);
 }
