@@ -1,15 +1,19 @@
 // One 15 s refresh of the recordings as the main thread does it: the table answer of 100 recordings, each with a
 // 500-character title, decoded and read, joined with its AI rows and sorted, then handed to the recordings
-// section, which updates its cards and the calendar and lays them out and paints them. Every other refresh brings
-// other titles, so each one changes what is shown. Target: under 20 ms.
+// section, which updates its cards and the calendar, lays them out and paints them. `same_titles` is the refresh
+// as it mostly comes (new objects, the same recordings); `new_titles` brings other titles every time, so every
+// card is laid out anew. Target: under 20 ms. Counters: the three parts of it, in ms (read_ms: decoding and
+// reading the answer; update_ms: the cards and their layout; paint_ms: the frame that paints what changed).
 #include "core/JsonReaders.h"
 #include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
 #include "services/cloud/CloudRecordingCalls.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -57,7 +61,8 @@ QCoro::Task<> noSessionWork()
 
 void BM_RecordingsRefresh(benchmark::State &state)
 {
-    const QByteArray rounds[2] = {recordingRows(0), recordingRows(1)};
+    const bool newTitles = state.range(0) != 0;
+    const QByteArray rounds[2] = {recordingRows(0), recordingRows(newTitles ? 1 : 0)};
     const QByteArray aiText = aiRows();
     int round = 0;
 
@@ -74,9 +79,18 @@ void BM_RecordingsRefresh(benchmark::State &state)
     main.setLoading(false);
     main.show();
     QCoreApplication::processEvents();
+    {
+        // The first load, with its first layout of every card, is not a refresh.
+        auto first = CloudRecordingCalls::fetchActiveRecordings(backend).then(
+            [&main](QList<DesktopCloudRecording> recordings) { main.setRecordings(recordings); });
+        QCoreApplication::processEvents();
+    }
 
+    double readMs = 0, updateMs = 0, paintMs = 0;
     for (auto _ : state) {
         ++round;
+        QElapsedTimer phase;
+        phase.start();
         QList<DesktopCloudRecording> list;
         // Every step of the backend answers without suspending, so the call has finished when it returns.
         auto task = CloudRecordingCalls::fetchActiveRecordings(backend).then(
@@ -85,19 +99,28 @@ void BM_RecordingsRefresh(benchmark::State &state)
             state.SkipWithError("the call did not finish at once with every recording");
             break;
         }
+        readMs += double(phase.nsecsElapsed()) / 1e6;
+        phase.restart();
         main.setRecordings(list);
         // The layout and the paint the event loop would run next.
         QCoreApplication::sendPostedEvents();
-        const QPixmap shown = main.grab();
-        benchmark::DoNotOptimize(shown.cacheKey());
+        updateMs += double(phase.nsecsElapsed()) / 1e6;
+        phase.restart();
+        // The paint of what changed, as the window's next frame does it.
+        QCoreApplication::processEvents();
+        paintMs += double(phase.nsecsElapsed()) / 1e6;
     }
+    const double runs = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["read_ms"] = readMs / runs;
+    state.counters["update_ms"] = updateMs / runs;
+    state.counters["paint_ms"] = paintMs / runs;
     state.SetLabel(std::to_string(kRecordings) + " recordings, titles of " + std::to_string(kTitleLength)
                    + " characters");
 }
 
 } // namespace
 
-BENCHMARK(BM_RecordingsRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordingsRefresh)->ArgName("new_titles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
