@@ -1,10 +1,10 @@
+#include "MouseClick.h"
 #include "RunTask.h"
 #include "SeamScope.h"
 #include "WorkspaceTestRows.h"
 #include "core/Clock.h"
 #include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
-#include "features/workspace/presentation/sections/AiNotesPanelStandIn.h"
 #include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
@@ -41,6 +41,7 @@
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/Retirement.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -183,7 +184,7 @@ void TestDesktopWorkspaceScreen::sectionPanels_data()
     QTest::newRow("the shown section chosen again: updated in place, and reloaded")
         << QStringList{u"recordings"_s} << 1 << 1 << u"RecordingsSection"_s << 0;
     QTest::newRow("another section: its panel made anew")
-        << QStringList{u"aiNotes"_s} << 2 << 1 << u"AiNotesPanelStandIn"_s << 0;
+        << QStringList{u"aiNotes"_s} << 2 << 1 << u"DesktopAiNotesWorkspacePanel"_s << 0;
     QTest::newRow("back again: the first panel made anew, from its opening state")
         << QStringList{u"shares"_s, u"recordings"_s} << 3 << 2 << u"RecordingsSection"_s << 0;
     QTest::newRow("AI connect twice: settings made once, the focus raised twice, no reload")
@@ -247,10 +248,23 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
 
 void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
 {
-    auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
+    // The share button switches the section from inside its own release, which travels through the canvas's
+    // scene: the panel it sits in must outlive that event, though it counts as gone from the switch on.
+    QPointer<RecordingsSection> list = qobject_cast<RecordingsSection *>(sections()->panel());
     QVERIFY(list);
-    list->detail()->shareButton()->click();
+    bool aliveAtTheSwitch = false;
+    bool goneAtTheSwitch = false;
+    const auto watch = connect(body()->state(), &WorkspaceState::sectionChanged, this, [&]() {
+        aliveAtTheSwitch = bool(list);
+        goneAtTheSwitch = retirement::isGone(list) && list && list->isHidden();
+    });
+    QVERIFY(mouse_click::click(list->detail()->shareButton()));
+    disconnect(watch);
+    QVERIFY(aliveAtTheSwitch);
+    QVERIFY(goneAtTheSwitch);
     settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!list);
     auto *share = qobject_cast<SharePanelStandIn *>(sections()->panel());
     QVERIFY(share);
     QCOMPARE(body()->state()->section(), WorkspaceSection::Shares);
@@ -274,7 +288,7 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
     body()->chooseSection(WorkspaceSection::Recordings);
     settle();
     // Sharing the same recording again is a new request, which the panel tells from the one it used.
-    qobject_cast<RecordingsSection *>(sections()->panel())->detail()->shareButton()->click();
+    QVERIFY(mouse_click::click(qobject_cast<RecordingsSection *>(sections()->panel())->detail()->shareButton()));
     settle();
     share = qobject_cast<SharePanelStandIn *>(sections()->panel());
     QVERIFY(share->composerRequest());
