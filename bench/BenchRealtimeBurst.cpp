@@ -9,6 +9,7 @@
 #include "services/backend/RealtimeClient.h"
 
 #include "features/workspace/state/FakeWorkspaceServices.h"
+#include "RunBenchmarks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -135,10 +136,5 @@ BENCHMARK(BM_RealtimeBurst)->UseManualTime()->Iterations(3)->Unit(benchmark::kMi
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

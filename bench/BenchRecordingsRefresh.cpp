@@ -7,6 +7,7 @@
 #include "core/JsonReaders.h"
 #include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
 #include "services/cloud/CloudRecordingCalls.h"
+#include "RunBenchmarks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -125,10 +126,5 @@ BENCHMARK(BM_RecordingsRefresh)->ArgName("new_titles")->Arg(0)->Arg(1)->Unit(ben
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -23,53 +23,42 @@ void note(const char *from, const char *to)
     fclose(out);
 }
 
+// Notes the file, then hands the call to the C library's own function of that name.
+template<typename Function, typename... Args>
+int passOn(const char *name, const char *from, const char *to, Args... args)
+{
+    note(from, to);
+    return reinterpret_cast<Function *>(dlsym(RTLD_NEXT, name))(args...);
+}
+
 } // namespace
 
 extern "C" {
 
 int rename(const char *from, const char *to) noexcept
 {
-    static int (*real)(const char *, const char *);
-    if (!real)
-        real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
-    note(from, to);
-    return real(from, to);
+    return passOn<int(const char *, const char *)>("rename", from, to, from, to);
 }
 
 int renameat(int fromDir, const char *from, int toDir, const char *to) noexcept
 {
-    static int (*real)(int, const char *, int, const char *);
-    if (!real)
-        real = reinterpret_cast<int (*)(int, const char *, int, const char *)>(dlsym(RTLD_NEXT, "renameat"));
-    note(from, to);
-    return real(fromDir, from, toDir, to);
+    return passOn<int(int, const char *, int, const char *)>("renameat", from, to, fromDir, from, toDir, to);
 }
 
 int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned flags) noexcept
 {
-    static int (*real)(int, const char *, int, const char *, unsigned);
-    if (!real)
-        real = reinterpret_cast<int (*)(int, const char *, int, const char *, unsigned)>(dlsym(RTLD_NEXT, "renameat2"));
-    note(from, to);
-    return real(fromDir, from, toDir, to, flags);
+    return passOn<int(int, const char *, int, const char *, unsigned)>("renameat2", from, to, fromDir, from, toDir, to,
+                                                                       flags);
 }
 
 int link(const char *from, const char *to) noexcept
 {
-    static int (*real)(const char *, const char *);
-    if (!real)
-        real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "link"));
-    note(from, to);
-    return real(from, to);
+    return passOn<int(const char *, const char *)>("link", from, to, from, to);
 }
 
 int linkat(int fromDir, const char *from, int toDir, const char *to, int flags) noexcept
 {
-    static int (*real)(int, const char *, int, const char *, int);
-    if (!real)
-        real = reinterpret_cast<int (*)(int, const char *, int, const char *, int)>(dlsym(RTLD_NEXT, "linkat"));
-    note(from, to);
-    return real(fromDir, from, toDir, to, flags);
+    return passOn<int(int, const char *, int, const char *, int)>("linkat", from, to, fromDir, from, toDir, to, flags);
 }
 
 } // extern "C"
