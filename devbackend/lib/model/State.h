@@ -109,6 +109,10 @@ public:
     /// The summed size of the bucket's objects whose name starts with prefix.
     [[nodiscard]] qint64 objectBytesUnder(const QString &bucket, const QString &prefix) const;
 
+    /// What a row holds, as a short digest that neither key order nor null members change: how an upgrade tells a
+    /// demo row the user never changed from one they did.
+    [[nodiscard]] static QString rowDigest(const Json &row);
+
     /// A random version 4 UUID.
     [[nodiscard]] static QString newUuid();
     /// `n` random bytes as base64url text.
