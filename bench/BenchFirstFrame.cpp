@@ -3,6 +3,8 @@
 // The frame is Qt's first flush of a top-level window to the screen, which Qt itself reports on its widget
 // painting log; neither program is changed to be measured. Each start gets a fresh home and runtime folder, so no
 // single-instance claim or settings file of an earlier start is found.
+#include "RunBenchmarks.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -91,10 +93,5 @@ BENCHMARK_CAPTURE(BM_FirstFrame, bare_qt_window, VELMORA_BARE_WINDOW_BINARY)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);  // QProcess reaps its children through the application's machinery
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
+#include "RunBenchmarks.h"
 #include "RunTask.h"
 
 #include <QApplication>
@@ -95,10 +96,5 @@ int main(int argc, char **argv)
         qputenv("VELMORA_BIN_DIR", VELMORA_BIN_DIR_DEFAULT);
     if (qEnvironmentVariableIsEmpty("VELMORA_SOURCE_DIR"))
         qputenv("VELMORA_SOURCE_DIR", VELMORA_SOURCE_DIR_DEFAULT);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

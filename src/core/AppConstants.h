@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <chrono>
 
 // Values compiled into the app. Anything that differs between a development and a production backend is a
@@ -27,6 +29,11 @@ inline constexpr const char kLegacySessionFile[] = "supabase_session.json";
 
 // Every backend request ends after this unless its own rule sets another limit.
 inline constexpr std::chrono::milliseconds kDefaultRequestTimeout{30'000};
+
+// A profile picture: the most bytes fetched for it, and the most memory its decoded image may take. Its address
+// comes from the profile row, which anyone holding the account writes, not from us.
+inline constexpr qint64 kPictureMaxBytes = 10 * 1024 * 1024;
+inline constexpr int kPictureAllocationLimitMb = 32;
 
 // Assets the app loads by name.
 inline constexpr const char kLogoAsset[] = "assets/logo-transparent.png";

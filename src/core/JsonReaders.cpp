@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -15,13 +16,15 @@ const Json kNull;
 // document would exhaust the stack in the first copy or walk of it.
 constexpr int kMaxDepth = 256;
 
-// Counts brackets outside strings, before the parser builds anything: a value too deep to copy is never made.
-bool nestsWithin(const QByteArray &bytes, int limit)
+// Walks bytes from `from` on, telling visit(c) each character that stands outside a string, until visit
+// answers false; gives the index it stopped at, or the size when it walked to the end.
+template<typename Visit>
+qsizetype walkOutsideStrings(const QByteArray &bytes, qsizetype from, Visit visit)
 {
-    int depth = 0;
     bool inString = false;
     bool escaped = false;
-    for (const char c : bytes) {
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -31,14 +34,25 @@ bool nestsWithin(const QByteArray &bytes, int limit)
                 inString = false;
         } else if (c == '"') {
             inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
+        } else if (!visit(c)) {
+            return i;
         }
     }
-    return true;
+    return bytes.size();
+}
+
+// Counts brackets outside strings, before the parser builds anything: a value too deep to copy is never made.
+bool nestsWithin(const QByteArray &bytes, int limit)
+{
+    int depth = 0;
+    const qsizetype stopped = walkOutsideStrings(bytes, 0, [&depth, limit](char c) {
+        if (c == '[' || c == '{')
+            return ++depth <= limit;
+        if (c == ']' || c == '}')
+            --depth;
+        return true;
+    });
+    return stopped == bytes.size();
 }
 } // namespace
 
@@ -50,6 +64,30 @@ std::optional<Json> parse(const QByteArray &bytes)
     if (value.is_discarded())
         return std::nullopt;
     return value;
+}
+
+std::optional<Json> parseLeading(const QByteArray &bytes, qsizetype maxElements)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() && std::isspace(static_cast<unsigned char>(bytes.at(i))))
+        ++i;
+    if (i == bytes.size() || bytes.at(i) != '[' || maxElements < 0)
+        return parse(bytes);
+    if (maxElements == 0)
+        return Json::array();
+    // Finds the comma after the last element kept; nothing behind it is built, or even checked.
+    int depth = 0;
+    qsizetype ended = 0;
+    const qsizetype cut = walkOutsideStrings(bytes, i, [&](char c) {
+        if (c == '[' || c == '{')
+            ++depth;
+        else if (c == ']' || c == '}')
+            --depth;
+        else if (c == ',' && depth == 1)
+            return ++ended < maxElements;
+        return true;
+    });
+    return cut < bytes.size() ? parse(bytes.left(cut) + ']') : parse(bytes);
 }
 
 QByteArray dump(const Json &value)

@@ -16,6 +16,9 @@ using Json = nlohmann::ordered_json;
 
 /// Parses bytes; nullopt when they are not JSON.
 [[nodiscard]] std::optional<Json> parse(const QByteArray &bytes);
+/// Like parse, but of a top-level array only the first maxElements elements are built: the rest is skipped
+/// unread, so an answer of a million rows costs no more than the rows kept. Anything but an array parses whole.
+[[nodiscard]] std::optional<Json> parseLeading(const QByteArray &bytes, qsizetype maxElements);
 [[nodiscard]] QByteArray dump(const Json &value);
 
 /// The entry under key of an object, or null.

@@ -163,3 +163,8 @@ QCoro::Task<bool> DesktopAuthService::requestAccountDeletion()
 {
     return ProfileCalls::requestAccountDeletion();
 }
+
+QCoro::Task<QByteArray> DesktopAuthService::fetchProfilePicture(QUrl url)
+{
+    return ProfileCalls::fetchPicture(std::move(url));
+}

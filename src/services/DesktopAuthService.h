@@ -103,6 +103,9 @@ public:
     [[nodiscard]] static QCoro::Task<std::optional<QString>> pickAndUploadAvatar();
     /// False when nobody is signed in. Throws BackendError.
     [[nodiscard]] static QCoro::Task<bool> requestAccountDeletion();
+    /// The bytes of the profile picture at an outside address, within the picture's size limit (the sidebar's and
+    /// the profile dialog's one fetch). Throws BackendError.
+    [[nodiscard]] static QCoro::Task<QByteArray> fetchProfilePicture(QUrl url);
 
     /// Writes a session to the credential store (and drops the older session file). Never throws.
     [[nodiscard]] static QCoro::Task<> saveSession(Session session);

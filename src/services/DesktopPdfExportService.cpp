@@ -7,6 +7,7 @@
 #include "theme/PdfStyle.h"
 
 #include "engine/Engine.h"
+#include "services/pdf/PortableFileName.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -217,7 +218,7 @@ QByteArray DesktopPdfExportService::render(const QList<DesktopPdfSection> &secti
 QString DesktopPdfExportService::sanitizeFileName(const QString &name)
 {
     const QString fallback = QStringLiteral("Velmora AI");
-    QString cleaned = name.trimmed();
+    QString cleaned = PortableFileName::withoutBidiControls(name).trimmed();
     if (cleaned.isEmpty())
         cleaned = fallback;
     static const QString kReplaced = QStringLiteral("/\\?%*|\"<>:");
@@ -229,7 +230,7 @@ QString DesktopPdfExportService::sanitizeFileName(const QString &name)
         cleaned = fallback;
     if (!cleaned.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         cleaned += QStringLiteral(".pdf");
-    return cleaned;
+    return PortableFileName::avoidingDeviceName(cleaned);
 }
 
 QCoro::Task<QString> DesktopPdfExportService::savePdf(QString fileName, QList<DesktopPdfSection> sections, QString title)

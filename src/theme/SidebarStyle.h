@@ -32,9 +32,6 @@ inline constexpr int ProfileTop = 16;
 inline constexpr int Avatar = 42, AvatarIcon = 24, AvatarGap = 12;
 inline constexpr int SignOutButton = 34, SignOutIcon = 18;
 inline constexpr int ProfileEditTop = 6;
-// A picture larger than this is not decoded: the address comes from the profile row, not from us.
-inline constexpr int AvatarAllocationLimitMb = 32;
-inline constexpr qint64 AvatarMaxBytes = 10 * 1024 * 1024;
 
 } // namespace theme::sidebar
 

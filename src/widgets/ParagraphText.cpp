@@ -33,7 +33,7 @@ QStringList ParagraphText::lines(int width) const
 
 QSize ParagraphText::sizeHint() const
 {
-    const int width = this->width() > 0 ? this->width() : QFontMetrics(textFont()).horizontalAdvance(text());
+    const int width = this->width() > 0 ? this->width() : naturalWidth();
     return {width, heightForWidth(width)};
 }
 

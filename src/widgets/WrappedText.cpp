@@ -1,5 +1,6 @@
 #include "widgets/WrappedText.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 WrappedText::WrappedText(QString text, const QFont &font, const QColor &color, int lineHeight, QWidget *parent)
@@ -13,7 +14,11 @@ WrappedText::WrappedText(QString text, const QFont &font, const QColor &color, i
 
 void WrappedText::setText(const QString &text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
+    m_broken[0] = m_broken[1] = Broken();
+    m_naturalWidth = -1;
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -31,9 +36,28 @@ void WrappedText::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+const QStringList &WrappedText::linesAt(int width) const
+{
+    for (const Broken &broken : m_broken)
+        if (broken.width == width)
+            return broken.lines;
+    Broken &slot = m_broken[m_nextBroken];
+    m_nextBroken = 1 - m_nextBroken;
+    slot.width = width;
+    slot.lines = lines(width);
+    return slot.lines;
+}
+
+int WrappedText::naturalWidth() const
+{
+    if (m_naturalWidth < 0)
+        m_naturalWidth = QFontMetrics(m_font).horizontalAdvance(m_text);
+    return m_naturalWidth;
+}
+
 int WrappedText::heightForWidth(int width) const
 {
-    return int(lines(width).size()) * m_lineHeight;
+    return int(linesAt(width).size()) * m_lineHeight;
 }
 
 void WrappedText::paintEvent(QPaintEvent *)
@@ -43,7 +67,7 @@ void WrappedText::paintEvent(QPaintEvent *)
     p.setFont(m_font);
     p.setPen(m_color);
     int top = 0;
-    for (const QString &line : lines(width())) {
+    for (const QString &line : linesAt(width())) {
         p.drawText(QRect(0, top, width(), m_lineHeight), m_alignment | Qt::AlignVCenter | Qt::TextSingleLine, line);
         top += m_lineHeight;
     }

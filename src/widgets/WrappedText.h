@@ -18,6 +18,9 @@ public:
     void setAlignment(Qt::Alignment alignment);
     /// The lines as broken at a width.
     [[nodiscard]] virtual QStringList lines(int width) const = 0;
+    /// lines(width), broken once per text and width: a layout asks the height for the same widths again and again,
+    /// and a long text costs a shaping each time.
+    [[nodiscard]] const QStringList &linesAt(int width) const;
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -27,12 +30,24 @@ protected:
     WrappedText(QString text, const QFont &font, const QColor &color, int lineHeight, QWidget *parent);
 
     [[nodiscard]] const QFont &textFont() const { return m_font; }
+    /// The width of the text on one line, measured once per text.
+    [[nodiscard]] int naturalWidth() const;
     [[nodiscard]] int lineHeight() const { return m_lineHeight; }
 
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Broken
+    {
+        int width = -1;
+        QStringList lines;
+    };
+
     QString m_text;
+    // The two widths asked last: a layout alternates between a trial width and the one it settles on.
+    mutable Broken m_broken[2];
+    mutable int m_nextBroken = 0;
+    mutable int m_naturalWidth = -1;
     QFont m_font;
     QColor m_color;
     int m_lineHeight;

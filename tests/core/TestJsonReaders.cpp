@@ -31,6 +31,8 @@ private Q_SLOTS:
     void parseDate();
     void stringLists_data();
     void stringLists();
+    void parseLeading_data();
+    void parseLeading();
 };
 
 void TestJsonReaders::text_data()
@@ -226,6 +228,42 @@ void TestJsonReaders::stringLists()
     QCOMPARE(json::trimmedStrings(v), trimmed);
     QVERIFY(!json::asMap(v).has_value());
     QVERIFY(json::asMap(parsed(R"({"a":1})"_qba)).has_value());
+}
+
+// The first elements of a long array: the cut must find where an element ends whatever its strings and nesting
+// hold, and must not turn a broken document into a good one before the cut.
+void TestJsonReaders::parseLeading_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<QByteArray>("expected");  // empty: not JSON
+    QTest::newRow("fewer elements than kept: all") << R"([1,2])"_qba << 5 << R"([1,2])"_qba;
+    QTest::newRow("the first of many") << R"([{"a":1},{"a":2},{"a":3}])"_qba << 2 << R"([{"a":1},{"a":2}])"_qba;
+    QTest::newRow("commas and brackets inside strings are text")
+        << R"([{"t":"a,b]"},{"t":"\",["},{"t":"x"}])"_qba << 2 << R"([{"t":"a,b]"},{"t":"\",["}])"_qba;
+    QTest::newRow("commas of nested values are theirs") << R"([[1,2,3],{"a":[4,5]},6])"_qba << 2
+                                                         << R"([[1,2,3],{"a":[4,5]}])"_qba;
+    QTest::newRow("what follows the cut is not read") << "[1,2,this is not JSON"_qba << 2 << "[1,2]"_qba;
+    QTest::newRow("white space before the array") << " \n [1,2,3]"_qba << 1 << "[1]"_qba;
+    QTest::newRow("none kept") << "[1,2]"_qba << 0 << "[]"_qba;
+    QTest::newRow("an object parses whole") << R"({"a":[1,2,3]})"_qba << 1 << R"({"a":[1,2,3]})"_qba;
+    QTest::newRow("broken before the cut stays broken") << "[1,}2,3]"_qba << 2 << QByteArray();
+    QTest::newRow("too deep before the cut is refused") << "[" + QByteArray(300, '[') + QByteArray(300, ']') + ",1]"
+                                                        << 1 << QByteArray();
+}
+
+void TestJsonReaders::parseLeading()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, keep);
+    QFETCH(QByteArray, expected);
+    const std::optional<Json> value = json::parseLeading(json, keep);
+    if (expected.isEmpty()) {
+        QVERIFY(!value);
+        return;
+    }
+    QVERIFY(value);
+    QCOMPARE(json::dump(*value), expected);
 }
 
 QTEST_GUILESS_MAIN(TestJsonReaders)

@@ -54,6 +54,7 @@ class TestDevBackendAuth : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void publicSettingsAnswerAndTheServerStaysUp();
     void passwordGrant_data();
     void passwordGrant();
     void accessTokenClaims();
@@ -84,6 +85,23 @@ void TestDevBackendAuth::initTestCase()
 void TestDevBackendAuth::init()
 {
     QVERIFY(m_backend->reset());
+}
+
+// GET /auth/v1/settings with the public key took the program down (it walked an object already destroyed).
+void TestDevBackendAuth::publicSettingsAnswerAndTheServerStaysUp()
+{
+    for (int i = 0; i < 2; ++i) {
+        const auto reply = m_backend->send("GET", QStringLiteral("/auth/v1/settings"));
+        QCOMPARE(reply.status, 200);
+        const Json external = reply.json()["external"];
+        QCOMPARE(external.value("email", false), true);
+        QCOMPARE(external.value("google", false), true);
+        QCOMPARE(external.value("apple", false), true);
+    }
+    QCOMPARE(m_backend->send("POST", QStringLiteral("/auth/v1/token?grant_type=password"),
+                             R"({"email":"demo@velmora.example","password":"velmora1234"})"_ba)
+                 .status,
+             200);
 }
 
 void TestDevBackendAuth::passwordGrant_data()

@@ -9,12 +9,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using devbackend::DevBackend;
@@ -27,6 +30,7 @@ using devbackend::textAt;
 namespace {
 
 constexpr char kDemoId[] = "5f0c1a2e-8d3b-4c61-9a7e-1b2c3d4e5f60";
+constexpr char kDemoRecording[] = "c1a00001-0000-4000-8000-000000000001";
 
 QByteArray nested(int depth)
 {
@@ -60,6 +64,9 @@ private Q_SLOTS:
     void deviceRegistrationIsForTheCallersOwnSession();
     void spentTokensAndIdleSessionsArePruned();
     void stateIsWrittenCompact();
+    void stateFileIsNeverReadableByOthers();
+    void shareReportsAreObjectsWithinLimits();
+    void sessionsPerUserAreBounded();
     void oversizedUploadsAreRefusedAtTheirHeaders_data();
     void oversizedUploadsAreRefusedAtTheirHeaders();
     void oversizedUploadsAreRefusedOnTheTlsListeners_data();
@@ -275,6 +282,122 @@ void TestDevBackendHardening::stateIsWrittenCompact()
     const QByteArray saved = file.readAll();
     QVERIFY(saved.size() > 100);
     QVERIFY2(!saved.contains("\n "), "the state is indented");
+}
+
+// The first save created the state file readable by everyone and narrowed it only after it had its name: the
+// file (refresh tokens, password hashes) is the user's alone from the moment it exists. Seen from inside the real
+// program: a preloaded rename notes the permissions each file has as it gets its name.
+void TestDevBackendHardening::stateFileIsNeverReadableByOthers()
+{
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    const QString log = data.filePath(u"renames.log"_s);
+    const QString state = data.filePath(u"state"_s);
+    const mode_t before = ::umask(022);  // the usual one: new files readable by all unless made otherwise
+    qputenv("LD_PRELOAD", RENAME_MODE_LOG);
+    qputenv("VELMORA_RENAME_LOG", log.toLocal8Bit());
+    DevBackendLauncher backend({u"--data-dir"_s, state});
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("VELMORA_RENAME_LOG");
+    ::umask(before);
+    QVERIFY2(backend.started(), qPrintable(backend.startError()));
+    QVERIFY(!backend.signIn(u"demo@velmora.example"_s, u"velmora1234"_s).is_null());  // a later save
+    backend.stop();
+
+    QFile renames(log);
+    QVERIFY(renames.open(QIODevice::ReadOnly));
+    int stateSaves = 0;
+    for (const QByteArray &line : renames.readAll().split('\n')) {
+        if (!line.endsWith("/state.json"))
+            continue;
+        ++stateSaves;
+        const int mode = line.left(line.indexOf(' ')).toInt(nullptr, 8);
+        QVERIFY2((mode & 077) == 0, line.constData());
+    }
+    QVERIFY(stateSaves >= 2);  // the first save and the sign-in's
+    QCOMPARE(QFile::permissions(QDir(state).filePath(u"state.json"_s)) & ~(QFile::ReadOwner | QFile::WriteOwner
+                                                                             | QFile::ReadUser | QFile::WriteUser),
+             QFileDevice::Permissions());
+}
+
+// Share links kept their report PDF inside the state file (four 40 MB reports: 214 MB, every later write 12 s). A
+// report is an object of its own now, within 32 MB, and 256 MB for all of a user's reports; past either the link
+// is refused as a declined change, and deleting the link deletes its report.
+void TestDevBackendHardening::shareReportsAreObjectsWithinLimits()
+{
+    const QString token = signIn();
+    auto share = [&](qint64 bytes) {
+        QByteArray pdf = "%PDF-1.7\n";
+        pdf += QByteArray(bytes - pdf.size(), 'p');
+        const Json body{{"action", "create_share_link"}, {"sourceType", "recording"}, {"sourceId", kDemoRecording},
+                        {"title", "주간 회의 보고서"}, {"shareScope", "full"}, {"reportTemplateId", "basic"},
+                        {"reportOptions", Json::object()}, {"reportFileName", "주간 회의 보고서.pdf"},
+                        {"reportPdfBase64", pdf.toBase64().toStdString()}};
+        const HttpResponse answer = send("POST", u"/functions/v1/cloud-recording-upload"_s, devbackend::dumpJson(body), token);
+        return devbackend::parseJson(answer.body).value_or(Json());
+    };
+    const QDir objects(QDir(m_dir.path()).filePath(u"objects"_s));
+    const QStringList objectsBefore = objects.entryList(QDir::Files);
+
+    const Json kept = share(4 << 20);
+    QCOMPARE(kept.value("success", false), true);
+    const QString linkId = textAt(kept["data"], "id");
+    QFile stateFile(QDir(m_dir.path()).filePath(u"state.json"_s));
+    QVERIFY(stateFile.size() < 1 << 20);
+    QStringList added = objects.entryList(QDir::Files);
+    added.removeIf([&](const QString &name) { return objectsBefore.contains(name); });
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(QFileInfo(objects.filePath(added.first())).size(), qint64(4 << 20));
+
+    const Json tooLarge = share((32 << 20) + 1);
+    QCOMPARE(tooLarge.value("success", true), false);
+    QVERIFY(!textAt(tooLarge, "message").isEmpty());
+
+    // The user's reports near the 256 MB: the next one that would pass it is refused.
+    m_backend->state().doc()["storage"]["objects"].push_back(
+        Json{{"id", "filler"}, {"bucket_id", "share-link-reports"}, {"name", std::string(kDemoId) + "/filler.pdf"},
+             {"size", (250LL << 20)}});
+    QCOMPARE(share(1 << 20).value("success", false), true);   // 255 MB in all
+    QCOMPARE(share(2 << 20).value("success", true), false);   // 257 MB
+
+    const Json removed{{"action", "delete_share_link"}, {"linkId", linkId.toStdString()}};
+    QCOMPARE(send("POST", u"/functions/v1/cloud-recording-upload"_s, devbackend::dumpJson(removed), token).status, 200);
+    QVERIFY(!QFile::exists(objects.filePath(added.first())));
+}
+
+// Every sign-in kept its session for the inactivity limit (2,000 sign-ins: 348 bytes each, sign-ins 1.7 times
+// slower). A user keeps at most 20 now: the ones renewed longest ago end as after a sign-out.
+void TestDevBackendHardening::sessionsPerUserAreBounded()
+{
+    DevBackend memory(options());
+    QString error;
+    QVERIFY2(memory.start(&error), qPrintable(error));
+    auto grant = [&memory](const QByteArray &query, const QByteArray &body) {
+        HttpRequest r;
+        r.method = "POST";
+        r.url = QUrl(u"http://127.0.0.1/auth/v1/token?"_s + QString::fromLatin1(query));
+        r.path = r.url.path(QUrl::FullyDecoded);
+        r.queryItems = HttpRequest::decodeQuery(r.url.query(QUrl::FullyEncoded).toLatin1());
+        r.headers.insert("apikey", memory.state().anonKey().toUtf8());
+        r.headers.insert("content-type", "application/json");
+        r.body = body;
+        return memory.dispatch(r);
+    };
+    QStringList refreshTokens;
+    for (int i = 0; i < 60; ++i) {
+        const HttpResponse answer = grant("grant_type=password", R"({"email":"demo@velmora.example","password":"velmora1234"})"_ba);
+        QCOMPARE(answer.status, 200);
+        refreshTokens << textAt(devbackend::parseJson(answer.body).value_or(Json()), "refresh_token");
+    }
+    int demoSessions = 0;
+    for (const Json &session : memory.state().doc()["sessions"])
+        demoSessions += textAt(session, "user_id") == QLatin1String(kDemoId);
+    QCOMPARE(demoSessions, 20);
+    auto renew = [&](const QString &token) {
+        return grant("grant_type=refresh_token", devbackend::dumpJson(Json{{"refresh_token", token.toStdString()}})).status;
+    };
+    QCOMPARE(renew(refreshTokens.first()), 400);  // among the oldest: ended
+    QCOMPARE(renew(refreshTokens.last()), 200);
 }
 
 // A refused 3 GB upload was read whole before its size was checked: the declared length is judged at the

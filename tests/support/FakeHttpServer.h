@@ -31,7 +31,9 @@ public:
             return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
         }
     };
-    enum class Action { Answer, Hang, Reset };
+    /// Endless: raw (the status line and the headers) is sent, then body again and again for as long as the
+    /// client takes it; the answer ends only when the client closes the connection.
+    enum class Action { Answer, Hang, Reset, Endless };
     struct Response
     {
         Action action = Action::Answer;
@@ -89,6 +91,8 @@ public:
     void stopReadingAfter(qint64 bytes) { m_stopAfter = bytes; }
     /// Bytes read so far over every connection.
     [[nodiscard]] qint64 bytesRead() const { return m_bytesRead; }
+    /// Body bytes sent by Endless answers so far, over every connection.
+    [[nodiscard]] qint64 endlessBytesSent() const { return m_endlessSent; }
 
 private:
     void accept()
@@ -153,10 +157,28 @@ private:
             } else if (response.action == Action::Reset) {
                 socket->abort();
                 return;
+            } else if (response.action == Action::Endless) {
+                sendEndlessly(socket, response);
+                return;
             } else {
                 write(socket, response);
             }
         }
+    }
+
+    void sendEndlessly(QTcpSocket *socket, const Response &response)
+    {
+        socket->write(response.raw);
+        const QByteArray piece = response.body.isEmpty() ? QByteArray(64 * 1024, 'a') : response.body;
+        // Topped up as the system takes it, so the server holds little and moves as fast as the client reads.
+        auto topUp = [this, socket, piece]() {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < kEndlessQueue) {
+                socket->write(piece);
+                m_endlessSent += piece.size();
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, this, topUp);
+        topUp();
     }
 
     static void write(QTcpSocket *socket, const Response &response)
@@ -175,6 +197,7 @@ private:
     }
 
     static constexpr qint64 kPacedSystemBuffer = 64 * 1024;
+    static constexpr qint64 kEndlessQueue = 1024 * 1024;
 
     QTcpServer m_server;
     Handler m_handler;
@@ -182,6 +205,7 @@ private:
     qint64 m_paceBytes = 0;
     qint64 m_stopAfter = std::numeric_limits<qint64>::max();
     qint64 m_bytesRead = 0;
+    qint64 m_endlessSent = 0;
     QList<QPointer<QTcpSocket>> m_paced;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;

@@ -19,6 +19,11 @@ HandlerResult CloudRecordings::signedOut()
     return HandlerResult::withStatus(401, Json{{"success", false}, {"message", "로그인이 필요합니다."}});
 }
 
+QString CloudRecordings::reportObjectName(const QString &userId, const QString &linkId)
+{
+    return userId + QLatin1Char('/') + linkId + QStringLiteral(".pdf");
+}
+
 Json *CloudRecordings::ownRecording(State &state, const QString &userId, const QString &recordingId)
 {
     return state.findRow(QLatin1String(kRecordings), [&](const Json &row) {

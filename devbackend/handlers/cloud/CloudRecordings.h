@@ -21,6 +21,12 @@ public:
     static constexpr char kAiResults[] = "cloud_recording_ai_results";
     static constexpr char kNotes[] = "cloud_ai_notes";
     static constexpr char kLinks[] = "cloud_share_links";
+    /// Where a share link's report PDF is kept: an object of its own, never a member of the link's row (the state
+    /// file is written whole at every change). No bucket of that name is declared, so storage serves none of them.
+    static constexpr char kReportBucket[] = "share-link-reports";
+    /// A report of more is refused, and so is one that would take the user's reports past the second.
+    static constexpr qint64 kMaxReportBytes = 32LL << 20;
+    static constexpr qint64 kMaxReportBytesPerUser = 256LL << 20;
 
     [[nodiscard]] static HandlerResult success(Json data = Json::object());
     [[nodiscard]] static HandlerResult failure(const char *message);
@@ -36,6 +42,8 @@ public:
     [[nodiscard]] static Json noteForList(const Json &row);
     /// A link row in the shape the app reads (`shareUrl` built from the devbackend's address).
     [[nodiscard]] static Json linkForList(const Json &row, const QString &baseUrl);
+    /// The object name of a link's report PDF in kReportBucket: "<user>/<link id>.pdf".
+    [[nodiscard]] static QString reportObjectName(const QString &userId, const QString &linkId);
     /// The public page address of a link.
     [[nodiscard]] static QString shareUrl(const QString &baseUrl, const QString &token);
 };

@@ -1,5 +1,6 @@
 // cloud-recording-upload "create_share_link": a public address for one of the user's recordings or notes, with
-// its scope, optional expiry and, for a report, the template, options and PDF.
+// its scope, optional expiry and, for a report, the template, options and PDF (an object of its own, at most 32 MB,
+// and 256 MB of reports per user: past either the link is refused as a declined change).
 
 #include "cloud/CloudRecordings.h"
 #include "model/State.h"
@@ -38,11 +39,25 @@ const FunctionRegistry::ActionRegistration kCreateLink{
             expires = toStd(State::isoFromMs(at.toMSecsSinceEpoch()));
         }
         const QString templateId = ctx.arg("reportTemplateId").trimmed();
-        const QString pdf = ctx.arg("reportPdfBase64");
-        if (!pdf.isEmpty() && QByteArray::fromBase64(pdf.toLatin1(), QByteArray::AbortOnBase64DecodingErrors).isEmpty())
+        const QString pdfText = ctx.arg("reportPdfBase64");
+        const QByteArray pdf = QByteArray::fromBase64(pdfText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!pdfText.isEmpty() && pdf.isEmpty())
             return CloudRecordings::failure("보고서 파일을 읽지 못했습니다.");
+        const bool keepsReport = !templateId.isEmpty() && !pdf.isEmpty();
+        const QString userReports = user + QLatin1Char('/');
+        if (keepsReport && pdf.size() > CloudRecordings::kMaxReportBytes)
+            return CloudRecordings::failure("보고서 파일이 너무 큽니다. 32MB 이하의 보고서만 공유할 수 있습니다.");
+        if (keepsReport
+            && ctx.state.objectBytesUnder(QLatin1String(CloudRecordings::kReportBucket), userReports) + pdf.size()
+                   > CloudRecordings::kMaxReportBytesPerUser)
+            return CloudRecordings::failure("공유한 보고서가 너무 많습니다. 쓰지 않는 공유 링크를 삭제한 뒤 다시 시도해 주세요.");
         const QString title = ctx.arg("title").trimmed();
-        Json row{{"id", toStd(State::newUuid())},
+        const QString linkId = State::newUuid();
+        if (keepsReport)
+            ctx.state.putObject(QLatin1String(CloudRecordings::kReportBucket),
+                                CloudRecordings::reportObjectName(user, linkId), pdf, QStringLiteral("application/pdf"),
+                                QStringLiteral("no-cache"));
+        Json row{{"id", toStd(linkId)},
                  {"user_id", toStd(user)},
                  {"source_type", toStd(sourceType)},
                  {"source_id", toStd(sourceId)},
@@ -55,7 +70,7 @@ const FunctionRegistry::ActionRegistration kCreateLink{
                  {"report_template_id", templateId.isEmpty() ? Json() : Json(toStd(templateId))},
                  {"report_options", templateId.isEmpty() ? Json() : ctx.params.value("reportOptions", Json())},
                  {"report_file_name", templateId.isEmpty() ? Json() : ctx.params.value("reportFileName", Json())},
-                 {"report_pdf_base64", templateId.isEmpty() || pdf.isEmpty() ? Json() : Json(toStd(pdf))}};
+                 {"report_pdf_base64", Json()}};  // the PDF is the object kReportBucket names by the link
         ctx.state.upsert(QLatin1String(CloudRecordings::kLinks), row);
         return CloudRecordings::success(CloudRecordings::linkForList(row, ctx.baseUrl));
     }};

@@ -1,4 +1,5 @@
-// cloud-recording-upload "delete_share_link": removes a link; later lists no longer carry it and its page is gone.
+// cloud-recording-upload "delete_share_link": removes a link; later lists no longer carry it, and its page and its
+// report are gone.
 
 #include "cloud/CloudRecordings.h"
 #include "model/State.h"
@@ -19,6 +20,7 @@ const FunctionRegistry::ActionRegistration kDeleteLink{
         });
         if (removed.empty())
             return CloudRecordings::failure("이미 삭제된 공유 링크입니다.");
+        ctx.state.removeObject(QLatin1String(CloudRecordings::kReportBucket), CloudRecordings::reportObjectName(user, id));
         return CloudRecordings::success();
     }};
 

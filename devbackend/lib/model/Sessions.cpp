@@ -3,6 +3,9 @@
 #include "model/State.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
 
 #include <algorithm>
 
@@ -15,6 +18,10 @@ constexpr qint64 kDefaultLifetime = 3600;
 constexpr qint64 kSpentTokenKeepSeconds = 24 * 3600;
 // A session not renewed for this long has expired (setting session_inactivity_timeout, seconds).
 constexpr qint64 kDefaultSessionInactivity = 90LL * 24 * 3600;
+// A user keeps at most this many sessions (setting max_sessions_per_user): one that signs in again and again
+// without signing out (every test run, a client that lost its saved session) would otherwise keep every one of
+// them for the inactivity limit, and every sign-in would write them all again.
+constexpr qint64 kDefaultMaxSessionsPerUser = 20;
 
 } // namespace
 
@@ -106,9 +113,42 @@ void Sessions::prune()
     sessions = std::move(keptSessions);
 }
 
+void Sessions::makeRoomFor(const QString &userId)
+{
+    const qint64 limit = std::max<qint64>(
+        1, m_state.authSetting("max_sessions_per_user", kDefaultMaxSessionsPerUser).get<qint64>());
+    QHash<QString, qint64> lastUse; // the user's session ids -> the newest token's time
+    for (const Json &t : m_state.doc()["refresh_tokens"])
+        if (textAt(t, "user_id") == userId) {
+            qint64 &last = lastUse[textAt(t, "session_id")];
+            last = std::max(last, t.value("updated_at", qint64(0)));
+        }
+    QList<QPair<qint64, QString>> own; // renewed at, id; in the order started
+    for (const Json &s : m_state.doc()["sessions"])
+        if (textAt(s, "user_id") == userId)
+            own.append({lastUse.value(textAt(s, "id")), textAt(s, "id")});
+    if (own.size() < limit)
+        return;
+    // The ones renewed longest ago go; among equals the older one.
+    std::stable_sort(own.begin(), own.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QSet<QString> dropped;
+    for (qsizetype i = 0; i < own.size() - limit + 1; ++i)
+        dropped.insert(own.at(i).second);
+    auto keep = [&](Json &list, const char *key) {
+        Json kept = Json::array();
+        for (Json &item : list)
+            if (!dropped.contains(textAt(item, key)))
+                kept.push_back(std::move(item));
+        list = std::move(kept);
+    };
+    keep(m_state.doc()["sessions"], "id");
+    keep(m_state.doc()["refresh_tokens"], "session_id");
+}
+
 Json Sessions::start(Json &user, const QString &method, const QString &providerToken)
 {
     prune();
+    makeRoomFor(textAt(user, "id"));
     const QString sessionId = State::newUuid();
     const QString now = m_state.nowIso();
     m_state.doc()["sessions"].push_back(

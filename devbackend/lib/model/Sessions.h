@@ -46,6 +46,9 @@ public:
     /// Drops spent refresh tokens past the reuse check's memory and sessions (with their tokens) not renewed
     /// within the inactivity limit; sign-ins and renewals call it.
     void prune();
+    /// Ends the user's sessions renewed longest ago, so that with the one about to start they hold at most the
+    /// per-user limit.
+    void makeRoomFor(const QString &userId);
 
 private:
     QString accessToken(const Json &user, const QString &sessionId, const QString &method, qint64 expiresAt) const;

@@ -7,11 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <set>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace devbackend {
 
@@ -38,16 +43,31 @@ QByteArray readFile(const QString &path, bool *ok)
     return *ok ? file.readAll() : QByteArray();
 }
 
+// The state holds refresh tokens and password hashes: readable by this user only, from the moment the file
+// exists (mkostemp creates it 0600 whatever the umask; the rename keeps that), and whole or not there at all.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
         return false;
-    file.write(bytes);
-    if (!file.commit())
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        at += ok ? written : 0;
+        left -= ok ? written : 0;
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        ::unlink(temporary.constData());
         return false;
-    // The state holds refresh tokens and password hashes: readable by this user only.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     return true;
 }
 
@@ -142,6 +162,7 @@ void State::resetToSeed()
     QString ignored;
     loadSeed(m_seed, &ignored);
     save();
+    removeUnnamedObjectFiles();
 }
 
 // Seeds are written by hand: passwords in clear, identities left out. The state keeps only salted hashes and
@@ -660,11 +681,56 @@ Json State::putObject(const QString &bucketName, const QString &name, const QByt
     (*object)["cache_control"] = toStd(cacheControl);
     (*object)["size"] = bytes.size();
     const QString id = textAt(*object, "id");
-    m_objects.insert(id, bytes);
-    if (!m_dataDir.isEmpty() && !writeFileAtomically(objectFilePath(id), bytes))
+    m_objects.remove(id);
+    // Kept in memory only without a data folder, or when its file cannot be written: reports of tens of MB must
+    // not pile up in the process.
+    if (m_dataDir.isEmpty()) {
+        m_objects.insert(id, bytes);
+    } else if (!writeFileAtomically(objectFilePath(id), bytes)) {
         qWarning("devbackend: could not save the object %s", qPrintable(id));
+        m_objects.insert(id, bytes);
+    }
     save();
     return *object;
+}
+
+bool State::removeObject(const QString &bucketName, const QString &name)
+{
+    Json &objects = m_doc["storage"]["objects"];
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        if (textAt(*it, "bucket_id") != bucketName || textAt(*it, "name") != name)
+            continue;
+        const QString id = textAt(*it, "id");
+        objects.erase(it);
+        m_objects.remove(id);
+        if (!m_dataDir.isEmpty())
+            QFile::remove(objectFilePath(id));
+        save();
+        return true;
+    }
+    return false;
+}
+
+qint64 State::objectBytesUnder(const QString &bucketName, const QString &prefix) const
+{
+    qint64 total = 0;
+    for (const Json &object : m_doc["storage"]["objects"])
+        if (textAt(object, "bucket_id") == bucketName && textAt(object, "name").startsWith(prefix))
+            total += object.value("size", qint64(0));
+    return total;
+}
+
+void State::removeUnnamedObjectFiles()
+{
+    if (m_dataDir.isEmpty())
+        return;
+    QSet<QString> named;
+    for (const Json &object : m_doc["storage"]["objects"])
+        named.insert(textAt(object, "id"));
+    const QDir folder(QDir(m_dataDir).filePath(QLatin1String(kObjectsDir)));
+    for (const QString &file : folder.entryList(QDir::Files))
+        if (!named.contains(file))
+            QFile::remove(folder.filePath(file));
 }
 
 QString State::newUuid()

@@ -101,8 +101,13 @@ public:
     Json *findObject(const QString &bucket, const QString &name);
     [[nodiscard]] QByteArray objectBytes(const Json &object) const;
     /// Stores the bytes under bucket/name, replacing an earlier object of that name; gives the object record.
+    /// With a data folder the bytes live in their own file there, not in the state file nor in memory.
     Json putObject(const QString &bucket, const QString &name, const QByteArray &bytes, const QString &contentType,
                    const QString &cacheControl);
+    /// Removes the object and its bytes; false when there was none.
+    bool removeObject(const QString &bucket, const QString &name);
+    /// The summed size of the bucket's objects whose name starts with prefix.
+    [[nodiscard]] qint64 objectBytesUnder(const QString &bucket, const QString &prefix) const;
 
     /// What a row holds, as a short digest that neither key order nor null members change: how an upgrade tells a
     /// demo row the user never changed from one they did.
@@ -122,6 +127,8 @@ private:
     void recordSeededRows(const Json &seeded);
     void announce(const RowChange &change);
     [[nodiscard]] QString objectFilePath(const QString &id) const;
+    /// Deletes the files of the objects folder that no object of the state names (left by a reset).
+    void removeUnnamedObjectFiles();
 
     Json m_doc = Json::object();
     QByteArray m_seed;

@@ -549,7 +549,9 @@ HttpResponse AuthApi::verify(const HttpRequest &request)
 HttpResponse AuthApi::settings() const
 {
     Json external = {{"email", true}, {"phone", false}};
-    for (const auto &[provider, id] : m_state.authSetting("oauth_accounts", Json::object()).items()) {
+    // A local: items() of the returned temporary would walk an object already destroyed.
+    const Json accounts = m_state.authSetting("oauth_accounts", Json::object());
+    for (const auto &[provider, id] : accounts.items()) {
         (void)id;
         external[provider] = true;
     }

@@ -1,5 +1,6 @@
 #include "services/auth/ProfileCalls.h"
 
+#include "core/AppConstants.h"
 #include "core/Clock.h"
 #include "core/Utf8.h"
 #include "core/channels/ProfileImageClient.h"
@@ -26,6 +27,15 @@ QCoro::Task<std::optional<json::Json>> ProfileCalls::fetchUserProfile(BackendUse
     if (!rows.is_array() || rows.empty() || !rows.front().is_object())
         co_return std::nullopt;
     co_return rows.front();
+}
+
+QCoro::Task<QByteArray> ProfileCalls::fetchPicture(QUrl url)
+{
+    TransferOptions options;
+    options.maxBytes = app_constants::kPictureMaxBytes;
+    auto fetching = SharedBackendClient::get().fetch(std::move(url), options);
+    const BackendTransport::Reply reply = co_await fetching;
+    co_return reply.body;
 }
 
 QCoro::Task<BackendUser> ProfileCalls::updateProfile(std::optional<QString> avatarUrl, QString displayName)

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QUrl>
 
 #include <chrono>
 #include <optional>
@@ -27,6 +28,9 @@ public:
     /// AuthException (nobody signed in, a picture unreadable or past 10 MB), HostChannelError (the picker
     /// refused) or BackendError (the upload failed; Timeout when it made no progress for kAvatarStallLimit).
     [[nodiscard]] static QCoro::Task<std::optional<QString>> pickAndUploadAvatar();
+    /// The bytes of the profile picture at an outside address, without the key or the token; the transfer ends
+    /// as soon as it passes the picture's size limit. Throws BackendError.
+    [[nodiscard]] static QCoro::Task<QByteArray> fetchPicture(QUrl url);
     /// Asks the backend to delete the account; false when nobody is signed in. Throws BackendError.
     [[nodiscard]] static QCoro::Task<bool> requestAccountDeletion();
 };

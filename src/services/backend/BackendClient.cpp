@@ -511,7 +511,8 @@ QCoro::Task<TableRows> BackendClient::selectWithCount(TableQuery query)
     BackendTransport::Request request = selectRequest(query);
     const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
     TableRows answer;
-    answer.rows = BackendTransport::decodeJson(reply, Area::Rest);
+    // The read asks for so many rows; a service that sends more is not believed beyond them.
+    answer.rows = BackendTransport::decodeJson(reply, Area::Rest, BackendTransport::EmptyBody::Refused, query.rowLimit());
     if (!answer.rows.is_array())
         throw BackendError(Kind::Malformed, Area::Rest, QString::fromLatin1("The table read did not give a list of rows."),
                            reply.status, {}, {}, answer.rows);

@@ -120,7 +120,8 @@ public:
     [[nodiscard]] QCoro::Task<AuthResponse> recoverSession(QString sessionJson);
 
     // --- Data ---------------------------------------------------------------------------------------------
-    /// GET /rest/v1/<table>?<query>: the JSON array of rows.
+    /// GET /rest/v1/<table>?<query>: the JSON array of rows, never more of them than the query's limit (rows
+    /// past it are dropped undecoded).
     [[nodiscard]] QCoro::Task<json::Json> select(TableQuery query);
     /// The same read with the number of all matching rows when the query asks for an exact count (absent when
     /// the service did not count).

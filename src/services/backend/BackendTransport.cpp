@@ -150,6 +150,14 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
         networkRequest.setSslConfiguration(*request.tls);
 
     ReplyGuard guard{network->sendCustomRequest(networkRequest, request.method, request.body)};
+    // Without it Qt reads on in its own thread whatever the UI thread is doing, and an endless answer fills the
+    // memory long before the count below sees it pass its limit. A request with a body is started at once, and its
+    // network thread was handed the size the reply had then (none): a size set now is dropped there until the
+    // thread has made its side of the reply, so it is set again once the event loop has run, before any answer
+    // can be taken.
+    guard.reply->setReadBufferSize(kReadBufferBytes);
+    QMetaObject::invokeMethod(
+        guard.reply, [reply = guard.reply]() { reply->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
     auto timedOut = std::make_shared<bool>(false);
     std::unique_ptr<ClockTimer> limit;
     if (request.timeout > std::chrono::milliseconds::zero())
@@ -173,8 +181,8 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
     };
     armStall();
 
-    // The body is taken as it arrives (Qt would buffer it without bound) and counted here: Qt's own progress
-    // signals are spaced by wall time and would skip pieces.
+    // The body is taken as it arrives (Qt holds no more than the read buffer of it) and counted here: Qt's own
+    // progress signals are spaced by wall time and would skip pieces.
     BodyReader body{guard.reply, request.maxBodyBytes, request.sink, request.onProgress};
     // The handlers refer to this frame: their context dies with it, so a report queued after the caller dropped
     // the exchange reaches nothing.
@@ -231,7 +239,8 @@ QCoro::Task<BackendTransport::Reply> BackendTransport::send(QNetworkAccessManage
     co_return out;
 }
 
-json::Json BackendTransport::decodeJson(const Reply &reply, BackendError::Area area, EmptyBody empty)
+json::Json BackendTransport::decodeJson(const Reply &reply, BackendError::Area area, EmptyBody empty,
+                                        std::optional<qint64> keepElements)
 {
     expectSuccess(reply, area);
     if (reply.body.trimmed().isEmpty()) {
@@ -241,7 +250,8 @@ json::Json BackendTransport::decodeJson(const Reply &reply, BackendError::Area a
         throw BackendError(BackendError::Kind::Malformed, area, QString::fromLatin1("The backend sent an empty answer."),
                            reply.status);
     }
-    std::optional<json::Json> decoded = json::parse(reply.body);
+    std::optional<json::Json> decoded =
+        keepElements ? json::parseLeading(reply.body, qsizetype(*keepElements)) : json::parse(reply.body);
     if (!decoded)
         throw BackendError(BackendError::Kind::Malformed, area,
                            QString::fromLatin1("The backend's answer is not JSON (content type \"%1\").")

@@ -31,6 +31,10 @@ public:
     static constexpr qint64 kDataAnswerLimit = 96LL << 20;
     static constexpr qint64 kMemoryDownloadLimit = 512LL << 20;
     static constexpr qint64 kFileDownloadLimit = 8LL << 30;
+    /// What Qt's network thread may hold of an answer that the UI thread has not taken yet: past it, Qt stops
+    /// reading the socket until the bytes are taken, so a busy UI thread slows the sender down instead of
+    /// letting an answer pile up in memory ahead of its limit.
+    static constexpr qint64 kReadBufferBytes = 1LL << 20;
 
     struct Request
     {
@@ -87,9 +91,11 @@ public:
 
     /// The JSON body of a 200-299 answer. Throws BackendError Http for any other status (with what the body
     /// says), Malformed for a body that is not JSON (an HTML page, text, a cut-off document) and for an empty
-    /// body the policy refuses; an accepted empty body gives null.
+    /// body the policy refuses; an accepted empty body gives null. With keepElements, an array answer keeps only
+    /// its first keepElements elements, and the ones behind them are not decoded at all.
     [[nodiscard]] static json::Json decodeJson(const Reply &reply, BackendError::Area area,
-                                               EmptyBody empty = EmptyBody::Refused);
+                                               EmptyBody empty = EmptyBody::Refused,
+                                               std::optional<qint64> keepElements = std::nullopt);
     /// Throws like decodeJson for a status outside 200-299; ignores the body otherwise.
     static void expectSuccess(const Reply &reply, BackendError::Area area);
 };

@@ -112,6 +112,7 @@ void RealtimeChannel::handleMessage(const QString &event, const json::Json &payl
             m_bindings[i].serverId = json::integer(json::at(answered[size_t(i)], "id"));
         m_rejoinAttempts = 0;
         ++m_joinCount;
+        m_client->joinSucceeded();
         setState(State::Joined);
     } else if (event == QLatin1String("postgres_changes")) {
         if (m_state == State::Joined)

@@ -92,6 +92,7 @@ void RealtimeClient::openSocket()
 {
     m_reconnectTimer.reset();
     m_opening = true;
+    ++m_dialCount;
     m_openTimer = Clock::instance().startTimer(kOpenTimeout, false, this, [this]() {
         if (m_opening)
             m_socket->abort();
@@ -105,7 +106,8 @@ void RealtimeClient::onConnected()
     m_opening = false;
     m_connected = true;
     ++m_connectionCount;
-    m_reconnectAttempts = 0;
+    // The back-off is not reset here: a server that accepts and drops at once would be dialled every second for
+    // ever. A channel that joins proves the connection (joinSucceeded).
     m_pendingHeartbeat.clear();
     m_heartbeatTimer = Clock::instance().startTimer(kHeartbeatInterval, true, this, [this]() { heartbeat(); });
     Q_EMIT connectedChanged(true);
@@ -130,6 +132,11 @@ void RealtimeClient::onDisconnected()
         Q_EMIT connectedChanged(false);
     if (std::any_of(m_channels.cbegin(), m_channels.cend(), [](const RealtimeChannel *c) { return c->m_wanted; }))
         scheduleReconnect();
+}
+
+void RealtimeClient::joinSucceeded()
+{
+    m_reconnectAttempts = 0;
 }
 
 void RealtimeClient::scheduleReconnect()

@@ -40,6 +40,8 @@ public:
     [[nodiscard]] bool isConnected() const { return m_connected; }
     /// Connections opened so far, the first one included.
     [[nodiscard]] int connectionCount() const { return m_connectionCount; }
+    /// Times the socket was dialled so far, whether it connected or not.
+    [[nodiscard]] int dialCount() const { return m_dialCount; }
     /// A heartbeat has gone out and its answer has not come yet.
     [[nodiscard]] bool awaitingHeartbeat() const { return !m_pendingHeartbeat.isEmpty(); }
 
@@ -55,6 +57,8 @@ private:
     void onTextMessage(const QString &text);
     void heartbeat();
     void scheduleReconnect();
+    /// A channel's join was answered ok: the connection works, and the next drop waits the shortest step again.
+    void joinSucceeded();
     void push(const QString &topic, const QString &event, json::Json payload, const QString &ref,
               const QString &joinRef = {});
     [[nodiscard]] QString nextRef();
@@ -70,6 +74,7 @@ private:
     QString m_pendingHeartbeat;
     int m_reconnectAttempts = 0;
     int m_connectionCount = 0;
+    int m_dialCount = 0;
     std::unique_ptr<ClockTimer> m_heartbeatTimer;
     std::unique_ptr<ClockTimer> m_reconnectTimer;
     std::unique_ptr<ClockTimer> m_openTimer;

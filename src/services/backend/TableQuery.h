@@ -58,6 +58,8 @@ public:
     [[nodiscard]] const QString &table() const { return m_table; }
     [[nodiscard]] std::optional<std::chrono::milliseconds> timeoutLimit() const { return m_timeout; }
     [[nodiscard]] bool wantsExactCount() const { return m_exactCount; }
+    /// The most rows the read asks for (limit or range); nothing when it asks for all.
+    [[nodiscard]] std::optional<qint64> rowLimit() const { return m_limit; }
     /// The form-encoded query string, parameters in the order select, filters, order, offset, limit.
     [[nodiscard]] QString queryString() const;
     /// The count in a Content-Range header ("0-24/3573", "*/0"); absent when the service did not count ("0-24/*")

@@ -5,6 +5,8 @@
 #include "services/backend/BackendError.h"
 #include "services/cloud/CloudUploadFunction.h"
 
+#include <algorithm>
+
 QCoro::Task<QList<DesktopCloudRecording>> CloudRecordingCalls::fetchActiveRecordings(CloudBackend backend)
 {
     co_await backend.ensureSession();
@@ -17,11 +19,15 @@ QCoro::Task<QList<DesktopCloudRecording>> CloudRecordingCalls::fetchActiveRecord
         .limit(kRecordingLimit);
     const json::Json rows = co_await backend.select(std::move(recordingsQuery));
 
+    // At most the rows the read asks for: a backend that sends more (200,000 of them froze the window for two
+    // minutes) is not believed beyond them.
     QList<DesktopCloudRecording> recordings;
     QVariantList ids;
     if (rows.is_array()) {
-        recordings.reserve(qsizetype(rows.size()));
-        for (const json::Json &row : rows) {
+        const size_t kept = std::min(rows.size(), size_t(kRecordingLimit));
+        recordings.reserve(qsizetype(kept));
+        for (size_t i = 0; i < kept; ++i) {
+            const json::Json &row = rows[i];
             if (!row.is_object())
                 throw BackendError(BackendError::Kind::Malformed, BackendError::Area::Rest,
                                    u("A recording row is not an object."));
@@ -40,6 +46,8 @@ QCoro::Task<QList<DesktopCloudRecording>> CloudRecordingCalls::fetchActiveRecord
             .in(u("recording_id"), ids)
             .limit(kAiRowLimit);
         aiRows = co_await backend.select(std::move(aiQuery));
+        if (aiRows.is_array() && aiRows.size() > size_t(kAiRowLimit))
+            aiRows.erase(aiRows.begin() + kAiRowLimit, aiRows.end());
         if (aiRows.is_array())
             for (const json::Json &row : aiRows)
                 if (!row.is_object())

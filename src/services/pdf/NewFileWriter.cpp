@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -15,10 +15,88 @@ namespace {
 // Enough for every realistic Desktop; a folder that has them all is treated as unwritable.
 constexpr int kMaxCandidates = 10'000;
 
-bool isTaken(const QString &path)
+QString errorText(int error)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();  // a dangling link is a name in use too
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The whole of bytes into fd, on the disk before it returns true.
+bool writeWhole(int fd, const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        at += written;
+        left -= written;
+    }
+    return ::fsync(fd) == 0;
+}
+
+// The new name itself on the disk too, so a crash just after the save still finds the file.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    [[nodiscard]] int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// What one way of naming made of the candidates.
+struct Placed
+{
+    enum class Result { Named, AllTaken, Refused } result = Result::Refused;
+    QString path;
+    int error = 0;
+};
+
+// Tries the candidates in order with nameAs, which answers 0 when the file got the name, EEXIST when the name is
+// taken (the next one is tried) and any other errno when this way does not work here.
+template<typename NameAs>
+Placed place(const std::function<QString(int)> &candidate, const NameAs &nameAs)
+{
+    for (int n = 0; n < kMaxCandidates; ++n) {
+        const QString path = candidate(n);
+        const int error = nameAs(path);
+        if (error == 0)
+            return {Placed::Result::Named, path, 0};
+        if (error != EEXIST)
+            return {Placed::Result::Refused, path, error};
+    }
+    return {Placed::Result::AllTaken, candidate(0), 0};
+}
+
+int errnoOf(int result)
+{
+    return result == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -56,41 +134,91 @@ QString NewFileWriter::fitted(const QString &stem, const QString &suffix, const 
 }
 
 NewFileWriter::Outcome NewFileWriter::write(const QString &folder, const QString &name, const Suffix &suffix,
-                                            const QByteArray &bytes)
+                                            const QByteArray &bytes, Naming first)
 {
     const auto [stem, extension] = split(name);
     const QDir dir(folder);
-    for (int n = 0; n < kMaxCandidates; ++n) {
-        const QString path = dir.filePath(fitted(stem, n == 0 ? QString() : suffix(n), extension));
-        if (isTaken(path))
-            continue;
-        QFile claim(path);
-        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (isTaken(path))
-                continue;  // another program took it just now
-            return {path, claim.errorString().isEmpty() ? QStringLiteral("cannot create the file") : claim.errorString()};
+    const std::function<QString(int)> candidate = [&](int n) {
+        return dir.filePath(fitted(stem, n == 0 ? QString() : suffix(n), extension));
+    };
+    const QString noFreeName = QStringLiteral("no free file name in %1").arg(folder);
+    auto finished = [&](const Placed &placed, Naming naming) -> Outcome {
+        if (placed.result == Placed::Result::AllTaken)
+            return {placed.path, noFreeName, naming};
+        syncFolder(folder);
+        return {placed.path, QString(), naming};
+    };
+
+    // The content first, in a file without a name: killed now, the system frees it and nothing is left.
+    if (first == Naming::UnnamedLink) {
+        const Descriptor unnamed(::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (unnamed.get() >= 0) {
+            if (!writeWhole(unnamed.get(), bytes))
+                return {candidate(0), errorText(errno), Naming::UnnamedLink};
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed.get());
+            const Placed placed = place(candidate, [&](const QString &path) {
+                return errnoOf(::linkat(AT_FDCWD, self.constData(), AT_FDCWD, encoded(path).constData(),
+                                        AT_SYMLINK_FOLLOW));
+            });
+            if (placed.result != Placed::Result::Refused)
+                return finished(placed, Naming::UnnamedLink);
         }
-        claim.close();
-        // The content goes to a short-named file beside it first (QSaveFile's own would add to a name that may
-        // already use all 255 bytes), on disk before it replaces the empty claim in one step.
-        QTemporaryFile part(dir.filePath(QStringLiteral(".velmora-export-XXXXXX")));
-        QString error;
-        if (!part.open() || part.write(bytes) != bytes.size() || !part.flush() || ::fsync(part.handle()) != 0)
-            error = part.errorString().isEmpty() ? QStringLiteral("write failed") : part.errorString();
-        std::error_code renamed;
-        if (error.isEmpty()) {
-            part.close();
-            std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
-                                    renamed);
-            if (renamed)
-                error = QString::fromStdString(renamed.message());
-        }
-        if (error.isEmpty()) {
-            part.setAutoRemove(false);  // it is the document now
-            return {path, QString()};
-        }
-        QFile::remove(path);  // our empty claim, never someone else's file
-        return {path, error};
+        // File systems without unnamed files (or without the link to one): a named temporary.
     }
-    return {dir.filePath(name), QStringLiteral("no free file name in %1").arg(folder)};
+
+    // A short hidden name beside it (a temporary of the document's own name could pass the 255 bytes).
+    QByteArray temporary = encoded(dir.filePath(QStringLiteral(".velmora-export-XXXXXX")));
+    const Descriptor named(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (named.get() < 0)
+        return {candidate(0), errorText(errno), first};
+    if (!writeWhole(named.get(), bytes)) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return {candidate(0), errorText(error), first};
+    }
+
+    if (first <= Naming::NoReplaceRename) {
+        const Placed placed = place(candidate, [&](const QString &path) {
+            return errnoOf(::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, encoded(path).constData(),
+                                       RENAME_NOREPLACE));
+        });
+        if (placed.result != Placed::Result::Refused) {
+            if (placed.result == Placed::Result::AllTaken)
+                ::unlink(temporary.constData());
+            return finished(placed, Naming::NoReplaceRename);
+        }
+    }
+    if (first <= Naming::HardLink) {
+        const Placed placed = place(candidate, [&](const QString &path) {
+            return errnoOf(::link(temporary.constData(), encoded(path).constData()));
+        });
+        if (placed.result != Placed::Result::Refused) {
+            ::unlink(temporary.constData());
+            return finished(placed, Naming::HardLink);
+        }
+    }
+
+    // The last resort, for file systems without links or a rename that keeps what is there (some network and
+    // FAT drives): the name is claimed empty and the content renamed over the claim. Only here can a crash leave
+    // an empty file under the name.
+    QString claimError;
+    const Placed claimed = place(candidate, [&](const QString &path) {
+        const int fd = ::open(encoded(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+        if (::rename(temporary.constData(), encoded(path).constData()) != 0) {
+            claimError = errorText(errno);
+            ::unlink(encoded(path).constData());  // our empty claim, never someone else's file
+        }
+        return 0;
+    });
+    if (claimed.result != Placed::Result::Named || !claimError.isEmpty()) {
+        ::unlink(temporary.constData());
+        if (claimed.result == Placed::Result::AllTaken)
+            return {claimed.path, noFreeName, Naming::Claim};
+        return {claimed.path, claimError.isEmpty() ? errorText(claimed.error) : claimError, Naming::Claim};
+    }
+    syncFolder(folder);
+    return {claimed.path, QString(), Naming::Claim};
 }

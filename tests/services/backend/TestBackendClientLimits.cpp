@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "services/backend/BackendClient.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -54,6 +55,16 @@ QByteArray paddedTokenAnswer(qint64 nowSeconds, qsizetype size)
 
 using Call = std::function<QCoro::Task<>(BackendClient &)>;
 
+// An answer without end, or one that declares 2 GB and then sends without end.
+Response endlessAnswer(bool declaresTwoGigabytes)
+{
+    Response r;
+    r.action = FakeHttpServer::Action::Endless;
+    r.raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+            + QByteArray(declaresTwoGigabytes ? "Content-Length: 2147483648\r\n" : "Connection: close\r\n") + "\r\n";
+    return r;
+}
+
 QCoro::Task<> signInCall(BackendClient &client)
 {
     (void)co_await client.signInWithPassword(QString::fromLatin1("minji@velmora.test"), QString::fromLatin1("pw"));
@@ -83,6 +94,34 @@ QCoro::Task<> recoverCall(BackendClient &client)
 
 } // namespace
 
+using Transfer = std::function<QCoro::Task<>(BackendClient &, QString folder)>;
+
+QCoro::Task<> outsideFetch(BackendClient &client, QString)
+{
+    TransferOptions options;
+    options.maxBytes = 10 << 20;  // a picture's
+    (void)co_await client.fetch(QUrl(client.baseUrl() + QStringLiteral("/cdn/picture.png")), options);
+}
+QCoro::Task<> fetchIntoFile(BackendClient &client, QString folder)
+{
+    TransferOptions options;
+    options.maxBytes = 8 << 20;
+    co_await client.fetchToFile(QUrl(client.baseUrl() + QStringLiteral("/cdn/audio.m4a")),
+                                folder + QStringLiteral("/audio.m4a"), options);
+}
+QCoro::Task<> objectIntoFile(BackendClient &client, QString folder)
+{
+    TransferOptions options;
+    options.maxBytes = 8 << 20;
+    co_await client.downloadObjectToFile(QStringLiteral("recordings"), QStringLiteral("u1/a.m4a"),
+                                         folder + QStringLiteral("/object.m4a"), options);
+}
+QCoro::Task<> procedure(BackendClient &client, QString)
+{
+    (void)co_await client.rpc(QStringLiteral("get_notes"));
+}
+
+Q_DECLARE_METATYPE(Transfer)
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(FakeHttpServer::Response)
 
@@ -99,6 +138,9 @@ private Q_SLOTS:
     void downloadToFile_data();
     void downloadToFile();
     void uploadIsLimitedByItsProgress();
+    void hostileAnswersEndAtTheirLimit_data();
+    void hostileAnswersEndAtTheirLimit();
+    void tableReadKeepsItsLimit();
 
 private:
     [[nodiscard]] qint64 nowSeconds() const { return m_clock.nowMs() / 1000; }
@@ -305,6 +347,60 @@ void TestBackendClientLimits::uploadIsLimitedByItsProgress()
     AWAIT_STARTED_ERROR(error, stalled);
     QCOMPARE(error.kind(), Kind::Timeout);
     QVERIFY2(error.message().contains(u"no progress"_s), qPrintable(error.message()));
+}
+
+// Each way an answer reaches the app stops taking an endless answer at its limit, and one that declares more than
+// its limit at the headers; the server sees the connection go soon after, not at the end of gigabytes.
+void TestBackendClientLimits::hostileAnswersEndAtTheirLimit_data()
+{
+    QTest::addColumn<Transfer>("transfer");
+    QTest::addColumn<bool>("declaresTwoGigabytes");
+    QTest::addColumn<qint64>("limit");
+    const qint64 picture = 10 << 20, file = 8 << 20, data = BackendTransport::kDataAnswerLimit;
+    QTest::newRow("outside fetch, endless") << Transfer(outsideFetch) << false << picture;
+    QTest::newRow("outside fetch, 2 GB declared") << Transfer(outsideFetch) << true << picture;
+    QTest::newRow("fetch to a file, endless") << Transfer(fetchIntoFile) << false << file;
+    QTest::newRow("fetch to a file, 2 GB declared") << Transfer(fetchIntoFile) << true << file;
+    QTest::newRow("object to a file, endless") << Transfer(objectIntoFile) << false << file;
+    QTest::newRow("procedure, endless") << Transfer(procedure) << false << data;
+    QTest::newRow("procedure, 2 GB declared") << Transfer(procedure) << true << data;
+}
+
+void TestBackendClientLimits::hostileAnswersEndAtTheirLimit()
+{
+    QFETCH(Transfer, transfer);
+    QFETCH(bool, declaresTwoGigabytes);
+    QFETCH(qint64, limit);
+    m_server->setHandler([declaresTwoGigabytes](const FakeHttpServer::Request &) { return endlessAnswer(declaresTwoGigabytes); });
+    QTemporaryDir folder;
+    auto task = startTask(transfer(*m_client, folder.path()));
+    QVERIFY2(finishTask(task, 60s), task->describe().constData());
+    const auto error = task->errorAs<BackendError>();
+    QVERIFY2(error, task->describe().constData());
+    QCOMPARE(error->kind(), Kind::Malformed);
+    QVERIFY(positive_wait::until([this]() { return m_server->openConnections() == 0; }));
+    // What the system's buffers and Qt's read buffer hold past the limit, no more.
+    QVERIFY2(m_server->endlessBytesSent() < (declaresTwoGigabytes ? 0 : limit) + (16 << 20),
+             QByteArray::number(m_server->endlessBytesSent()).constData());
+    QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+// A table read asks for so many rows; a backend that sends 200,000 is believed for those only, and the rows
+// behind them are not decoded.
+void TestBackendClientLimits::tableReadKeepsItsLimit()
+{
+    QByteArray rows = "[";
+    for (int i = 0; i < 200'000; ++i)
+        rows += (i ? ",{\"id\":\"r" : "{\"id\":\"r") + QByteArray::number(i) + "\",\"file_name\":\"a, b [c]\"}";
+    rows += "]";
+    m_server->setHandler([rows](const FakeHttpServer::Request &) { return FakeHttpServer::json(200, rows); });
+    TableQuery query(u"cloud_recording_objects"_s);
+    query.select(u"id,file_name"_s).limit(100);
+    AWAIT(read, m_client->select(query));
+    QVERIFY(read.is_array());
+    QCOMPARE(read.size(), size_t(100));
+    QCOMPARE(json::textAt(read.back(), "id"), u"r99"_s);
+    QCOMPARE(json::textAt(read.back(), "file_name"), u"a, b [c]"_s);
 }
 
 QTEST_GUILESS_MAIN(TestBackendClientLimits)

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void refusedOrCrashedChannelJoinsAgainWithBackOff();
     void unsubscribeLeavesAndStaysAway();
     void clientGoneWhileReconnectIsPending();
+    void serverThatAcceptsAndDropsIsDialledLessOften();
+    void burstOfChangesIsDeliveredWhole();
 
 private:
     /// The next message the server got, waiting for it.
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<RealtimeClient> m_client;
     RealtimeChannel *m_channel = nullptr;
     QList<PostgresChange> m_changes;
+    bool m_dropEachConnection = false;
 };
 
 void TestRealtimeClient::init()
@@ -63,10 +66,16 @@ void TestRealtimeClient::init()
     m_received.clear();
     m_requestUrls.clear();
     m_changes.clear();
+    m_dropEachConnection = false;
     connect(m_server.get(), &QWebSocketServer::newConnection, this, [this]() {
         while (QWebSocket *socket = m_server->nextPendingConnection()) {
             m_sockets << socket;
             m_requestUrls << socket->requestUrl();
+            if (m_dropEachConnection) {
+                // Accepted: the client is connected and sends its join, and the server closes there.
+                connect(socket, &QWebSocket::textMessageReceived, socket, [socket]() { socket->close(); });
+                continue;
+            }
             connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
                 m_received << json::parse(text.toUtf8()).value_or(json::Json(json::str(text)));
             });
@@ -284,6 +293,56 @@ void TestRealtimeClient::clientGoneWhileReconnectIsPending()
     positive_wait::drainPostedEvents();
     QCOMPARE(m_clock.pendingTimers(), 0);
     QCOMPARE(m_sockets.size(), 1);
+}
+
+// A server that accepts the socket and closes it at once was dialled again every second for ever: the back-off
+// began anew at every connection. It grows now (1, 2, 5, then every 10 s), and only a join that succeeded
+// starts it from the shortest step again.
+void TestRealtimeClient::serverThatAcceptsAndDropsIsDialledLessOften()
+{
+    m_dropEachConnection = true;
+    m_channel->onPostgresChanges(u"UPDATE"_s, u"public"_s, u"ai_usage_accounts"_s);
+    m_channel->subscribe();
+    QTRY_COMPARE(m_sockets.size(), 1);
+    QTRY_COMPARE(m_client->connectionCount(), 1);
+    QTRY_VERIFY(!m_client->isConnected());
+    for (const auto wait : {1000ms, 2000ms, 5000ms, 10'000ms, 10'000ms}) {
+        const int dialled = m_client->dialCount();
+        m_clock.advance(wait - 1ms);
+        QCOMPARE(m_client->dialCount(), dialled);  // not yet: the dial happens inside advance() when due
+        m_clock.advance(1ms);
+        QCOMPARE(m_client->dialCount(), dialled + 1);
+        QTRY_COMPARE(m_client->connectionCount(), dialled + 1);  // connected, then dropped
+        QTRY_VERIFY(!m_client->isConnected());
+    }
+
+    // The server mends: this connection stays and the channel joins; a drop after that waits a second again.
+    m_dropEachConnection = false;
+    m_clock.advance(10s);
+    const json::Json join = next();
+    QCOMPARE(json::textAt(join, "event"), u"phx_join"_s);
+    reply(join, json::Json{{"postgres_changes", json::Json::array({{{"id", 77}}})}});
+    QTRY_COMPARE(m_channel->state(), State::Joined);
+    const int dialled = m_client->dialCount();
+    m_sockets.last()->close();
+    QTRY_VERIFY(!m_client->isConnected());
+    m_clock.advance(1s);
+    QCOMPARE(m_client->dialCount(), dialled + 1);
+}
+
+// 10,000 changes sent as fast as the server can: each reaches the listener once, none is lost on the way.
+void TestRealtimeClient::burstOfChangesIsDeliveredWhole()
+{
+    joinChannel();
+    const json::Json change = {{"ids", json::Json::array({77})},
+                               {"data", {{"type", "UPDATE"}, {"schema", "public"}, {"table", "ai_usage_accounts"},
+                                         {"record", {{"user_id", "u1"}}}}}};
+    constexpr int kChanges = 10'000;
+    for (int i = 0; i < kChanges; ++i)
+        send(u"postgres_changes"_s, change);
+    QVERIFY(positive_wait::until([this]() { return m_changes.size() >= kChanges; }, 30s));
+    QCOMPARE(m_changes.size(), kChanges);
+    QVERIFY(m_client->isConnected());
 }
 
 QTEST_GUILESS_MAIN(TestRealtimeClient)

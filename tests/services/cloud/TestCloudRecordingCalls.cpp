@@ -4,6 +4,7 @@
 #include "services/cloud/CloudChangeError.h"
 #include "features/workspace/domain/DesktopShareExpiry.h"
 #include "services/cloud/CloudShareLinkCalls.h"
+#include "services/cloud/CloudRecordingCalls.h"
 #include "services/cloud/DesktopCloudRecordingService.h"
 
 #include <QTest>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void cleanupTestCase() { Clock::setInstance(nullptr); }
     void recordingQueries();
     void noRecordingsNoAiRead();
+    void rowsPastTheLimitsAreNotKept();
     void recordingRowsMustBeObjects_data();
     void recordingRowsMustBeObjects();
     void aiResultLimitsAndRetry_data();
@@ -113,6 +115,30 @@ void TestCloudRecordingCalls::noRecordingsNoAiRead()
     const auto out = runTask(DesktopCloudRecordingService(fake.backend()).fetchActiveRecordings());
     QVERIFY(out.value && out.value->isEmpty());
     QCOMPARE(fake.sent.size(), size_t(1));
+}
+
+// A backend that sends more than the read asks for is not believed beyond it: 200,000 recording rows froze the
+// window for about 130 s. The first 100 recordings and the first 200 AI rows are kept, whatever follows them.
+void TestCloudRecordingCalls::rowsPastTheLimitsAreNotKept()
+{
+    json::Json recordings = json::Json::array();
+    for (int i = 0; i < 200'000; ++i)
+        recordings.push_back({{"id", "r" + std::to_string(i)}, {"recorded_at", "2026-01-01T01:00:00Z"}});
+    recordings.push_back(3);  // past the limit: not even looked at
+    json::Json aiRows = json::Json::array();
+    for (int i = 0; i < 300; ++i)
+        aiRows.push_back({{"recording_id", "r" + std::to_string(i % 100)}, {"transcript_count", i}});
+    FakeCloudBackend fake;
+    fake.answer(FakeCloudBackend::value(std::move(recordings)));
+    fake.answer(FakeCloudBackend::value(std::move(aiRows)));
+    const auto out = runTask(DesktopCloudRecordingService(fake.backend()).fetchActiveRecordings());
+    QVERIFY2(out.value, out.describe().constData());
+    QCOMPARE(out.value->size(), qsizetype(CloudRecordingCalls::kRecordingLimit));
+    for (const DesktopCloudRecording &r : *out.value) {
+        // Rows 200 to 299 would have given 200 + n; the later of the first 200 rows wins.
+        const qint64 n = r.id().mid(1).toLongLong();
+        QCOMPARE(r.transcriptCount(), 100 + n);
+    }
 }
 
 void TestCloudRecordingCalls::recordingRowsMustBeObjects_data()

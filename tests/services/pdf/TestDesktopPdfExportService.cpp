@@ -166,6 +166,10 @@ void TestDesktopPdfExportService::fileNames_data()
     QTest::newRow("an upper-case extension is kept") << "보고서.PDF" << "보고서.PDF";
     QTest::newRow("another extension gets .pdf") << "메모.txt" << "메모.txt.pdf";
     QTest::newRow("trimmed") << "  노트  " << "노트.pdf";
+    QTest::newRow("a device name gets _ before the extension") << "NUL" << "NUL_.pdf";
+    QTest::newRow("a device name with its own extension") << "aux.pdf" << "aux_.pdf";
+    QTest::newRow("a device name with spaces before the dot") << "PRN  .pdf" << "PRN_  .pdf";
+    QTest::newRow("bidirectional controls are removed") << QString::fromUtf8("회의\u202Efdp.exe") << "회의fdp.exe.pdf";
 }
 
 void TestDesktopPdfExportService::fileNames()

@@ -1,14 +1,17 @@
 #include "services/pdf/DesktopFolder.h"
 #include "services/pdf/NewFileWriter.h"
 
+#include "PositiveWait.h"
 #include "RunTask.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The file-name limits and the no-overwrite rule both exports share, and the Desktop folder search.
+// The file-name limits, the no-overwrite rule and the crash-safe naming both exports share, and the Desktop folder
+// search.
 class TestNewFileWriter : public QObject
 {
     Q_OBJECT
@@ -16,7 +19,10 @@ class TestNewFileWriter : public QObject
 private Q_SLOTS:
     void fitsNameLimit_data();
     void fitsNameLimit();
+    void neverOverwrites_data();
     void neverOverwrites();
+    void killedMidSaveLeavesNoEmptyFile_data();
+    void killedMidSaveLeavesNoEmptyFile();
     void desktopFolder_data();
     void desktopFolder();
 };
@@ -32,6 +38,8 @@ QString hangul(int count)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(NewFileWriter::Naming)
 
 void TestNewFileWriter::fitsNameLimit_data()
 {
@@ -62,8 +70,20 @@ void TestNewFileWriter::fitsNameLimit()
     QVERIFY(name.isValidUtf16());
 }
 
+// Every way of naming the written file, forced in turn: this file system allows them all, and none of them may
+// replace a file or leave its temporary behind.
+void TestNewFileWriter::neverOverwrites_data()
+{
+    QTest::addColumn<NewFileWriter::Naming>("naming");
+    QTest::newRow("an unnamed temporary linked to the name") << NewFileWriter::Naming::UnnamedLink;
+    QTest::newRow("a rename that keeps what is there") << NewFileWriter::Naming::NoReplaceRename;
+    QTest::newRow("a hard link of a named temporary") << NewFileWriter::Naming::HardLink;
+    QTest::newRow("the last resort: a claim renamed over") << NewFileWriter::Naming::Claim;
+}
+
 void TestNewFileWriter::neverOverwrites()
 {
+    QFETCH(NewFileWriter::Naming, naming);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     {
@@ -72,9 +92,10 @@ void TestNewFileWriter::neverOverwrites()
         mine.write("mine");
     }
     const auto suffix = [](int n) { return QStringLiteral("(%1)").arg(n); };
-    const auto first = NewFileWriter::write(dir.path(), QStringLiteral("보고서.pdf"), suffix, "one");
-    const auto second = NewFileWriter::write(dir.path(), QStringLiteral("보고서.pdf"), suffix, "two");
+    const auto first = NewFileWriter::write(dir.path(), QStringLiteral("보고서.pdf"), suffix, "one", naming);
+    const auto second = NewFileWriter::write(dir.path(), QStringLiteral("보고서.pdf"), suffix, "two", naming);
     QVERIFY2(first.ok() && second.ok(), qPrintable(first.error + second.error));
+    QCOMPARE(first.naming, naming);
     QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("보고서(1).pdf"));
     QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("보고서(2).pdf"));
     QFile mine(dir.filePath(QStringLiteral("보고서.pdf")));
@@ -86,9 +107,54 @@ void TestNewFileWriter::neverOverwrites()
 
     // A dangling link is a taken name as well: writing through it would create a file elsewhere.
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere/x")), dir.filePath(QStringLiteral("link.pdf"))));
-    const auto third = NewFileWriter::write(dir.path(), QStringLiteral("link.pdf"), suffix, "three");
+    const auto third = NewFileWriter::write(dir.path(), QStringLiteral("link.pdf"), suffix, "three", naming);
     QCOMPARE(QFileInfo(third.path).fileName(), QStringLiteral("link(1).pdf"));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("nowhere/x"))));
+    const QStringList hidden = QDir(dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QLatin1Char(' '))));
+}
+
+// A process killed at some moment of a save leaves either no document or the whole one under a name: the empty
+// claim taken before the content was written stayed behind in 20 of 20 kills, each taking its name.
+void TestNewFileWriter::killedMidSaveLeavesNoEmptyFile_data()
+{
+    QTest::addColumn<QByteArray>("killAfter");  // the child's line after which it is killed
+    QTest::newRow("killed in its first save") << QByteArray("saving 1\n");
+    QTest::newRow("killed in a later save, beside whole documents") << QByteArray("saving 4\n");
+}
+
+void TestNewFileWriter::killedMidSaveLeavesNoEmptyFile()
+{
+    QFETCH(QByteArray, killAfter);
+    constexpr int kMegabytes = 32;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/new-file-writer-child"),
+                {dir.path(), QString::number(kMegabytes)});
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    QByteArray said;
+    const bool reached = positive_wait::until([&]() {
+        said += child.readAllStandardOutput();
+        return said.contains(killAfter) || child.state() == QProcess::NotRunning;
+    }, std::chrono::seconds(60));
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QVERIFY2(reached && said.contains(killAfter), said.constData());
+    said += child.readAllStandardOutput();
+    const int saved = int(said.count("saved "));
+
+    QByteArray document = "%PDF-1.7\n";
+    document += QByteArray(qsizetype(kMegabytes) << 20, 'x');
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(files.size() >= saved && files.size() <= saved + 1, qPrintable(files.join(QLatin1Char(' '))));
+    for (const QString &name : files) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.size() == document.size() && file.readAll() == document,
+                 qPrintable(QStringLiteral("%1 holds %2 bytes").arg(name).arg(file.size())));
+    }
 }
 
 void TestNewFileWriter::desktopFolder_data()

@@ -1,12 +1,10 @@
 #include "features/workspace/profile/ProfileEditDialog.h"
 
-#include "core/AppConstants.h"
-#include "core/Clock.h"
 #include "features/workspace/profile/ProfileTexts.h"
 #include "services/DesktopAuthService.h"
 #include "services/UserMessage.h"
 #include "theme/ProfileStyle.h"
-#include "widgets/AvatarCircle.h"
+#include "widgets/AvatarPicture.h"
 #include "widgets/DesktopPrimaryButton.h"
 #include "widgets/DesktopTextField.h"
 #include "widgets/FieldGroup.h"
@@ -20,8 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
@@ -32,77 +28,6 @@ using namespace std::chrono_literals;
 namespace {
 
 namespace pd = theme::profileDialog;
-
-// The picture's download has the same overall limit as every backend request.
-constexpr auto kPictureTimeout = app_constants::kDefaultRequestTimeout;
-
-
-// _DialogAvatar: a light grey circle showing the picture at the avatar address, or a grey person icon when there is
-// none or it cannot be loaded.
-class DialogAvatar : public QWidget
-{
-public:
-    explicit DialogAvatar(QWidget *parent) : QWidget(parent), m_network(new QNetworkAccessManager(this))
-    {
-        setFixedSize(pd::Avatar, pd::Avatar);
-    }
-
-    void setAddress(const std::optional<QString> &address)
-    {
-        if (address == m_address)
-            return;
-        m_address = address;
-        m_picture = QImage();
-        m_timeout.reset();
-        if (m_reply) {
-            m_reply->abort();
-            m_reply = nullptr;
-        }
-        update();
-        const QUrl url(address.value_or(QString()).trimmed());
-        // Only web addresses are fetched: the address comes from the profile row and from uploads.
-        if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-            return;
-        QNetworkReply *reply = m_network->get(QNetworkRequest(url));
-        m_reply = reply;
-        connect(reply, &QNetworkReply::finished, this, [this, reply]() { finished(reply); });
-        m_timeout = Clock::instance().startTimer(kPictureTimeout, false, reply, [reply]() { reply->abort(); });
-    }
-
-    [[nodiscard]] QImage picture() const { return m_picture; }
-    [[nodiscard]] bool isLoading() const { return m_reply != nullptr; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // MutedFill circle; the picture cropped to it (covering), else the PersonIcon person in Hint, centred
-        QPainter p(this);
-        avatar_circle::paint(p, rect(), m_picture, {theme::Color::MutedFill, pd::PersonIcon, theme::Color::Hint});
-    }
-
-private:
-    void finished(QNetworkReply *reply)
-    {
-        reply->deleteLater();
-        if (reply != m_reply)
-            return;  // an address replaced since: its picture is not the one to show
-        m_reply = nullptr;
-        m_timeout.reset();
-        if (reply->error() != QNetworkReply::NoError)
-            return;
-        const QImage picture = QImage::fromData(reply->readAll());
-        if (picture.isNull())
-            return;
-        m_picture = picture;
-        update();
-    }
-
-    QNetworkAccessManager *m_network;
-    QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<ClockTimer> m_timeout;
-    std::optional<QString> m_address;
-    QImage m_picture;
-};
 
 // The round camera badge at the avatar's lower right.
 class CameraBadge : public QAbstractButton
@@ -203,7 +128,10 @@ ProfileEditDialog::ProfileEditDialog(const DesktopAccountProfile &profile, QWidg
     column->addWidget(new ThemedLabel(profile_texts::title(), theme::text::TitleMedium, this));
     column->addSpacing(pd::Gap);
 
-    auto *avatar = new DialogAvatar(this);
+    // A light grey circle showing the picture at the avatar address, or a grey person icon when there is none or it
+    // cannot be loaded; fetched as the sidebar's is.
+    auto *avatar = new AvatarPicture({theme::Color::MutedFill, pd::PersonIcon, theme::Color::Hint}, pd::Avatar, this);
+    avatar->setFetch([](QUrl url) { return DesktopAuthService::fetchProfilePicture(std::move(url)); });
     m_avatar = avatar;
     m_badge = new CameraBadge(avatar);
     m_badge->move(pd::Avatar - pd::Badge, pd::Avatar - pd::Badge);
@@ -249,12 +177,12 @@ ProfileEditDialog::~ProfileEditDialog() = default;
 
 QImage ProfileEditDialog::avatarPicture() const
 {
-    return static_cast<const DialogAvatar *>(m_avatar)->picture();
+    return m_avatar->picture();
 }
 
 bool ProfileEditDialog::isLoadingPicture() const
 {
-    return static_cast<const DialogAvatar *>(m_avatar)->isLoading();
+    return m_avatar->isLoading();
 }
 
 QSize ProfileEditDialog::sizeHint() const
@@ -316,7 +244,7 @@ QCoro::Task<> ProfileEditDialog::runPick()
         setError(*failure);
     if (current && !failed && address && !address->isEmpty()) {
         m_avatarUrl = address;
-        static_cast<DialogAvatar *>(m_avatar)->setAddress(address);
+        m_avatar->setAddress(address);
     }
     if (m_saveWaitsForUpload && m_uploadsRunning == 0) {
         m_saveWaitsForUpload = false;

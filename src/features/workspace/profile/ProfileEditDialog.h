@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class AvatarPicture;
 class DesktopPrimaryButton;
 class DesktopTextField;
 class QAbstractButton;
@@ -70,7 +71,7 @@ private:
     std::optional<QString> m_error;
     std::shared_ptr<std::optional<DesktopAccountProfile>> m_outcome;
 
-    QWidget *m_avatar = nullptr;
+    AvatarPicture *m_avatar = nullptr;
     QAbstractButton *m_badge = nullptr;
     QAbstractButton *m_pictureButton = nullptr;
     DesktopTextField *m_nameField = nullptr;

@@ -8,6 +8,7 @@
 #include "features/workspace/suggestions/RestApiClient.h"
 #include "services/pdf/DesktopFolder.h"
 #include "services/pdf/NewFileWriter.h"
+#include "services/pdf/PortableFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,11 +188,11 @@ QCoro::Task<std::optional<QByteArray>> DesktopReportService::preview(DesktopRepo
 QString DesktopReportService::sanitize(const QString &name)
 {
     static const QString kReplaced = QStringLiteral("\\/:*?\"<>|");
-    QString cleaned = name;
+    QString cleaned = PortableFileName::withoutBidiControls(name);
     for (QChar &c : cleaned)
         if (c.unicode() < 0x20 || kReplaced.contains(c))
             c = QLatin1Char(' ');
-    cleaned = cleaned.simplified();
+    cleaned = PortableFileName::avoidingDeviceName(cleaned.simplified());
     if (cleaned.isEmpty())
         return u(report_texts::kDefaultFileName);
     if (cleaned.size() > kMaxNameUnits) {

@@ -35,7 +35,7 @@ QStringList ClampedText::lines(int width) const
 
 QSize ClampedText::sizeHint() const
 {
-    const int width = qMin(QFontMetrics(textFont()).horizontalAdvance(text()), 360);
+    const int width = qMin(naturalWidth(), 360);
     return {width, heightForWidth(qMax(width, 1))};
 }
 

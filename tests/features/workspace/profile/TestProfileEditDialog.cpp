@@ -86,6 +86,7 @@ private Q_SLOTS:
 
     void saveNameAndPictureAgainstDevbackend();
     void saveWithoutPickKeepsOpeningPicture();
+    void endlessPictureEndsAtItsLimit();
     void blankNameSendsNothing();
     void pickFailures_data();
     void pickFailures();
@@ -222,6 +223,30 @@ void TestProfileEditDialog::saveWithoutPickKeepsOpeningPicture()
     QCOMPARE((*m_result->value)->avatarUrl().value_or(QString()), opening);
     const auto row = runTask(DesktopAuthService::fetchUserProfile(*m_client->currentUser()));
     QCOMPARE(json::textAt(**row.value, "avatar_url"), opening);
+}
+
+// The dialog fetched the picture with a network of its own and read it whole: against an endless body the program
+// read 2.6 GB in 19 s and aborted. It fetches as the sidebar does now, through the shared client with the
+// picture's limit, and shows the person icon.
+void TestProfileEditDialog::endlessPictureEndsAtItsLimit()
+{
+    useServerSignedIn([](const FakeHttpServer::Request &request) {
+        if (request.path() != "/cdn/avatar.png")
+            return FakeHttpServer::json(200, "null");
+        FakeHttpServer::Response endless;
+        endless.action = FakeHttpServer::Action::Endless;
+        endless.raw = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n";
+        return endless;
+    });
+    const DesktopAccountProfile profile =
+        signedInProfile(json::Json{{"display_name", "민지"}, {"avatar_url", (m_server->baseUrl() + "/cdn/avatar.png").toStdString()}});
+    ProfileEditDialog *dialog = open(profile);
+    QVERIFY(dialog->isLoadingPicture());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isLoadingPicture(), 20000);
+    QVERIFY(dialog->avatarPicture().isNull());
+    QVERIFY(m_server->count("/cdn/avatar.png") == 1);
+    // The picture's 10 MB and what the buffers on the way hold, not gigabytes.
+    QVERIFY2(m_server->endlessBytesSent() < (26 << 20), QByteArray::number(m_server->endlessBytesSent()).constData());
 }
 
 void TestProfileEditDialog::blankNameSendsNothing()

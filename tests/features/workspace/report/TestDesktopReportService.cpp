@@ -416,6 +416,14 @@ void TestDesktopReportService::reportNames_data()
                                                       << QString(79, QLatin1Char('x')) + " ";
     QTest::newRow("never half of a character") << QString(79, QLatin1Char('x')) + QString::fromUtf8("😀")
                                                << QString(79, QLatin1Char('x'));
+    // Windows opens a device for these names, whatever extension follows.
+    QTest::newRow("a device name gets _") << "CON" << "CON_";
+    QTest::newRow("a device name in lower case with a dot after it") << "lpt1.백업" << "lpt1_.백업";
+    QTest::newRow("COM9 is a device, COM10 is not") << "com10" << "com10";
+    QTest::newRow("a device name inside a longer word is a word") << "CONSOLE 회의" << "CONSOLE 회의";
+    // A right-to-left override makes "보고서\u202Efdp.exe" show as "보고서exe.pdf".
+    QTest::newRow("bidirectional controls are removed")
+        << QString::fromUtf8("보고서\u202Efdp.exe\u2066x\u2069") << QString::fromUtf8("보고서fdp.exex");
 }
 
 void TestDesktopReportService::reportNames()

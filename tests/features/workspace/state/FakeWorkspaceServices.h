@@ -120,6 +120,16 @@ public:
         for (const CallPtr &c : pending(name))
             settleWithDefault(c);
     }
+    /// Settles the calls held now, and none of those their answers start.
+    void answerHeldNow()
+    {
+        std::vector<CallPtr> held;
+        for (const CallPtr &c : calls)
+            if (!c->settled)
+                held.push_back(c);
+        for (const CallPtr &c : held)
+            settleWithDefault(c);
+    }
     void answerEverything()
     {
         for (int round = 0; round < 5; ++round)

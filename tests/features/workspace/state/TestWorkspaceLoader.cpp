@@ -68,6 +68,9 @@ private Q_SLOTS:
     void panelCountNewerThanEarlierLoads();
     void recordingsLoadingUntilFirstOfSix_data();
     void recordingsLoadingUntilFirstOfSix();
+    void realtimeBurstIsServedByTwoReloads_data();
+    void realtimeBurstIsServedByTwoReloads();
+    void realtimeReloadThatNeverEndsGivesWay();
     void poll_data();
     void poll();
     void pollTickLimitedInTime();
@@ -180,6 +183,57 @@ void TestWorkspaceLoader::triggerStartsItsLoads()
     m_fake->answerAll(u"sync"_s);
     m_fake->answerAll(u"delete"_s);
     QCOMPARE(m_fake->log, beforeSync + afterSync);
+}
+
+// Every realtime UPDATE started a full reload of its own: 10,619 of them in 3 s froze the window for more than 80 s.
+// Now one reload runs and one waits; changes that come while one runs are served by the waiting one, which starts
+// when the running one has ended, so it starts after the last change it serves.
+void TestWorkspaceLoader::realtimeBurstIsServedByTwoReloads_data()
+{
+    QTest::addColumn<QList<int>>("bursts");  // changes sent while the first, second, ... reload runs
+    QTest::addColumn<int>("reloads");
+    QTest::newRow("one change, one reload") << QList<int>{1} << 1;
+    QTest::newRow("10,000 changes at once: the running reload and one after it") << QList<int>{10'000} << 2;
+    QTest::newRow("changes during the second reload too: a third after it") << QList<int>{5'000, 5'000} << 3;
+    QTest::newRow("a change after the reloads ended starts the next one") << QList<int>{1, 0, 1} << 2;
+}
+
+void TestWorkspaceLoader::realtimeBurstIsServedByTwoReloads()
+{
+    QFETCH(QList<int>, bursts);
+    QFETCH(int, reloads);
+    settleOpening();
+    for (const int burst : bursts) {
+        for (int i = 0; i < burst; ++i)
+            m_fake->usageUpdate();
+        FakeWorkspaceServices::pump();
+        // One reload's loads at a time, however many changes came.
+        QVERIFY2(m_fake->pending(u"recordings"_s).size() <= 1,
+                 qPrintable(u"%1 recordings loads held at once"_s.arg(m_fake->pending(u"recordings"_s).size())));
+        m_fake->answerHeldNow();
+    }
+    m_fake->answerHeldNow();  // the reload that waited, if one did
+    m_fake->answerHeldNow();
+    QCOMPARE(m_loader->usageReloads(), reloads);
+    QCOMPARE(m_fake->count(u"recordings"_s), reloads);
+    QCOMPARE(m_fake->count(u"product"_s), reloads);
+    QCOMPARE(m_fake->count(u"profile"_s), 0);
+}
+
+// A reload whose loads never answer does not stop the next one for good.
+void TestWorkspaceLoader::realtimeReloadThatNeverEndsGivesWay()
+{
+    settleOpening();
+    m_fake->usageUpdate();
+    m_fake->usageUpdate();
+    FakeWorkspaceServices::pump();
+    QCOMPARE(m_loader->usageReloads(), 1);
+    m_clock.advance(WorkspaceLoader::kUsageReloadLimit - 1ms);
+    FakeWorkspaceServices::pump();
+    QCOMPARE(m_loader->usageReloads(), 1);  // the 15 s refresh ran meanwhile; the waiting reload still waits
+    m_clock.advance(1ms);
+    FakeWorkspaceServices::pump();
+    QCOMPARE(m_loader->usageReloads(), 2);
 }
 
 void TestWorkspaceLoader::resultsAppliedBySequence()

@@ -2,6 +2,7 @@
 
 #include "features/workspace/presentation/WorkspaceTexts.h"
 #include "widgets/DesktopOutlineButton.h"
+#include "core/DisplayText.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,7 +23,7 @@ void RecordingDetailStandIn::setRecording(std::optional<DesktopCloudRecording> r
     m_recording = std::move(recording);
     if (other && m_recording)
         ++m_opened;
-    heading()->setText(m_recording ? m_recording->displayTitle() : QString());
+    heading()->setText(m_recording ? DisplayText::forCard(m_recording->displayTitle()) : QString());
     m_share->setVisible(m_recording.has_value());
     m_share->setAction(m_recording ? DesktopOutlineButton::Action([this]() { share(); }) : DesktopOutlineButton::Action());
 }

@@ -32,10 +32,8 @@ void WorkspaceLoader::open()
     startReload(true);
     m_tasks.start(checkAdminAccess());
     m_tasks.start(loadRegisteredProduct());
-    m_usageChannel = m_services->watchUsageAccount(m_state->screenUser().id, [this]() {
-        // The payload is not read: the reload asks for the row as it is now.
-        refresh(false, true, false, true);
-    });
+    // The payload is not read: the reload asks for the row as it is now.
+    m_usageChannel = m_services->watchUsageAccount(m_state->screenUser().id, [this]() { onUsageChanged(); });
     m_paymentReturns = m_services->watchPaymentReturns([this]() { startMembershipPoll(); });
     QPointer<WorkspaceLoader> self = this;
     m_services->startWatchdog([self]() -> QCoro::Task<> {
@@ -104,19 +102,67 @@ QCoro::Task<> WorkspaceLoader::reload(bool syncMembership)
         if (!self || !self->m_loading)
             co_return;
     }
+    for (QCoro::Task<> &load : startDataLoads())
+        m_tasks.start(std::move(load));
+}
+
+std::vector<QCoro::Task<>> WorkspaceLoader::startDataLoads()
+{
     WorkspaceState *state = m_state;
-    m_tasks.start(applyLoad(Billing, m_services->fetchMembershipBillingStatus(),
-                            [state](DesktopMembershipBillingStatus v) { state->setBilling(std::move(v)); }));
-    m_tasks.start(applyLoad(Usage, m_services->fetchAiUsageStatus(),
-                            [state](DesktopAiUsageStatus v) { state->setUsage(std::move(v)); }));
-    m_tasks.start(applyLoad(Quota, m_services->fetchQuota(),
-                            [state](std::optional<DesktopCloudStorageQuota> v) { state->setQuota(std::move(v)); }));
-    m_tasks.start(applyLoad(Recordings, m_services->fetchActiveRecordings(),
-                            [state](QList<DesktopCloudRecording> v) { state->setRecordings(std::move(v)); }));
-    m_tasks.start(applyLoad(ShareLinks, m_services->fetchShareLinks(),
-                            [state](const QList<DesktopShareLink> &v) { state->setShareLinkCount(int(v.size())); }));
-    m_tasks.start(applyLoad(AiNotes, m_services->fetchAiNotes(),
-                            [state](const QList<DesktopStoredAiNote> &v) { state->setAiNoteCount(int(v.size())); }));
+    std::vector<QCoro::Task<>> loads;
+    loads.push_back(applyLoad(Billing, m_services->fetchMembershipBillingStatus(),
+                              [state](DesktopMembershipBillingStatus v) { state->setBilling(std::move(v)); }));
+    loads.push_back(applyLoad(Usage, m_services->fetchAiUsageStatus(),
+                              [state](DesktopAiUsageStatus v) { state->setUsage(std::move(v)); }));
+    loads.push_back(applyLoad(Quota, m_services->fetchQuota(),
+                              [state](std::optional<DesktopCloudStorageQuota> v) { state->setQuota(std::move(v)); }));
+    loads.push_back(applyLoad(Recordings, m_services->fetchActiveRecordings(),
+                              [state](QList<DesktopCloudRecording> v) { state->setRecordings(std::move(v)); }));
+    loads.push_back(applyLoad(ShareLinks, m_services->fetchShareLinks(),
+                              [state](const QList<DesktopShareLink> &v) { state->setShareLinkCount(int(v.size())); }));
+    loads.push_back(applyLoad(AiNotes, m_services->fetchAiNotes(),
+                              [state](const QList<DesktopStoredAiNote> &v) { state->setAiNoteCount(int(v.size())); }));
+    return loads;
+}
+
+void WorkspaceLoader::onUsageChanged()
+{
+    if (!m_open)
+        return;
+    // A burst of changes (a server replaying thousands) is served by one reload running and one waiting: a change
+    // that comes while one runs is seen by the waiting one, which starts after it.
+    if (m_usageReloadRunning) {
+        m_usageReloadWaiting = true;
+        return;
+    }
+    m_usageReloadRunning = true;
+    m_tasks.start(runUsageReloads());
+}
+
+QCoro::Task<> WorkspaceLoader::runUsageReloads()
+{
+    QPointer<WorkspaceLoader> self = this;
+    do {
+        m_usageReloadWaiting = false;
+        ++m_usageReloads;
+        // Every load ends within its own limit; this one only keeps a session step that never ends from
+        // stopping the reloads for good.
+        auto reloading = awaitUsageReload();
+        auto limited = async::withinLimit(std::move(reloading), kUsageReloadLimit);
+        (void)co_await limited;
+        if (!self || !self->m_open)
+            co_return;
+    } while (m_usageReloadWaiting);
+    m_usageReloadRunning = false;
+}
+
+QCoro::Task<> WorkspaceLoader::awaitUsageReload()
+{
+    std::vector<QCoro::Task<>> loads = startDataLoads();
+    QCoro::Task<> product = loadRegisteredProduct();
+    for (QCoro::Task<> &load : loads)
+        co_await std::move(load);
+    co_await std::move(product);
 }
 
 template<typename T, typename Apply>

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class ClockTimer;
 class WorkspaceState;
@@ -33,6 +34,8 @@ public:
     /// A poll tick as a whole: the session step may wait on the credential store, which has no limit of its own.
     static constexpr std::chrono::milliseconds kPollTickLimit{45'000};
     static constexpr int kPollTicks = 24;
+    /// One reload after realtime changes as a whole, its loads awaited.
+    static constexpr std::chrono::milliseconds kUsageReloadLimit{45'000};
 
     WorkspaceLoader(WorkspaceState *state, std::shared_ptr<WorkspaceServices> services, QObject *parent = nullptr);
     ~WorkspaceLoader() override;
@@ -60,6 +63,8 @@ public:
     [[nodiscard]] bool isPolling() const { return m_pollTimer != nullptr; }
     /// Counted ticks of the poll running now (or of the last one).
     [[nodiscard]] int pollTicks() const { return m_pollCount; }
+    /// Reloads started for changes of the usage account so far.
+    [[nodiscard]] int usageReloads() const { return m_usageReloads; }
 
     /// Deletes a recording, then reloads the data; throws the service's error (nothing reloaded then).
     [[nodiscard]] QCoro::Task<> deleteRecording(QString recordingId);
@@ -87,6 +92,11 @@ private:
     /// countsForLoading: one of a reload's six, the first of which ends the recordings' loading state.
     template<typename T, typename Apply>
     QCoro::Task<> applyLoad(Kind kind, QCoro::Task<T> load, Apply apply, bool countsForLoading = true);
+    /// The six loads of a data reload, started; each applies its own result.
+    [[nodiscard]] std::vector<QCoro::Task<>> startDataLoads();
+    void onUsageChanged();
+    [[nodiscard]] QCoro::Task<> runUsageReloads();
+    [[nodiscard]] QCoro::Task<> awaitUsageReload();
     [[nodiscard]] QCoro::Task<> loadRegisteredProduct();
     [[nodiscard]] QCoro::Task<> checkAdminAccess();
     [[nodiscard]] QCoro::Task<> runPollTick(quint64 poll);
@@ -109,6 +119,9 @@ private:
     quint64 m_poll = 0;       // raised by every poll start; a late tick of an older poll leaves the new one alone
     int m_pollCount = 0;
     bool m_pollTickRunning = false;
+    bool m_usageReloadRunning = false;
+    bool m_usageReloadWaiting = false;
+    int m_usageReloads = 0;
     std::unique_ptr<WorkspaceServices::Subscription> m_usageChannel;
     std::unique_ptr<WorkspaceServices::Subscription> m_paymentReturns;
     QMetaObject::Connection m_lifecycle;

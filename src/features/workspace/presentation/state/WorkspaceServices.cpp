@@ -7,7 +7,6 @@
 #include "services/backend/RealtimeChannel.h"
 #include "services/backend/RealtimeClient.h"
 #include "services/cloud/DesktopCloudRecordingService.h"
-#include "theme/SidebarStyle.h"
 
 #include <QPointer>
 
@@ -49,7 +48,10 @@ public:
     {
         return DesktopAuthService::fetchUserProfile(std::move(user));
     }
-    QCoro::Task<QByteArray> fetchPicture(QUrl url) override { return pictureAt(std::move(url)); }
+    QCoro::Task<QByteArray> fetchPicture(QUrl url) override
+    {
+        return DesktopAuthService::fetchProfilePicture(std::move(url));
+    }
     QCoro::Task<DesktopMembershipSyncResult> syncMembership() override { return m_cloud.syncMembership(); }
     QCoro::Task<DesktopMembershipBillingStatus> fetchMembershipBillingStatus() override
     {
@@ -104,16 +106,6 @@ public:
     void stopWatchdog() override { DesktopSingleDeviceGuard::instance().stop(); }
 
 private:
-    static QCoro::Task<QByteArray> pictureAt(QUrl url)
-    {
-        // Past the picture's size limit the transfer ends early instead of reading a huge answer to the end.
-        TransferOptions options;
-        options.maxBytes = theme::sidebar::AvatarMaxBytes;
-        auto reply = DesktopAuthService::client().fetch(std::move(url), options);
-        const BackendTransport::Reply answer = co_await reply;
-        co_return answer.body;
-    }
-
     DesktopCloudRecordingService m_cloud;
 };
 

@@ -1,6 +1,7 @@
 #include "MouseClick.h"
 #include "RecordingRows.h"
 #include "core/Clock.h"
+#include "core/DisplayText.h"
 #include "features/workspace/domain/DesktopAiUsageStatus.h"
 #include "features/workspace/domain/DesktopCloudStorageQuota.h"
 #include "features/workspace/domain/DesktopMembershipBillingStatus.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void monthArrowsKeepTheChoice();
     void deletionOfferedOnlyWhenEnabled();
     void refreshKeepsCardsAndScroll();
+    void longServerTextsAreCutBeforeLayout();
     void detailPaneSitsBetween();
     void rendersHeadless();
 
@@ -256,6 +258,30 @@ void TestWorkspaceMain::refreshKeepsCardsAndScroll()
     main.setRecordings(many);
     QCOMPARE(main.column()->list()->cardCount(), 29);
     QCOMPARE(main.selectedRecording()->id(), many.first().id());
+}
+
+// A title of 9 MB stalled every 15 s refresh for about 28 s, so the window never came back: the cards lay out a
+// display length of it, whatever the server sends (a raw status shows in the subtitle too).
+void TestWorkspaceMain::longServerTextsAreCutBeforeLayout()
+{
+    json::Json row = json::Json::object();
+    row["id"] = "huge";
+    row["file_name"] = std::string(9 << 20, 'a') + ".m4a";
+    row["status"] = std::string(9 << 20, 's');
+    row["recorded_at"] = "2026-03-07T00:30:00Z";
+    const QList<DesktopCloudRecording> list{DesktopCloudRecording::fromRow(row)};
+    WorkspaceMain main;
+    main.resize(1190, 890);
+    main.setLoading(false);
+    main.setRecordings(list);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    for (RecordingList *cards : {main.column()->list(), main.calendar()->dayList()}) {
+        QCOMPARE(cards->cardCount(), 1);
+        QCOMPARE(cards->card(0)->title().size(), DisplayText::kCardLength);
+        QVERIFY(cards->card(0)->title().startsWith(QStringLiteral("aaaa")));
+        QVERIFY(cards->card(0)->subtitle().size() <= DisplayText::kCardLength);
+    }
 }
 
 void TestWorkspaceMain::detailPaneSitsBetween()

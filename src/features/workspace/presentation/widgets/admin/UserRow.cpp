@@ -3,6 +3,7 @@
 #include "features/workspace/presentation/widgets/admin/AdminFormat.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "theme/AdminStyle.h"
+#include "core/DisplayText.h"
 #include "widgets/FocusRing.h"
 
 #include <QPainter>
@@ -23,7 +24,8 @@ int drawLine(QPainter &p, const QRect &box, int top, const QString &text, const 
     p.setFont(style.font());
     p.setPen(theme::color(colour.value_or(style.color)));
     const QRect line(box.left(), top, box.width(), style.lineHeightPx());
-    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, line.width()));
+    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(DisplayText::forCard(text), Qt::ElideRight, line.width()));
     return top + line.height();
 }
 

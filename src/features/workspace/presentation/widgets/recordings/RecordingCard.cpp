@@ -4,7 +4,9 @@
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "theme/RecordingsStyle.h"
 #include "widgets/FocusRing.h"
+#include "widgets/ParagraphText.h"
 #include "widgets/ThemedLabel.h"
+#include "core/DisplayText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -18,8 +20,6 @@ RecordingCard::RecordingCard(QWidget *parent) : RecordingCard(false, parent) {}
 RecordingCard::RecordingCard(bool compact, QWidget *parent)
     : TappableWidget(true, parent),
       m_compact(compact),
-      m_title(compact ? new ElidedLabel(QString(), theme::text::CompactCardTitle, this)
-                      : new ThemedLabel(QString(), theme::text::CardTitle, this)),
       m_subtitle(new ThemedLabel(QString(), compact ? theme::text::CompactCardSubtitle : theme::text::CardSubtitle, this)),
       m_delete(new RecordingDeleteButton(this)),
       m_fade(new QVariantAnimation(this))
@@ -32,11 +32,15 @@ RecordingCard::RecordingCard(bool compact, QWidget *parent)
     row->setSpacing(rs::DeleteGap);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(rs::CardLineGap);
-    texts->addWidget(m_title);
+    // A wrapped label lays its text out again each time the layout asks its height; this title breaks its lines
+    // once per text and width, which a refresh of long titles needs.
+    if (compact)
+        texts->addWidget(m_elidedTitle = new ElidedLabel(QString(), theme::text::CompactCardTitle, this));
+    else
+        texts->addWidget(m_wrappedTitle = new ParagraphText(QString(), theme::text::CardTitle, this));
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     row->addWidget(m_delete, 0, Qt::AlignVCenter);
-    m_title->setWordWrap(!compact);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_delete->hide();
     connect(m_delete, &QAbstractButton::clicked, this, &RecordingCard::deleteChosen);
@@ -50,12 +54,12 @@ RecordingCard::RecordingCard(bool compact, QWidget *parent)
 
 void RecordingCard::setContent(const QString &title, const QString &subtitle)
 {
-    m_fullTitle = title;
-    if (m_compact)
-        static_cast<ElidedLabel *>(m_title)->setFullText(title);
+    m_fullTitle = DisplayText::forCard(title);
+    if (m_elidedTitle)
+        m_elidedTitle->setFullText(m_fullTitle);
     else
-        m_title->setText(title);
-    m_subtitle->setText(subtitle);
+        m_wrappedTitle->setText(m_fullTitle);
+    m_subtitle->setText(DisplayText::forCard(subtitle));
 }
 
 QString RecordingCard::subtitle() const
@@ -93,7 +97,11 @@ void RecordingCard::setSubtitleWraps(bool wraps)
 
 void RecordingCard::applyColors()
 {
-    m_title->setColor(m_selected ? theme::Color::OnPrimary : theme::text::CardTitle.color);
+    const theme::Color title = m_selected ? theme::Color::OnPrimary : theme::text::CardTitle.color;
+    if (m_elidedTitle)
+        m_elidedTitle->setColor(title);
+    else
+        m_wrappedTitle->setColor(theme::color(title));
     m_subtitle->setColor(m_selected ? theme::Color::SubtitleOnDark : theme::text::CardSubtitle.color);
     m_delete->setOnDark(m_selected);
 }

@@ -2,6 +2,8 @@
 
 #include "widgets/TappableWidget.h"
 
+class ElidedLabel;
+class ParagraphText;
 class ThemedLabel;
 class QVariantAnimation;
 class RecordingDeleteButton;
@@ -42,7 +44,9 @@ private:
     bool m_selected = false;
     double m_dark = 0;   // 0 white card .. 1 near-black card
     QString m_fullTitle;
-    ThemedLabel *m_title;
+    // One of the two: the recent list's title wraps, the calendar's stays on one line.
+    ParagraphText *m_wrappedTitle = nullptr;
+    ElidedLabel *m_elidedTitle = nullptr;
     ThemedLabel *m_subtitle;
     RecordingDeleteButton *m_delete;
     QVariantAnimation *m_fade;

@@ -7,6 +7,7 @@
 #include "widgets/ThemedLabel.h"
 
 #include "engine/Engine.h"
+#include "core/DisplayText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -56,8 +57,8 @@ void ProductCard::setProduct(const std::optional<DesktopRegisteredProduct> &prod
     m_details->setVisible(m_hasProduct);
     if (product) {
         const QString name = product->productName().trimmed();
-        m_name->setText(name.isEmpty() ? settings_texts::defaultProductName() : name);
-        m_serial->setText(settings_texts::serialLine(product->serialNumber()));
+        m_name->setText(name.isEmpty() ? settings_texts::defaultProductName() : DisplayText::forCard(name));
+        m_serial->setText(settings_texts::serialLine(DisplayText::forCard(product->serialNumber())));
     }
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "theme/SettingsStyle.h"
 #include "widgets/ThemedLabel.h"
+#include "core/DisplayText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,7 +22,7 @@ public:
 
     void setText(const QString &text)
     {
-        m_text = text;
+        m_text = DisplayText::forCard(text);  // laid out again at every paint
         updateGeometry();
         update();
     }

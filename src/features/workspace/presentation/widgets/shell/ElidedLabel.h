@@ -18,8 +18,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void elide();
     QString m_full;
+    int m_fullWidth = 0;    // m_full's width on one line
+    int m_elidedFor = -1;   // the width the shown text was elided for
 };
