@@ -1,9 +1,9 @@
 #include "features/workspace/presentation/widgets/admin/UserRow.h"
 
+#include "core/DisplayText.h"
 #include "features/workspace/presentation/widgets/admin/AdminFormat.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "theme/AdminStyle.h"
-#include "core/DisplayText.h"
 #include "widgets/FocusRing.h"
 
 #include <QPainter>
