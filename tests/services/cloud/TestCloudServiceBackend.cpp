@@ -4,6 +4,7 @@
 
 #include "core/Clock.h"
 #include "core/Settings.h"
+#include "features/workspace/data/RecordingAudioFile.h"
 #include "features/workspace/domain/DesktopShareExpiry.h"
 #include "services/DesktopAuthService.h"
 #include "services/ExternalUrlPolicy.h"
@@ -18,6 +19,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <memory>
@@ -39,6 +44,9 @@ private Q_SLOTS:
     void cleanup();
     void demoRecordingsInDisplayOrder();
     void aiResultAndAudio();
+    void audioDownloadAndRanges();
+    void audioFaultsFallBack_data();
+    void audioFaultsFallBack();
     void deletedRecordingIsGone();
     void generatedNoteIsListed();
     void shareLinkLifecycle();
@@ -154,6 +162,76 @@ void TestCloudServiceBackend::aiResultAndAudio()
     forged.replace(QStringLiteral("&s="), QStringLiteral("&s=x"));
     (void)fetch(forged, &status);
     QCOMPARE(status, 403);
+}
+
+void TestCloudServiceBackend::audioDownloadAndRanges()
+{
+    const auto url = runTask(m_service.fetchAudioUrl(kWeeklyMeeting));
+    QVERIFY(url.value && url.value->has_value());
+    const QString address = **url.value;
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Velmora AI/audio"));
+    const auto file = runTask(RecordingAudioFile::download(*m_client, QUrl(address), folder, kWeeklyMeeting), std::chrono::seconds(90));
+    QVERIFY2(file.value && file.value->has_value(), file.describe().constData());
+    // In the user's own folder, under the recording's name.
+    QCOMPARE(QFileInfo(**file.value).fileName(), RecordingAudioFile::fileNameFor(kWeeklyMeeting));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+    QFile saved(**file.value);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray mp3 = saved.readAll();
+    QVERIFY(mp3.size() > 1000);
+
+    // The address takes byte ranges, so a player streaming it can seek.
+    const QUrl relative(address);
+    const QString path = relative.path() + QLatin1Char('?') + relative.query(QUrl::FullyEncoded);
+    auto part = m_emulator->send("GET", path, {}, {{"Range", "bytes=100-199"}}, false);
+    QCOMPARE(part.status, 206);
+    QCOMPARE(part.header("content-range"), "bytes 100-199/" + QByteArray::number(mp3.size()));
+    QCOMPARE(part.body, mp3.mid(100, 100));
+    part = m_emulator->send("GET", path, {}, {{"Range", "bytes=-10"}}, false);
+    QCOMPARE(part.status, 206);
+    QCOMPARE(part.body, mp3.right(10));
+    part = m_emulator->send("GET", path, {}, {{"Range", "bytes=" + QByteArray::number(mp3.size()) + "-"}}, false);
+    QCOMPARE(part.status, 416);
+    QCOMPARE(part.header("content-range"), "bytes */" + QByteArray::number(mp3.size()));
+    part = m_emulator->send("GET", path, {}, {{"Range", "bytes=0-1,5-6"}}, false);
+    QCOMPARE(part.status, 200);
+    QCOMPARE(part.body, mp3);
+    QCOMPARE(part.header("accept-ranges"), QByteArray("bytes"));
+}
+
+void TestCloudServiceBackend::audioFaultsFallBack_data()
+{
+    QTest::addColumn<QByteArray>("knob");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("404") << QByteArray("fault") << QByteArray(R"({"kind":"status","status":404})");
+    QTest::newRow("200 with an empty body") << QByteArray("fault") << QByteArray(R"({"kind":"empty","status":200})");
+    QTest::newRow("an HTML page") << QByteArray("fault") << QByteArray(R"({"kind":"html","status":502})");
+    QTest::newRow("slower than the whole limit") << QByteArray("delay") << QByteArray(R"({"ms":5000})");
+}
+
+void TestCloudServiceBackend::audioFaultsFallBack()
+{
+    QFETCH(QByteArray, knob);
+    QFETCH(QByteArray, body);
+    const auto url = runTask(m_service.fetchAudioUrl(kWeeklyMeeting));
+    QVERIFY(url.value && url.value->has_value());
+    Json settings = Json::parse(body.toStdString());
+    settings["path"] = "/functions/v1/cloud-recording-audio";
+    QCOMPARE(m_emulator->control(QStringLiteral("/") + QString::fromLatin1(knob), settings).status, 200);
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("audio"));
+    auto task = startTask(RecordingAudioFile::download(*m_client, QUrl(**url.value), folder, kWeeklyMeeting));
+    if (knob == "delay") {
+        QTest::qWait(200);
+        m_clock->advance(RecordingAudioFile::kDownloadLimit);
+    }
+    QVERIFY(finishTask(task));
+    QVERIFY2(task->value, task->describe().constData());
+    QCOMPARE(*task->value, std::nullopt);
+    QVERIFY(QDir(folder).isEmpty());
 }
 
 void TestCloudServiceBackend::deletedRecordingIsGone()
