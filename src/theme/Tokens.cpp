@@ -65,6 +65,13 @@ QColor color(Color role)
     case Color::WorkspaceBg: return QColor(0xFFF4F6F9u);                // recordings section background
     case Color::CardShadow: return QColor(0, 0, 0, 18);                 // 7 % black under the suggestion cards
     case Color::SubtitleOnDark: return QColor(0xFFB9BFC8u);             // subtitle on a selected card
+    case Color::DetailBorder: return QColor(0xFFDFE3E8u);               // recording detail card outline
+    case Color::DetailPillText: return QColor(0xFF267142u);             // its status pill
+    case Color::DetailPillBg: return QColor(0xFFEAF4EEu);
+    case Color::PlayerStripBg: return QColor(0xFF171A20u);              // the player strip
+    case Color::PlayerTime: return QColor(0xFFC9CED6u);                 // times and speed on it
+    case Color::WavePlayed: return QColor(0xFF58D2BDu);                 // waveform: played bars
+    case Color::WaveUnplayed: return QColor(0xFF566171u);               // waveform: bars to come
     case Color::DayMarkedBg: return QColor(0xFFE6EDF6u);                // calendar day with recordings
     case Color::DotOnDark: return QColor(0xFF3BE3CBu);                  // dot on the selected day
     case Color::DotOnLight: return QColor(0xFF0E8A7Cu);                 // dot on other marked days

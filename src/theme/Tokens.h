@@ -73,6 +73,14 @@ enum class Color {
     // recordings section
     WorkspaceBg,      // light grey behind the section's panels
     SubtitleOnDark,   // light grey subtitle on a selected (dark) card
+    // recording detail pane
+    DetailBorder,     // the pane's card outline
+    DetailPillText,   // the status pill, the same green for every status
+    DetailPillBg,
+    PlayerStripBg,    // the dark player strip
+    PlayerTime,       // position, length and speed on the strip
+    WavePlayed,       // waveform bars already played
+    WaveUnplayed,     // waveform bars still to come
     // related-information suggestions
     CardShadow,       // the faint shadow under their white cards
     DayMarkedBg,      // light grey-blue cell of a day with recordings

@@ -1,3 +1,4 @@
+#include "MouseClick.h"
 #include "RunTask.h"
 #include "SeamScope.h"
 #include "WorkspaceTestRows.h"
@@ -5,13 +6,14 @@
 #include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 #include "features/workspace/presentation/sections/AiNotesPanelStandIn.h"
-#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
+#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
+#include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
 #include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
 #include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
@@ -230,7 +232,7 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
     QCOMPARE(list->selectedId(), u"a"_s);  // the first recording chosen at once
     list->select(u"b"_s);
     QCOMPARE(list->detail()->recording()->id(), u"b"_s);
-    QCOMPARE(list->detail()->heading()->text(), u"회의 B"_s);
+    QCOMPARE(list->detail()->title()->fullText(), u"회의 B"_s);
     const int opened = list->detail()->openedRecordings();
 
     // A refresh brings new objects of the same recordings, and one more at the top.
@@ -249,7 +251,7 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
 {
     auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
     QVERIFY(list);
-    list->detail()->shareButton()->click();
+    QVERIFY(mouse_click::click(list->detail()->footer()->shareButton()));
     settle();
     auto *share = qobject_cast<SharePanelStandIn *>(sections()->panel());
     QVERIFY(share);
@@ -274,7 +276,7 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
     body()->chooseSection(WorkspaceSection::Recordings);
     settle();
     // Sharing the same recording again is a new request, which the panel tells from the one it used.
-    qobject_cast<RecordingsSection *>(sections()->panel())->detail()->shareButton()->click();
+    QVERIFY(mouse_click::click(qobject_cast<RecordingsSection *>(sections()->panel())->detail()->footer()->shareButton()));
     settle();
     share = qobject_cast<SharePanelStandIn *>(sections()->panel());
     QVERIFY(share->composerRequest());

@@ -4,7 +4,8 @@
 #include "RunTask.h"
 #include "core/Settings.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
-#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
+#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
@@ -123,7 +124,7 @@ void TestDesktopWorkspaceScreenBackend::demoWorkspaceFilledFromTheBackend()
     QVERIFY(list);
     QCOMPARE(list->main()->column()->list()->cardCount(), state->recordings().size());
     QCOMPARE(list->selectedId(), state->recordings().front().id());
-    QCOMPARE(list->detail()->heading()->text(), state->recordings().front().displayTitle());
+    QCOMPARE(list->detail()->title()->fullText(), state->recordings().front().displayTitle());
 
     const QImage shot = m_page->grab().toImage();
     QCOMPARE(shot.size(), QSize(1450, 890));

@@ -53,7 +53,8 @@ WorkspaceBody::WorkspaceBody(BackendUser user, Exits exits, std::shared_ptr<Work
          .onRequestDeletion = [services = m_services]() { return services->requestAccountDeletion(); },
          .onSignOutAfterDeletion = [this]() { return signOut(); },
          .onCloseWorkspace = [this]() { closeAfterDeletion(); },
-         .billing = m_services->billing()},
+         .billing = m_services->billing(),
+         .recordingDetail = m_services->recordingDetail()},
         this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

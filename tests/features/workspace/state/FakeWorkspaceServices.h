@@ -4,6 +4,7 @@
 // so a test decides the order in which the loads come back. Each call is logged by name in the order it was made.
 // With autoAnswer set, calls answer at once with the values in `answers`.
 
+#include "FakeRecordingDetailServices.h"
 #include "core/async/Completion.h"
 #include "features/workspace/presentation/state/WorkspaceServices.h"
 
@@ -87,6 +88,12 @@ public:
     QStringList deleted;
     QList<QUrl> pictures;         // addresses the picture was fetched from
     BillingServices billingCalls; // what the billing dialog and panel reach; unset calls are never made
+    /// What the recording detail panes reach; answering at once unless a test holds its calls.
+    std::shared_ptr<FakeRecordingDetailServices> detail = [] {
+        auto fake = std::make_shared<FakeRecordingDetailServices>();
+        fake->autoAnswer = true;
+        return fake;
+    }();
 
     /// Runs what the event loop has queued, a few rounds deep (QCoro resumes some waiters from it).
     static void pump()
@@ -183,6 +190,7 @@ public:
     }
     QCoro::Task<bool> requestAccountDeletion() override { return held<bool>(QStringLiteral("requestDeletion")); }
     BillingServices billing() override { return billingCalls; }
+    std::shared_ptr<RecordingDetailServices> recordingDetail() override { return detail; }
     std::unique_ptr<Subscription> watchUsageAccount(QString, std::function<void()> onUpdate) override
     {
         usageUpdate = std::move(onUpdate);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class RecordingDetailServices;
 class WorkspaceState;
 
 // The space beside the sidebar, showing the panel of the section chosen. A panel is made anew only when its
@@ -40,6 +41,8 @@ public:
         std::function<void()> onCloseWorkspace;
         /// What the settings' billing panel calls for the running membership's action.
         BillingServices billing;
+        /// What the recording detail pane calls.
+        std::shared_ptr<RecordingDetailServices> recordingDetail;
     };
 
     WorkspaceSectionHost(const WorkspaceState *state, Callbacks callbacks, QWidget *parent = nullptr);

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+class RecordingDetailServices;
+
 // Everything the workspace's loader asks of the backend, the session and the process, behind one narrow
 // interface so a test can hold every answer open and settle them in any order. standard() is the app's: the
 // cloud recording service, the auth service and the single-device guard.
@@ -65,6 +67,8 @@ public:
     [[nodiscard]] virtual QCoro::Task<bool> requestAccountDeletion() = 0;
     /// What the billing dialog and the settings' billing panel call.
     [[nodiscard]] virtual BillingServices billing() = 0;
+    /// What the recording detail pane calls; one object for every pane the workspace makes.
+    [[nodiscard]] virtual std::shared_ptr<RecordingDetailServices> recordingDetail() = 0;
 
     /// Calls onUpdate for every UPDATE of the user's usage account row, until the subscription goes.
     [[nodiscard]] virtual std::unique_ptr<Subscription> watchUsageAccount(QString userId,
