@@ -147,6 +147,28 @@ QColor color(Color role)
     case Color::MindmapBranch8: return QColor(0xFF00ACC1u);
     case Color::MindmapBranch9: return QColor(0xFF7CB342u);
     case Color::ToggleSelectedIcon: return QColor(0xFF2F6BEAu);         // the chosen mind-map form's icon
+    case Color::Speaker0: return QColor(0xFF2F6FEDu);                   // speakers, by first appearance mod 8
+    case Color::Speaker1: return QColor(0xFF00A37Au);
+    case Color::Speaker2: return QColor(0xFF8E44C7u);
+    case Color::Speaker3: return QColor(0xFFE8833Au);
+    case Color::Speaker4: return QColor(0xFF16A0B8u);
+    case Color::Speaker5: return QColor(0xFFD64562u);
+    case Color::Speaker6: return QColor(0xFF6C7BD6u);
+    case Color::Speaker7: return QColor(0xFF4CA64Cu);
+    case Color::SpeakerUnknown: return QColor(0xFF6B7280u);             // a speaker outside the roster
+    case Color::LinePlayingBorder: return QColor(0xFF58D2BDu);          // the playing line's outline and fill
+    case Color::LinePlayingBg: return QColor(0xFFEAFBF7u);
+    case Color::LineBg: return QColor(0xFFFBFCFDu);                     // the other lines' fill
+    case Color::TranscriptAccent: return QColor(0xFF2F6FEDu);           // undo chip, add chips, counter, merge frame
+    case Color::UndoChipBg: return QColor(0xFFEFF3FFu);
+    case Color::UndoChipBorder: return QColor(0xFF9DBDF7u);
+    case Color::HitText: return QColor(0xFF1F2937u);                    // search matches
+    case Color::HitActiveBg: return QColor(0xFFFFD54Fu);
+    case Color::HitBg: return QColor(0xFFFFF3B0u);
+    case Color::SearchNoHit: return QColor(0xFFB0453Cu);                // "없음"
+    case Color::MergeTargetBg: return QColor::fromRgba(0x142F6FEDu);    // 8 % accent under a merge target
+    case Color::SpeakerHiddenBorder: return QColor(0xFFD8DCE2u);        // a hidden speaker's chip
+    case Color::RosterBg: return QColor(0xFFF7F9FCu);                   // the speaker card
     }
     return {};
 }

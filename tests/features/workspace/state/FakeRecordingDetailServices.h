@@ -3,9 +3,12 @@
 // The recording detail pane's services with every asynchronous call held open until the test settles it (a value,
 // an error, or never), so a test decides the order in which the answers come. Each call is logged in the order it
 // was made ("pause", "audioUrl a", "download a", "load <url>", "state", ...). The local stores answer at once from
-// their maps. With autoAnswer set, calls answer at once with the values in `answers`.
+// their maps (a transcript save writes into them, so a later load reads it back), or, with realTranscriptStore
+// set, through DesktopTranscriptOverrideStore itself. With autoAnswer set, calls answer at once with the values in
+// `answers`.
 
 #include "core/async/Completion.h"
+#include "features/workspace/data/DesktopTranscriptOverrideStore.h"
 #include "features/workspace/presentation/state/RecordingDetailServices.h"
 
 #include <QCoreApplication>
@@ -78,13 +81,23 @@ public:
         QMap<QString, QDateTime> summarySavedAt;
     };
 
+    /// One transcript save, as asked.
+    struct Save
+    {
+        QString recordingId;
+        QList<DesktopAiTranscriptSegment> lines;
+        DesktopTranscriptOverrideStore::SpeakerNames names;
+    };
+
     bool autoAnswer = false;
+    bool realTranscriptStore = false;
     Answers answers;
     Stores stores;
     QStringList log;
     std::vector<CallPtr> calls;
     QStringList storeReads;  // recording ids the stores were read for
     QStringList removals;    // what removeAudioFilesExcept kept
+    QList<Save> saves;
 
     static void pump()
     {
@@ -182,15 +195,21 @@ public:
     std::optional<QList<DesktopAiTranscriptSegment>> loadTranscriptOverride(QString recordingId) override
     {
         storeReads << recordingId;
+        if (realTranscriptStore)
+            return DesktopTranscriptOverrideStore::load(recordingId);
         const auto it = stores.lines.constFind(recordingId);
         return it == stores.lines.constEnd() ? std::nullopt : std::optional(*it);
     }
     DesktopTranscriptOverrideStore::SpeakerNames loadSpeakerNames(QString recordingId) override
     {
+        if (realTranscriptStore)
+            return DesktopTranscriptOverrideStore::loadSpeakerNames(recordingId);
         return stores.names.value(recordingId);
     }
     std::optional<QDateTime> transcriptSavedAt(QString recordingId) override
     {
+        if (realTranscriptStore)
+            return DesktopTranscriptOverrideStore::loadSavedAt(recordingId);
         const auto it = stores.transcriptSavedAt.constFind(recordingId);
         return it == stores.transcriptSavedAt.constEnd() ? std::nullopt : std::optional(*it);
     }
@@ -203,6 +222,18 @@ public:
     {
         const auto it = stores.summarySavedAt.constFind(recordingId);
         return it == stores.summarySavedAt.constEnd() ? std::nullopt : std::optional(*it);
+    }
+
+    void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,
+                                DesktopTranscriptOverrideStore::SpeakerNames names) override
+    {
+        saves.append({recordingId, lines, names});
+        if (realTranscriptStore) {
+            DesktopTranscriptOverrideStore::save(recordingId, lines, names);
+            return;
+        }
+        stores.lines.insert(recordingId, lines);
+        stores.names.insert(recordingId, names);
     }
 
 private:

@@ -55,6 +55,11 @@ public:
     {
         return DesktopSummaryOverrideStore::loadSavedAt(recordingId);
     }
+    void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,
+                                DesktopTranscriptOverrideStore::SpeakerNames names) override
+    {
+        DesktopTranscriptOverrideStore::save(recordingId, lines, names);
+    }
 
 private:
     DesktopCloudRecordingService m_cloud;

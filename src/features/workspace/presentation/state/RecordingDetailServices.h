@@ -48,6 +48,10 @@ public:
     [[nodiscard]] virtual std::optional<QDateTime> transcriptSavedAt(QString recordingId) = 0;
     [[nodiscard]] virtual std::optional<DesktopSummaryOverride> loadSummaryOverride(QString recordingId) = 0;
     [[nodiscard]] virtual std::optional<QDateTime> summarySavedAt(QString recordingId) = 0;
+    /// Writes the recording's transcript override file with the lines and the names (DesktopTranscriptOverrideStore);
+    /// never fails towards the caller, and a load after it reads what it wrote.
+    virtual void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,
+                                        DesktopTranscriptOverrideStore::SpeakerNames names) = 0;
 
     [[nodiscard]] static std::shared_ptr<RecordingDetailServices> standard();
 };

@@ -4,6 +4,7 @@
 #include "core/Utf8.h"
 #include "core/async/WithinLimit.h"
 #include "features/workspace/domain/TranscriptTiming.h"
+#include "features/workspace/presentation/state/TranscriptEditor.h"
 #include "features/workspace/presentation/widgets/detail/DetailTexts.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceFormat.h"
 
@@ -48,7 +49,7 @@ QCoro::Task<> ignoringFailure(QCoro::Task<> call)
 } // namespace
 
 RecordingDetailState::RecordingDetailState(std::shared_ptr<RecordingDetailServices> services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services)), m_transcript(std::make_unique<TranscriptEditor>(*this))
 {
 }
 
@@ -97,6 +98,7 @@ void RecordingDetailState::setRecording(std::optional<DesktopCloudRecording> rec
     if (!countersChanged)
         return;
     // The audio plays on; the AI result comes again, and the stored edits with it unless they are stale.
+    m_transcript->reloadStarts();
     m_aiResult.reset();
     m_editedSegments.reset();
     updateCurrentSegment();
@@ -202,6 +204,7 @@ void RecordingDetailState::resetForAnotherRecording()
     m_speakerNames.clear();
     m_hiddenSpeakers.clear();
     m_mergeUndoStack.clear();
+    m_transcript->startOver();
     m_regenerating = false;
     m_regenCancelRequested = false;
     m_currentSegmentIndex = -1;
@@ -241,14 +244,18 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
     const std::optional<DesktopCloudRecording> r = m_recording;
     if (!r || !r->hasAiResult()) {
         // Nothing to fetch or read; a result of the same id whose flag went false takes its overrides along.
-        if (m_aiResult || m_loadingAi || m_aiError || m_summaryOverrideBlocks || m_mindmapImageOverride) {
+        const Lines before = linesInEffect();
+        const bool shown = m_aiResult || m_loadingAi || m_aiError || m_summaryOverrideBlocks || m_mindmapImageOverride;
+        if (shown) {
             m_aiResult.reset();
             m_loadingAi = false;
             m_aiError.reset();
             m_summaryOverrideBlocks.reset();
             m_mindmapImageOverride.reset();
-            Q_EMIT aiChanged();
         }
+        m_transcript->reloadEnded(before);
+        if (shown)
+            Q_EMIT aiChanged();
         co_return;
     }
     m_loadingAi = true;
@@ -279,6 +286,7 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
     if (const std::optional<QDateTime> saved = services->summarySavedAt(r->id()); saved && uploaded > *saved)
         summary.reset();
 
+    const Lines before = self->linesInEffect();
     if (!failed)
         self->m_aiResult = std::move(fetched);
     if (failed)
@@ -295,6 +303,7 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
         self->m_mindmapImageOverride.reset();
     }
     self->m_loadingAi = false;
+    self->m_transcript->reloadEnded(before);
     self->m_currentSegmentIndex = TranscriptTiming::segmentIndexForPosition(self->linesInEffect(), self->m_position);
     Q_EMIT self->aiChanged();
     Q_EMIT self->currentSegmentChanged(self->m_currentSegmentIndex);

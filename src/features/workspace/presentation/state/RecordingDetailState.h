@@ -23,6 +23,7 @@
 #include <optional>
 
 class ClockTimer;
+class TranscriptEditor;
 
 // What the recording detail pane knows of the recording it shows, for as long as the pane is open: the AI result
 // with the local corrections laid over it, the audio as the host's player last told it, and the fields the
@@ -130,6 +131,10 @@ public:
     /// Moves to the share ratio of the duration, playing or paused as it was; nothing while no duration is known.
     void seekToRatio(double ratio);
 
+    // --- Transcript corrections -----------------------------------------------------------------------------
+    /// The transcript operations over this state's lines, names, hidden speakers and merge undos.
+    [[nodiscard]] TranscriptEditor *transcript() const { return m_transcript.get(); }
+
 Q_SIGNALS:
     /// The recording shown changed (another one, or a new object of the same).
     void recordingChanged();
@@ -141,8 +146,12 @@ Q_SIGNALS:
     /// The playback position changed (the expanded view's listeners follow it too).
     void positionChanged(std::chrono::milliseconds position);
     void currentSegmentChanged(int index);
+    /// A transcript operation changed the lines, the names, the hidden speakers or the merge undos.
+    void transcriptChanged();
 
 private:
+    friend class TranscriptEditor;
+
     [[nodiscard]] bool recordingIdDiffers(const std::optional<DesktopCloudRecording> &next) const;
     void resetForAnotherRecording();
     void startLoads();
@@ -201,4 +210,7 @@ private:
     bool m_pollsApply = false;
     int m_openedRecordings = 0;
     async::TaskSet m_tasks;
+
+    // Last, so it goes first: its operations work on the fields above.
+    std::unique_ptr<TranscriptEditor> m_transcript;
 };
