@@ -11,6 +11,10 @@
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/RecordingInfo.h"
 #include "features/workspace/presentation/widgets/detail/RecordingStatusPill.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineList.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineRow.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptPage.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
 #include "features/workspace/presentation/widgets/detail/Waveform.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/state/FakeRecordingDetailServices.h"
@@ -79,6 +83,7 @@ private:
     void show(const std::optional<DesktopCloudRecording> &recording);
     void poll(const Player &state);
     [[nodiscard]] PlayerPreview *player() const { return m_pane->player(); }
+    [[nodiscard]] TranscriptLineList *lines() const { return m_pane->tabArea()->transcript()->result()->list(); }
 
     ManualClock m_clock;
     std::optional<SeamScope> m_clockScope;
@@ -160,7 +165,9 @@ void TestDesktopRecordingDetailPanel::aRecordingBeforeAnyPlay()
     QCOMPARE(player()->positionText(), u"00:00"_s);
     QVERIFY(!player()->playButton()->isPreparing());
     QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Line);
-    QCOMPARE((QStringList{m_pane->tabArea()->lineStart(), m_pane->tabArea()->lineSpeaker(), m_pane->tabArea()->lineText()}),
+    const TranscriptLineRow *first = lines()->rowFor(0);
+    QVERIFY(first && first->isPlaying());
+    QCOMPARE((QStringList{first->startText(), first->look().speakerName, first->line().text()}),
              (QStringList{u"00:00"_s, u"화자1"_s, u"안녕하세요."_s}));
     QVERIFY(m_pane->footer()->reportButton()->isVisible());
     QCOMPARE(m_fake->withoutPolls().filter(u"play"_s), QStringList{});
@@ -185,7 +192,8 @@ void TestDesktopRecordingDetailPanel::playAndPauseByMouseAndKeys()
     QCOMPARE(player()->positionText(), u"00:12"_s);
     // The current line follows playback.
     poll({41'000ms, 90'000ms, true});
-    QCOMPARE(m_pane->tabArea()->lineText(), u"회의를 시작하죠."_s);
+    QVERIFY(lines()->rowFor(1)->isPlaying());
+    QVERIFY(!lines()->rowFor(0)->isPlaying());
 
     keyboard_walk::press(Qt::Key_Space);
     QCOMPARE(m_fake->withoutPolls().last(), u"pause"_s);

@@ -2,12 +2,14 @@
 
 #include "core/Utf8.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
+#include "features/workspace/presentation/state/TranscriptEditor.h"
 #include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
 #include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
 #include "features/workspace/presentation/widgets/detail/DetailTexts.h"
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/RecordingInfo.h"
 #include "features/workspace/presentation/widgets/detail/RecordingStatusPill.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptOverlayDialogs.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "theme/DetailStyle.h"
 #include "widgets/ThemedLabel.h"
@@ -56,6 +58,9 @@ DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<Recordi
     m_footer->setOnShare(std::move(onShare));
     column->addWidget(m_footer);
     card->addWidget(m_content, 1);
+
+    // The transcript's questions are this pane's dialogs: they close with it.
+    m_state->transcript()->setDialogs(std::make_shared<TranscriptOverlayDialogs>(this));
 
     connect(m_state, &RecordingDetailState::recordingChanged, this, &DesktopRecordingDetailPanel::showRecording);
     connect(m_state, &RecordingDetailState::audioChanged, this, &DesktopRecordingDetailPanel::showAudio);

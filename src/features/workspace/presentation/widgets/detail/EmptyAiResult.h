@@ -1,0 +1,35 @@
+#pragma once
+
+#include "widgets/Icons.h"
+
+#include <QWidget>
+
+class ThemedLabel;
+
+// The card an AI-result page shows when it has nothing to show: a round badge with an icon, a bold title under it
+// and a hint under that, centred in the room it is given.
+class EmptyAiResult : public QWidget
+{
+    Q_OBJECT
+public:
+    /// The fixed cards of the result pages.
+    enum class Card {
+        Transcript,  // no transcript lines
+    };
+
+    explicit EmptyAiResult(Card card, QWidget *parent = nullptr);
+    EmptyAiResult(Icons::Icon icon, const QString &title, const QString &hint, QWidget *parent = nullptr);
+
+    [[nodiscard]] Icons::Icon icon() const { return m_icon; }
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString hint() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Icons::Icon m_icon;
+    QWidget *m_badge = nullptr;
+    ThemedLabel *m_title = nullptr;
+    ThemedLabel *m_hint = nullptr;
+};
