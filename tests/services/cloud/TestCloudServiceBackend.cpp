@@ -128,7 +128,7 @@ void TestCloudServiceBackend::demoRecordingsInDisplayOrder()
     QCOMPARE(firstDays, (QStringList{QStringLiteral("2026.12.15 09:30 AI 완료"), QStringLiteral("2026.12.15 14:15 AI 완료"),
                                      QStringLiteral("2026.12.13 23:50 AI 완료"), QStringLiteral("2026.12.12 10:30 AI 완료")}));
     // The superseded AI row of the first recording does not replace its active one.
-    QCOMPARE(list[0].transcriptCount(), qint64(6));
+    QCOMPARE(list[0].transcriptCount(), qint64(40));
     QVERIFY(list[0].hasMindmap());
     int withoutAi = 0;
     for (const auto &r : list)
@@ -141,7 +141,7 @@ void TestCloudServiceBackend::aiResultAndAudio()
     const auto result = runTask(m_service.fetchAiResult(kWeeklyMeeting));
     QVERIFY(result.value && result.value->has_value());
     const auto &ai = **result.value;
-    QCOMPARE(ai.transcriptSegments().size(), 6);
+    QCOMPARE(ai.transcriptSegments().size(), 40);
     QCOMPARE(ai.transcriptSegments().constFirst().speaker(), QStringLiteral("김하늘"));
     QVERIFY(ai.transcriptSegments().constFirst().end().has_value());
     QCOMPARE(ai.summaryBlocks().size(), 4);
@@ -153,7 +153,7 @@ void TestCloudServiceBackend::aiResultAndAudio()
     int status = 0;
     const QByteArray mp3 = fetch(**url.value, &status);
     QCOMPARE(status, 200);
-    // An MPEG audio frame (or an ID3 tag before one), long enough for the six lines.
+    // An MPEG audio frame (or an ID3 tag before one), long enough for all its lines.
     QVERIFY(mp3.startsWith("ID3") || (uchar(mp3.at(0)) == 0xFF && (uchar(mp3.at(1)) & 0xE0) == 0xE0));
     const qint64 lastEnd = ai.transcriptSegments().constLast().end()->count();
     QVERIFY2(mp3.size() > lastEnd * 48 / 8 * 0.8, qPrintable(QString::number(mp3.size())));
