@@ -157,6 +157,21 @@ void TestTranscriptPage::rosterAndHiding()
     QCOMPARE(list()->shownLines().size(), 6);
     QVERIFY(list()->isDragEnabled());
     QCOMPARE(m_fake->saves.size(), 0);
+
+    // A long press on the name renames instead of hiding.
+    QVERIFY(mouse_click::press(jimin->nameButton()));
+    m_clock.advance(600ms);
+    FakeRecordingDetailServices::pump();
+    auto *rename = qobject_cast<TranscriptEditDialog *>(dialog());
+    QVERIFY(rename);
+    QCOMPARE(rename->title(), u"화자 이름"_s);
+    const mouse_click::Landing landing = mouse_click::locate(jimin->nameButton(), mouse_click::centre(jimin->nameButton()));
+    QTest::mouseRelease(landing.receiver, Qt::LeftButton, {}, landing.pos);
+    keyboard_walk::press(Qt::Key_Escape);
+    FakeRecordingDetailServices::pump();
+    QVERIFY(!dialog());
+    QVERIFY(!jimin->isSpeakerHidden());
+    QCOMPARE(list()->shownLines().size(), 6);
 }
 
 void TestTranscriptPage::editAndRenameByKeyboard()
