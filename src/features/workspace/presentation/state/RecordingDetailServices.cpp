@@ -2,6 +2,7 @@
 
 #include "features/workspace/data/DesktopSummaryOverrideStore.h"
 #include "features/workspace/data/RecordingAudioFile.h"
+#include "features/workspace/data/TranscriptOverrideWriter.h"
 #include "services/auth/SharedBackendClient.h"
 #include "services/cloud/DesktopCloudRecordingService.h"
 
@@ -35,16 +36,20 @@ public:
     QCoro::Task<std::optional<PlayerState>> state() override { return AudioPlayerClient::state(); }
     QCoro::Task<> dispose() override { return AudioPlayerClient::dispose(); }
 
+    // A read waits for the recording's save still being written, so it finds the newest edit.
     std::optional<QList<DesktopAiTranscriptSegment>> loadTranscriptOverride(QString recordingId) override
     {
+        TranscriptOverrideWriter::instance().flush(recordingId);
         return DesktopTranscriptOverrideStore::load(recordingId);
     }
     DesktopTranscriptOverrideStore::SpeakerNames loadSpeakerNames(QString recordingId) override
     {
+        TranscriptOverrideWriter::instance().flush(recordingId);
         return DesktopTranscriptOverrideStore::loadSpeakerNames(recordingId);
     }
     std::optional<QDateTime> transcriptSavedAt(QString recordingId) override
     {
+        TranscriptOverrideWriter::instance().flush(recordingId);
         return DesktopTranscriptOverrideStore::loadSavedAt(recordingId);
     }
     std::optional<DesktopSummaryOverride> loadSummaryOverride(QString recordingId) override
@@ -58,7 +63,8 @@ public:
     void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,
                                 DesktopTranscriptOverrideStore::SpeakerNames names) override
     {
-        DesktopTranscriptOverrideStore::save(recordingId, lines, names);
+        // Off the UI thread: on a long transcript the file takes longer than the edit may.
+        TranscriptOverrideWriter::instance().save(recordingId, std::move(lines), std::move(names));
     }
 
 private:
