@@ -117,6 +117,36 @@ QColor color(Color role)
     case Color::VideoBg: return QColor(0xFF0E1014u);                    // behind the guide video
     case Color::VideoFinishScrim: return QColor::fromRgba(0x9E000000u); // finished video: black at 62 %
     case Color::OnVideo: return QColor(0xFFFFFFFFu);                    // on the dark video area
+    case Color::ImageBackdrop: return QColor::fromRgba(0xDE000000u);    // full-screen picture: black at 87 %
+    case Color::ImagePanel: return QColor(0xFF000000u);                 // its black panel
+    case Color::RoundButtonDark: return QColor::fromRgba(0xB8171A20u);  // 72 % near-black over a picture
+    case Color::RoundButtonDarkHover: return QColor::fromRgba(0xE6171A20u);
+    case Color::RoundButtonLight: return QColor::fromRgba(0xE0FFFFFFu); // 88 % white over a dark picture
+    case Color::RoundButtonLightHover: return QColor(0xFFFFFFFFu);
+    case Color::SummaryAction: return QColor(0xFF00897Bu);              // summary: to-dos, actions, next
+    case Color::SummaryDecision: return QColor(0xFF1E88E5u);            // decisions, agreements
+    case Color::SummaryKey: return QColor(0xFF7B4DFFu);                 // key points, summaries, overviews
+    case Color::SummarySchedule: return QColor(0xFFF4511Eu);            // schedules, dates
+    case Color::SummaryFigures: return QColor(0xFF5C6BC0u);             // figures
+    case Color::SummaryPeople: return QColor(0xFF00ACC1u);              // participants, speakers
+    case Color::SummaryKeyword: return QColor(0xFF43A047u);             // keywords, tags
+    case Color::SummaryMood: return QColor(0xFFF9A825u);                // mood, feelings
+    case Color::SummaryIssue: return QColor(0xFFE53935u);               // disagreements, risks, problems
+    case Color::SummaryHighlight: return QColor(0xFF8E24AAu);           // highlights, quotes
+    case Color::SummaryNotes: return QColor(0xFF546E7Au);               // any other section
+    case Color::CheckDoneText: return QColor(0xFFA9ADB4u);              // a ticked action's text and strike
+    case Color::CheckBoxBorder: return QColor(0xFFBFC3C9u);             // an unticked action's box
+    case Color::MindmapBranch0: return QColor(0xFFE53935u);             // mind-map branches, in order
+    case Color::MindmapBranch1: return QColor(0xFF00897Bu);
+    case Color::MindmapBranch2: return QColor(0xFF1E88E5u);
+    case Color::MindmapBranch3: return QColor(0xFF43A047u);
+    case Color::MindmapBranch4: return QColor(0xFFF9A825u);
+    case Color::MindmapBranch5: return QColor(0xFF8E24AAu);
+    case Color::MindmapBranch6: return QColor(0xFFF4511Eu);
+    case Color::MindmapBranch7: return QColor(0xFF5C6BC0u);
+    case Color::MindmapBranch8: return QColor(0xFF00ACC1u);
+    case Color::MindmapBranch9: return QColor(0xFF7CB342u);
+    case Color::ToggleSelectedIcon: return QColor(0xFF2F6BEAu);         // the chosen mind-map form's icon
     }
     return {};
 }

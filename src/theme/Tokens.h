@@ -132,6 +132,39 @@ enum class Color {
     VideoBg,          // near-black behind the guide video's picture
     VideoFinishScrim, // black at 62 percent over a finished video
     OnVideo,          // texts and marks on the dark video area
+    // pictures: the zoomable viewer, its round buttons and the full-screen view
+    ImageBackdrop,    // black at 87 percent behind a picture shown full screen
+    ImagePanel,       // the black panel the full-screen picture lies on
+    RoundButtonDark,  // a dark round button over a picture (full screen, zoom), and under the mouse
+    RoundButtonDarkHover,
+    RoundButtonLight, // a light round button over a dark picture (close), and under the mouse
+    RoundButtonLightHover,
+    // the summary's section looks (icon tints, titles of groups, check boxes, chips, badges)
+    SummaryAction,
+    SummaryDecision,
+    SummaryKey,
+    SummarySchedule,
+    SummaryFigures,
+    SummaryPeople,
+    SummaryKeyword,
+    SummaryMood,
+    SummaryIssue,
+    SummaryHighlight,
+    SummaryNotes,
+    CheckDoneText,    // a ticked action's struck-through text
+    CheckBoxBorder,   // an unticked action's box
+    // the mind map's branch colours, in branch order
+    MindmapBranch0,
+    MindmapBranch1,
+    MindmapBranch2,
+    MindmapBranch3,
+    MindmapBranch4,
+    MindmapBranch5,
+    MindmapBranch6,
+    MindmapBranch7,
+    MindmapBranch8,
+    MindmapBranch9,
+    ToggleSelectedIcon, // the icon of the chosen segment of the structure / picture toggle
 };
 [[nodiscard]] QColor color(Color role);
 

@@ -81,6 +81,25 @@ struct ButtonStyle
     bool nativeLabel = false;
 };
 
+// How far a zoomable picture may be scaled and dragged, and how it is fitted into its area (design pixels).
+struct ZoomLimits
+{
+    double minScale;
+    double maxScale;
+    int panMargin;  // how far the content may be dragged beyond its area's edges; 0: never beyond them
+    int fitMargin;  // the picture is fitted whole inside its area less this margin on each side
+};
+
+// A round button with one icon over a picture: the viewer's full-screen and zoom buttons, the dialog's close.
+struct RoundButtonLook
+{
+    int size;
+    int iconSize;
+    Color fill;
+    Color hover;  // the fill under the mouse
+    Color icon;
+};
+
 struct TextFieldStyle
 {
     Color fill;
@@ -121,6 +140,21 @@ struct CardStyle
     /// A faint shadow 1.5 px below the card, which then stands 2 px above the bottom edge to leave it room.
     std::optional<Color> shadow;
 };
+
+// The zoomable viewer's keys: "+" and "-" zoom by this factor about the middle, the arrows move by this much.
+namespace zoomPan {
+inline constexpr double KeyZoomStep = 1.25;
+inline constexpr int KeyPanStep = 40;
+// A wheel notch (120 eighths of a degree) zooms by this factor about the pointer.
+inline constexpr double WheelNotchZoom = 1.2;
+} // namespace zoomPan
+
+// A picture shown over the whole window (window pixels).
+namespace imageFullscreen {
+inline constexpr int Inset = 24;       // between the window's edges and the black panel
+inline constexpr int Radius = 10;      // the panel's corners
+inline constexpr int ButtonInset = 12; // between the panel's top-right corner and the close button
+} // namespace imageFullscreen
 
 // Message and confirmation dialogs (window pixels).
 namespace dialog {
@@ -239,6 +273,21 @@ inline constexpr BrandMarkStyle BrandMark{
 inline constexpr CardStyle Card{};
 inline constexpr CardStyle DialogCard{.radius = radius::Dialog};
 inline constexpr CardStyle OutlinedCard{.stroke = Color::Stroke};
+
+// The zoomable pictures: the recording's mind-map picture, any picture full screen, and the AI note's picture in
+// the document panel and in the enlarged view.
+inline constexpr ZoomLimits MindmapImageZoom{.minScale = 1.0, .maxScale = 6.0, .panMargin = 80, .fitMargin = 12};
+inline constexpr ZoomLimits FullscreenImageZoom{.minScale = 1.0, .maxScale = 8.0, .panMargin = 120, .fitMargin = 0};
+inline constexpr ZoomLimits NoteImageBlockZoom{.minScale = 0.5, .maxScale = 4.0, .panMargin = 0, .fitMargin = 14};
+inline constexpr ZoomLimits NoteImageCardZoom{.minScale = 0.6, .maxScale = 6.0, .panMargin = 200, .fitMargin = 18};
+
+inline constexpr RoundButtonLook DarkRoundButton{
+    .size = 40, .iconSize = 20, .fill = Color::RoundButtonDark, .hover = Color::RoundButtonDarkHover, .icon = Color::OnDark};
+inline constexpr RoundButtonLook LightRoundButton{.size = 40,
+                                                  .iconSize = 20,
+                                                  .fill = Color::RoundButtonLight,
+                                                  .hover = Color::RoundButtonLightHover,
+                                                  .icon = Color::Heading};
 
 inline constexpr int GoogleMarkSize = 19;
 inline constexpr int AppleMarkSize = 21;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -104,6 +105,54 @@ void paintUpdate(QPainter &p, const QRectF &box, const QColor &color)
     p.drawLine(QPointF(w * 0.5, h * 0.3), QPointF(w * 0.5, h * 0.62));
     drawOpenLine(p, {{w * 0.38, h * 0.52}, {w * 0.5, h * 0.64}, {w * 0.62, h * 0.52}});
     p.restore();
+}
+
+// A four-pointed star whose sides curve in towards its centre, filled.
+void fillSparkle(QPainter &p, const QColor &color, QPointF centre, double radius)
+{
+    const double x = centre.x(), y = centre.y();
+    QPainterPath star;
+    star.moveTo(x, y - radius);
+    star.quadTo(x, y, x + radius, y);
+    star.quadTo(x, y, x, y + radius);
+    star.quadTo(x, y, x - radius, y);
+    star.quadTo(x, y, x, y - radius);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(star);
+    p.restore();
+}
+
+// A person's outline: the head, and the shoulders as an open arc under it.
+void strokePerson(QPainter &p, QPointF head, double headRadius, double left, double right, double top, double bottom)
+{
+    p.drawEllipse(head, headRadius, headRadius);
+    QPainterPath shoulders;
+    const double middle = (left + right) / 2;
+    shoulders.moveTo(left, bottom);
+    shoulders.cubicTo(left, top + 2, middle - 3, top, middle, top);
+    shoulders.cubicTo(middle + 3, top, right, top + 2, right, bottom);
+    p.drawPath(shoulders);
+}
+
+void dot(QPainter &p, const QColor &color, QPointF centre, double radius)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(centre, radius, radius);
+    p.restore();
+}
+
+// The four corners of a square frame, each an open L; `reach` is how far each arm runs from its corner.
+void drawCorners(QPainter &p, const QRectF &frame, double reach)
+{
+    const double l = frame.left(), t = frame.top(), r = frame.right(), b = frame.bottom();
+    drawOpenLine(p, {{l, t + reach}, {l, t}, {l + reach, t}});
+    drawOpenLine(p, {{r - reach, t}, {r, t}, {r, t + reach}});
+    drawOpenLine(p, {{r, b - reach}, {r, b}, {r - reach, b}});
+    drawOpenLine(p, {{l + reach, b}, {l, b}, {l, b - reach}});
 }
 
 } // namespace
@@ -259,6 +308,129 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         // the bow: two loops meeting over the ribbon
         p.drawEllipse(QRectF(7.5, 3, 4.5, 4));
         p.drawEllipse(QRectF(12, 3, 4.5, 4));
+        break;
+    case Icon::CheckCircle:
+        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+        drawOpenLine(p, {{7.6, 12.4}, {10.6, 15.3}, {16.4, 9.2}});
+        break;
+    case Icon::Gavel: {
+        // the head at a slant, the handle running down to the right from its middle, the block under it
+        p.save();
+        p.translate(10, 9);
+        p.rotate(-45);
+        p.drawRoundedRect(QRectF(-6, -3, 12, 6), 1.2, 1.2);
+        p.restore();
+        p.drawLine(QPointF(12.2, 11.2), QPointF(20, 19));
+        p.drawLine(QPointF(3.5, 21), QPointF(12.5, 21));
+        break;
+    }
+    case Icon::Sparkles:
+        fillSparkle(p, color, QPointF(10, 14), 7.5);
+        fillSparkle(p, color, QPointF(18, 6), 3.8);
+        break;
+    case Icon::CalendarEvent:
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2.5, 2.5);
+        p.drawLine(QPointF(3.5, 10), QPointF(20.5, 10));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(13, 13.5, 4, 4), 0.8, 0.8);
+        break;
+    case Icon::Numbers:
+        p.drawLine(QPointF(10, 4), QPointF(8, 20));
+        p.drawLine(QPointF(16, 4), QPointF(14, 20));
+        p.drawLine(QPointF(4.5, 9), QPointF(20, 9));
+        p.drawLine(QPointF(4, 15), QPointF(19.5, 15));
+        break;
+    case Icon::Group:
+        strokePerson(p, QPointF(9, 8), 3.2, 3, 15, 13.5, 20);
+        p.drawEllipse(QPointF(16.8, 8.6), 2.6, 2.6);
+        {
+            QPainterPath back;
+            back.moveTo(16.2, 13.6);
+            back.cubicTo(19.2, 13.6, 21, 15.6, 21, 19.5);
+            p.drawPath(back);
+        }
+        break;
+    case Icon::Tag: {
+        QPainterPath tag;
+        tag.moveTo(3.5, 4.5);
+        tag.quadTo(3.5, 3.5, 4.5, 3.5);
+        tag.lineTo(11, 3.5);
+        tag.lineTo(20.5, 13);
+        tag.lineTo(13, 20.5);
+        tag.lineTo(3.5, 11);
+        tag.closeSubpath();
+        p.drawPath(tag);
+        dot(p, color, QPointF(8, 8), 1.6);
+        break;
+    }
+    case Icon::Mood:
+        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+        p.drawArc(QRectF(7.5, 8.5, 9, 8), 200 * 16, 140 * 16);
+        dot(p, color, QPointF(9, 10), 1.3);
+        dot(p, color, QPointF(15, 10), 1.3);
+        break;
+    case Icon::ErrorReport: {
+        QPolygonF octagon;
+        for (int i = 0; i < 8; ++i) {
+            const double angle = (22.5 + 45.0 * i) * M_PI / 180.0;
+            octagon << QPointF(12 + 9.8 * std::cos(angle), 12 + 9.8 * std::sin(angle));
+        }
+        p.drawPolygon(octagon);
+        p.drawLine(QPointF(12, 7.5), QPointF(12, 13));
+        dot(p, color, QPointF(12, 16.6), 1.3);
+        break;
+    }
+    case Icon::Quote:
+        // two marks: a round drop each, with its tail curling up and to the right
+        for (const double x : {7.5, 16.5}) {
+            dot(p, color, QPointF(x, 14.5), 3);
+            QPainterPath tail;
+            tail.moveTo(x - 2.6, 14.5);
+            tail.cubicTo(x - 2.6, 10, x - 0.5, 7.5, x + 2.2, 6.5);
+            p.drawPath(tail);
+        }
+        break;
+    case Icon::Notes:
+        p.drawRoundedRect(QRectF(4.5, 3, 15, 18), 2.5, 2.5);
+        p.drawLine(QPointF(8, 8), QPointF(16, 8));
+        p.drawLine(QPointF(8, 12), QPointF(16, 12));
+        p.drawLine(QPointF(8, 16), QPointF(12.5, 16));
+        break;
+    case Icon::Subtitles:
+        p.drawRoundedRect(QRectF(2.5, 5, 19, 14), 2.5, 2.5);
+        p.drawLine(QPointF(6, 12.5), QPointF(9, 12.5));
+        p.drawLine(QPointF(11.5, 12.5), QPointF(18, 12.5));
+        p.drawLine(QPointF(6, 15.8), QPointF(14, 15.8));
+        p.drawLine(QPointF(16.5, 15.8), QPointF(18, 15.8));
+        break;
+    case Icon::Tree:
+        p.drawRoundedRect(QRectF(9, 3, 6, 5), 1, 1);
+        p.drawRoundedRect(QRectF(3, 16, 6, 5), 1, 1);
+        p.drawRoundedRect(QRectF(15, 16, 6, 5), 1, 1);
+        p.drawLine(QPointF(12, 8), QPointF(12, 12));
+        drawOpenLine(p, {{6, 16}, {6, 12}, {18, 12}, {18, 16}});
+        break;
+    case Icon::Image:
+        p.drawRoundedRect(QRectF(3, 4, 18, 16), 2.5, 2.5);
+        p.drawEllipse(QPointF(8.5, 9.5), 1.8, 1.8);
+        drawOpenLine(p, {{3.5, 18}, {9, 12.5}, {13, 16}, {16, 13}, {20.5, 17.5}});
+        break;
+    case Icon::Fullscreen:
+        drawCorners(p, QRectF(4, 4, 16, 16), 5);
+        break;
+    case Icon::Plus:
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case Icon::Minus:
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case Icon::Focus:
+        drawCorners(p, QRectF(4, 4, 16, 16), 4.5);
+        dot(p, color, QPointF(12, 12), 3);
         break;
     case Icon::Update:
         break;  // drawn above

@@ -35,6 +35,26 @@ public:
         Replay,      // a circular arrow: watching it again
         Phone,       // a handset with its screen: what is done in the mobile app
         Gift,        // a wrapped box with its bow: a reward
+        // the looks of the summary's section cards
+        CheckCircle,   // a tick in a ring: to-dos and actions
+        Gavel,         // a judge's hammer: decisions and agreements
+        Sparkles,      // two four-pointed stars: key points and overviews
+        CalendarEvent, // a calendar page with one day marked: dates and schedules
+        Numbers,       // a number sign: figures
+        Group,         // two people: participants and speakers
+        Tag,           // a luggage tag: keywords and tags
+        Mood,          // a smiling face: mood and feelings
+        ErrorReport,   // an octagon with "!": disagreements, risks, problems
+        Quote,         // a pair of quotation marks: highlights and quotes
+        Notes,         // a page with lines: any other section
+        // AI results and pictures
+        Subtitles,     // a screen with caption lines: transcripts
+        Tree,          // three boxes joined as a hierarchy: mind maps, the structure view
+        Image,         // a framed landscape: a picture
+        Fullscreen,    // four corners pointing out: show full screen
+        Plus,          // zoom in
+        Minus,         // zoom out
+        Focus,         // corners round a dot: back to the first view
     };
 
     Icons() = delete;

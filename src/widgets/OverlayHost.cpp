@@ -1,6 +1,7 @@
 #include "widgets/OverlayHost.h"
 
 #include "theme/Tokens.h"
+#include "widgets/Retirement.h"
 #include "widgets/WidgetTree.h"
 
 #include <QAbstractButton>
@@ -221,6 +222,10 @@ public:
     {
         if (!m_content)
             return;
+        if (m_options.fill) {
+            m_content->setGeometry(rect().marginsRemoved(*m_options.fill));
+            return;
+        }
         if (m_options.placement) {
             m_content->setGeometry(*m_options.placement);
             return;
@@ -238,11 +243,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // the whole window dimmed with the scrim colour (nothing for a popup); the dialog draws itself on top
+        // the whole window dimmed with the scrim colour or the dialog's own shade (nothing for a popup); the dialog
+        // draws itself on top
         if (!m_options.dimmed)
             return;
         QPainter p(this);
-        p.fillRect(rect(), theme::color(theme::Color::Scrim));
+        p.fillRect(rect(), theme::color(m_options.shade.value_or(theme::Color::Scrim)));
     }
     void resizeEvent(QResizeEvent *) override { layoutContent(); }
     void mousePressEvent(QMouseEvent *event) override
@@ -319,6 +325,11 @@ OverlayLayer *OverlayHost::addLayer(QWidget *content, QWidget *owner, Options op
 
 QCoro::Task<QVariant> OverlayHost::run(QWidget *content, QWidget *owner, Options options)
 {
+    if (owner && retirement::isGone(owner)) {
+        // A panel on its way out (its section switched away) asks nothing of the user any more.
+        content->deleteLater();
+        co_return QVariant();
+    }
     const auto answer = std::make_shared<OverlayAnswer>();
     addLayer(content, owner, options, answer);
     if (!answer->done)
@@ -328,6 +339,10 @@ QCoro::Task<QVariant> OverlayHost::run(QWidget *content, QWidget *owner, Options
 
 void OverlayHost::open(QWidget *content, QWidget *owner, Options options)
 {
+    if (owner && retirement::isGone(owner)) {
+        content->deleteLater();
+        return;
+    }
     addLayer(content, owner, options, nullptr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QVariant>
@@ -13,10 +14,15 @@
 class OverlayAnswer;
 class OverlayLayer;
 
+namespace theme {
+enum class Color;
+}
+
 // The one place dialogs appear: a child of the app's top-level page that covers it with a dimmed barrier and
 // centres each dialog in window pixels (never scaled with the design canvas). Dialogs stack when nested. A dialog
 // belongs to the widget that opened it and closes, answering nothing, when that widget goes. Answers are typed: a
-// dialog finishes with a value and the one who asked gets it as an optional of that type.
+// dialog finishes with a value and the one who asked gets it as an optional of that type. An owner that counts as
+// gone (retired, see Retirement.h) opens nothing: its dialog is dropped and answers nothing at once.
 //
 // A dialog is modal for the keyboard too. Opening it puts the focus on its first field, else on its default
 // button (setDefaultFocus), else on its first control; Tab and Shift+Tab go round inside it; whenever the focus
@@ -40,6 +46,11 @@ public:
         bool dimmed = true;         // false: a transparent barrier (an anchored popup), the screen not dimmed
         /// Where the content stands in the host's pixels (an anchored popup); unset: centred at its size hint.
         std::optional<QRect> placement;
+        /// The content fills the host less these margins, and follows the window when it is resized (a picture
+        /// shown full screen); unset: as placement says.
+        std::optional<QMargins> fill;
+        /// The colour of a dimmed barrier; unset: the usual scrim.
+        std::optional<theme::Color> shade;
     };
 
     /// Shows content until it answers (OverlayHost::finish) or is dismissed (the barrier, Escape, dismiss, the

@@ -13,6 +13,7 @@ class TestIcons : public QObject
 private Q_SLOTS:
     void staysInsideItsBox_data();
     void staysInsideItsBox();
+    void everyIconIsItsOwn();
 };
 
 void TestIcons::staysInsideItsBox_data()
@@ -26,6 +27,11 @@ void TestIcons::staysInsideItsBox_data()
         {"keyboard", I::Keyboard}, {"camera", I::Camera},   {"person", I::Person},    {"update", I::Update},
         {"sign-out", I::SignOut}, {"chevron left", I::ChevronLeft}, {"chevron right", I::ChevronRight},
         {"bin", I::Bin},         {"phone", I::Phone},     {"gift", I::Gift},
+        {"check circle", I::CheckCircle}, {"gavel", I::Gavel}, {"sparkles", I::Sparkles},
+        {"calendar event", I::CalendarEvent}, {"numbers", I::Numbers}, {"group", I::Group}, {"tag", I::Tag},
+        {"mood", I::Mood}, {"error report", I::ErrorReport}, {"quote", I::Quote}, {"notes", I::Notes},
+        {"subtitles", I::Subtitles}, {"tree", I::Tree}, {"image", I::Image}, {"full screen", I::Fullscreen},
+        {"plus", I::Plus}, {"minus", I::Minus}, {"focus", I::Focus},
     };
     // A grid scaled by the wrong factor, or not moved to the box, draws outside it or leaves it empty.
     for (const auto &[name, icon] : icons) {
@@ -59,6 +65,24 @@ void TestIcons::staysInsideItsBox()
         }
     QVERIFY2(inside > size, qPrintable(QStringLiteral("%1 pixels drawn").arg(inside)));
     QCOMPARE(outside, 0);
+}
+
+// The summary's eleven looks and the viewer's buttons are told apart by their glyphs alone: two names falling into
+// one drawing (a case left out of the switch, a copied case) would give two sections the same icon.
+void TestIcons::everyIconIsItsOwn()
+{
+    using I = Icons::Icon;
+    QList<QImage> drawn;
+    for (int i = 0; i <= int(I::Focus); ++i) {
+        QImage image(24, 24, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        Icons::paint(p, I(i), QRectF(0, 0, 24, 24), Qt::black);
+        p.end();
+        for (qsizetype j = 0; j < drawn.size(); ++j)
+            QVERIFY2(drawn.at(j) != image, qPrintable(QStringLiteral("icons %1 and %2 look the same").arg(j).arg(i)));
+        drawn << image;
+    }
 }
 
 QTEST_MAIN(TestIcons)

@@ -43,6 +43,7 @@
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/Retirement.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -249,10 +250,23 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
 
 void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
 {
-    auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
+    // The share button switches the section from inside its own release, which travels through the canvas's
+    // scene: the panel it sits in must outlive that event, though it counts as gone from the switch on.
+    QPointer<RecordingsSection> list = qobject_cast<RecordingsSection *>(sections()->panel());
     QVERIFY(list);
+    bool aliveAtTheSwitch = false;
+    bool goneAtTheSwitch = false;
+    const auto watch = connect(body()->state(), &WorkspaceState::sectionChanged, this, [&]() {
+        aliveAtTheSwitch = bool(list);
+        goneAtTheSwitch = retirement::isGone(list) && list && list->isHidden();
+    });
     QVERIFY(mouse_click::click(list->detail()->footer()->shareButton()));
+    disconnect(watch);
+    QVERIFY(aliveAtTheSwitch);
+    QVERIFY(goneAtTheSwitch);
     settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!list);
     auto *share = qobject_cast<SharePanelStandIn *>(sections()->panel());
     QVERIFY(share);
     QCOMPARE(body()->state()->section(), WorkspaceSection::Shares);

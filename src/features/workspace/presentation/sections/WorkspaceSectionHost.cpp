@@ -7,6 +7,7 @@
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
 #include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
+#include "widgets/Retirement.h"
 
 #include <QVBoxLayout>
 
@@ -65,7 +66,9 @@ void WorkspaceSectionHost::render()
         updatePanel();
         return;
     }
-    delete m_panel.data();
+    // The switch may come from inside the old panel (its share button, still inside the canvas's release
+    // event): it leaves now and is deleted once that event is over, doing nothing more meanwhile.
+    retirement::retire(m_panel);
     m_shown = section;
     m_shownAsAdmin = m_state->isAdmin();
     m_panel = makePanel(section);

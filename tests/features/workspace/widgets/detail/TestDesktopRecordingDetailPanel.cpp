@@ -16,6 +16,7 @@
 #include "features/workspace/state/FakeRecordingDetailServices.h"
 #include "widgets/DesignCanvas.h"
 #include "widgets/DesktopOutlineButton.h"
+#include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QTest>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void shareHandsOnTheRecording();
     void infoRowWrapsWhenNarrow();
     void anUnchangedPollRepaintsNothing();
+    void aRetiredPaneTakesNothingMore();
 
 private:
     void show(const std::optional<DesktopCloudRecording> &recording);
@@ -293,6 +295,29 @@ void TestDesktopRecordingDetailPanel::anUnchangedPollRepaintsNothing()
     poll({13'000ms, 90'000ms, true});
     QTest::qWait(20);
     QVERIFY(wave.paints > 0);
+}
+
+void TestDesktopRecordingDetailPanel::aRetiredPaneTakesNothingMore()
+{
+    // A switch of section retires the pane from inside one of its events: from then on it counts as gone, so the
+    // answers still on their way apply nothing, and its deletion releases the audio.
+    m_fake->autoAnswer = false;
+    show(recording("a"));
+    QPointer<DesktopRecordingDetailPanel> pane = m_pane;
+    const int disposes = m_fake->count(u"dispose"_s);
+    retirement::retire(m_pane);
+    m_fake->answerEverything();
+    QVERIFY(pane);
+    QVERIFY(!pane->state()->aiResult());
+    QVERIFY(pane->state()->loadingAi());
+    QCOMPARE(m_fake->count(u"audioUrl"_s), 0);
+    const int polls = m_fake->count(u"state"_s);
+    m_clock.advance(RecordingDetailState::kPollInterval * 4);
+    QCOMPARE(m_fake->count(u"state"_s), polls);
+    QCOMPARE(m_fake->count(u"dispose"_s), disposes);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!pane);
+    QCOMPARE(m_fake->count(u"dispose"_s), disposes + 1);
 }
 
 QTEST_MAIN(TestDesktopRecordingDetailPanel)

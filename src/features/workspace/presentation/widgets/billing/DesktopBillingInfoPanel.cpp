@@ -7,11 +7,11 @@
 #include "widgets/Card.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/LineIcon.h"
+#include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -222,7 +222,7 @@ bool DesktopBillingInfoPanel::isRefundRuleShown() const
 
 void DesktopBillingInfoPanel::runAction()
 {
-    QPointer self = this;
+    const retirement::Live<DesktopBillingInfoPanel> self = this;
     // For every provider, and nothing closes afterwards: the settings show the new state once it is read.
-    (void)MembershipActionFlow::run(this, m_billing.actionLabel(), m_services, [self]() { return !self.isNull(); });
+    (void)MembershipActionFlow::run(this, m_billing.actionLabel(), m_services, [self]() { return bool(self); });
 }

@@ -4,6 +4,7 @@
 #include "features/workspace/presentation/widgets/billing/BillingTexts.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/Retirement.h"
 
 #include <QPointer>
 
@@ -32,7 +33,7 @@ QString MembershipActionFlow::questionFor(Kind kind)
 QCoro::Task<bool> MembershipActionFlow::run(QWidget *owner, QString label, BillingServices services,
                                             std::function<bool()> stillShown)
 {
-    QPointer<QWidget> self = owner;
+    const retirement::Live<QWidget> self = owner;
     const Kind kind = kindOf(label);
     auto question = BillingMessages::confirm(owner, label, questionFor(kind), label, kind == Kind::Refund);
     const bool yes = co_await question;

@@ -2,6 +2,7 @@
 
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "widgets/ContentScrollArea.h"
+#include "widgets/Retirement.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -29,10 +30,7 @@ void RecordingList::setValues(const QList<DesktopCloudRecording> &recordings, co
     m_recordings = recordings;
     while (m_cards.size() > recordings.size()) {
         // Later, not now: the update may run inside one of this card's own signals.
-        RecordingCard *gone = m_cards.takeLast();
-        m_column->removeWidget(gone);
-        gone->hide();
-        gone->deleteLater();
+        retirement::retire(m_cards.takeLast());
     }
     while (m_cards.size() < recordings.size()) {
         RecordingCard *card = m_makeCard(m_scroll->widget());

@@ -25,6 +25,7 @@
 #include "widgets/ContentScrollArea.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QEasingCurve>
@@ -237,8 +238,8 @@ void DesktopSettingsWorkspacePanel::showEvent(QShowEvent *event)
 void DesktopSettingsWorkspacePanel::scrollToAiConnectSoon()
 {
     // After the pending layout: the card's place is known only once the page has been laid out and drawn.
-    QPointer self = this;
-    m_tasks.start([](QPointer<DesktopSettingsWorkspacePanel> panel) -> QCoro::Task<> {
+    const retirement::Live<DesktopSettingsWorkspacePanel> self = this;
+    m_tasks.start([](retirement::Live<DesktopSettingsWorkspacePanel> panel) -> QCoro::Task<> {
         co_await Clock::instance().delay(std::chrono::milliseconds(0));
         if (panel)
             panel->scrollToAiConnect();
@@ -275,7 +276,7 @@ void DesktopSettingsWorkspacePanel::showInfo(const QString &title, const QString
 
 QCoro::Task<> DesktopSettingsWorkspacePanel::requestDeletion()
 {
-    QPointer self = this;
+    const retirement::Live<DesktopSettingsWorkspacePanel> self = this;
     OverlayHost *host = OverlayHost::of(this);
     if (m_deleting || !host)
         co_return;
