@@ -69,6 +69,7 @@ private Q_SLOTS:
     void noRecordingShowsOnlyTheHint();
     void aRecordingBeforeAnyPlay();
     void playAndPauseByMouseAndKeys();
+    void pressesWhilePreparingDoNothingAndKeepTheFocus();
     void waveformPressWhilePausedSeeksAndStaysPaused();
     void aRecordingWithoutAudioAfterAPlayingOne();
     void retryAfterAFailedLoad();
@@ -203,6 +204,27 @@ void TestDesktopRecordingDetailPanel::playAndPauseByMouseAndKeys()
     QVERIFY(keyboard_walk::tabTo(play, 6, true));
     keyboard_walk::press(Qt::Key_Space);
     QCOMPARE(m_fake->withoutPolls().last(), u"play"_s);
+}
+
+void TestDesktopRecordingDetailPanel::pressesWhilePreparingDoNothingAndKeepTheFocus()
+{
+    show(recording("a"));
+    PlayButton *play = player()->playButton();
+    QVERIFY(mouse_click::click(play));
+    m_fake->autoAnswer = false;
+    m_fake->answers.audioUrls[u"c"_s] = u"https://audio.example/c.mp3"_s;
+    show(recording("c"));
+    QVERIFY(play->isPreparing());
+    // The focus stays where the user left it, and Space does nothing until the audio is there.
+    QCOMPARE(keyboard_walk::focused(), play);
+    const int plays = m_fake->count(u"play"_s);
+    keyboard_walk::press(Qt::Key_Space);
+    mouse_click::click(play);
+    QCOMPARE(m_fake->count(u"play"_s), plays);
+    m_fake->answerEverything();
+    QVERIFY(!play->isPreparing());
+    keyboard_walk::press(Qt::Key_Space);
+    QCOMPARE(m_fake->count(u"play"_s), plays + 1);
 }
 
 void TestDesktopRecordingDetailPanel::waveformPressWhilePausedSeeksAndStaysPaused()
