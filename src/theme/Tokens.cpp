@@ -147,6 +147,12 @@ QColor color(Color role)
     case Color::MindmapBranch8: return QColor(0xFF00ACC1u);
     case Color::MindmapBranch9: return QColor(0xFF7CB342u);
     case Color::ToggleSelectedIcon: return QColor(0xFF2F6BEAu);         // the chosen mind-map form's icon
+    case Color::NoteAccent: return QColor(0xFF0E9384u);                 // AI notes: teal marks and the period line
+    case Color::NoteAccentTint: return QColor(0xFFE2F5F2u);             // days inside a range, the theme box
+    case Color::NoteBlockText: return QColor(0xFFE0561Fu);              // the closed creation gate's line
+    case Color::NoteBlockBg: return QColor(0xFFFFF2EDu);
+    case Color::NoteBlockStroke: return QColor(0xFFF8D2C4u);
+    case Color::NoteHintPill: return QColor::fromRgba(0xA6171A20u);     // 65 % near-black under white text
     }
     return {};
 }

@@ -165,6 +165,13 @@ enum class Color {
     MindmapBranch8,
     MindmapBranch9,
     ToggleSelectedIcon, // the icon of the chosen segment of the structure / picture toggle
+    // AI notes
+    NoteAccent,       // teal: the period's days, the calendar's end points and marked days, the theme box's line
+    NoteAccentTint,   // pale teal: days inside the picked range, the theme box
+    NoteBlockText,    // orange-red line of the closed creation gate
+    NoteBlockBg,      // its pale red box and frame
+    NoteBlockStroke,
+    NoteHintPill,     // translucent dark pill of the picture's hint
 };
 [[nodiscard]] QColor color(Color role);
 

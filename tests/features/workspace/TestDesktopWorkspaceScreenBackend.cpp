@@ -1,5 +1,6 @@
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
+#include "MouseClick.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
 #include "core/Settings.h"
@@ -12,6 +13,8 @@
 #include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
+#include "features/workspace/presentation/widgets/notes/DesktopAiNotesWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/notes/NoteDocumentPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingList.h"
 #include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
@@ -25,6 +28,7 @@
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/auth/SessionStore.h"
 #include "services/backend/BackendClient.h"
+#include "widgets/DesktopButton.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
@@ -56,6 +60,7 @@ private Q_SLOTS:
     void usageChangeShowsWithoutAClick();
     void administratorSeesTheDirectory();
     void accountDeletionSignsOutAndCloses();
+    void noteSharedFromItsSection();
 
 private:
     DesktopWorkspaceScreen *openDemo(DesktopWorkspaceScreen::Exits exits = {});
@@ -95,6 +100,27 @@ void TestDesktopWorkspaceScreenBackend::cleanup()
     // The client goes first, so no renewal of its own starts another save while the last ones end.
     QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
+}
+
+// "공유" pressed in the shown note, through the canvas as a user clicks: the shares section opens with the note as
+// the pending request, and the notes section that handled the click goes without a crash.
+void TestDesktopWorkspaceScreenBackend::noteSharedFromItsSection()
+{
+    DesktopWorkspaceScreen *screen = openDemo();
+    WorkspaceState *state = screen->body()->state();
+    QVERIFY(positive_wait::until([state]() { return !state->recordings().isEmpty(); }));
+    QVERIFY(mouse_click::click(screen->body()->sidebar()->navItem(WorkspaceSection::AiNotes)));
+    auto *notes = qobject_cast<DesktopAiNotesWorkspacePanel *>(screen->body()->sections()->panel());
+    QVERIFY(notes);
+    QVERIFY(positive_wait::until([notes]() { return notes->document()->note() != nullptr; }));
+    QCOMPARE(state->aiNoteCount(), 6);
+    const QString id = *notes->document()->note()->id();
+    QVERIFY(mouse_click::click(notes->document()->shareButton()));
+    positive_wait::drainPostedEvents();
+    QCOMPARE(state->section(), WorkspaceSection::Shares);
+    QVERIFY(state->pendingShare());
+    QCOMPARE(state->pendingShare()->sourceId(), id);
+    QCOMPARE(state->pendingShare()->sourceType(), DesktopShareSourceType::aiNote);
 }
 
 DesktopWorkspaceScreen *TestDesktopWorkspaceScreenBackend::openDemo(DesktopWorkspaceScreen::Exits exits)
