@@ -19,7 +19,7 @@ QList<DesktopPdfSection> fiftyPages()
     const QString sentence = QStringLiteral("오늘 회의에서는 신제품 출시 일정과 마케팅 예산, 고객 설문 결과를 차례로 검토했습니다. "
                                             "담당자는 다음 주까지 세부 계획을 정리해 공유하기로 했습니다. ");
     QList<DesktopPdfSection> sections;
-    for (int s = 1; s <= 25; ++s) {
+    for (int s = 1; s <= 40; ++s) {
         QString body;
         for (int p = 0; p < 10; ++p)
             body += sentence.repeated(3) + QLatin1Char('\n');

@@ -39,6 +39,10 @@ int main(int argc, char *argv[])
                                         QStringLiteral("dir"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed file (default: compiled in)."),
                                         QStringLiteral("file"));
+    const QCommandLineOption demoTodayOption(
+        QStringLiteral("demo-today"),
+        QStringLiteral("Date the demo data to this day (YYYY-MM-DD) instead of today, when the state is first made."),
+        QStringLiteral("date"));
     const QCommandLineOption certOption(QStringLiteral("tls-cert"), QStringLiteral("PEM certificate for https."),
                                         QStringLiteral("file"));
     const QCommandLineOption keyOption(QStringLiteral("tls-key"), QStringLiteral("PEM private key for https."),
@@ -67,7 +71,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption checkoutKeyOption(QStringLiteral("checkout-tls-key"),
                                                QStringLiteral("PEM private key of the checkout host."),
                                                QStringLiteral("file"));
-    parser.addOptions({portOption, dataOption, seedOption, certOption, keyOption, restTlsOption, restPortOption,
+    parser.addOptions({portOption, dataOption, seedOption, demoTodayOption, certOption, keyOption, restTlsOption, restPortOption,
                        checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption});
     parser.process(app);
 
@@ -83,6 +87,13 @@ int main(int argc, char *argv[])
     options.port = quint16(port);
     options.dataDir = parser.value(dataOption);
     options.seedPath = parser.value(seedOption);
+    if (parser.isSet(demoTodayOption)) {
+        options.demoToday = QDate::fromString(parser.value(demoTodayOption), Qt::ISODate);
+        if (!options.demoToday.isValid()) {
+            std::fprintf(stderr, "velmora-devbackend: --demo-today needs a date as YYYY-MM-DD\n");
+            return 2;
+        }
+    }
     options.tlsCertificate = parser.value(certOption);
     options.tlsKey = parser.value(keyOption);
     options.restApiTlsDir = parser.value(restTlsOption);

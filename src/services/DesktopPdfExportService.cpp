@@ -40,6 +40,21 @@ double units(double points)
     return points * kUnitsPerPt;
 }
 
+} // namespace
+
+// Qt's own default resolution (the screen's logical dpi, 96 without one), exported by QtGui without a public
+// declaration.
+Q_GUI_EXPORT int qt_defaultDpiY();
+
+namespace {
+
+// A length in a text format (a block's margin, its line spacing): the document's layout scales those from Qt's
+// default resolution to the paint device's, where the page size and the painter are in device units already.
+double formatUnits(double points)
+{
+    return points * qt_defaultDpiY() / 72.0;
+}
+
 // Registers a font file for one save and takes it away again afterwards, as nothing is kept between saves.
 class LoadedFont
 {
@@ -85,7 +100,7 @@ QFont font(const theme::pdf::PdfTextStyle &style, const QString &family)
 QTextBlockFormat blockFormat(double belowPt)
 {
     QTextBlockFormat format;
-    format.setBottomMargin(units(belowPt));
+    format.setBottomMargin(formatUnits(belowPt));
     return format;
 }
 
@@ -119,7 +134,7 @@ void fill(QTextDocument &document, const QList<DesktopPdfSection> &sections, con
         if (!body.isEmpty()) {
             QTextBlockFormat paragraph = blockFormat(kBodyBelowPt);
             paragraph.setAlignment(Qt::AlignJustify);
-            paragraph.setLineHeight(units(kBodyExtraLineSpacingPt), QTextBlockFormat::LineDistanceHeight);
+            paragraph.setLineHeight(formatUnits(kBodyExtraLineSpacingPt), QTextBlockFormat::LineDistanceHeight);
             cursor.insertBlock(paragraph, charFormat(kBody, regular));
             cursor.insertText(withLineBreaks(body), charFormat(kBody, regular));
         }

@@ -169,6 +169,12 @@ QColor color(Color role)
     case Color::MergeTargetBg: return QColor::fromRgba(0x142F6FEDu);    // 8 % accent under a merge target
     case Color::SpeakerHiddenBorder: return QColor(0xFFD8DCE2u);        // a hidden speaker's chip
     case Color::RosterBg: return QColor(0xFFF7F9FCu);                   // the speaker card
+    case Color::NoteAccent: return QColor(0xFF0E9384u);                 // AI notes: teal marks and the period line
+    case Color::NoteAccentTint: return QColor(0xFFE2F5F2u);             // days inside a range, the theme box
+    case Color::NoteBlockText: return QColor(0xFFE0561Fu);              // the closed creation gate's line
+    case Color::NoteBlockBg: return QColor(0xFFFFF2EDu);
+    case Color::NoteBlockStroke: return QColor(0xFFF8D2C4u);
+    case Color::NoteHintPill: return QColor::fromRgba(0xA6171A20u);     // 65 % near-black under white text
     }
     return {};
 }

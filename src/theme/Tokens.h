@@ -188,6 +188,13 @@ enum class Color {
     MergeTargetBg,      // the line a dragged neighbour would merge into
     SpeakerHiddenBorder,// the outline of a hidden speaker's chip
     RosterBg,           // the speaker card above the lines
+    // AI notes
+    NoteAccent,       // teal: the period's days, the calendar's end points and marked days, the theme box's line
+    NoteAccentTint,   // pale teal: days inside the picked range, the theme box
+    NoteBlockText,    // orange-red line of the closed creation gate
+    NoteBlockBg,      // its pale red box and frame
+    NoteBlockStroke,
+    NoteHintPill,     // translucent dark pill of the picture's hint
 };
 [[nodiscard]] QColor color(Color role);
 

@@ -39,6 +39,14 @@ DevBackendOptions onFreePort()
     return options;
 }
 
+constexpr char kFirstRecording[] = "c1a00001-0000-4000-8000-000000000001";
+
+QString column(devbackend::State &state, const QString &table, const char *key, const char *name)
+{
+    const Json *row = state.findRowByKey(table, key);
+    return row ? textAt(*row, name) : QStringLiteral("(no row)");
+}
+
 } // namespace
 
 class TestDevBackendInProcess : public QObject
@@ -51,6 +59,9 @@ private Q_SLOTS:
     void stateOfThePreviousVersionIsUpgraded();
     void demoRowTheUserDeletedStaysDeleted();
     void seedFolderIsMergedFromItsFiles();
+    void demoDatedFromTheDayTheStateIsMade_data();
+    void demoDatedFromTheDayTheStateIsMade();
+    void savedStateKeepsItsDemoDates();
     void startRefusals_data();
     void startRefusals();
 };
@@ -223,6 +234,94 @@ void TestDevBackendInProcess::seedFolderIsMergedFromItsFiles()
     const auto read = backend.dispatch(request("GET", u"/rest/v1/only_table?select=id,flag"_s, {}, backend.state().anonKey()));
     QCOMPARE(read.status, 200);
     QCOMPARE(QString::fromUtf8(read.body), QStringLiteral(R"([{"id":1,"flag":true}])"));
+}
+
+void TestDevBackendInProcess::demoDatedFromTheDayTheStateIsMade_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("recordedAt");  // the newest recording's
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("linkTitle");   // a link titled with a recorder's file name
+    QTest::addColumn<QString>("noteCreated");
+    QTest::addColumn<QString>("linkExpiry");
+    QTest::newRow("the seed's own day: nothing moves")
+        << QDate(2026, 12, 15) << u"2026-12-15T00:30:12.000000Z"_s << u"20261215093012.m4a"_s << u"20261215141500.m4a"_s
+        << u"2026-12-15T08:10:00.000000Z"_s << u"2027-01-14T00:00:00.000000Z"_s;
+    QTest::newRow("two days on: every dated table moves, names and times of day with it")
+        << QDate(2026, 12, 17) << u"2026-12-17T00:30:12.000000Z"_s << u"20261217093012.m4a"_s << u"20261217141500.m4a"_s
+        << u"2026-12-17T08:10:00.000000Z"_s << u"2027-01-16T00:00:00.000000Z"_s;
+    QTest::newRow("over the year's end: the name's year and month follow")
+        << QDate(2027, 1, 3) << u"2027-01-03T00:30:12.000000Z"_s << u"20270103093012.m4a"_s << u"20270103141500.m4a"_s
+        << u"2027-01-03T08:10:00.000000Z"_s << u"2027-02-02T00:00:00.000000Z"_s;
+    QTest::newRow("a day before the seed's: back")
+        << QDate(2026, 12, 14) << u"2026-12-14T00:30:12.000000Z"_s << u"20261214093012.m4a"_s << u"20261214141500.m4a"_s
+        << u"2026-12-14T08:10:00.000000Z"_s << u"2027-01-13T00:00:00.000000Z"_s;
+}
+
+void TestDevBackendInProcess::demoDatedFromTheDayTheStateIsMade()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, recordedAt);
+    QFETCH(QString, fileName);
+    QFETCH(QString, linkTitle);
+    QFETCH(QString, noteCreated);
+    QFETCH(QString, linkExpiry);
+    DevBackendOptions options = onFreePort();
+    options.demoToday = today;
+    DevBackend backend(options);
+    QString error;
+    QVERIFY2(backend.start(&error), qPrintable(error));
+    devbackend::State &state = backend.state();
+    QCOMPARE(column(state, u"cloud_recording_objects"_s, kFirstRecording, "recorded_at"), recordedAt);
+    QCOMPARE(column(state, u"cloud_recording_objects"_s, kFirstRecording, "file_name"), fileName);
+    QCOMPARE(column(state, u"cloud_share_links"_s, "b0c00001-0000-4000-8000-000000000003", "title"), linkTitle);
+    QCOMPARE(column(state, u"cloud_share_links"_s, "b0c00001-0000-4000-8000-000000000001", "expires_at"), linkExpiry);
+    QCOMPARE(column(state, u"cloud_ai_notes"_s, "a0b00001-0000-4000-8000-000000000001", "created_at"), noteCreated);
+    // A link without an end keeps none; what lies outside the demo's dated tables stays as written.
+    const Json *open = state.findRowByKey(u"cloud_share_links"_s, "b0c00001-0000-4000-8000-000000000002");
+    QVERIFY(open && (*open)["expires_at"].is_null());
+    QCOMPARE(textAt(*state.findUserByEmail(u"demo@velmora.example"_s), "created_at"), u"2026-01-05T08:55:00.000000Z"_s);
+
+    // Going back to the seed dates it again the same way.
+    state.resetToSeed();
+    QCOMPARE(column(state, u"cloud_recording_objects"_s, kFirstRecording, "recorded_at"), recordedAt);
+}
+
+// The demo is dated once, when the state is made: a later start on another day keeps those dates, and rows a newer
+// seed adds are dated like the rest.
+void TestDevBackendInProcess::savedStateKeepsItsDemoDates()
+{
+    QTemporaryDir dir;
+    DevBackendOptions options = onFreePort();
+    options.dataDir = dir.filePath(u"data"_s);
+    options.demoToday = QDate(2026, 12, 20);
+    {
+        DevBackend first(options);
+        QString error;
+        QVERIFY2(first.start(&error), qPrintable(error));
+        QCOMPARE(column(first.state(), u"cloud_recording_objects"_s, kFirstRecording, "file_name"), u"20261220093012.m4a"_s);
+    }
+    Json seed = devbackend::parseJson(DevBackend::defaultSeed()).value_or(Json());
+    seed["version"] = seed["version"].get<qint64>() + 1;
+    Json added = seed["tables"]["cloud_recording_objects"]["rows"][0];
+    added["id"] = "c1a00001-0000-4000-8000-0000000000ff";
+    added["recorded_at"] = "2026-12-14T01:00:00.000000Z";
+    added["file_name"] = "20261214100000.m4a";
+    seed["tables"]["cloud_recording_objects"]["rows"].push_back(added);
+    options.seedPath = dir.filePath(u"seed.json"_s);
+    QFile file(options.seedPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(devbackend::dumpJson(seed));
+    file.close();
+
+    options.demoToday = QDate(2027, 2, 1);
+    DevBackend second(options);
+    QString error;
+    QVERIFY2(second.start(&error), qPrintable(error));
+    QCOMPARE(column(second.state(), u"cloud_recording_objects"_s, kFirstRecording, "recorded_at"),
+             u"2026-12-20T00:30:12.000000Z"_s);
+    QCOMPARE(column(second.state(), u"cloud_recording_objects"_s, "c1a00001-0000-4000-8000-0000000000ff", "file_name"),
+             u"20261219100000.m4a"_s);
 }
 
 void TestDevBackendInProcess::startRefusals_data()

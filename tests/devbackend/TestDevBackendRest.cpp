@@ -108,6 +108,7 @@ private Q_SLOTS:
     void storageRefusals();
     void storageRefusesDotSegments();
     void delayKnobOutlastsAClientTimeOut();
+    void delayKnobCanSlowOneActionOfAFunction();
     void faultKnobs_data();
     void faultKnobs();
     void garbageOnTheWireDoesNotStopTheServer();
@@ -637,6 +638,21 @@ void TestDevBackendRest::delayKnobOutlastsAClientTimeOut()
     QCOMPARE(m_backend->sendJson("POST", QStringLiteral("/rest/v1/rpc/check_email_registered"), Json{{"p_email", "x"}}).status, 200);
     QCOMPARE(m_backend->control(QStringLiteral("/delay"), Json{{"path", path.toStdString()}, {"ms", 0}}).status, 200);
     QCOMPARE(m_backend->send("POST", path, R"({"p_platform":"windows"})", {}, true, 2000ms).status, 200);
+}
+
+// A slow note writer beside a list that answers: the knob names the action in the body, not only the path.
+void TestDevBackendRest::delayKnobCanSlowOneActionOfAFunction()
+{
+    const QString path = QStringLiteral("/functions/v1/cloud-recording-upload");
+    QCOMPARE(m_backend->control(QStringLiteral("/delay"), Json{{"path", path.toStdString()}, {"action", "generate_ai_note"}, {"ms", 2000}})
+                 .status,
+             200);
+    const auto auth = DevBackendLauncher::bearer(token(kDemoEmail));
+    const auto slow = m_backend->send("POST", path, R"({"action":"generate_ai_note","recordingIds":[]})", auth, true, 300ms);
+    QCOMPARE(slow.error, QNetworkReply::OperationCanceledError);
+    const auto list = m_backend->send("POST", path, R"({"action":"list_ai_notes"})", auth, true, 1000ms);
+    QCOMPARE(list.status, 200);
+    QVERIFY(list.json().value("success", false));
 }
 
 // Test classes share one devbackend and reset it between functions; whatever a function changed must not reach the

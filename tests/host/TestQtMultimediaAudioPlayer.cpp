@@ -5,11 +5,11 @@
 #include "FakeHttpServer.h"
 #include "platform/linux/QtMultimediaAudioPlayer.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <cmath>
 
@@ -22,24 +22,22 @@ namespace {
 
 constexpr int kWaitMs = 25'000;
 
+// A 440 Hz tone as 16-bit mono PCM in a RIFF file.
 QByteArray sineWav(int rate, int ms)
 {
-    const int samples = rate * ms / 1000;
-    QByteArray pcm(samples * 2, '\0');
-    for (int i = 0; i < samples; ++i)
-        qToLittleEndian(qint16(8000 * std::sin(2 * M_PI * 440 * i / rate)), pcm.data() + 2 * i);
-    auto le32 = [](quint32 v) {
-        QByteArray b(4, '\0');
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    auto le16 = [](quint16 v) {
-        QByteArray b(2, '\0');
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    return "RIFF" + le32(36 + quint32(pcm.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(quint32(rate))
-           + le32(quint32(rate * 2)) + le16(2) + le16(16) + "data" + le32(quint32(pcm.size())) + pcm;
+    const quint32 samples = quint32(rate) * quint32(ms) / 1000;
+    QByteArray out;
+    QDataStream wav(&out, QIODevice::WriteOnly);
+    wav.setByteOrder(QDataStream::LittleEndian);
+    wav.writeRawData("RIFF", 4);
+    wav << quint32(36 + samples * 2);
+    wav.writeRawData("WAVEfmt ", 8);
+    wav << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    wav.writeRawData("data", 4);
+    wav << quint32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i)
+        wav << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    return out;
 }
 
 // Every answer of one player, in the order they came.

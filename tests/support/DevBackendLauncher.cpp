@@ -46,7 +46,11 @@ void DevBackendLauncher::start()
     m_lines.clear();
     m_partial.clear();
     m_process.setProgram(binary());
-    m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + m_arguments);
+    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0")};
+    // The demo data dated as it is written, so tests read the dates and names they name.
+    if (!m_arguments.contains(QStringLiteral("--demo-today")))
+        arguments << QStringLiteral("--demo-today") << QString::fromLatin1(kSeedDay);
+    m_process.setArguments(arguments + m_arguments);
     // Its complaints go straight to the test's own log, where a failing test shows them.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();

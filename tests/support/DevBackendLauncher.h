@@ -38,6 +38,10 @@ public:
         [[nodiscard]] QByteArray header(const QByteArray &lowerName) const { return headers.value(lowerName); }
     };
 
+    /// The day of the seed's newest recording: the launcher dates the demo data to it (--demo-today) unless the
+    /// arguments name another day, so the seed's dates are the ones tests see.
+    static constexpr char kSeedDay[] = "2026-12-15";
+
     /// Starts the program with `arguments` after "--port 0"; check started() (and startError()) before use.
     explicit DevBackendLauncher(const QStringList &arguments = {});
     ~DevBackendLauncher();

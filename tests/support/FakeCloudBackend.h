@@ -5,6 +5,7 @@
 // Every call is recorded with what it sent.
 
 #include "core/Clock.h"
+#include "core/async/Completion.h"
 #include "services/backend/BackendError.h"
 #include "services/cloud/CloudBackend.h"
 
@@ -26,11 +27,30 @@ Q_SIGNALS:
 class FakeCloudBackend
 {
 public:
+    /// An answer the test settles later, while the call waits for it.
+    struct Held
+    {
+        async::Completion<> done;
+        json::Json value;
+        std::exception_ptr error;
+        void settle(json::Json v)
+        {
+            value = std::move(v);
+            done.complete();
+        }
+        void settle(const char *text) { settle(json::Json::parse(text)); }
+        template<typename E> void fail(E e)
+        {
+            error = std::make_exception_ptr(std::move(e));
+            done.complete();
+        }
+    };
     struct Answer
     {
         json::Json value;
         std::exception_ptr error;
         bool hang = false;
+        std::shared_ptr<Held> held;
     };
     struct Sent
     {
@@ -47,10 +67,20 @@ public:
     bool sessionHangs = false;
     int sessionSteps = 0;
 
-    static Answer value(json::Json v) { return Answer{std::move(v), nullptr, false}; }
+    static Answer value(json::Json v) { return Answer{std::move(v), nullptr, false, nullptr}; }
     static Answer parsed(const char *text) { return value(json::Json::parse(text)); }
-    template<typename E> static Answer error(E e) { return Answer{json::Json(), std::make_exception_ptr(std::move(e)), false}; }
-    static Answer hang() { return Answer{json::Json(), nullptr, true}; }
+    template<typename E> static Answer error(E e)
+    {
+        return Answer{json::Json(), std::make_exception_ptr(std::move(e)), false, nullptr};
+    }
+    static Answer hang() { return Answer{json::Json(), nullptr, true, nullptr}; }
+    /// The next call waits for the answer the test gives through the returned handle.
+    std::shared_ptr<Held> holdNext()
+    {
+        auto held = std::make_shared<Held>();
+        answers.push_back(Answer{json::Json(), nullptr, false, held});
+        return held;
+    }
     static BackendError httpError(int status, const char *body)
     {
         return BackendError::fromHttp(BackendError::Area::Functions, status, QByteArray(body));
@@ -110,6 +140,12 @@ private:
                                                       signal.get(), [raw = signal.get()]() { Q_EMIT raw->fired(); });
             co_await qCoro(signal.get(), &FakeCloudTimerSignal::fired);
             throw BackendError(BackendError::Kind::Timeout, BackendError::Area::Functions, QStringLiteral("timed out"));
+        }
+        if (a.held) {
+            co_await a.held->done.wait();
+            if (a.held->error)
+                std::rethrow_exception(a.held->error);
+            co_return a.held->value;
         }
         if (a.error)
             std::rethrow_exception(a.error);

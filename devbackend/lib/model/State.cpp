@@ -1,5 +1,7 @@
 #include "model/State.h"
 
+#include "model/DemoDates.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +22,8 @@ constexpr char kObjectsDir[] = "objects";
 // objects of the bucket whose bytes stay in their record.
 constexpr char kSeedObjectsKey[] = "seed_objects";
 constexpr char kSeedBytesKey[] = "seed_base64";
+// How many days the demo dates were moved when the state was made; a state saved without it was not moved.
+constexpr char kDayShiftKey[] = "demo_day_shift";
 
 QByteArray readFile(const QString &path, bool *ok)
 {
@@ -76,15 +80,24 @@ bool State::loadSeed(const QByteArray &seed, QString *error)
         return false;
     }
     m_seed = seed;
-    m_doc = *parsed;
+    const QDate today = m_demoToday.isValid() ? m_demoToday : QDate::currentDate();
+    return buildFromSeed(DemoDates::shiftTo(*parsed, today), error);
+}
+
+bool State::buildFromSeed(qint64 dayShift, QString *error)
+{
+    Json seeded = parseJson(m_seed).value_or(Json::object());
     m_objects.clear();
     try {
+        DemoDates::shift(seeded, dayShift);
+        m_doc = seeded;
         normaliseSeed();
-        recordSeededRows(*parsed);
+        recordSeededRows(seeded);
     } catch (const std::exception &e) {
         *error = QStringLiteral("the seed is malformed: %1").arg(QString::fromUtf8(e.what()));
         return false;
     }
+    m_doc[kDayShiftKey] = dayShift;
     return true;
 }
 
@@ -228,6 +241,10 @@ bool State::attachDataDir(const QString &dir, QString *error)
         *error = QStringLiteral("the saved state in %1 is damaged; remove it to start from the seed").arg(dir);
         return false;
     }
+    const Json savedShift = parsed->value(kDayShiftKey, Json(0));
+    const qint64 dayShift = savedShift.is_number_integer() ? savedShift.get<qint64>() : 0;
+    if (dayShift != m_doc.value(kDayShiftKey, Json(0)).get<qint64>() && !buildFromSeed(dayShift, error))
+        return false;
     const Json seeded = m_doc;
     m_doc = *parsed;
     m_objects.clear();

@@ -3,6 +3,7 @@
 #include "model/DevJson.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QHash>
 #include <QString>
 
@@ -26,9 +27,13 @@ public:
     };
     using ChangeListener = std::function<void(const RowChange &)>;
 
-    /// Replaces the whole state by the seed (a JSON object); false with a reason when the seed is unusable.
+    /// The day the demo data is dated to (see DemoDates); unset, the computer's date when the seed is loaded.
+    void setDemoToday(const QDate &day) { m_demoToday = day; }
+    /// Replaces the whole state by the seed (a JSON object), its demo dates moved to the demo's today; false with
+    /// a reason when the seed is unusable.
     bool loadSeed(const QByteArray &seed, QString *error);
-    /// Uses `dir` for keeping state: loads the state saved there, or saves the current one when there is none.
+    /// Uses `dir` for keeping state: loads the state saved there, or saves the current one when there is none. A
+    /// saved state keeps the dates it was made with, and what the seed gained since is dated the same way.
     bool attachDataDir(const QString &dir, QString *error);
     /// The seed's version ("version" of seed.json); a saved state records the version it was last brought to.
     [[nodiscard]] qint64 seedVersion() const;
@@ -105,6 +110,7 @@ public:
     [[nodiscard]] static QString randomToken(int n);
 
 private:
+    bool buildFromSeed(qint64 dayShift, QString *error);
     void normaliseSeed();
     void addSeedObjects();
     void upgradeFromSeed(const Json &seeded);
@@ -118,6 +124,7 @@ private:
     QString m_dataDir;
     QHash<QString, QByteArray> m_objects; // object id -> bytes
     qint64 m_timeOffset = 0;
+    QDate m_demoToday;
     ChangeListener m_listener;
 };
 

@@ -373,11 +373,11 @@ bool DevBackend::Impl::acceptRequest(const QHttpServerRequest &raw, QTcpSocket *
     if (!controlCall) {
         if (const DevKnobs::Fault *fault = knobs.takeFault(request.path)) {
             const HttpResponse response = DevControl::faultResponse(fault->kind, fault->status);
-            const int ms = knobs.delayFor(request.path);
+            const int ms = knobs.delayFor(request.path, request.body);
             QTimer::singleShot(ms, q, [this, guarded, request, response] { answer(guarded, request, response); });
             return true;
         }
-        if (const int ms = knobs.delayFor(request.path); ms > 0) {
+        if (const int ms = knobs.delayFor(request.path, request.body); ms > 0) {
             QTimer::singleShot(ms, q, [this, guarded, request] { answer(guarded, request, q->dispatch(request)); });
             return true;
         }
@@ -478,6 +478,7 @@ bool DevBackend::start(QString *error)
             return false;
         seed = *read;
     }
+    d->state.setDemoToday(d->options.demoToday);
     if (!d->state.loadSeed(seed, error))
         return false;
     if (!d->options.dataDir.isEmpty() && !d->state.attachDataDir(d->options.dataDir, error))

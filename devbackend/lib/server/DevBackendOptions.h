@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace devbackend {
@@ -13,6 +14,7 @@ struct DevBackendOptions
     quint16 port = kDefaultPort;  // 0: any free port
     QString dataDir;              // empty: state only in memory
     QString seedPath;             // empty: the compiled-in seed
+    QDate demoToday;              // the day the demo data is dated to; invalid: the computer's date
     QString tlsCertificate;       // PEM; with tlsKey, the listener speaks https
     QString tlsKey;
     // The maker's REST API over https on a listener of its own, as the app's development settings expect: a folder

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -14,6 +16,7 @@ struct DevKnobs
     {
         QString pathPrefix;
         int ms = 0;
+        QString action;  // set: only requests whose JSON body names this "action" (one action of a function)
     };
     struct Fault
     {
@@ -26,11 +29,22 @@ struct DevKnobs
     QList<Delay> delays;
     QList<Fault> faults;
 
-    [[nodiscard]] int delayFor(const QString &path) const
+    [[nodiscard]] int delayFor(const QString &path, const QByteArray &body = {}) const
     {
-        for (const Delay &d : delays)
-            if (path.startsWith(d.pathPrefix))
+        QString action;
+        bool read = false;
+        for (const Delay &d : delays) {
+            if (!path.startsWith(d.pathPrefix))
+                continue;
+            if (d.action.isEmpty())
                 return d.ms;
+            if (!read) {
+                action = QJsonDocument::fromJson(body).object().value(QStringLiteral("action")).toString();
+                read = true;
+            }
+            if (action == d.action)
+                return d.ms;
+        }
         return 0;
     }
     /// The fault for the path, counting one use of it; null when there is none.

@@ -145,7 +145,7 @@ Json DevControl::knobsJson() const
 {
     Json delays = Json::array(), faults = Json::array();
     for (const auto &d : m_knobs.delays)
-        delays.push_back(Json{{"path", toStd(d.pathPrefix)}, {"ms", d.ms}});
+        delays.push_back(Json{{"path", toStd(d.pathPrefix)}, {"ms", d.ms}, {"action", toStd(d.action)}});
     for (const auto &f : m_knobs.faults)
         faults.push_back(Json{{"path", toStd(f.pathPrefix)}, {"kind", toStd(f.kind)}, {"status", f.status},
                               {"remaining", f.remaining}});
@@ -157,10 +157,11 @@ HttpResponse DevControl::delay(const Json &body)
     const QString path = textAt(body, "path");
     if (path.isEmpty())
         return problem(400, QStringLiteral("give \"path\", a path prefix such as /rest/v1/rpc/get_app_release_gate"));
-    m_knobs.delays.removeIf([&](const DevKnobs::Delay &d) { return d.pathPrefix == path; });
+    const QString action = textAt(body, "action");
+    m_knobs.delays.removeIf([&](const DevKnobs::Delay &d) { return d.pathPrefix == path && d.action == action; });
     const int ms = intAt(body, "ms", 0);
     if (ms > 0)
-        m_knobs.delays.append({path, ms});
+        m_knobs.delays.append({path, ms, action});
     return HttpResponse::json(200, knobsJson());
 }
 

@@ -18,7 +18,8 @@ struct DevKnobs;
 //   POST /__dev/tables/NAME/update          {"match": {...}, "set": {...}}: change rows, realtime UPDATE events
 //   POST /__dev/tables/NAME/delete          {"match": {...}}: remove rows, realtime DELETE events
 //   POST /__dev/realtime/drop               {"mode": "abort" | "close"}: cut every websocket
-//   POST /__dev/delay                       {"path", "ms"}: answer requests under the path late (0 removes)
+//   POST /__dev/delay                       {"path", "ms", "action"}: answer requests under the path late (0
+//                                           removes); with "action", only those whose body names that action
 //   POST /__dev/fault                       {"path", "kind", "status", "count"}: answer badly ("none" removes)
 //   POST /__dev/config                      {"access_token_lifetime", "refresh_token_reuse_interval",
 //                                            "time_offset_seconds"}

@@ -27,13 +27,16 @@ public:
     /// CloudChangeError with the backend's message, else with fallback.
     [[nodiscard]] static QCoro::Task<> change(CloudBackend backend, json::Json body, QString fallback);
 
-    /// The object elements of data[key] read by T::fromJson, dropping those without an id; empty when the reply
-    /// has no success or the key holds no list.
+    /// The object elements of data[key] read by T::fromJson, dropping those without an id; empty when the key
+    /// holds no list. A reply without success is a failed read (CloudChangeError), not an empty list: a hiccup of
+    /// the backend must not empty what the screen shows.
     template<typename T> [[nodiscard]] static QList<T> listOf(const CloudFunctionReply &reply, const char *key)
     {
         QList<T> items;
+        if (!reply.success())
+            reply.failChange(QStringLiteral("목록을 불러오지 못했습니다."));
         const json::Json &list = json::at(reply.data(), key);
-        if (!reply.success() || !list.is_array())
+        if (!list.is_array())
             return items;
         for (const json::Json &element : list) {
             if (!element.is_object())

@@ -5,16 +5,15 @@
 #include "core/Clock.h"
 #include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
-#include "features/workspace/presentation/sections/AiNotesPanelStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
+#include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 #include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
-#include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
 #include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
@@ -186,7 +185,7 @@ void TestDesktopWorkspaceScreen::sectionPanels_data()
     QTest::newRow("the shown section chosen again: updated in place, and reloaded")
         << QStringList{u"recordings"_s} << 1 << 1 << u"RecordingsSection"_s << 0;
     QTest::newRow("another section: its panel made anew")
-        << QStringList{u"aiNotes"_s} << 2 << 1 << u"AiNotesPanelStandIn"_s << 0;
+        << QStringList{u"aiNotes"_s} << 2 << 1 << u"DesktopAiNotesWorkspacePanel"_s << 0;
     QTest::newRow("back again: the first panel made anew, from its opening state")
         << QStringList{u"shares"_s, u"recordings"_s} << 3 << 2 << u"RecordingsSection"_s << 0;
     QTest::newRow("AI connect twice: settings made once, the focus raised twice, no reload")

@@ -1,16 +1,20 @@
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
+#include "MouseClick.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
 #include "core/Settings.h"
+#include "features/workspace/data/RecordingAudioFile.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
-#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
-#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
+#include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
+#include "features/workspace/presentation/widgets/notes/DesktopAiNotesWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/notes/NoteDocumentPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingList.h"
 #include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
@@ -24,15 +28,18 @@
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/auth/SessionStore.h"
 #include "services/backend/BackendClient.h"
+#include "widgets/DesktopButton.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -49,9 +56,11 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void demoWorkspaceFilledFromTheBackend();
+    void firstRecordingsAudioBeforeAnyPlay();
     void usageChangeShowsWithoutAClick();
     void administratorSeesTheDirectory();
     void accountDeletionSignsOutAndCloses();
+    void noteSharedFromItsSection();
 
 private:
     DesktopWorkspaceScreen *openDemo(DesktopWorkspaceScreen::Exits exits = {});
@@ -93,6 +102,27 @@ void TestDesktopWorkspaceScreenBackend::cleanup()
     m_host.reset();
 }
 
+// "공유" pressed in the shown note, through the canvas as a user clicks: the shares section opens with the note as
+// the pending request, and the notes section that handled the click goes without a crash.
+void TestDesktopWorkspaceScreenBackend::noteSharedFromItsSection()
+{
+    DesktopWorkspaceScreen *screen = openDemo();
+    WorkspaceState *state = screen->body()->state();
+    QVERIFY(positive_wait::until([state]() { return !state->recordings().isEmpty(); }));
+    QVERIFY(mouse_click::click(screen->body()->sidebar()->navItem(WorkspaceSection::AiNotes)));
+    auto *notes = qobject_cast<DesktopAiNotesWorkspacePanel *>(screen->body()->sections()->panel());
+    QVERIFY(notes);
+    QVERIFY(positive_wait::until([notes]() { return notes->document()->note() != nullptr; }));
+    QCOMPARE(state->aiNoteCount(), 6);
+    const QString id = *notes->document()->note()->id();
+    QVERIFY(mouse_click::click(notes->document()->shareButton()));
+    positive_wait::drainPostedEvents();
+    QCOMPARE(state->section(), WorkspaceSection::Shares);
+    QVERIFY(state->pendingShare());
+    QCOMPARE(state->pendingShare()->sourceId(), id);
+    QCOMPARE(state->pendingShare()->sourceType(), DesktopShareSourceType::aiNote);
+}
+
 DesktopWorkspaceScreen *TestDesktopWorkspaceScreenBackend::openDemo(DesktopWorkspaceScreen::Exits exits)
 {
     m_page = std::make_unique<QWidget>();
@@ -131,6 +161,33 @@ void TestDesktopWorkspaceScreenBackend::demoWorkspaceFilledFromTheBackend()
     shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(u"workspace-demo.png"_s));
     // Not a blank page: the white box and the page around it differ.
     QVERIFY(shot.pixelColor(shot.width() / 2, shot.height() / 2) != shot.pixelColor(1, 1));
+}
+
+void TestDesktopWorkspaceScreenBackend::firstRecordingsAudioBeforeAnyPlay()
+{
+    // The first recording's audio is downloaded from the devbackend into the user's own folder and handed to the
+    // host's player by path; its length shows before any play, and nothing plays.
+    m_host->audioDurationMs = 33'000;
+    DesktopWorkspaceScreen *screen = openDemo();
+    WorkspaceState *state = screen->body()->state();
+    QVERIFY(positive_wait::until([state]() { return !state->recordings().isEmpty(); }));
+    auto *list = qobject_cast<RecordingsSection *>(screen->body()->sections()->panel());
+    QVERIFY(list);
+    PlayerPreview *player = list->detail()->player();
+    QVERIFY(positive_wait::until([player]() { return player->durationText() == u"00:33"_s; }, std::chrono::seconds(60)));
+    const QStringList loads = m_host->audioCalls().filter(QRegularExpression(u"^load "_s));
+    QCOMPARE(loads.size(), 1);
+    const QString path = loads.front().mid(5);
+    QCOMPARE(QFileInfo(path).fileName(), RecordingAudioFile::fileNameFor(state->recordings().front().id()));
+    QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(RecordingAudioFile::defaultFolder()).absoluteFilePath());
+    QVERIFY(QFileInfo(path).size() > 0);
+    QCOMPARE(m_host->audioCalls().mid(m_host->audioCalls().indexOf(u"pause"_s)), (QStringList{u"pause"_s, u"load "_s + path}));
+    QVERIFY(!m_host->audioPlaying);
+    QCOMPARE(player->positionText(), u"00:00"_s);
+    // Another section lets the audio go.
+    screen->body()->chooseSection(WorkspaceSection::Settings);
+    QVERIFY(positive_wait::until([this]() { return m_host->audioCalls().endsWith(u"dispose"_s); }));
+    QVERIFY(!m_host->audioOpen);
 }
 
 void TestDesktopWorkspaceScreenBackend::usageChangeShowsWithoutAClick()

@@ -255,16 +255,17 @@ void TestCloudRecordingCalls::readFallbacks_data()
 {
     QTest::addColumn<int>("operation");  // 0 audio address, 1 notes, 2 links
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("count");  // audio: 1 for an address
+    QTest::addColumn<int>("count");  // audio: 1 for an address; -1: the read fails
     QTest::newRow("empty audio address is nothing") << 0 << QByteArray(R"({"success":true,"data":{"audioUrl":""}})") << 0;
     QTest::newRow("audio address") << 0 << QByteArray(R"({"success":true,"data":{"audioUrl":"https://x/a.mp3"}})") << 1;
     QTest::newRow("audio without success") << 0 << QByteArray(R"({"success":false,"data":{"audioUrl":"https://x"}})") << 0;
     QTest::newRow("notes: ids missing or empty are dropped, non-objects skipped")
         << 1 << QByteArray(R"({"success":true,"data":{"notes":[{"id":"n1"},{"id":""},{},5,{"id":"n2","note":null}]}})") << 2;
     QTest::newRow("notes not a list") << 1 << QByteArray(R"({"success":true,"data":{"notes":{"id":"n1"}}})") << 0;
-    QTest::newRow("notes without success") << 1 << QByteArray(R"({"data":{"notes":[{"id":"n1"}]}})") << 0;
+    QTest::newRow("notes without success: a failed read, not an empty list")
+        << 1 << QByteArray(R"({"data":{"notes":[{"id":"n1"}]}})") << -1;
     QTest::newRow("links: ids missing are dropped") << 2 << QByteArray(R"({"success":true,"data":{"links":[{"id":"l1"},{"title":"x"}]}})") << 1;
-    QTest::newRow("links: HTML body read as no success") << 2 << QByteArray(R"("<html>")") << 0;
+    QTest::newRow("links: an HTML body is no success: a failed read") << 2 << QByteArray(R"("<html>")") << -1;
 }
 
 void TestCloudRecordingCalls::readFallbacks()
@@ -283,13 +284,13 @@ void TestCloudRecordingCalls::readFallbacks()
         QCOMPARE(json::dump(fake.sent[0].body), QByteArray(R"({"action":"get_audio_url","recordingId":"r1"})"));
     } else if (operation == 1) {
         const auto out = runTask(service.fetchAiNotes());
-        QVERIFY(out.value);
-        got = int(out.value->size());
+        QVERIFY(out.done);
+        got = out.value ? int(out.value->size()) : -1;
         QCOMPARE(json::dump(fake.sent[0].body), QByteArray(R"({"action":"list_ai_notes"})"));
     } else {
         const auto out = runTask(service.fetchShareLinks());
-        QVERIFY(out.value);
-        got = int(out.value->size());
+        QVERIFY(out.done);
+        got = out.value ? int(out.value->size()) : -1;
         QCOMPARE(json::dump(fake.sent[0].body), QByteArray(R"({"action":"list_share_links"})"));
     }
     QCOMPARE(got, count);

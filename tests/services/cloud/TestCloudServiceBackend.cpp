@@ -253,7 +253,7 @@ void TestCloudServiceBackend::deletedRecordingIsGone()
 void TestCloudServiceBackend::generatedNoteIsListed()
 {
     const auto before = runTask(m_service.fetchAiNotes());
-    QCOMPARE(before.value->size(), 3);
+    QCOMPARE(before.value->size(), 6);
     const auto note = runTask(m_service.generateAiNote(QStringLiteral("tasks"), QStringLiteral("week"),
                                                        {kWeeklyMeeting, QStringLiteral("c1a00001-0000-4000-8000-000000000004")}));
     QVERIFY(note.value);
@@ -261,7 +261,7 @@ void TestCloudServiceBackend::generatedNoteIsListed()
     QCOMPARE(note.value->title(), QStringLiteral("이번 주 할 일 추출"));
     QVERIFY(note.value->actionItems().size() >= 3);
     const auto after = runTask(m_service.fetchAiNotes());
-    QCOMPARE(after.value->size(), 4);
+    QCOMPARE(after.value->size(), 7);
     QCOMPARE(after.value->constFirst().id(), *note.value->id());
     QCOMPARE(after.value->constFirst().mode(), QStringLiteral("tasks"));
     QCOMPARE(after.value->constFirst().sourceCount(), qint64(2));
@@ -269,7 +269,7 @@ void TestCloudServiceBackend::generatedNoteIsListed()
     const auto refused = runTask(m_service.generateAiNote(QStringLiteral("digest"), QStringLiteral("week"), {}));
     QVERIFY(refused.errorAs<CloudChangeError>());
     QVERIFY(runTask(m_service.deleteAiNote(*note.value->id())).value);
-    QCOMPARE(runTask(m_service.fetchAiNotes()).value->size(), 3);
+    QCOMPARE(runTask(m_service.fetchAiNotes()).value->size(), 6);
 }
 
 

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void longKoreanDocument();
+    void spacingInPoints();
     void fileNames_data();
     void fileNames();
     void takenNamesCountFromTwo();
@@ -123,6 +124,35 @@ void TestDesktopPdfExportService::longKoreanDocument()
     QVERIFY2(!nanum.isEmpty(), qPrintable(fonts));
     for (const QString &line : nanum)  // columns: name type encoding emb sub uni object ID: embedded, with a Unicode map
         QVERIFY2(line.contains(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+yes\\s+"))), qPrintable(fonts));
+}
+
+// The gaps of the page layout, read back from the words' boxes: 8 pt under the title, 18 pt under the brand line,
+// 8 pt under a section title, and the body's lines 4 pt apart beyond their own height. A gap taken for a pixel of
+// the screen rather than a point comes out seven and a half times as large.
+void TestDesktopPdfExportService::spacingInPoints()
+{
+    const QList<DesktopPdfSection> sections{{QStringLiteral("회의"), QStringLiteral("첫째\n둘째"), {}}};
+    const auto out = runTask(DesktopPdfExportService::savePdf(QStringLiteral("간격.pdf"), sections, QStringLiteral("제목")));
+    QVERIFY2(out.value, out.describe().constData());
+    const QString boxes = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), *out.value, QStringLiteral("-")}));
+    QHash<QString, std::pair<double, double>> words;  // text: top, bottom
+    const QRegularExpression word(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*yMax=\"([\\d.]+)\">([^<]+)</word>"));
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        // The brand line reads as one word (its space is the U+0001 glyph); the footer's, drawn later, is not it.
+        const QString text = m.captured(3).startsWith(QLatin1String("Velmora")) ? QStringLiteral("Velmora") : m.captured(3);
+        if (!words.contains(text))
+            words.insert(text, {m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    for (const QString &w : {QStringLiteral("제목"), QStringLiteral("Velmora"), QStringLiteral("회의"), QStringLiteral("첫째"), QStringLiteral("둘째")})
+        QVERIFY2(words.contains(w), qPrintable(w + QStringLiteral(" not in: ") + boxes));
+    const auto gap = [&](const QString &above, const QString &below) { return words[below].first - words[above].second; };
+    // A line box is taller than the glyphs' box poppler reports, so each gap may read a few points more.
+    QVERIFY2(gap(QStringLiteral("제목"), QStringLiteral("Velmora")) < 8 + 8, qPrintable(QString::number(gap("제목", "Velmora"))));
+    QVERIFY2(gap(QStringLiteral("Velmora"), QStringLiteral("회의")) < 18 + 8, qPrintable(QString::number(gap("Velmora", "회의"))));
+    QVERIFY2(gap(QStringLiteral("회의"), QStringLiteral("첫째")) < 8 + 8, qPrintable(QString::number(gap("회의", "첫째"))));
+    const double pitch = words[QStringLiteral("둘째")].first - words[QStringLiteral("첫째")].first;
+    QVERIFY2(pitch > 11.5 && pitch < 11.5 * 1.5 + 4 + 2, qPrintable(QString::number(pitch)));
 }
 
 void TestDesktopPdfExportService::fileNames_data()

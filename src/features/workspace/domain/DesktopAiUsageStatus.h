@@ -33,7 +33,12 @@ public:
     explicit DesktopAiUsageStatus(Fields fields) : m_f(std::move(fields)) {}
 
     /// What is shown without a usable answer: the free allowance used up, no membership.
-    [[nodiscard]] static DesktopAiUsageStatus fallback() { return DesktopAiUsageStatus(Fields{}); }
+    [[nodiscard]] static DesktopAiUsageStatus fallback()
+    {
+        DesktopAiUsageStatus status{Fields{}};
+        status.m_fallback = true;
+        return status;
+    }
     /// Used and remaining amounts are kept within 0..total. Nothing when a total is negative: no range is left
     /// to keep them in, so such an answer is not one to show.
     [[nodiscard]] static std::optional<DesktopAiUsageStatus> fromJson(const json::Json &map);
@@ -53,6 +58,9 @@ public:
     [[nodiscard]] bool everSubscribed() const { return m_f.everSubscribed; }
     [[nodiscard]] bool freeBenefitActive() const { return m_f.freeBenefitActive; }
 
+    /// Made by fallback(): it stands for an answer that could not be used, so it tells nothing about the account
+    /// (a member's unusable read must not close what a member may do).
+    [[nodiscard]] bool isFallback() const { return m_fallback; }
     /// An active membership or an unlimited account.
     [[nodiscard]] bool isMember() const { return m_f.hasActiveMembership || m_f.unlimited; }
     /// "체험" for a non-member, else "연간", "월간", "와디즈", "쿠폰" or "유료" by plan.
@@ -66,4 +74,5 @@ public:
 
 private:
     Fields m_f;
+    bool m_fallback = false;
 };

@@ -7,7 +7,7 @@
 // set, through DesktopTranscriptOverrideStore itself. With autoAnswer set, calls answer at once with the values in
 // `answers`.
 
-#include "core/async/Completion.h"
+#include "HeldCall.h"
 #include "features/workspace/data/DesktopTranscriptOverrideStore.h"
 #include "features/workspace/presentation/state/RecordingDetailServices.h"
 
@@ -25,42 +25,7 @@
 class FakeRecordingDetailServices : public RecordingDetailServices
 {
 public:
-    struct Call
-    {
-        QString name;  // the first word of the log line: "pause", "audioUrl", "load", ...
-        QString argument;
-        async::Completion<> done;
-        std::shared_ptr<void> value;
-        std::exception_ptr error;
-        bool settled = false;
-
-        template<typename T> void answer(T v)
-        {
-            if (settled)
-                return;
-            settled = true;
-            value = std::make_shared<T>(std::move(v));
-            done.complete();
-            pump();
-        }
-        void answer()
-        {
-            if (settled)
-                return;
-            settled = true;
-            done.complete();
-            pump();
-        }
-        void fail(const char *what = "refused")
-        {
-            if (settled)
-                return;
-            settled = true;
-            error = std::make_exception_ptr(std::runtime_error(what));
-            done.complete();
-            pump();
-        }
-    };
+    using Call = HeldCall;
     using CallPtr = std::shared_ptr<Call>;
 
     struct Answers
@@ -99,11 +64,7 @@ public:
     QStringList removals;    // what removeAudioFilesExcept kept
     QList<Save> saves;
 
-    static void pump()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void pump() { HeldCall::pump(); }
 
     [[nodiscard]] std::vector<CallPtr> pending(const QString &name) const
     {
@@ -250,21 +211,10 @@ private:
     }
     template<typename T> QCoro::Task<T> held(QString name, QString argument = {})
     {
-        return awaitCall<T>(newCall(name, argument));
+        return HeldCall::awaitValue<T>(newCall(name, argument));
     }
-    QCoro::Task<> heldVoid(QString name, QString argument = {}) { return awaitVoid(newCall(name, argument)); }
-    template<typename T> static QCoro::Task<T> awaitCall(CallPtr call)
+    QCoro::Task<> heldVoid(QString name, QString argument = {})
     {
-        co_await call->done.wait();
-        if (call->error)
-            std::rethrow_exception(call->error);
-        T copy = *std::static_pointer_cast<T>(call->value);
-        co_return copy;
-    }
-    static QCoro::Task<> awaitVoid(CallPtr call)
-    {
-        co_await call->done.wait();
-        if (call->error)
-            std::rethrow_exception(call->error);
+        return HeldCall::awaitVoid(newCall(name, argument));
     }
 };

@@ -1,12 +1,12 @@
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 
-#include "features/workspace/presentation/sections/AiNotesPanelStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/SharePanelStandIn.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
 #include "features/workspace/presentation/widgets/settings/DesktopSettingsWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/notes/DesktopAiNotesWorkspacePanel.h"
 #include "widgets/Retirement.h"
 
 #include <QVBoxLayout>
@@ -18,10 +18,10 @@ RecordingsSection::Inputs recordingsInputs(const WorkspaceState &s, const Worksp
     return {.recordings = s.recordings(), .loading = s.recordingsLoading(), .onDelete = c.onDelete, .onShare = c.onShare};
 }
 
-AiNotesPanelStandIn::Inputs notesInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c)
+DesktopAiNotesWorkspacePanel::Inputs notesInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c)
 {
     return {.recordings = s.recordings(),
-            .recordingsLoading = s.recordingsLoading(),
+            .loading = s.recordingsLoading(),
             .onShare = c.onShare,
             .onReload = c.onReload,
             .onNoteCount = c.onNoteCount,
@@ -85,7 +85,7 @@ QWidget *WorkspaceSectionHost::makePanel(WorkspaceSection section)
     case WorkspaceSection::Recordings:
         return new RecordingsSection(recordingsInputs(s, m_callbacks), m_callbacks.recordingDetail, this);
     case WorkspaceSection::AiNotes:
-        return new AiNotesPanelStandIn(notesInputs(s, m_callbacks), this);
+        return new DesktopAiNotesWorkspacePanel(notesInputs(s, m_callbacks), this);
     case WorkspaceSection::Shares:
         return new SharePanelStandIn(shareInputs(s, m_callbacks), this);
     case WorkspaceSection::Settings: return makeSettings();
@@ -100,7 +100,7 @@ void WorkspaceSectionHost::updatePanel()
     const WorkspaceState &s = *m_state;
     if (auto *p = qobject_cast<RecordingsSection *>(m_panel))
         p->setInputs(recordingsInputs(s, m_callbacks));
-    else if (auto *p = qobject_cast<AiNotesPanelStandIn *>(m_panel))
+    else if (auto *p = qobject_cast<DesktopAiNotesWorkspacePanel *>(m_panel))
         p->setInputs(notesInputs(s, m_callbacks));
     else if (auto *p = qobject_cast<SharePanelStandIn *>(m_panel))
         p->setInputs(shareInputs(s, m_callbacks));

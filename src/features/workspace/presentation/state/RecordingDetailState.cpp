@@ -224,7 +224,7 @@ void RecordingDetailState::startLoads()
 void RecordingDetailState::startPolling()
 {
     m_pollTimer = Clock::instance().startTimer(kPollInterval, true, this, [this]() {
-        if (m_open)
+        if (isOpen())
             m_tasks.start(refreshAudioState());
     });
 }
@@ -233,7 +233,7 @@ void RecordingDetailState::startPolling()
 
 void RecordingDetailState::loadAiResult()
 {
-    if (m_open)
+    if (isOpen())
         m_tasks.start(runAiLoad());
 }
 
@@ -270,7 +270,7 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
     } catch (...) {
         failed = true;
     }
-    if (!self || !self->m_open || !self->m_aiLoads.isCurrent(ticket) || !self->m_recording
+    if (!self || !self->isOpen() || !self->m_aiLoads.isCurrent(ticket) || !self->m_recording
         || self->m_recording->id() != r->id())
         co_return;
 
@@ -328,7 +328,7 @@ QCoro::Task<> RecordingDetailState::prepareAudio()
         Q_EMIT audioChanged();
     }
     const std::shared_ptr<RecordingDetailServices> services = m_services;
-    auto current = [&self, ticket]() { return self && self->m_open && self->m_audioPreparations.isCurrent(ticket); };
+    auto current = [&self, ticket]() { return self && self->isOpen() && self->m_audioPreparations.isCurrent(ticket); };
     try {
         co_await answeredWithin(services->pause(), kPauseLimit);
         if (!current())
@@ -408,7 +408,7 @@ QCoro::Task<> RecordingDetailState::refreshAudioState()
     } catch (...) {
         co_return; // the next tick asks again
     }
-    if (!self || !self->m_open || !applies || epoch != self->m_pollEpoch || !answer)
+    if (!self || !self->isOpen() || !applies || epoch != self->m_pollEpoch || !answer)
         co_return;
     self->applyPlayerState(*answer);
 }
@@ -452,13 +452,13 @@ void RecordingDetailState::updateCurrentSegment()
 
 void RecordingDetailState::togglePlay()
 {
-    if (m_open)
+    if (isOpen())
         fireAndForget(m_isPlaying ? m_services->pause() : m_services->play());
 }
 
 void RecordingDetailState::seekTo(Milliseconds time)
 {
-    if (m_open)
+    if (isOpen())
         m_tasks.start(seekThenPlay(clampDuration(time)));
 }
 
@@ -471,13 +471,13 @@ QCoro::Task<> RecordingDetailState::seekThenPlay(Milliseconds target)
     } catch (...) {
         co_return;
     }
-    if (self && self->m_open && !self->m_isPlaying)
+    if (self && self->isOpen() && !self->m_isPlaying)
         self->fireAndForget(services->play());
 }
 
 void RecordingDetailState::seekToRatio(double ratio)
 {
-    if (!m_open || m_duration.count() <= 0)
+    if (!isOpen() || m_duration.count() <= 0)
         return;
     const double share = std::isfinite(ratio) ? std::clamp(ratio, 0.0, 1.0) : 0.0;
     const Milliseconds target(qint64(std::llround(double(m_duration.count()) * share)));

@@ -72,7 +72,10 @@ public:
     /// The pane goes: the poll and the easing stop, "dispose" is sent without waiting, and every load still
     /// running ends without touching the state.
     void close();
-    [[nodiscard]] bool isOpen() const { return m_open; }
+    /// Open, and shown by its pane: a pane taken off the screen counts as gone at once, before it is closed.
+    [[nodiscard]] bool isOpen() const { return m_open && (!m_shown || m_shown()); }
+    /// How the pane tells that it still counts as shown; unset: while open.
+    void setShownCheck(std::function<bool()> shown) { m_shown = std::move(shown); }
 
     // --- Fields ---------------------------------------------------------------------------------------------
     [[nodiscard]] const std::optional<DesktopCloudRecording> &recording() const { return m_recording; }
@@ -175,6 +178,7 @@ private:
     std::shared_ptr<RecordingDetailServices> m_services;
     std::optional<DesktopCloudRecording> m_recording;
     bool m_open = false;
+    std::function<bool()> m_shown;
 
     // The fields of the pane, in the order they are declared where the pane is specified.
     int m_tabIndex = 0;

@@ -20,6 +20,7 @@
 #include "features/workspace/state/FakeRecordingDetailServices.h"
 #include "widgets/DesignCanvas.h"
 #include "widgets/DesktopOutlineButton.h"
+#include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QTest>
@@ -72,12 +73,14 @@ private Q_SLOTS:
     void noRecordingShowsOnlyTheHint();
     void aRecordingBeforeAnyPlay();
     void playAndPauseByMouseAndKeys();
+    void pressesWhilePreparingDoNothingAndKeepTheFocus();
     void waveformPressWhilePausedSeeksAndStaysPaused();
     void aRecordingWithoutAudioAfterAPlayingOne();
     void retryAfterAFailedLoad();
     void shareHandsOnTheRecording();
     void infoRowWrapsWhenNarrow();
     void anUnchangedPollRepaintsNothing();
+    void aRetiredPaneTakesNothingMore();
 
 private:
     void show(const std::optional<DesktopCloudRecording> &recording);
@@ -211,6 +214,27 @@ void TestDesktopRecordingDetailPanel::playAndPauseByMouseAndKeys()
     QCOMPARE(m_fake->withoutPolls().last(), u"play"_s);
 }
 
+void TestDesktopRecordingDetailPanel::pressesWhilePreparingDoNothingAndKeepTheFocus()
+{
+    show(recording("a"));
+    PlayButton *play = player()->playButton();
+    QVERIFY(mouse_click::click(play));
+    m_fake->autoAnswer = false;
+    m_fake->answers.audioUrls[u"c"_s] = u"https://audio.example/c.mp3"_s;
+    show(recording("c"));
+    QVERIFY(play->isPreparing());
+    // The focus stays where the user left it, and Space does nothing until the audio is there.
+    QCOMPARE(keyboard_walk::focused(), play);
+    const int plays = m_fake->count(u"play"_s);
+    keyboard_walk::press(Qt::Key_Space);
+    mouse_click::click(play);
+    QCOMPARE(m_fake->count(u"play"_s), plays);
+    m_fake->answerEverything();
+    QVERIFY(!play->isPreparing());
+    keyboard_walk::press(Qt::Key_Space);
+    QCOMPARE(m_fake->count(u"play"_s), plays + 1);
+}
+
 void TestDesktopRecordingDetailPanel::waveformPressWhilePausedSeeksAndStaysPaused()
 {
     show(recording("a"));
@@ -301,6 +325,29 @@ void TestDesktopRecordingDetailPanel::anUnchangedPollRepaintsNothing()
     poll({13'000ms, 90'000ms, true});
     QTest::qWait(20);
     QVERIFY(wave.paints > 0);
+}
+
+void TestDesktopRecordingDetailPanel::aRetiredPaneTakesNothingMore()
+{
+    // A switch of section retires the pane from inside one of its events: from then on it counts as gone, so the
+    // answers still on their way apply nothing, and its deletion releases the audio.
+    m_fake->autoAnswer = false;
+    show(recording("a"));
+    QPointer<DesktopRecordingDetailPanel> pane = m_pane;
+    const int disposes = m_fake->count(u"dispose"_s);
+    retirement::retire(m_pane);
+    m_fake->answerEverything();
+    QVERIFY(pane);
+    QVERIFY(!pane->state()->aiResult());
+    QVERIFY(pane->state()->loadingAi());
+    QCOMPARE(m_fake->count(u"audioUrl"_s), 0);
+    const int polls = m_fake->count(u"state"_s);
+    m_clock.advance(RecordingDetailState::kPollInterval * 4);
+    QCOMPARE(m_fake->count(u"state"_s), polls);
+    QCOMPARE(m_fake->count(u"dispose"_s), disposes);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!pane);
+    QCOMPARE(m_fake->count(u"dispose"_s), disposes + 1);
 }
 
 QTEST_MAIN(TestDesktopRecordingDetailPanel)

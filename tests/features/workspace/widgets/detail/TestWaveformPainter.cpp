@@ -73,10 +73,10 @@ void TestWaveformPainter::halfOfTwentyBarsPlayed()
 
 void TestWaveformPainter::shapeComesFromTheName()
 {
-    // Two recordings of the same file name share a waveform; the seed does not depend on the run (the hash of a
-    // name in this run must equal the one the name gave when the test was written).
+    // Two recordings of the same file name share a waveform, in this run and the next: the seed is the one the
+    // name gave when the test was written, not a hash salted anew at every start.
     const int seed = WaveformPainter::seedFor(u"20250307090500.mp3"_s);
-    QCOMPARE(WaveformPainter::seedFor(u"20250307090500.mp3"_s), seed);
+    QCOMPARE(seed, 120565509);
     QCOMPARE(WaveformPainter(seed, 0).phase(), int(std::abs(qint64(seed)) % 17));
     QVERIFY(WaveformPainter(seed, 0).phase() >= 0 && WaveformPainter(seed, 0).phase() < 17);
     QCOMPARE(painted(WaveformPainter(seed, 0.3), QSize(200, 42)),

@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/widgets/detail/TranscriptOverlayDialogs.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "theme/DetailStyle.h"
+#include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
@@ -65,6 +66,9 @@ DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<Recordi
     connect(m_state, &RecordingDetailState::recordingChanged, this, &DesktopRecordingDetailPanel::showRecording);
     connect(m_state, &RecordingDetailState::audioChanged, this, &DesktopRecordingDetailPanel::showAudio);
     connect(m_state, &RecordingDetailState::positionChanged, this, &DesktopRecordingDetailPanel::showPosition);
+    // Taken off the screen (a switch of section retires the section), the pane counts as gone at once: nothing
+    // that resumes applies to it any more, though it is deleted only once the event that retired it is over.
+    m_state->setShownCheck([pane = retirement::Live<DesktopRecordingDetailPanel>(this)]() { return bool(pane); });
     m_state->open(std::nullopt);
     showRecording();
     showAudio();

@@ -7,7 +7,6 @@
 #include "widgets/DesktopOutlineButton.h"
 
 #include <QHBoxLayout>
-#include <QMetaObject>
 
 namespace st = theme::detail;
 
@@ -40,9 +39,7 @@ void DetailFooterStandIn::share()
     const std::optional<DesktopCloudRecording> recording = m_state->recording();
     if (!recording || !m_onShare)
         return;
-    // The workspace answers by showing its shares section, which ends this pane: handed on once the button's own
-    // click is over, so the pane never goes from inside one of its events.
-    QMetaObject::invokeMethod(
-        this, [onShare = m_onShare, request = RecordingDetailState::shareRequestFor(*recording)]() { onShare(request); },
-        Qt::QueuedConnection);
+    // The workspace answers by showing its shares section, which retires this pane: nothing of it is touched after.
+    const OnShare onShare = m_onShare;
+    onShare(RecordingDetailState::shareRequestFor(*recording));
 }

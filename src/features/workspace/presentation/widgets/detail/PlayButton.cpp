@@ -27,7 +27,14 @@ void PlayButton::setState(bool preparing, bool playing, Action toggle)
 {
     m_preparing = preparing;
     m_playing = playing;
-    setAction(preparing ? Action() : std::move(toggle));
+    // While the audio is prepared a press does nothing, but the button stays enabled: a disabled one would hand
+    // its keyboard focus on to the waveform, and Space would no longer play once the audio is there.
+    if (preparing)
+        setAction([]() {});
+    else
+        setAction(std::move(toggle));
+    if (preparing)
+        unsetCursor();
     const QString name = u(preparing ? detail_texts::kPreparingAudio : playing ? detail_texts::kPause : detail_texts::kPlay);
     setAccessibleName(name);
     setToolTip(name);

@@ -4,8 +4,8 @@
 
 class ProgressRing;
 
-// The round white button of the player strip: play or pause as the player plays, and a small spinner, disabled,
-// while the audio is prepared. Tab reaches it; Space, Enter and a click press it.
+// The round white button of the player strip: play or pause as the player plays, and a small spinner while the
+// audio is prepared, when a press does nothing. Tab reaches it; Space, Enter and a click press it.
 class PlayButton : public ActionButton
 {
     Q_OBJECT

@@ -85,6 +85,12 @@ void RecordingCard::setDeletable(bool deletable)
     m_delete->setVisible(deletable);
 }
 
+void RecordingCard::setSubtitleWraps(bool wraps)
+{
+    m_subtitle->setWordWrap(wraps);
+    m_subtitle->setSizePolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
 void RecordingCard::applyColors()
 {
     m_title->setColor(m_selected ? theme::Color::OnPrimary : theme::text::CardTitle.color);

@@ -18,6 +18,8 @@ public:
     void setContent(const QString &title, const QString &subtitle);
     void setSelected(bool selected);
     void setDeletable(bool deletable);
+    /// A subtitle longer than the card wraps onto further lines rather than being cut (a note's date range).
+    void setSubtitleWraps(bool wraps);
 
     [[nodiscard]] QString title() const { return m_fullTitle; }
     [[nodiscard]] QString subtitle() const;

@@ -4,13 +4,12 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingCalendarPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingTexts.h"
+#include "features/workspace/presentation/widgets/recordings/SectionPage.h"
 #include "theme/RecordingsStyle.h"
 #include "widgets/FocusRing.h"
-#include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace rs = theme::recordings;
 
@@ -20,26 +19,12 @@ WorkspaceMain::WorkspaceMain(QWidget *parent)
       m_column(new RecordingColumn(this)),
       m_calendar(new RecordingCalendarPanel(this))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme::color(theme::Color::WorkspaceBg));
-    setPalette(palette);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(rs::Margin, rs::Margin, rs::Margin, rs::Margin);
-    column->setSpacing(0);
-    column->addWidget(new ThemedLabel(recording_texts::heading(), theme::text::SectionHeading, this));
-    column->addSpacing(rs::HeadingGap);
-    column->addWidget(new ThemedLabel(recording_texts::headingLine(), theme::text::SectionLine, this));
-    column->addSpacing(rs::HeadingBottom);
-    m_row = new QHBoxLayout;
-    m_row->setSpacing(rs::ColumnGap);
+    m_row = SectionPage::lay(this, recording_texts::heading(), recording_texts::headingLine());
     m_column->setFixedWidth(rs::ColumnWidth);
     m_calendar->setFixedWidth(rs::CalendarWidth);
     m_row->addWidget(m_column);
     m_row->addStretch(1);   // the detail pane's place until it is handed over
     m_row->addWidget(m_calendar);
-    column->addLayout(m_row, 1);
 
     connect(m_column, &RecordingColumn::recordingChosen, this, &WorkspaceMain::chooseRecording);
     connect(m_calendar, &RecordingCalendarPanel::recordingChosen, this, &WorkspaceMain::chooseRecording);

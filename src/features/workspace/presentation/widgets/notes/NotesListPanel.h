@@ -1,0 +1,43 @@
+#pragma once
+
+#include "features/workspace/presentation/state/DesktopAiNotesWorkspacePanelState.h"
+#include "features/workspace/presentation/widgets/recordings/Panel.h"
+
+#include <QList>
+
+#include <optional>
+
+class EmptyPanelText;
+class ContentScrollArea;
+class QVBoxLayout;
+class RecordingCard;
+
+// The left column of the AI-notes section, "노트함": one card per note, the shown one dark, each with its bin;
+// the loading line while the workspace loads, an empty line without notes. A tap on a card emits selected(),
+// one on a bin deleteChosen() (without selecting the card).
+class NotesListPanel : public Panel
+{
+    Q_OBJECT
+public:
+    using Preview = DesktopAiNotesWorkspacePanelState::Preview;
+
+    explicit NotesListPanel(QWidget *parent = nullptr);
+
+    void setValues(bool loading, const QList<Preview> &notes, std::optional<int> shown);
+
+    [[nodiscard]] int cardCount() const { return int(m_cards.size()); }
+    [[nodiscard]] RecordingCard *card(int index) const { return m_cards.at(index); }
+    /// The line shown in place of the list, or empty while the list shows.
+    [[nodiscard]] QString emptyLine() const;
+
+signals:
+    void selected(int index);
+    void deleteChosen(const Preview &note);
+
+private:
+    ContentScrollArea *m_scroll;
+    QVBoxLayout *m_list;
+    QList<RecordingCard *> m_cards;
+    QList<Preview> m_notes;
+    EmptyPanelText *m_empty;
+};
