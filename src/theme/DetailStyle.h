@@ -1,9 +1,14 @@
 #pragma once
 
 #include "theme/Tokens.h"
+#include "theme/WidgetStyle.h"
 
-// Metrics and text styles of the recording detail pane: its card, header, player strip with the waveform, info
-// row, tab area and footer. Design pixels of the canvas.
+#include <array>
+#include <chrono>
+
+// Metrics and text styles of the recording detail pane (its card, header, player strip with the waveform, info
+// row, tab area and footer) and of its AI-result views (the summary's section cards and checklist, the mind map's
+// structure and picture, the empty-state cards). Design pixels of the canvas.
 namespace theme::detail {
 
 inline constexpr int CardRadius = 12, CardPadding = 20, SectionGap = 14;
@@ -27,6 +32,14 @@ inline constexpr int LineBoxRadius = 10, LineBoxPadding = 14, LineGap = 6;
 inline constexpr int FooterGap = 10, FooterButtonWidth = 140;
 inline constexpr int Spinner = 28;
 
+/// A colour at a share of its strength: the tints behind icons and chips, the shades of a branch colour.
+[[nodiscard]] inline QColor tinted(Color role, double share)
+{
+    QColor c = color(role);
+    c.setAlphaF(float(share));
+    return c;
+}
+
 } // namespace theme::detail
 
 namespace theme::text {
@@ -40,3 +53,120 @@ inline constexpr TextStyle LineMeta{12, 800, 1.35, Color::Hint};
 inline constexpr TextStyle LineText{15, 600, 1.6, Color::Heading};
 inline constexpr TextStyle DetailError{14, 600, 1.5, Color::Danger};
 } // namespace theme::text
+
+namespace theme::summary {
+
+inline constexpr int CardPadding = 18;
+inline constexpr int CardRadius = 14;
+inline constexpr int CardGap = 12;            // between two cards
+inline constexpr int HeaderIconBox = 34;      // the tinted square behind a section's icon
+inline constexpr int HeaderIcon = 20;
+inline constexpr int HeaderIconRadius = 9;
+inline constexpr int HeaderGap = 10;          // between the icon, the title and the badge
+inline constexpr int HeaderBottom = 12;       // between the header row and the first line
+inline constexpr int LineGap = 6;             // between two lines
+inline constexpr int LeadGap = 10;            // extra room above a heading or a group line
+inline constexpr int GroupIcon = 16;
+inline constexpr int GroupIconGap = 6;
+inline constexpr int BulletDot = 5;
+inline constexpr int BulletGap = 10;          // between the dot's column and the text
+inline constexpr int BulletColumn = 9;        // the dot's column
+inline constexpr int CheckBox = 22;
+inline constexpr int CheckRadius = 6;
+inline constexpr int CheckBorder = 2;
+inline constexpr int CheckGap = 10;           // between the box and its text
+inline constexpr int CheckRowPadding = 4;     // above and below a check row, inside its click target
+inline constexpr std::chrono::milliseconds CheckAnimation{150};
+inline constexpr int ChipHeight = 28;
+inline constexpr int ChipPaddingH = 12;
+inline constexpr int ChipGap = 8;             // between chips and between their rows
+inline constexpr int BadgeHeight = 24;
+inline constexpr int BadgePaddingH = 10;
+inline constexpr double IconTint = 0.12;      // the section colour behind its icon and its badge
+inline constexpr double ChipTint = 0.10;      // the section colour behind a keyword chip
+inline constexpr CardStyle Card{.stroke = Color::Stroke, .radius = CardRadius};
+
+inline constexpr TextStyle Title{18, 800, 1.3, Color::Heading};
+inline constexpr TextStyle Heading{16, 800, 1.45, Color::Heading};
+inline constexpr TextStyle Group{15, 800, 1.45, Color::Heading};     // drawn in the section colour
+inline constexpr TextStyle Bullet{15, 500, 1.55, Color::Body};
+inline constexpr TextStyle Paragraph{15, 500, 1.7, Color::Body};      // a little more air than a bullet
+inline constexpr TextStyle Check{15, 600, 1.5, Color::Heading};
+inline constexpr TextStyle Chip{13, 800, 1.2, Color::Heading};        // drawn in the section colour
+inline constexpr TextStyle Badge{13, 800, 1.2, Color::Heading};       // drawn in the section colour
+
+} // namespace theme::summary
+
+namespace theme::mindmap {
+
+// Branch i takes entry i modulo 10.
+inline constexpr std::array<Color, 10> BranchPalette{
+    Color::MindmapBranch0, Color::MindmapBranch1, Color::MindmapBranch2, Color::MindmapBranch3, Color::MindmapBranch4,
+    Color::MindmapBranch5, Color::MindmapBranch6, Color::MindmapBranch7, Color::MindmapBranch8, Color::MindmapBranch9};
+inline constexpr double LabelChipTint = 0.10;
+inline constexpr double BulletDotShade = 0.55;
+inline constexpr double KidChipOutline = 0.35;
+
+inline constexpr int Padding = 16;            // around the structure view's column
+inline constexpr int BubblePaddingH = 22, BubblePaddingV = 12, BubbleRadius = 18, BubbleMaxWidth = 420;
+inline constexpr int ConnectorHeight = 18, ConnectorWidth = 2;
+inline constexpr int CardRadius = 12;
+inline constexpr int CardGap = 10;            // between branch cards
+inline constexpr CardStyle BranchCard{.stroke = Color::Stroke, .radius = CardRadius};
+inline constexpr CardStyle Box{.stroke = Color::Stroke, .radius = 12};  // the expanded book's boxes
+inline constexpr int HeaderHeight = 48;
+inline constexpr int HeaderPaddingH = 14;
+inline constexpr int BarWidth = 4, BarHeight = 18;
+inline constexpr int Chevron = 18;
+inline constexpr std::chrono::milliseconds ChevronAnimation{160};
+inline constexpr int BodyPaddingH = 16, BodyPaddingBottom = 14;
+inline constexpr int BodyGap = 6;             // between the body's rows
+inline constexpr int LabelChipPaddingH = 8, LabelChipPaddingV = 3, LabelChipRadius = 6;
+inline constexpr int BulletDot = 6, BulletGap = 8;
+inline constexpr int KidChipHeight = 26, KidChipPaddingH = 10, KidChipGap = 6;
+inline constexpr int ToggleHeight = 34, ToggleInner = 3, ToggleSegmentPaddingH = 12, ToggleIcon = 16, ToggleRadius = 10;
+inline constexpr int ToggleIconGap = 6;
+inline constexpr std::chrono::milliseconds ToggleAnimation{150};
+inline constexpr int ToggleGap = 10;          // under the toggle
+inline constexpr int ButtonInset = 12;        // the picture's full-screen button from its corner
+inline constexpr int StructureBoxHeight = 460;  // the expanded book's boxes
+inline constexpr int PictureBoxHeight = 420;
+inline constexpr int EmptyBoxHeight = 260;
+inline constexpr int BoxRadius = 12;
+
+inline constexpr TextStyle Bubble{16, 800, 1.35, Color::OnPrimary};
+inline constexpr TextStyle BranchTitle{15, 800, 1.35, Color::Heading};  // drawn in the branch colour
+inline constexpr TextStyle Bullet{14, 500, 1.55, Color::Body};
+inline constexpr TextStyle LabelChip{12, 800, 1.3, Color::Heading};     // drawn in the branch colour
+inline constexpr TextStyle KidChip{13, 700, 1.2, Color::Heading};       // drawn in the branch colour
+inline constexpr TextStyle Nothing{14, 600, 1.5, Color::Hint};          // "마인드맵 내용이 없습니다.", "내용이 없습니다."
+inline constexpr TextStyle ExpandAll{13, 800, 1.3, Color::Body};
+inline constexpr TextStyle ToggleLabel{13, 800, 1.2, Color::Heading};
+
+// "모두 접기" / "모두 펼치기": a text button at the end of the branches.
+inline constexpr ButtonStyle ExpandAllButton{
+    .shape = ButtonStyle::Shape::Text,
+    .label = Color::Body,
+    .hoverLabel = Color::Heading,
+    .hover = Color::OutlineHover,
+    .pressed = Color::OutlinePressed,
+    .text = ExpandAll,
+    .height = 0,
+    .paddingH = 10,
+    .paddingV = 6,
+    .nativeLabel = true,
+};
+
+} // namespace theme::mindmap
+
+namespace theme::emptyResult {
+
+inline constexpr int Badge = 56, Icon = 26;
+inline constexpr int Gap = 14;                // under the badge
+inline constexpr int HintGap = 6;             // between the title and the hint
+inline constexpr int MaxWidth = 420;
+inline constexpr int Padding = 24;
+inline constexpr TextStyle Title{16, 800, 1.4, Color::Heading};
+inline constexpr TextStyle Hint{14, 500, 1.55, Color::Body};
+
+} // namespace theme::emptyResult

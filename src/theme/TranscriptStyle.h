@@ -54,9 +54,6 @@ inline constexpr int EditDialogWidth = 520, PickerWidth = 420, DialogPadding = 2
 inline constexpr int EditFieldMinLines = 3, EditFieldPadding = 10, EditFieldRadius = 10;
 inline constexpr int PickerRowHeight = 44, PickerDot = 10, PickerCheck = 18, PickerRowPaddingH = 12;
 
-// The transcript without lines.
-inline constexpr int EmptyBadge = 56, EmptyIcon = 26, EmptyGap = 10, EmptyMaxWidth = 420;
-
 } // namespace theme::transcript
 
 namespace theme::text {
@@ -77,8 +74,6 @@ inline constexpr TextStyle RosterChip{13, 800, 1.3, Color::Heading};
 inline constexpr TextStyle TranscriptDialogTitle{17, 800, 1.3, Color::Heading};
 inline constexpr TextStyle EditField{15, 500, 1.55, Color::Heading};
 inline constexpr TextStyle PickerRow{14, 700, 1.3, Color::Heading};
-inline constexpr TextStyle EmptyTitle{15, 800, 1.4, Color::Heading};
-inline constexpr TextStyle EmptyHint{13, 500, 1.55, Color::Hint};
 } // namespace theme::text
 
 namespace theme::style {

@@ -53,9 +53,25 @@ QString recordingBody(const Json &result, const QString &scope)
     }
     if (scope == QLatin1String("full")) {
         const Json mindmap = result.value("mindmap", Json::object());
-        body += QStringLiteral("<section><h2>마인드맵: ") + esc(textAt(mindmap, "name")) + QStringLiteral("</h2><ul>");
-        for (const Json &branch : mindmap.value("children", Json::array()))
-            body += QStringLiteral("<li>") + esc(textAt(branch, "name")) + QStringLiteral("</li>");
+        const Json branches = mindmap.is_object() ? mindmap.value("branches", Json::array()) : Json::array();
+        body += QStringLiteral("<section><h2>마인드맵: ") + esc(textAt(mindmap, "center")) + QStringLiteral("</h2><ul>");
+        for (const Json &branch : branches.is_array() ? branches : Json::array()) {
+            if (!branch.is_object() || textAt(branch, "name").isEmpty())
+                continue;
+            body += QStringLiteral("<li>") + esc(textAt(branch, "name"));
+            QStringList kids;
+            for (const char *key : {"details", "children"}) {
+                const Json list = branch.value(key, Json::array());
+                for (const Json &entry : list.is_array() ? list : Json::array())
+                    if (entry.is_string() && !toQt(entry.get<std::string>()).trimmed().isEmpty())
+                        kids << esc(toQt(entry.get<std::string>()).trimmed());
+                    else if (entry.is_object() && !textAt(entry, "title").isEmpty())
+                        kids << esc(textAt(entry, "title"));
+            }
+            if (!kids.isEmpty())
+                body += QStringLiteral("<ul><li>") + kids.join(QStringLiteral("</li><li>")) + QStringLiteral("</li></ul>");
+            body += QStringLiteral("</li>");
+        }
         body += QStringLiteral("</ul></section>");
     }
     return body;

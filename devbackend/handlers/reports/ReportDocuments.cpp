@@ -56,19 +56,63 @@ bool optionOn(const Json &snapshot, const char *key)
     return !(value.is_boolean() && !value.get<bool>());
 }
 
-void mindmapLines(const Json &node, int depth, QStringList *lines)
+// A detail of a mind-map branch: a text, or an object with a label ("title", "제목", "name" or "subtopic") over its
+// items ("items", "항목들" or "children").
+void detailLines(const Json &detail, int depth, QStringList *lines)
 {
-    if (!node.is_object())
+    const QString indent(depth * 2, QLatin1Char(' '));
+    if (!detail.is_object()) {
+        const QString text = detail.is_string() ? toQt(detail.get<std::string>()) : textOf(detail);
+        if (!text.trimmed().isEmpty())
+            lines->append(indent + QStringLiteral("• ") + text.trimmed());
         return;
-    QString label = textAt(node, "label");
-    if (label.isEmpty())
-        label = textAt(node, "title");
-    if (!label.isEmpty())
-        lines->append(QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("• ") + label);
-    const Json children = node.value("children", Json());
-    if (children.is_array())
-        for (const Json &child : children)
-            mindmapLines(child, depth + 1, lines);
+    }
+    QString label;
+    for (const char *key : {"title", "제목", "name", "subtopic"})
+        if (detail.contains(key) && !detail[key].is_null()) {
+            label = detail[key].is_string() ? textAt(detail, key) : textOf(detail[key]);
+            break;
+        }
+    int itemDepth = depth;
+    if (!label.trimmed().isEmpty()) {
+        lines->append(indent + QStringLiteral("• ") + label.trimmed());
+        ++itemDepth;
+    }
+    for (const char *key : {"items", "항목들", "children"})
+        if (detail.contains(key) && !detail[key].is_null()) {
+            if (detail[key].is_array())
+                for (const Json &item : detail[key])
+                    detailLines(item, itemDepth, lines);
+            break;
+        }
+}
+
+// The mind map as the AI results carry it: a centre and its branches, each with its details and children.
+void mindmapLines(const Json &mindmap, QStringList *lines)
+{
+    const QString centre = textAt(mindmap, "center");
+    if (!centre.isEmpty())
+        lines->append(QStringLiteral("• ") + centre);
+    const int depth = centre.isEmpty() ? 0 : 1;
+    const Json branches = mindmap.value("branches", Json());
+    if (!branches.is_array())
+        return;
+    for (const Json &branch : branches) {
+        if (!branch.is_object())
+            continue;
+        const QString name = textAt(branch, "name");
+        if (name.isEmpty())
+            continue;
+        lines->append(QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("• ") + name);
+        const Json details = branch.value("details", Json());
+        if (details.is_array())
+            for (const Json &detail : details)
+                detailLines(detail, depth + 1, lines);
+        const Json children = branch.value("children", Json());
+        if (children.is_array())
+            for (const Json &child : children)
+                detailLines(child, depth + 1, lines);
+    }
 }
 
 QString xmlEscaped(const QString &text)
@@ -164,7 +208,7 @@ QList<Section> sectionsOf(const Json &snapshot)
     const Json mindmap = snapshot.value("mindmap", Json());
     if (optionOn(snapshot, "includeMindmap") && mindmap.is_object()) {
         Section section{QString::fromUtf8("마인드맵"), {}};
-        mindmapLines(mindmap, 0, &section.lines);
+        mindmapLines(mindmap, &section.lines);
         if (!section.lines.isEmpty())
             sections.append(section);
     }

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <set>
 
 namespace devbackend {
 
@@ -24,6 +25,11 @@ constexpr char kSeedObjectsKey[] = "seed_objects";
 constexpr char kSeedBytesKey[] = "seed_base64";
 // How many days the demo dates were moved when the state was made; a state saved without it was not moved.
 constexpr char kDayShiftKey[] = "demo_day_shift";
+// Per table, the digest of each demo row as the state was given it (State::rowDigest).
+constexpr char kSeededDigestsKey[] = "seeded_digests";
+// A seed table may list, per demo row, the digests of the forms earlier seeds gave it: a state saved before its
+// digests were recorded still tells those rows from ones the user changed.
+constexpr char kFormerDigestsKey[] = "former_row_digests";
 
 QByteArray readFile(const QString &path, bool *ok)
 {
@@ -215,6 +221,27 @@ void State::recordSeededRows(const Json &seeded)
     }
     m_doc["seeded_rows"] = known;
     m_doc["seed_version"] = seeded.value("version", Json(0));
+    // What each demo row held when it was given (as the state keeps it, column defaults in), so an upgrade can
+    // replace the ones nobody has changed since.
+    Json digests = Json::object();
+    for (const auto &[name, table] : m_doc["tables"].items()) {
+        const std::string key = toStd(primaryKey(table));
+        Json &rows = digests[name] = Json::object();
+        for (const Json &row : table["rows"])
+            rows[toStd(textOf(row.value(key, Json())))] = toStd(rowDigest(row));
+    }
+    m_doc[kSeededDigestsKey] = digests;
+}
+
+QString State::rowDigest(const Json &row)
+{
+    // Sorted keys at every level, and no null members at the top (a column added later with no default).
+    nlohmann::json canonical = nlohmann::json::parse(dumpJson(row).toStdString(), nullptr, false);
+    if (canonical.is_object())
+        for (auto it = canonical.begin(); it != canonical.end();)
+            it = it->is_null() ? canonical.erase(it) : std::next(it);
+    const QByteArray text = QByteArray::fromStdString(canonical.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(32));
 }
 
 qint64 State::seedVersion() const
@@ -299,14 +326,39 @@ void State::upgradeFromSeed(const Json &seeded)
 
 void State::upgradeTable(const std::string &name, const Json &seededTable)
 {
+    // Taken in this order: a key added to the document moves the others (an ordered object is a vector).
+    if (!m_doc[kSeededDigestsKey].is_object())
+        m_doc[kSeededDigestsKey] = Json::object();
+    Json &given = m_doc[kSeededDigestsKey][name];
+    if (!given.is_object())
+        given = Json::object();
     Json &tables = m_doc["tables"];
     if (!tables.contains(name)) {
         tables[name] = seededTable;
+        tables[name].erase(kFormerDigestsKey);
+        for (const Json &row : seededTable["rows"])
+            given[toStd(textOf(row.value(toStd(primaryKey(seededTable)), Json())))] = toStd(rowDigest(row));
         return;
     }
     Json &table = tables[name];
+
+    // The demo rows nobody changed: still as the state was given them, or, in a state from before that record,
+    // as an earlier seed gave them. Told before the columns below change any row.
+    const std::string rowKey = toStd(primaryKey(table));
+    const Json former = seededTable.value(kFormerDigestsKey, Json::object());
+    std::set<std::string> untouched;
+    for (const Json &row : table["rows"]) {
+        const std::string id = toStd(textOf(row.value(rowKey, Json())));
+        const Json now = toStd(rowDigest(row));
+        const Json earlier = former.is_object() ? former.value(id, Json::array()) : Json::array();
+        const bool asGiven = given.contains(id) ? given[id] == now
+                                                : earlier.is_array() && std::find(earlier.begin(), earlier.end(), now) != earlier.end();
+        if (asGiven)
+            untouched.insert(id);
+    }
+
     for (const auto &[key, value] : seededTable.items())
-        if (key != "rows" && key != "columns")
+        if (key != "rows" && key != "columns" && key != kFormerDigestsKey)
             table[key] = value;
     for (const auto &[column, declaration] : seededTable["columns"].items()) {
         const bool added = !table["columns"].contains(column);
@@ -322,9 +374,19 @@ void State::upgradeTable(const std::string &name, const Json &seededTable)
     const std::string key = toStd(primaryKey(table));
     for (const Json &row : seededTable["rows"]) {
         const Json id = row.value(key, Json());
-        const bool seen = known.is_array() && std::find(known.begin(), known.end(), Json(toStd(textOf(id)))) != known.end();
-        if (!seen && !findRowByKey(QString::fromStdString(name), id))
-            table["rows"].push_back(row);
+        const std::string idText = toStd(textOf(id));
+        const bool seen = known.is_array() && std::find(known.begin(), known.end(), Json(idText)) != known.end();
+        Json *current = findRowByKey(QString::fromStdString(name), id);
+        if (!current) {
+            if (!seen) {
+                table["rows"].push_back(row);
+                given[idText] = toStd(rowDigest(row));
+            }
+        } else if (untouched.count(idText)) {
+            // Never changed by the user: the seed's newer form takes its place.
+            *current = row;
+            given[idText] = toStd(rowDigest(row));
+        }
     }
 }
 

@@ -104,6 +104,10 @@ public:
     Json putObject(const QString &bucket, const QString &name, const QByteArray &bytes, const QString &contentType,
                    const QString &cacheControl);
 
+    /// What a row holds, as a short digest that neither key order nor null members change: how an upgrade tells a
+    /// demo row the user never changed from one they did.
+    [[nodiscard]] static QString rowDigest(const Json &row);
+
     /// A random version 4 UUID.
     [[nodiscard]] static QString newUuid();
     /// `n` random bytes as base64url text.

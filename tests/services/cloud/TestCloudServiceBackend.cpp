@@ -18,6 +18,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QImage>
 #include <QTest>
 #include <QDir>
 #include <QFile>
@@ -144,9 +145,13 @@ void TestCloudServiceBackend::aiResultAndAudio()
     QCOMPARE(ai.transcriptSegments().size(), 40);
     QCOMPARE(ai.transcriptSegments().constFirst().speaker(), QStringLiteral("김하늘"));
     QVERIFY(ai.transcriptSegments().constFirst().end().has_value());
-    QCOMPARE(ai.summaryBlocks().size(), 4);
-    QCOMPARE(json::textAt(*ai.mindmap(), "name"), QStringLiteral("주간 기획 회의"));
-    QVERIFY(QByteArray::fromBase64(ai.mindmapImageBase64()->toLatin1()).startsWith("\x89PNG"));
+    QCOMPARE(ai.summaryBlocks().size(), 10);
+    // The mind map in the shape the detail views draw: a centre with named branches.
+    QCOMPARE(json::textAt(*ai.mindmap(), "center"), QStringLiteral("주간 기획 회의"));
+    QCOMPARE(json::at(*ai.mindmap(), "branches").size(), size_t(4));
+    // A picture large enough to be worth zooming.
+    const QImage picture = QImage::fromData(QByteArray::fromBase64(ai.mindmapImageBase64()->toLatin1()));
+    QVERIFY2(picture.width() >= 1600 && picture.height() >= 1000, qPrintable(QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height())));
 
     const auto url = runTask(m_service.fetchAudioUrl(kWeeklyMeeting));
     QVERIFY(url.value && url.value->has_value());
@@ -300,6 +305,15 @@ void TestCloudServiceBackend::shareLinkLifecycle()
     QCOMPARE(status, 200);
     QVERIFY(page.contains(QStringLiteral("주간 &lt;기획&gt; 회의")));  // the title is escaped, never markup
     QVERIFY(page.contains(QStringLiteral("사용자 설문 결과가 나왔습니다")));  // the transcript is in this scope
+
+    // The full scope shows the mind map's centre and its branches with their details.
+    const auto full = runTask(m_service.createShareLink(std::nullopt, DesktopShareRequest(f), DesktopShareScope::full));
+    QVERIFY(full.value);
+    page = QString::fromUtf8(fetch(full.value->shareUrl(), &status));
+    QCOMPARE(status, 200);
+    QVERIFY2(page.contains(QStringLiteral("마인드맵: 주간 기획 회의")), qPrintable(page.right(600)));
+    QVERIFY(page.contains(QStringLiteral("<li>설문 결과<ul><li>응답자 300명</li><li>만족도</li>")));
+    QVERIFY(runTask(m_service.deleteShareLink(full.value->id())).value);
 
     QVERIFY(runTask(m_service.revokeShareLink(link.id())).value);
     const auto listed = runTask(m_service.fetchShareLinks());

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/RoamingFolder.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -13,11 +14,20 @@ qint64 g_interruptAfter = -1;
 
 } // namespace
 
-QString OverrideFile::path(const QString &folder, const QString &recordingId)
+QString OverrideFile::fileName(const QString &recordingId)
 {
     static const QRegularExpression kOutside(QStringLiteral("[^A-Za-z0-9._-]"));
-    const QString name = QString(recordingId).replace(kOutside, QStringLiteral("_"));
-    return RoamingFolder::folder(folder) + QLatin1Char('/') + name + QStringLiteral(".json");
+    QString name = recordingId.left(kMaxIdLength).replace(kOutside, QStringLiteral("_"));
+    // Ids up to the bound keep the names files already have, so no saved correction is lost.
+    if (recordingId.size() > kMaxIdLength)
+        name += QString::fromLatin1(
+            QCryptographicHash::hash(recordingId.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    return name + QStringLiteral(".json");
+}
+
+QString OverrideFile::path(const QString &folder, const QString &recordingId)
+{
+    return RoamingFolder::folder(folder) + QLatin1Char('/') + fileName(recordingId);
 }
 
 bool OverrideFile::write(const QString &path, const json::Json &object)

@@ -14,8 +14,13 @@ class OverrideFile
 {
 public:
     /// <roaming folder>/Velmora AI/<folder>/<recording id>.json, every character of the id outside
-    /// [A-Za-z0-9._-] replaced by "_" (so no id reaches outside the folder); the folder is created.
+    /// [A-Za-z0-9._-] replaced by "_" (so no id reaches outside the folder); an id past kMaxIdLength characters
+    /// is cut there and followed by the first 16 hex digits of its SHA-256, so a long id neither overruns the
+    /// file system's name limit nor shares a file with another that starts the same. The folder is created.
     [[nodiscard]] static QString path(const QString &folder, const QString &recordingId);
+    /// Only the file name that path() gives, without the folder.
+    [[nodiscard]] static QString fileName(const QString &recordingId);
+    static constexpr qsizetype kMaxIdLength = 100;
 
     /// Writes the object (compact, UTF-8 unescaped) in place of the file, all at once: a crash or a full disk on
     /// the way leaves the previous file as it was. False when it could not be written.

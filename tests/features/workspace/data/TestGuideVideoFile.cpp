@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "features/workspace/data/GuideVideoFile.h"
 
 #include <QDateTime>
@@ -37,18 +38,7 @@ const QByteArray kClip = QByteArray("\x00\x00\x00\x18"
                                     12) +
     QByteArray(4000, 'v');
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void plant(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 
@@ -80,7 +70,7 @@ void TestGuideVideoFile::reusedOnlyForTheSameClip()
     const QString path = QDir(m_folder).filePath(QStringLiteral("chatgpt_guide.mp4"));
     if (!before.isNull()) {
         QVERIFY(QDir().mkpath(m_folder));
-        plant(path, before);
+        file_bytes::write(path, before);
         if (owner >= 0) {
             if (::geteuid() != 0)
                 QSKIP("planting another user's file needs root");
@@ -99,7 +89,7 @@ void TestGuideVideoFile::reusedOnlyForTheSameClip()
         GuideVideoFile::place(m_folder, QStringLiteral("assets/chatgpt_guide.mp4"), kClip);
     QVERIFY(placed);
     QCOMPARE(*placed, path);
-    QCOMPARE(contentOf(path), kClip);
+    QCOMPARE(file_bytes::read(path), kClip);
     const QFileInfo info(path);
     QCOMPARE(info.ownerId(), uint(::geteuid()));
     QCOMPARE(int(info.permissions() & QFile::Permissions(0x0077)), 0); // nothing for the group or others
@@ -112,17 +102,17 @@ void TestGuideVideoFile::aLinkAtTheNameIsNeverWrittenThrough()
     // A link to a file of the same bytes is not trusted either, and the file it points at stays as it was.
     QVERIFY(QDir().mkpath(m_folder));
     const QString victim = m_root->filePath(QStringLiteral("victim.txt"));
-    plant(victim, "someone else's file");
+    file_bytes::write(victim, "someone else's file");
     const QString path = QDir(m_folder).filePath(QStringLiteral("claude_guide.mp4"));
     QVERIFY(QFile::link(victim, path));
     const std::optional<QString> placed = GuideVideoFile::place(m_folder, QStringLiteral("claude_guide.mp4"), kClip);
     QVERIFY(placed);
     QVERIFY(!QFileInfo(*placed).isSymLink());
-    QCOMPARE(contentOf(*placed), kClip);
-    QCOMPARE(contentOf(victim), QByteArray("someone else's file"));
+    QCOMPARE(file_bytes::read(*placed), kClip);
+    QCOMPARE(file_bytes::read(victim), QByteArray("someone else's file"));
 
     const QString same = m_root->filePath(QStringLiteral("same.mp4"));
-    plant(same, kClip);
+    file_bytes::write(same, kClip);
     QVERIFY(QFile::remove(path));
     QVERIFY(QFile::link(same, path));
     QVERIFY(GuideVideoFile::place(m_folder, QStringLiteral("claude_guide.mp4"), kClip));

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "features/workspace/data/DesktopSummaryOverrideStore.h"
 #include "features/workspace/data/DesktopTranscriptOverrideStore.h"
 #include "features/workspace/data/OverrideFile.h"
@@ -10,23 +11,6 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
 
 class TestOverrideStores : public QObject
 {
@@ -108,7 +92,7 @@ void TestOverrideStores::transcriptRoundTrip()
                                                              {QStringLiteral("S1"), QStringLiteral("박서연")}};
     DesktopTranscriptOverrideStore::save(QStringLiteral("rec-1"), lines, names);
 
-    const QByteArray raw = readAll(transcriptFile(QStringLiteral("rec-1.json")));
+    const QByteArray raw = file_bytes::read(transcriptFile(QStringLiteral("rec-1.json")));
     QVERIFY2(raw.contains("\"speaker\":\"S2\",\"text\":\"안녕하세요\",\"startMs\":1234,\"endMs\":2500"), raw);
     QVERIFY2(raw.contains("{\"speaker\":\"S1\",\"text\":\"   \",\"startMs\":3000}"), raw);  // no endMs without an end
     QVERIFY2(raw.startsWith("{\"savedAt\":"), raw);
@@ -145,7 +129,7 @@ void TestOverrideStores::transcriptFiles()
     QFETCH(int, lines);
     QFETCH(QStringList, speakerLabels);
     (void)DesktopTranscriptOverrideStore::load(QStringLiteral("r"));  // creates the folder
-    writeRaw(transcriptFile(QStringLiteral("r.json")), contents);
+    file_bytes::write(transcriptFile(QStringLiteral("r.json")), contents);
 
     const auto loaded = DesktopTranscriptOverrideStore::load(QStringLiteral("r"));
     QCOMPARE(loaded ? int(loaded->size()) : -1, lines);
@@ -163,7 +147,7 @@ void TestOverrideStores::summaryRoundTrip()
                                        {DesktopAiNoteMindmapBranch(QStringLiteral("가지"), {QStringLiteral("항목")})});
     DesktopSummaryOverrideStore::save(QStringLiteral("rec-1"), blocks, QStringLiteral(" aGVsbG8= "), mindmap);
 
-    const QByteArray raw = readAll(summaryFile(QStringLiteral("rec-1.json")));
+    const QByteArray raw = file_bytes::read(summaryFile(QStringLiteral("rec-1.json")));
     QVERIFY2(raw.contains(R"("mindmapImageBase64":" aGVsbG8= ")"), raw);  // written untrimmed
     QVERIFY2(raw.contains(R"("mindmap":{"center":"중심","branches":[{"title":"가지","items":["항목"]}]})"), raw);
 
@@ -174,7 +158,7 @@ void TestOverrideStores::summaryRoundTrip()
 
     // An image of spaces is no image: the key is left out.
     DesktopSummaryOverrideStore::save(QStringLiteral("rec-2"), blocks, QStringLiteral("   "), std::nullopt);
-    const QByteArray second = readAll(summaryFile(QStringLiteral("rec-2.json")));
+    const QByteArray second = file_bytes::read(summaryFile(QStringLiteral("rec-2.json")));
     QVERIFY2(!second.contains("mindmapImageBase64") && !second.contains("\"mindmap\""), second);
     QCOMPARE(DesktopSummaryOverrideStore::load(QStringLiteral("rec-2"))->mindmapImageBase64, std::nullopt);
 }
@@ -204,7 +188,7 @@ void TestOverrideStores::summaryFiles()
     QFETCH(QStringList, titles);
     QFETCH(QString, image);
     (void)DesktopSummaryOverrideStore::load(QStringLiteral("r"));
-    writeRaw(summaryFile(QStringLiteral("r.json")), contents);
+    file_bytes::write(summaryFile(QStringLiteral("r.json")), contents);
 
     const auto loaded = DesktopSummaryOverrideStore::load(QStringLiteral("r"));
     QCOMPARE(bool(loaded), found);
@@ -237,7 +221,7 @@ void TestOverrideStores::savedAt()
     QFETCH(QByteArray, contents);
     QFETCH(QDateTime, expected);
     (void)DesktopSummaryOverrideStore::load(QStringLiteral("r"));
-    writeRaw(summaryFile(QStringLiteral("r.json")), contents);
+    file_bytes::write(summaryFile(QStringLiteral("r.json")), contents);
     const auto loaded = DesktopSummaryOverrideStore::loadSavedAt(QStringLiteral("r"));
     QCOMPARE(loaded.value_or(QDateTime()), expected);
 
@@ -254,7 +238,7 @@ void TestOverrideStores::crashMidWriteKeepsOldFile()
 {
     const QList<DesktopAiSummaryBlock> first{DesktopAiSummaryBlock(QStringLiteral("개요"), QStringLiteral("첫 요약"))};
     DesktopSummaryOverrideStore::save(QStringLiteral("rec"), first, std::nullopt, std::nullopt);
-    const QByteArray before = readAll(summaryFile(QStringLiteral("rec.json")));
+    const QByteArray before = file_bytes::read(summaryFile(QStringLiteral("rec.json")));
 
     OverrideFile::interruptNextWriteForTesting(10);
     m_clock.advance(1min);
@@ -262,7 +246,7 @@ void TestOverrideStores::crashMidWriteKeepsOldFile()
                                       {DesktopAiSummaryBlock(QStringLiteral("개요"), QStringLiteral("둘째"))},
                                       std::nullopt, std::nullopt);
 
-    QCOMPARE(readAll(summaryFile(QStringLiteral("rec.json"))), before);
+    QCOMPARE(file_bytes::read(summaryFile(QStringLiteral("rec.json"))), before);
     QCOMPARE(DesktopSummaryOverrideStore::load(QStringLiteral("rec"))->summaryBlocks, first);
     QCOMPARE(QDir(summaryFile({})).entryList(QDir::Files), QStringList{QStringLiteral("rec.json")});
 }

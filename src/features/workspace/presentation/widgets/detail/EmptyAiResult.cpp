@@ -1,39 +1,61 @@
 #include "features/workspace/presentation/widgets/detail/EmptyAiResult.h"
 
-#include "core/Utf8.h"
-#include "features/workspace/presentation/widgets/detail/TranscriptTexts.h"
-#include "theme/TranscriptStyle.h"
-#include "widgets/ThemedLabel.h"
+#include "features/workspace/presentation/widgets/detail/AiResultTexts.h"
+#include "features/workspace/presentation/widgets/detail/IconBadge.h"
+#include "theme/DetailStyle.h"
+#include "widgets/ParagraphText.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
-namespace st = theme::transcript;
+namespace er = theme::emptyResult;
+
+namespace {
+
+struct CardText
+{
+    Icons::Icon icon;
+    QString title;
+    QString hint;
+};
+
+CardText cardText(EmptyAiResult::Card card)
+{
+    namespace t = ai_result_texts;
+    switch (card) {
+    case EmptyAiResult::Card::Transcript: return {Icons::Icon::Subtitles, t::transcriptEmptyTitle(), t::transcriptEmptyHint()};
+    case EmptyAiResult::Card::Summary: return {Icons::Icon::Notes, t::summaryEmptyTitle(), t::summaryEmptyHint()};
+    case EmptyAiResult::Card::Mindmap: return {Icons::Icon::Tree, t::mindmapEmptyTitle(), t::mindmapEmptyHint()};
+    case EmptyAiResult::Card::ImageFailed: return {Icons::Icon::Tree, t::imageFailedTitle(), t::imageFailedHint()};
+    }
+    return {Icons::Icon::Notes, {}, {}};
+}
+
+} // namespace
 
 EmptyAiResult::EmptyAiResult(Card card, QWidget *parent)
-    : EmptyAiResult(Icons::Icon::Subtitles, u(transcript_texts::kEmptyTitle), u(transcript_texts::kEmptyHint), parent)
+    : EmptyAiResult(cardText(card).icon, cardText(card).title, cardText(card).hint, parent)
 {
-    Q_UNUSED(card);
 }
 
 EmptyAiResult::EmptyAiResult(Icons::Icon icon, const QString &title, const QString &hint, QWidget *parent)
     : QWidget(parent), m_icon(icon)
 {
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(st::ListMargin, st::ListMargin, st::ListMargin, st::ListMargin);
-    column->setSpacing(st::EmptyGap);
+    column->setContentsMargins(er::Padding, er::Padding, er::Padding, er::Padding);
+    column->setSpacing(0);
     column->addStretch(1);
-    m_badge = new QWidget(this);
-    m_badge->setFixedSize(st::EmptyBadge, st::EmptyBadge);
-    column->addWidget(m_badge, 0, Qt::AlignHCenter);
-    m_title = new ThemedLabel(title, theme::text::EmptyTitle, this);
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setWordWrap(true);
+    // a light grey disc with the icon in grey
+    auto *badge = new IconBadge(icon, {er::Badge, er::Icon, -1, theme::Color::MutedFill, 1.0, theme::Color::Body}, this);
+    column->addWidget(badge, 0, Qt::AlignHCenter);
+    column->addSpacing(er::Gap);
+    m_title = new ParagraphText(title, er::Title, this);
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_title->setMaximumWidth(er::MaxWidth);
     column->addWidget(m_title, 0, Qt::AlignHCenter);
-    m_hint = new ThemedLabel(hint, theme::text::EmptyHint, this);
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setWordWrap(true);
-    m_hint->setMaximumWidth(st::EmptyMaxWidth);
+    column->addSpacing(er::HintGap);
+    m_hint = new ParagraphText(hint, er::Hint, this);
+    m_hint->setAlignment(Qt::AlignHCenter);
+    m_hint->setMaximumWidth(er::MaxWidth);
     column->addWidget(m_hint, 0, Qt::AlignHCenter);
     column->addStretch(1);
     setAccessibleName(title);
@@ -47,18 +69,4 @@ QString EmptyAiResult::title() const
 QString EmptyAiResult::hint() const
 {
     return m_hint->text();
-}
-
-void EmptyAiResult::paintEvent(QPaintEvent *)
-{
-    // a MutedFill circle behind the badge's place with the icon in Hint at its centre
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF badge(m_badge->geometry());
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme::color(theme::Color::MutedFill));
-    p.drawEllipse(badge);
-    QRectF icon(0, 0, st::EmptyIcon, st::EmptyIcon);
-    icon.moveCenter(badge.center());
-    Icons::paint(p, m_icon, icon, theme::color(theme::Color::Hint));
 }

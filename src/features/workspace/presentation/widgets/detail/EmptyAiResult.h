@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class ThemedLabel;
+class ParagraphText;
 
 // The card an AI-result page shows when it has nothing to show: a round badge with an icon, a bold title under it
 // and a hint under that, centred in the room it is given.
@@ -14,7 +14,10 @@ class EmptyAiResult : public QWidget
 public:
     /// The fixed cards of the result pages.
     enum class Card {
-        Transcript,  // no transcript lines
+        Transcript,    // no transcript lines
+        Summary,       // no summary blocks
+        Mindmap,       // neither a mind-map picture nor a structure
+        ImageFailed,   // a mind-map picture that cannot be shown
     };
 
     explicit EmptyAiResult(Card card, QWidget *parent = nullptr);
@@ -24,12 +27,8 @@ public:
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString hint() const;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     Icons::Icon m_icon;
-    QWidget *m_badge = nullptr;
-    ThemedLabel *m_title = nullptr;
-    ThemedLabel *m_hint = nullptr;
+    ParagraphText *m_title = nullptr;
+    ParagraphText *m_hint = nullptr;
 };

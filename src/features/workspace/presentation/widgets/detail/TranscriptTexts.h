@@ -43,9 +43,4 @@ inline constexpr char kUndoMerge[] = "되돌리기";
 inline constexpr char kUndoMergeTip[] = "합치기 취소 — 이 줄을 다시 둘로 나눕니다";
 inline constexpr char kMergeHere[] = "여기에 합치기";
 
-// The transcript page without lines.
-inline constexpr char kEmptyTitle[] = "전사 결과가 없습니다.";
-inline constexpr char kEmptyHint[] =
-    "모바일 앱에서 AI 작업을 완료한 뒤 클라우드로 보내면 재생 위치에 맞춰 문장이 강조됩니다.";
-
 } // namespace transcript_texts

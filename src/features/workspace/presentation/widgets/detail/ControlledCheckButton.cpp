@@ -1,0 +1,37 @@
+#include "features/workspace/presentation/widgets/detail/ControlledCheckButton.h"
+
+#include "widgets/FocusRing.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+ControlledCheckButton::ControlledCheckButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ControlledCheckButton::nextCheckState()
+{
+    if (m_press)
+        m_press();
+}
+
+void ControlledCheckButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!focus_ring::pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
+}
+
+void ControlledCheckButton::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void ControlledCheckButton::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}

@@ -1,0 +1,78 @@
+#include "features/workspace/presentation/widgets/detail/DesktopSummaryView.h"
+
+#include "features/workspace/data/ActionChecklist.h"
+#include "features/workspace/presentation/widgets/detail/SummaryCheckTile.h"
+#include "features/workspace/presentation/widgets/detail/SummarySectionCard.h"
+#include "theme/DetailStyle.h"
+#include "widgets/FocusRing.h"
+
+#include <QVBoxLayout>
+
+DesktopSummaryView::DesktopSummaryView(const QString &recordingId, const QList<DesktopAiSummaryBlock> &blocks,
+                                       QWidget *parent)
+    : QWidget(parent), m_recordingId(recordingId), m_checklist(ActionChecklist::of(recordingId))
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(theme::summary::CardGap);
+    connect(m_checklist.get(), &ActionChecklist::changed, this, [this]() {
+        for (SummarySectionCard *card : std::as_const(m_cards))
+            card->refresh();
+    });
+    m_blocks = blocks;
+    rebuild();
+}
+
+DesktopSummaryView::~DesktopSummaryView() = default;
+
+void DesktopSummaryView::setBlocks(const QList<DesktopAiSummaryBlock> &blocks)
+{
+    if (blocks == m_blocks)
+        return;
+    m_blocks = blocks;
+    rebuild();
+}
+
+QSize DesktopSummaryView::sizeHint() const
+{
+    // As a card's: at the width it was last given, else at its least, never at a made-up width (see the cards).
+    if (m_cards.isEmpty())
+        return {0, 0};
+    if (m_laidWidth > 0)
+        return {m_laidWidth, heightForWidth(m_laidWidth)};
+    return minimumSizeHint();
+}
+
+void DesktopSummaryView::resizeEvent(QResizeEvent *event)
+{
+    m_laidWidth = width();
+    QWidget::resizeEvent(event);
+}
+
+void DesktopSummaryView::rebuild()
+{
+    for (SummarySectionCard *card : std::as_const(m_cards)) {
+        m_column->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards.clear();
+    m_sections = SummaryGrammar::parseSections(m_blocks);
+    QList<QWidget *> stops;
+    for (const SummarySection &section : std::as_const(m_sections)) {
+        auto *card = new SummarySectionCard(section, m_checklist.get(), this);
+        m_column->addWidget(card);
+        if (isVisible()) {
+            // Shown at once, not at the layout's next turn (a click may come first), and at the width it will
+            // have: shown at its first size, every line would be laid out once more at a width never seen.
+            card->resize(width(), card->heightForWidth(width()));
+            card->show();
+        }
+        m_cards << card;
+        for (SummaryCheckTile *tile : card->checkTiles())
+            stops << tile;
+    }
+    // Cards made after the view's first ones would come last in Tab's order otherwise.
+    focus_ring::chain(stops);
+    updateGeometry();
+}
