@@ -321,7 +321,7 @@ TranscriptLineRow::Look TranscriptLineList::lookFor(int index) const
     const DesktopAiTranscriptSegment &line = m_values.lines[index];
     TranscriptLineRow::Look look;
     look.speakerName = m_values.speakerDisplay ? m_values.speakerDisplay(line.speaker()) : line.speaker();
-    look.speakerColor = m_values.speakerColor ? m_values.speakerColor(line.speaker()) : QColor();
+    look.speakerColor = m_values.speakerColor ? m_values.speakerColor(line.speaker()) : SpeakerColor{};
     look.playing = index == m_values.currentIndex;
     look.undoChip = m_values.mergeUndoIndex == index;
     look.matches = TranscriptSearch::matches(line.text(), m_query);

@@ -32,6 +32,8 @@ class TranscriptLineList : public QAbstractScrollArea
     Q_OBJECT
 public:
     using Lines = QList<DesktopAiTranscriptSegment>;
+    /// A speaker's colour, as the roster's palette gives it.
+    using SpeakerColor = QColor;
 
     struct Actions
     {
@@ -51,7 +53,7 @@ public:
         int currentIndex = -1;
         std::optional<int> mergeUndoIndex;
         std::function<QString(const QString &)> speakerDisplay;
-        std::function<QColor(const QString &)> speakerColor;
+        std::function<SpeakerColor(const QString &)> speakerColor;
     };
 
     explicit TranscriptLineList(Actions actions, QWidget *parent = nullptr);
