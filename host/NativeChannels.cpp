@@ -23,7 +23,7 @@ void registerNativeChannels(engine::BinaryMessenger *messenger, const NativeServ
     ProfileImageChannel::registerOn(messenger, services.imagePicker);
     AuthCallbackChannel::registerOn(messenger, services.pendingLinks);
     AuthSessionChannel::registerOn(messenger, services.pendingLinks, services.browser, services.authBaseUrl);
-    AudioPlayerChannel::registerOn(messenger);
+    AudioPlayerChannel::registerOn(messenger, services.audioPlayer);
     PdfExportChannel::registerOn(messenger);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AuthBaseUrl.h"
 #include "core/PendingAuthCallbacks.h"
+#include "platform/AudioPlayer.h"
 #include "platform/BrowserLauncher.h"
 #include "platform/CredentialStore.h"
 #include "platform/ImagePicker.h"
@@ -17,6 +18,7 @@ NativeServices NativeServices::createDefault(QWidget *mainWindow)
     services.localAppData = createLocalAppDataFolder();
     services.imagePicker = createImagePicker(mainWindow);
     services.browser = createBrowserLauncher();
+    services.audioPlayer = createAudioPlayer();
     services.pendingLinks = &PendingAuthCallbacks::instance();
     services.authBaseUrl = host::authBaseUrl(protocol::SettingsReader::fromProcess().backendUrl());
     return services;

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace host {
 
+class AudioPlayer;
 class BrowserLauncher;
 class CredentialStore;
 class ImagePicker;
@@ -21,6 +22,7 @@ struct NativeServices
     std::shared_ptr<LocalAppDataFolder> localAppData;
     std::shared_ptr<ImagePicker> imagePicker;
     std::shared_ptr<BrowserLauncher> browser;
+    std::shared_ptr<AudioPlayer> audioPlayer;
     PendingAuthCallbacks *pendingLinks = nullptr;  // not owned; the process-wide store by default
     QByteArray authBaseUrl;                        // lower-cased `<backend>/auth/v1/`
 

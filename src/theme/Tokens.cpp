@@ -65,6 +65,13 @@ QColor color(Color role)
     case Color::WorkspaceBg: return QColor(0xFFF4F6F9u);                // recordings section background
     case Color::CardShadow: return QColor(0, 0, 0, 18);                 // 7 % black under the suggestion cards
     case Color::SubtitleOnDark: return QColor(0xFFB9BFC8u);             // subtitle on a selected card
+    case Color::DetailBorder: return QColor(0xFFDFE3E8u);               // recording detail card outline
+    case Color::DetailPillText: return QColor(0xFF267142u);             // its status pill
+    case Color::DetailPillBg: return QColor(0xFFEAF4EEu);
+    case Color::PlayerStripBg: return QColor(0xFF171A20u);              // the player strip
+    case Color::PlayerTime: return QColor(0xFFC9CED6u);                 // times and speed on it
+    case Color::WavePlayed: return QColor(0xFF58D2BDu);                 // waveform: played bars
+    case Color::WaveUnplayed: return QColor(0xFF566171u);               // waveform: bars to come
     case Color::DayMarkedBg: return QColor(0xFFE6EDF6u);                // calendar day with recordings
     case Color::DotOnDark: return QColor(0xFF3BE3CBu);                  // dot on the selected day
     case Color::DotOnLight: return QColor(0xFF0E8A7Cu);                 // dot on other marked days
@@ -141,6 +148,28 @@ QColor color(Color role)
     case Color::MindmapBranch8: return QColor(0xFF00ACC1u);
     case Color::MindmapBranch9: return QColor(0xFF7CB342u);
     case Color::ToggleSelectedIcon: return QColor(0xFF2F6BEAu);         // the chosen mind-map form's icon
+    case Color::Speaker0: return QColor(0xFF2F6FEDu);                   // speakers, by first appearance mod 8
+    case Color::Speaker1: return QColor(0xFF00A37Au);
+    case Color::Speaker2: return QColor(0xFF8E44C7u);
+    case Color::Speaker3: return QColor(0xFFE8833Au);
+    case Color::Speaker4: return QColor(0xFF16A0B8u);
+    case Color::Speaker5: return QColor(0xFFD64562u);
+    case Color::Speaker6: return QColor(0xFF6C7BD6u);
+    case Color::Speaker7: return QColor(0xFF4CA64Cu);
+    case Color::SpeakerUnknown: return QColor(0xFF6B7280u);             // a speaker outside the roster
+    case Color::LinePlayingBorder: return QColor(0xFF58D2BDu);          // the playing line's outline and fill
+    case Color::LinePlayingBg: return QColor(0xFFEAFBF7u);
+    case Color::LineBg: return QColor(0xFFFBFCFDu);                     // the other lines' fill
+    case Color::TranscriptAccent: return QColor(0xFF2F6FEDu);           // undo chip, add chips, counter, merge frame
+    case Color::UndoChipBg: return QColor(0xFFEFF3FFu);
+    case Color::UndoChipBorder: return QColor(0xFF9DBDF7u);
+    case Color::HitText: return QColor(0xFF1F2937u);                    // search matches
+    case Color::HitActiveBg: return QColor(0xFFFFD54Fu);
+    case Color::HitBg: return QColor(0xFFFFF3B0u);
+    case Color::SearchNoHit: return QColor(0xFFB0453Cu);                // "없음"
+    case Color::MergeTargetBg: return QColor::fromRgba(0x142F6FEDu);    // 8 % accent under a merge target
+    case Color::SpeakerHiddenBorder: return QColor(0xFFD8DCE2u);        // a hidden speaker's chip
+    case Color::RosterBg: return QColor(0xFFF7F9FCu);                   // the speaker card
     case Color::NoteAccent: return QColor(0xFF0E9384u);                 // AI notes: teal marks and the period line
     case Color::NoteAccentTint: return QColor(0xFFE2F5F2u);             // days inside a range, the theme box
     case Color::NoteBlockText: return QColor(0xFFE0561Fu);              // the closed creation gate's line

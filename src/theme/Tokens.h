@@ -73,6 +73,14 @@ enum class Color {
     // recordings section
     WorkspaceBg,      // light grey behind the section's panels
     SubtitleOnDark,   // light grey subtitle on a selected (dark) card
+    // recording detail pane
+    DetailBorder,     // the pane's card outline
+    DetailPillText,   // the status pill, the same green for every status
+    DetailPillBg,
+    PlayerStripBg,    // the dark player strip
+    PlayerTime,       // position, length and speed on the strip
+    WavePlayed,       // waveform bars already played
+    WaveUnplayed,     // waveform bars still to come
     // related-information suggestions
     CardShadow,       // the faint shadow under their white cards
     DayMarkedBg,      // light grey-blue cell of a day with recordings
@@ -158,6 +166,29 @@ enum class Color {
     MindmapBranch8,
     MindmapBranch9,
     ToggleSelectedIcon, // the icon of the chosen segment of the structure / picture toggle
+    // the transcript: speaker colours in the distinct-speaker order, its lines, search, merging and the roster
+    Speaker0,
+    Speaker1,
+    Speaker2,
+    Speaker3,
+    Speaker4,
+    Speaker5,
+    Speaker6,
+    Speaker7,
+    SpeakerUnknown,     // a speaker no line and no name carries
+    LinePlayingBorder,  // the playing line's box
+    LinePlayingBg,
+    LineBg,             // every other line's box
+    TranscriptAccent,   // the undo chip, the add chips, the hit counter, the merge frame and its hint
+    UndoChipBg,
+    UndoChipBorder,
+    HitText,            // a search match's text, on one of the two backgrounds
+    HitActiveBg,        // every match of the selected hit's line
+    HitBg,              // the other lines' matches
+    SearchNoHit,        // "없음"
+    MergeTargetBg,      // the line a dragged neighbour would merge into
+    SpeakerHiddenBorder,// the outline of a hidden speaker's chip
+    RosterBg,           // the speaker card above the lines
     // AI notes
     NoteAccent,       // teal: the period's days, the calendar's end points and marked days, the theme box's line
     NoteAccentTint,   // pale teal: days inside the picked range, the theme box

@@ -432,6 +432,47 @@ void Icons::paint(QPainter &p, Icon icon, const QRectF &box, const QColor &color
         drawCorners(p, QRectF(4, 4, 16, 16), 4.5);
         dot(p, color, QPointF(12, 12), 3);
         break;
+    case Icon::Pencil: {
+        QPainterPath pencil;
+        pencil.moveTo(4, 20);
+        pencil.lineTo(5, 15.5);
+        pencil.lineTo(15.5, 5);
+        pencil.lineTo(19, 8.5);
+        pencil.lineTo(8.5, 19);
+        pencil.closeSubpath();
+        p.drawPath(pencil);
+        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
+        break;
+    }
+    case Icon::Undo: {
+        QPainterPath back;
+        back.moveTo(5, 10);
+        back.lineTo(15, 10);
+        back.cubicTo(18.5, 10, 20.5, 12.5, 20.5, 15);
+        back.cubicTo(20.5, 17.5, 18.5, 20, 15, 20);
+        back.lineTo(10, 20);
+        p.drawPath(back);
+        drawOpenLine(p, {{9, 6}, {5, 10}, {9, 14}});
+        break;
+    }
+    case Icon::Merge:
+        drawOpenLine(p, {{5, 4}, {5, 8}, {12, 14}, {12, 20.5}});
+        drawOpenLine(p, {{19, 4}, {19, 8}, {12, 14}});
+        drawOpenLine(p, {{8.5, 17}, {12, 20.5}, {15.5, 17}});
+        break;
+    case Icon::ChevronDown:
+        drawOpenLine(p, {{6, 9}, {12, 15}, {18, 9}});
+        break;
+    case Icon::ArrowUp:
+    case Icon::ArrowDown: {
+        const bool up = icon == Icon::ArrowUp;
+        p.drawLine(QPointF(12, 4.5), QPointF(12, 19.5));
+        if (up)
+            drawOpenLine(p, {{6, 10.5}, {12, 4.5}, {18, 10.5}});
+        else
+            drawOpenLine(p, {{6, 13.5}, {12, 19.5}, {18, 13.5}});
+        break;
+    }
     case Icon::Update:
         break;  // drawn above
     }

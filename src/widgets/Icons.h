@@ -55,6 +55,13 @@ public:
         Plus,          // zoom in
         Minus,         // zoom out
         Focus,         // corners round a dot: back to the first view
+        // the transcript
+        Pencil,        // editing a line, renaming a speaker
+        Undo,          // an arrow curving back: undoing a merge
+        Merge,         // two arrows joining into one: merging lines
+        ChevronDown,   // a small downward chevron: a choice that opens a list
+        ArrowUp,       // the previous search hit
+        ArrowDown,     // the next search hit
     };
 
     Icons() = delete;

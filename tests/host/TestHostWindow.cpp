@@ -58,11 +58,18 @@ void TestHostWindow::pdfChannelOnlyRefuses()
     QCOMPARE(refused.errorMessage().value_or(QString()), QStringLiteral("Windows 버전 PDF 출력은 다음 업데이트에서 지원됩니다."));
     QVERIFY(refused.errorDetails().isNull());
     QVERIFY(awaitedValue(pdf.invoke(QStringLiteral("savePDF"))).isNotImplemented());
-    // The channels are served: the keychain checks its arguments; the audio player comes later.
+    // The channels are served: the keychain checks its arguments; the audio player, with nothing loaded, plays
+    // nothing and tells an empty state.
     const engine::MethodChannel keychain(window.viewController()->engine()->appMessenger(), QStringLiteral("velmora.ai/keychain"));
     QCOMPARE(awaitedValue(keychain.invoke(QStringLiteral("read"))).errorCode(), QStringLiteral("bad_args"));
     const engine::MethodChannel audio(window.viewController()->engine()->appMessenger(), QStringLiteral("velmora.ai/audio_player"));
-    QVERIFY(awaitedValue(audio.invoke(QStringLiteral("play"))).isNotImplemented());
+    const auto played = awaitedValue(audio.invoke(QStringLiteral("play")));
+    QVERIFY(played.isSuccess() && played.value().isNull());
+    engine::ValueMap empty;
+    empty.insert(QStringLiteral("positionMs"), std::int64_t(0));
+    empty.insert(QStringLiteral("durationMs"), std::int64_t(0));
+    empty.insert(QStringLiteral("isPlaying"), false);
+    QCOMPARE(awaitedValue(audio.invoke(QStringLiteral("state"))).value(), engine::Value(empty));
 }
 
 void TestHostWindow::missingAppLibraryFailsCleanly()

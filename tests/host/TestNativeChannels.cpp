@@ -4,6 +4,7 @@
 #include "core/PendingAuthCallbacks.h"
 #include "engine/BinaryMessenger.h"
 #include "engine/MethodChannel.h"
+#include "platform/AudioPlayer.h"
 #include "platform/BrowserLauncher.h"
 #include "platform/CredentialStore.h"
 #include "platform/ImagePicker.h"
@@ -73,6 +74,41 @@ public:
     }
 };
 
+// A player that answers as it is told, later, and keeps what it was asked.
+class FakeAudioPlayer : public host::AudioPlayer
+{
+public:
+    QStringList calls;
+    std::optional<State> loaded = State{0, 61'000, false};
+    State now{1'200, 3'000'000'000, true};
+
+    void load(const QString &url, Loaded done) override
+    {
+        calls << QStringLiteral("load ") + url;
+        later([done, answer = loaded]() { done(answer); });
+    }
+    void play(Done done) override { record(QStringLiteral("play"), std::move(done)); }
+    void pause(Done done) override { record(QStringLiteral("pause"), std::move(done)); }
+    void seek(qint64 positionMs, Done done) override
+    {
+        record(QStringLiteral("seek ") + QString::number(positionMs), std::move(done));
+    }
+    void state(StateRead done) override
+    {
+        calls << QStringLiteral("state");
+        later([done, answer = now]() { done(answer); });
+    }
+    void dispose(Done done) override { record(QStringLiteral("dispose"), std::move(done)); }
+
+private:
+    void record(const QString &call, Done done)
+    {
+        calls << call;
+        later(std::move(done));
+    }
+    template<typename F> static void later(F f) { QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection); }
+};
+
 const QString kAuthBase = QStringLiteral("http://127.0.0.1:54321/auth/v1/");
 
 // One host end with fake services and the app's end to call it from.
@@ -83,6 +119,7 @@ struct Rig
     std::shared_ptr<FakeCredentialStore> store = std::make_shared<FakeCredentialStore>();
     std::shared_ptr<TestImagePicker> picker = std::make_shared<TestImagePicker>();
     std::shared_ptr<FakeBrowser> browser = std::make_shared<FakeBrowser>();
+    std::shared_ptr<FakeAudioPlayer> audio = std::make_shared<FakeAudioPlayer>();
     QStringList pushed;
 
     Rig()
@@ -92,6 +129,7 @@ struct Rig
         services.localAppData = std::make_shared<host::XdgLocalAppDataFolder>();
         services.imagePicker = picker;
         services.browser = browser;
+        services.audioPlayer = audio;
         services.pendingLinks = &links;
         services.authBaseUrl = host::authBaseUrl(QStringLiteral("http://127.0.0.1:54321"));
         host::registerNativeChannels(messenger.host(), services);
@@ -155,6 +193,11 @@ private Q_SLOTS:
     void secondSignInReplacesTheFirst();
     void browserThatCannotStart();
     void drainAndPush();
+    void audioLoad_data();
+    void audioLoad();
+    void audioSeekPositions_data();
+    void audioSeekPositions();
+    void audioStateAndControls();
     void otherMethodsNotImplemented_data();
     void otherMethodsNotImplemented();
 };
@@ -403,7 +446,8 @@ void TestNativeChannels::otherMethodsNotImplemented_data()
     QTest::newRow("profile_image") << u"profile_image"_qs << u"pick"_qs;
     QTest::newRow("auth_callback") << u"auth_callback"_qs << u"authCallback"_qs;
     QTest::newRow("auth_session") << u"auth_session"_qs << u"cancel"_qs;
-    QTest::newRow("audio_player comes later") << u"audio_player"_qs << u"play"_qs;
+    QTest::newRow("audio_player, case differs") << u"audio_player"_qs << u"Play"_qs;
+    QTest::newRow("audio_player, longer") << u"audio_player"_qs << u"stateAll"_qs;
     QTest::newRow("pdf_export") << u"pdf_export"_qs << u"savePDF"_qs;
 }
 
@@ -414,6 +458,95 @@ void TestNativeChannels::otherMethodsNotImplemented()
     Rig rig;
     QVERIFY(rig.call(channel.toLatin1().constData(), method, map({{u"key"_qs, u"k"_qs}})).isNotImplemented());
     QVERIFY(rig.store->calls.isEmpty());
+    QVERIFY(rig.audio->calls.isEmpty());
+}
+
+void TestNativeChannels::audioLoad_data()
+{
+    QTest::addColumn<Value>("args");
+    QTest::addColumn<bool>("opens");   // the player can open the source
+    QTest::addColumn<QString>("error"); // empty: the state map
+    QTest::addColumn<QStringList>("calls");
+    const QString url = u"https://audio.example/a.mp3"_qs;
+    QTest::newRow("an address") << Value(map({{u"url"_qs, url}})) << true << QString() << QStringList{u"load "_qs + url};
+    QTest::newRow("a source the player cannot open") << Value(map({{u"url"_qs, url}})) << false
+                                                     << u"audio_load_failed 오디오를 불러오지 못했습니다."_qs
+                                                     << QStringList{u"load "_qs + url};
+    // Argument errors are answered before anything is closed: the player is not asked at all.
+    QTest::newRow("no argument map") << Value() << true << u"invalid_audio_url 재생할 녹음 주소를 확인하지 못했습니다."_qs
+                                     << QStringList{};
+    QTest::newRow("a text, not a map") << Value(url) << true
+                                       << u"invalid_audio_url 재생할 녹음 주소를 확인하지 못했습니다."_qs << QStringList{};
+    QTest::newRow("no url entry") << Value(map({{u"path"_qs, url}})) << true << u"invalid_audio_url url required"_qs
+                                  << QStringList{};
+    QTest::newRow("an empty url") << Value(map({{u"url"_qs, u""_qs}})) << true << u"invalid_audio_url url empty"_qs
+                                  << QStringList{};
+    QTest::newRow("the url 5") << Value(map({{u"url"_qs, 5}})) << true << u"invalid_audio_url url empty"_qs
+                               << QStringList{};
+    QTest::newRow("a null url is there, but no text") << Value(map({{u"url"_qs, Value()}})) << true
+                                                      << u"invalid_audio_url url empty"_qs << QStringList{};
+}
+
+void TestNativeChannels::audioLoad()
+{
+    QFETCH(Value, args);
+    QFETCH(bool, opens);
+    QFETCH(QString, error);
+    QFETCH(QStringList, calls);
+    Rig rig;
+    if (!opens)
+        rig.audio->loaded.reset();
+    const MethodResult result = rig.call("audio_player", u"load"_qs, args);
+    QCOMPARE(rig.audio->calls, calls);
+    if (!error.isEmpty()) {
+        QCOMPARE(errorOf(result), error);
+        QVERIFY(result.errorDetails().isNull());
+        return;
+    }
+    QVERIFY(result.isSuccess());
+    // The numbers go as 64-bit integers, the flag as a bool.
+    QCOMPARE(result.value(), Value(map({{u"positionMs"_qs, std::int64_t(0)},
+                                        {u"durationMs"_qs, std::int64_t(61'000)},
+                                        {u"isPlaying"_qs, false}})));
+}
+
+void TestNativeChannels::audioSeekPositions_data()
+{
+    QTest::addColumn<Value>("args");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("a 32-bit integer") << Value(map({{u"positionMs"_qs, 1500}})) << u"seek 1500"_qs;
+    QTest::newRow("a 64-bit integer past 24 days") << Value(map({{u"positionMs"_qs, std::int64_t(3'000'000'000)}}))
+                                                   << u"seek 3000000000"_qs;
+    QTest::newRow("a negative position seeks to 0") << Value(map({{u"positionMs"_qs, -5}})) << u"seek 0"_qs;
+    QTest::newRow("the double 1500.0 is no integer: 0") << Value(map({{u"positionMs"_qs, 1500.0}})) << u"seek 0"_qs;
+    QTest::newRow("a text is no integer: 0") << Value(map({{u"positionMs"_qs, u"1500"_qs}})) << u"seek 0"_qs;
+    QTest::newRow("no map seeks to 0") << Value(1500) << u"seek 0"_qs;
+}
+
+void TestNativeChannels::audioSeekPositions()
+{
+    QFETCH(Value, args);
+    QFETCH(QString, call);
+    Rig rig;
+    const MethodResult result = rig.call("audio_player", u"seek"_qs, args);
+    QVERIFY(result.isSuccess());
+    QVERIFY(result.value().isNull());
+    QCOMPARE(rig.audio->calls, QStringList{call});
+}
+
+void TestNativeChannels::audioStateAndControls()
+{
+    Rig rig;
+    const MethodResult state = rig.call("audio_player", u"state"_qs, map({{u"ignored"_qs, 1}}));
+    QCOMPARE(state.value(), Value(map({{u"positionMs"_qs, std::int64_t(1'200)},
+                                       {u"durationMs"_qs, std::int64_t(3'000'000'000)},
+                                       {u"isPlaying"_qs, true}})));
+    for (const QString &method : {u"play"_qs, u"pause"_qs, u"dispose"_qs, u"dispose"_qs}) {
+        const MethodResult result = rig.call("audio_player", method);
+        QVERIFY(result.isSuccess());
+        QVERIFY(result.value().isNull());
+    }
+    QCOMPARE(rig.audio->calls, (QStringList{u"state"_qs, u"play"_qs, u"pause"_qs, u"dispose"_qs, u"dispose"_qs}));
 }
 
 QTEST_GUILESS_MAIN(TestNativeChannels)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The host's channels served in process, for app tests: an in-memory credential store, an app-data folder in a
-// temporary directory, a scripted browser sign-in and a scripted picture picker. It takes over the app's end of
-// the host channels while it lives.
+// temporary directory, a scripted browser sign-in, a scripted picture picker and a scripted audio player. It takes
+// over the app's end of the host channels while it lives.
 
 #include "core/async/TaskSet.h"
 #include "core/channels/HostMessenger.h"
@@ -10,6 +10,7 @@
 #include "engine/MethodChannel.h"
 #include "protocol/AppStorage.h"
 #include "protocol/AuthCallback.h"
+#include "protocol/AudioPlayer.h"
 #include "protocol/AuthSession.h"
 #include "protocol/Keychain.h"
 #include "protocol/ProfileImage.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class FakeHost
 {
@@ -41,6 +43,37 @@ public:
     engine::Value pickedImage;
     std::optional<std::pair<QString, QString>> pickError;
 
+    // Audio player: a player that moves only when told. "load" opens any address with audioDurationMs (or fails
+    // with audioLoadError), held until releaseAudioLoad() while holdAudioLoad is set; "state" answers the open
+    // source's audioPositionMs, its length and whether it plays.
+    QStringList audioLog;                  // "load <url>", "play", "pause", "seek <ms>", "state", "dispose"
+    qint64 audioDurationMs = 60'000;
+    qint64 audioPositionMs = 0;
+    bool audioPlaying = false;
+    bool audioOpen = false;
+    bool holdAudioLoad = false;
+    std::optional<std::pair<QString, QString>> audioLoadError;
+
+    /// Answers the "load" held by holdAudioLoad.
+    void releaseAudioLoad()
+    {
+        if (!m_heldLoad)
+            return;
+        engine::MethodResponder responder = *m_heldLoad;
+        m_heldLoad.reset();
+        answerLoad(responder);
+    }
+    [[nodiscard]] bool audioLoadHeld() const { return m_heldLoad.has_value(); }
+    /// The log without the polls.
+    [[nodiscard]] QStringList audioCalls() const
+    {
+        QStringList out;
+        for (const QString &call : audioLog)
+            if (call != QLatin1String("state"))
+                out << call;
+        return out;
+    }
+
     FakeHost()
     {
         HostMessenger::setForTesting(m_messenger.app());
@@ -48,6 +81,7 @@ public:
         serveAppStorage();
         serveAuth();
         servePicker();
+        serveAudio();
     }
     ~FakeHost() { HostMessenger::setForTesting(nullptr); }
 
@@ -151,6 +185,81 @@ private:
             });
     }
 
+    void serveAudio()
+    {
+        namespace audio = protocol::audio_player;
+        engine::MethodChannel(m_messenger.host(), QString::fromLatin1(audio::kChannel))
+            .setHandler([this](const engine::MethodCall &call, engine::MethodResponder r) {
+                const QString &m = call.method;
+                if (m == QLatin1String(audio::kLoad)) {
+                    audioLog << QStringLiteral("load ") + call.arguments.stringArg(QString::fromLatin1(audio::kUrl)).value_or(QString());
+                    if (m_heldLoad)
+                        failLoad(*std::exchange(m_heldLoad, std::nullopt));  // a newer load ends the held one
+                    if (holdAudioLoad)
+                        m_heldLoad = r;
+                    else
+                        answerLoad(r);
+                    return;
+                }
+                if (m_heldLoad && (m == QLatin1String(audio::kPause) || m == QLatin1String(audio::kDispose)))
+                    failLoad(*std::exchange(m_heldLoad, std::nullopt));
+                if (m == QLatin1String(audio::kPlay)) {
+                    audioLog << m;
+                    audioPlaying = audioOpen;
+                    r.success();
+                } else if (m == QLatin1String(audio::kPause)) {
+                    audioLog << m;
+                    audioPlaying = false;
+                    r.success();
+                } else if (m == QLatin1String(audio::kSeek)) {
+                    const engine::Value at = call.arguments.toMap().value(QString::fromLatin1(audio::kPositionMs));
+                    audioLog << QStringLiteral("seek ") + QString::number(at.toInt());
+                    if (audioOpen)
+                        audioPositionMs = std::max<qint64>(at.toInt(), 0);
+                    r.success();
+                } else if (m == QLatin1String(audio::kState)) {
+                    audioLog << m;
+                    r.success(audioState());
+                } else if (m == QLatin1String(audio::kDispose)) {
+                    audioLog << m;
+                    audioOpen = false;
+                    audioPlaying = false;
+                    r.success();
+                } else {
+                    r.notImplemented();
+                }
+            });
+    }
+
+    [[nodiscard]] engine::Value audioState() const
+    {
+        namespace audio = protocol::audio_player;
+        engine::ValueMap map;
+        map.insert(QString::fromLatin1(audio::kPositionMs), std::int64_t(audioOpen ? audioPositionMs : 0));
+        map.insert(QString::fromLatin1(audio::kDurationMs), std::int64_t(audioOpen ? audioDurationMs : 0));
+        map.insert(QString::fromLatin1(audio::kIsPlaying), audioOpen && audioPlaying);
+        return map;
+    }
+
+    void answerLoad(engine::MethodResponder r)
+    {
+        audioOpen = false;
+        audioPlaying = false;
+        audioPositionMs = 0;
+        if (audioLoadError) {
+            r.error(audioLoadError->first, audioLoadError->second);
+            return;
+        }
+        audioOpen = true;
+        r.success(audioState());
+    }
+
+    static void failLoad(engine::MethodResponder r)
+    {
+        r.error(protocol::audio_player::kLoadFailed.codeText(), protocol::audio_player::kLoadFailed.messageText());
+    }
+
     engine::Messenger m_messenger;
+    std::optional<engine::MethodResponder> m_heldLoad;
     async::TaskSet m_pushes;  // dropped before the messenger: a push still unanswered ends with the fake
 };

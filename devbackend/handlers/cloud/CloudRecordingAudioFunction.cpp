@@ -1,9 +1,11 @@
 // The hosted function cloud-recording-audio: the MP3 behind a signed address from "get_audio_url". The browser
-// or player opens it without a session, so the signature and its expiry are the only right to it.
+// or player opens it without a session, so the signature and its expiry are the only right to it. It takes one
+// byte range (206), so a player that streams the address can seek in it.
 
 #include "cloud/CloudRecordings.h"
 #include "cloud/DemoAudio.h"
 #include "model/State.h"
+#include "server/ByteRange.h"
 #include "server/HttpRequest.h"
 #include "services/FunctionRegistry.h"
 
@@ -42,10 +44,27 @@ const FunctionRegistry::Registration kAudio{
             QTextStream(stderr) << "cloud-recording-audio: " << error << Qt::endl;
             return HandlerResult::withStatus(503, Json{{"error", "audio_unavailable"}, {"message", toStd(error)}});
         }
+        // A player that streams the address asks for parts of it to seek.
         HandlerResult result;
-        result.status = 200;
-        result.rawBody = *mp3;
         result.contentType = QByteArrayLiteral("audio/mpeg");
+        result.headers.emplaceBack("Accept-Ranges", "bytes");
+        ByteRange range;
+        switch (ByteRange::parse(ctx.request.header("range"), mp3->size(), &range)) {
+        case ByteRange::Outcome::Whole:
+            result.status = 200;
+            result.rawBody = *mp3;
+            break;
+        case ByteRange::Outcome::Part:
+            result.status = 206;
+            result.rawBody = mp3->mid(range.first, range.last - range.first + 1);
+            result.headers.emplaceBack("Content-Range", range.contentRange(mp3->size()));
+            break;
+        case ByteRange::Outcome::Unsatisfiable:
+            result.status = 416;
+            result.body = Json{{"error", "range_not_satisfiable"}, {"message", "Range Not Satisfiable"}};
+            result.headers.emplaceBack("Content-Range", "bytes */" + QByteArray::number(mp3->size()));
+            break;
+        }
         return result;
     },
     false};

@@ -29,9 +29,12 @@ HttpResponse FunctionsApi::handle(const HttpRequest &request, const QString &rou
     const FunctionRegistry::Handler *action =
         body.is_object() ? FunctionRegistry::instance().findAction(name, textAt(body, "action")) : nullptr;
     const HandlerResult result = action ? (*action)(context) : function->handler(context);
-    if (!result.rawBody.isEmpty())
-        return HttpResponse::bytes(result.status, result.rawBody, result.contentType);
-    return HttpResponse::json(result.status, result.body);
+    HttpResponse response = result.rawBody.isEmpty()
+                                ? HttpResponse::json(result.status, result.body)
+                                : HttpResponse::bytes(result.status, result.rawBody, result.contentType);
+    for (const auto &[name, value] : result.headers)
+        response.withHeader(name, value);
+    return response;
 }
 
 } // namespace devbackend

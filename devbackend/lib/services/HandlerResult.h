@@ -2,6 +2,9 @@
 
 #include "model/DevJson.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace devbackend {
@@ -13,6 +16,7 @@ struct HandlerResult
     Json body;
     QByteArray rawBody;          // when set, sent instead of `body` with `contentType` (pages a browser opens)
     QByteArray contentType;
+    QList<QPair<QByteArray, QByteArray>> headers;  // more headers of the answer (Content-Range, Accept-Ranges)
 
     static HandlerResult ok(Json body) { return {200, std::move(body)}; }
     static HandlerResult withStatus(int status, Json body) { return {status, std::move(body)}; }

@@ -3,14 +3,31 @@
 #include "core/channels/HostMessenger.h"
 #include "protocol/AudioPlayer.h"
 
+#include <cmath>
+
 namespace audio = protocol::audio_player;
 
 namespace {
 
+// An integer as it is, another number cut to its whole part, a text read as an integer; anything else is 0.
 std::chrono::milliseconds millisecondsAt(const engine::ValueMap &map, const char *key)
 {
     const engine::Value value = map.value(QString::fromLatin1(key));
-    return std::chrono::milliseconds(value.isInteger() ? value.toInt() : 0);
+    if (value.isInteger())
+        return std::chrono::milliseconds(value.toInt());
+    if (value.isDouble()) {
+        const double number = std::trunc(value.toDouble());
+        // NaN and values past the 64-bit range have no whole part to keep.
+        if (std::isfinite(number) && std::abs(number) < 9.2e18)
+            return std::chrono::milliseconds(qint64(number));
+        return std::chrono::milliseconds(0);
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
+        return std::chrono::milliseconds(ok ? number : 0);
+    }
+    return std::chrono::milliseconds(0);
 }
 
 AudioPlayerClient::State stateOf(const engine::Value &value)
@@ -55,9 +72,11 @@ QCoro::Task<> AudioPlayerClient::seek(std::chrono::milliseconds position)
     co_await call(audio::kSeek, std::move(args));
 }
 
-QCoro::Task<AudioPlayerClient::State> AudioPlayerClient::state()
+QCoro::Task<std::optional<AudioPlayerClient::State>> AudioPlayerClient::state()
 {
     const engine::Value answer = co_await call(audio::kState);
+    if (!answer.isMap() || answer.toMap().isEmpty())
+        co_return std::nullopt;
     co_return stateOf(answer);
 }
 

@@ -4,9 +4,12 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 // The host's one audio player (`velmora.ai/audio_player`). Every operation throws HostChannelError when the host
-// refuses it (an address it cannot load, no player on this platform).
+// refuses it (an address it cannot load, no player on this platform). Numbers in answers are read leniently (an
+// integer, a real cut to its whole part, a text holding an integer; anything else 0) and the playing flag counts
+// only as the boolean true.
 class AudioPlayerClient
 {
 public:
@@ -22,7 +25,8 @@ public:
     [[nodiscard]] static QCoro::Task<> play();
     [[nodiscard]] static QCoro::Task<> pause();
     [[nodiscard]] static QCoro::Task<> seek(std::chrono::milliseconds position);
-    [[nodiscard]] static QCoro::Task<State> state();
+    /// Nothing when the host answered no state at all (not a map, or an empty one).
+    [[nodiscard]] static QCoro::Task<std::optional<State>> state();
     /// Stops and lets the loaded audio go.
     [[nodiscard]] static QCoro::Task<> dispose();
 };

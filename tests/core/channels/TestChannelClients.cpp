@@ -14,6 +14,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 using engine::MethodCall;
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void picker();
     void audioState_data();
     void audioState();
+    void noStateIsNothing_data();
+    void noStateIsNothing();
     void refusalsThrowHostError_data();
     void refusalsThrowHostError();
 };
@@ -218,9 +221,14 @@ void TestChannelClients::audioState_data()
     QTest::newRow("64-bit duration past 24 days is not cut")
         << Value(playerState(Value(std::int64_t(5)), Value(std::int64_t(3'000'000'000)), Value(false))) << qint64(5)
         << qint64(3'000'000'000) << false;
-    QTest::newRow("a double is no position and a string no flag")
-        << Value(playerState(Value(1.5), Value(2000), Value(QStringLiteral("true")))) << qint64(0) << qint64(2000)
-        << false;
+    QTest::newRow("a real is cut to its whole part, and a text is no flag")
+        << Value(playerState(Value(1500.9), Value(2000), Value(QStringLiteral("true")))) << qint64(1500)
+        << qint64(2000) << false;
+    QTest::newRow("a text holding an integer counts; one that does not is 0")
+        << Value(playerState(Value(QStringLiteral("2500")), Value(QStringLiteral("2.5 s")), Value(true)))
+        << qint64(2500) << qint64(0) << true;
+    QTest::newRow("a flag, a null and a non-number are 0")
+        << Value(playerState(Value(true), Value(), Value(std::nan("")))) << qint64(0) << qint64(0) << false;
 }
 
 void TestChannelClients::audioState()
@@ -238,9 +246,31 @@ void TestChannelClients::audioState()
     QCOMPARE(loaded.value->playing, playing);
     QCOMPARE(host.calls[0].arguments.stringArg(QString::fromLatin1(protocol::audio_player::kUrl)),
              std::optional<QString>(QStringLiteral("https://audio.example/a.mp3")));
+    const auto polled = runTask(AudioPlayerClient::state());
+    QVERIFY2(polled.done && polled.value && *polled.value, polled.describe().constData());
+    QCOMPARE(qint64((*polled.value)->position.count()), position);
     QVERIFY(runTask(AudioPlayerClient::seek(std::chrono::milliseconds(3'000'000'000))).done);
-    QCOMPARE(host.calls[1].arguments.toMap().value(QString::fromLatin1(protocol::audio_player::kPositionMs)).toInt(),
+    QCOMPARE(host.calls[2].arguments.toMap().value(QString::fromLatin1(protocol::audio_player::kPositionMs)).toInt(),
              std::int64_t(3'000'000'000));
+}
+
+void TestChannelClients::noStateIsNothing_data()
+{
+    QTest::addColumn<Value>("answer");
+    QTest::newRow("null") << Value();
+    QTest::newRow("an empty map") << Value(ValueMap());
+    QTest::newRow("a list") << Value(engine::ValueList{Value(1)});
+}
+
+void TestChannelClients::noStateIsNothing()
+{
+    // An answer without a state is no state of 0, 0 and paused: the poll that asked leaves the pane as it was.
+    QFETCH(Value, answer);
+    ScriptedHost host;
+    host.serve(protocol::audio_player::kChannel, Answer::Value, answer);
+    const auto polled = runTask(AudioPlayerClient::state());
+    QVERIFY2(polled.done && polled.value, polled.describe().constData());
+    QVERIFY(!polled.value->has_value());
 }
 
 void TestChannelClients::refusalsThrowHostError_data()

@@ -6,13 +6,14 @@
 #include "core/Clock.h"
 #include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
-#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
 #include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
+#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
+#include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
 #include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
@@ -257,7 +258,7 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
     QCOMPARE(list->selectedId(), u"a"_s);  // the first recording chosen at once
     list->select(u"b"_s);
     QCOMPARE(list->detail()->recording()->id(), u"b"_s);
-    QCOMPARE(list->detail()->heading()->text(), u"회의 B"_s);
+    QCOMPARE(list->detail()->title()->fullText(), u"회의 B"_s);
     const int opened = list->detail()->openedRecordings();
 
     // A refresh brings new objects of the same recordings, and one more at the top.
@@ -278,7 +279,7 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
     const auto shareFromTheDetail = [this]() {
         auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
         QVERIFY(list);
-        QVERIFY(mouse_click::click(list->detail()->shareButton()));
+        QVERIFY(mouse_click::click(list->detail()->footer()->shareButton()));
         settle();
     };
     const auto go = [this](WorkspaceSection section) {
@@ -296,7 +297,7 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
         aliveAtTheSwitch = bool(list);
         goneAtTheSwitch = retirement::isGone(list) && list && list->isHidden();
     });
-    QVERIFY(mouse_click::click(list->detail()->shareButton()));
+    QVERIFY(mouse_click::click(list->detail()->footer()->shareButton()));
     disconnect(watch);
     QVERIFY(aliveAtTheSwitch);
     QVERIFY(goneAtTheSwitch);

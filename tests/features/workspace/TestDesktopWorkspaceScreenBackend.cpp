@@ -4,13 +4,15 @@
 #include "PositiveWait.h"
 #include "RunTask.h"
 #include "core/Settings.h"
+#include "features/workspace/data/RecordingAudioFile.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
-#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/admin/DesktopAdminWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
+#include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/notes/DesktopAiNotesWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/notes/NoteDocumentPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
@@ -33,9 +35,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -52,6 +56,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void demoWorkspaceFilledFromTheBackend();
+    void firstRecordingsAudioBeforeAnyPlay();
     void usageChangeShowsWithoutAClick();
     void administratorSeesTheDirectory();
     void accountDeletionSignsOutAndCloses();
@@ -149,13 +154,40 @@ void TestDesktopWorkspaceScreenBackend::demoWorkspaceFilledFromTheBackend()
     QVERIFY(list);
     QCOMPARE(list->main()->column()->list()->cardCount(), state->recordings().size());
     QCOMPARE(list->selectedId(), state->recordings().front().id());
-    QCOMPARE(list->detail()->heading()->text(), state->recordings().front().displayTitle());
+    QCOMPARE(list->detail()->title()->fullText(), state->recordings().front().displayTitle());
 
     const QImage shot = m_page->grab().toImage();
     QCOMPARE(shot.size(), QSize(1450, 890));
     shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(u"workspace-demo.png"_s));
     // Not a blank page: the white box and the page around it differ.
     QVERIFY(shot.pixelColor(shot.width() / 2, shot.height() / 2) != shot.pixelColor(1, 1));
+}
+
+void TestDesktopWorkspaceScreenBackend::firstRecordingsAudioBeforeAnyPlay()
+{
+    // The first recording's audio is downloaded from the devbackend into the user's own folder and handed to the
+    // host's player by path; its length shows before any play, and nothing plays.
+    m_host->audioDurationMs = 33'000;
+    DesktopWorkspaceScreen *screen = openDemo();
+    WorkspaceState *state = screen->body()->state();
+    QVERIFY(positive_wait::until([state]() { return !state->recordings().isEmpty(); }));
+    auto *list = qobject_cast<RecordingsSection *>(screen->body()->sections()->panel());
+    QVERIFY(list);
+    PlayerPreview *player = list->detail()->player();
+    QVERIFY(positive_wait::until([player]() { return player->durationText() == u"00:33"_s; }, std::chrono::seconds(60)));
+    const QStringList loads = m_host->audioCalls().filter(QRegularExpression(u"^load "_s));
+    QCOMPARE(loads.size(), 1);
+    const QString path = loads.front().mid(5);
+    QCOMPARE(QFileInfo(path).fileName(), RecordingAudioFile::fileNameFor(state->recordings().front().id()));
+    QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(RecordingAudioFile::defaultFolder()).absoluteFilePath());
+    QVERIFY(QFileInfo(path).size() > 0);
+    QCOMPARE(m_host->audioCalls().mid(m_host->audioCalls().indexOf(u"pause"_s)), (QStringList{u"pause"_s, u"load "_s + path}));
+    QVERIFY(!m_host->audioPlaying);
+    QCOMPARE(player->positionText(), u"00:00"_s);
+    // Another section lets the audio go.
+    screen->body()->chooseSection(WorkspaceSection::Settings);
+    QVERIFY(positive_wait::until([this]() { return m_host->audioCalls().endsWith(u"dispose"_s); }));
+    QVERIFY(!m_host->audioOpen);
 }
 
 void TestDesktopWorkspaceScreenBackend::usageChangeShowsWithoutAClick()

@@ -5,12 +5,13 @@
 #include "core/Clock.h"
 #include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
-#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
+#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
+#include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
 #include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
@@ -27,7 +28,6 @@
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "features/workspace/presentation/widgets/share/CreateSharePanel.h"
 #include "features/workspace/presentation/widgets/share/DesktopShareWorkspacePanel.h"
-#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
 #include "state/FakeWorkspaceServices.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopOutlineButton.h"
@@ -303,7 +303,7 @@ void TestWorkspaceKeyboardWalk::aClickedSectionLeavesTheKeyboardWorking()
     settle();
     auto *recordings = qobject_cast<RecordingsSection *>(body()->sections()->panel());
     QVERIFY(recordings);
-    QVERIFY(mouse_click::click(recordings->detail()->shareButton()));
+    QVERIFY(mouse_click::click(recordings->detail()->footer()->shareButton()));
     settle();
     QWidget *shares = body()->sections()->panel();
     QCOMPARE(body()->state()->section(), WorkspaceSection::Shares);
@@ -336,7 +336,7 @@ void TestWorkspaceKeyboardWalk::shareByKeyboardKeepsTheKeyboard()
 {
     auto *section = qobject_cast<RecordingsSection *>(body()->sections()->panel());
     QVERIFY(section);
-    QVERIFY(tabTo(section->detail()->shareButton(), 60));
+    QVERIFY(tabTo(section->detail()->footer()->shareButton(), 60));
     press(Qt::Key_Return);
     auto *share = qobject_cast<DesktopShareWorkspacePanel *>(body()->sections()->panel());
     QVERIFY(share);

@@ -4,6 +4,7 @@
 
 #include "core/Clock.h"
 #include "core/Settings.h"
+#include "features/workspace/data/RecordingAudioFile.h"
 #include "features/workspace/domain/DesktopShareExpiry.h"
 #include "services/DesktopAuthService.h"
 #include "services/ExternalUrlPolicy.h"
@@ -19,6 +20,10 @@
 #include <QNetworkReply>
 #include <QImage>
 #include <QTest>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <memory>
@@ -40,6 +45,9 @@ private Q_SLOTS:
     void cleanup();
     void demoRecordingsInDisplayOrder();
     void aiResultAndAudio();
+    void audioDownloadAndRanges();
+    void audioFaultsFallBack_data();
+    void audioFaultsFallBack();
     void deletedRecordingIsGone();
     void generatedNoteIsListed();
     void shareLinkLifecycle();
@@ -121,7 +129,7 @@ void TestCloudServiceBackend::demoRecordingsInDisplayOrder()
     QCOMPARE(firstDays, (QStringList{QStringLiteral("2026.12.15 09:30 AI 완료"), QStringLiteral("2026.12.15 14:15 AI 완료"),
                                      QStringLiteral("2026.12.13 23:50 AI 완료"), QStringLiteral("2026.12.12 10:30 AI 완료")}));
     // The superseded AI row of the first recording does not replace its active one.
-    QCOMPARE(list[0].transcriptCount(), qint64(6));
+    QCOMPARE(list[0].transcriptCount(), qint64(40));
     QVERIFY(list[0].hasMindmap());
     int withoutAi = 0;
     for (const auto &r : list)
@@ -134,7 +142,7 @@ void TestCloudServiceBackend::aiResultAndAudio()
     const auto result = runTask(m_service.fetchAiResult(kWeeklyMeeting));
     QVERIFY(result.value && result.value->has_value());
     const auto &ai = **result.value;
-    QCOMPARE(ai.transcriptSegments().size(), 6);
+    QCOMPARE(ai.transcriptSegments().size(), 40);
     QCOMPARE(ai.transcriptSegments().constFirst().speaker(), QStringLiteral("김하늘"));
     QVERIFY(ai.transcriptSegments().constFirst().end().has_value());
     QCOMPARE(ai.summaryBlocks().size(), 10);
@@ -150,7 +158,7 @@ void TestCloudServiceBackend::aiResultAndAudio()
     int status = 0;
     const QByteArray mp3 = fetch(**url.value, &status);
     QCOMPARE(status, 200);
-    // An MPEG audio frame (or an ID3 tag before one), long enough for the six lines.
+    // An MPEG audio frame (or an ID3 tag before one), long enough for all its lines.
     QVERIFY(mp3.startsWith("ID3") || (uchar(mp3.at(0)) == 0xFF && (uchar(mp3.at(1)) & 0xE0) == 0xE0));
     const qint64 lastEnd = ai.transcriptSegments().constLast().end()->count();
     QVERIFY2(mp3.size() > lastEnd * 48 / 8 * 0.8, qPrintable(QString::number(mp3.size())));
@@ -159,6 +167,76 @@ void TestCloudServiceBackend::aiResultAndAudio()
     forged.replace(QStringLiteral("&s="), QStringLiteral("&s=x"));
     (void)fetch(forged, &status);
     QCOMPARE(status, 403);
+}
+
+void TestCloudServiceBackend::audioDownloadAndRanges()
+{
+    const auto url = runTask(m_service.fetchAudioUrl(kWeeklyMeeting));
+    QVERIFY(url.value && url.value->has_value());
+    const QString address = **url.value;
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Velmora AI/audio"));
+    const auto file = runTask(RecordingAudioFile::download(*m_client, QUrl(address), folder, kWeeklyMeeting), std::chrono::seconds(90));
+    QVERIFY2(file.value && file.value->has_value(), file.describe().constData());
+    // In the user's own folder, under the recording's name.
+    QCOMPARE(QFileInfo(**file.value).fileName(), RecordingAudioFile::fileNameFor(kWeeklyMeeting));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+    QFile saved(**file.value);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray mp3 = saved.readAll();
+    QVERIFY(mp3.size() > 1000);
+
+    // The address takes byte ranges, so a player streaming it can seek.
+    const QUrl relative(address);
+    const QString path = relative.path() + QLatin1Char('?') + relative.query(QUrl::FullyEncoded);
+    auto part = m_emulator->send("GET", path, {}, {{"Range", "bytes=100-199"}}, false);
+    QCOMPARE(part.status, 206);
+    QCOMPARE(part.header("content-range"), "bytes 100-199/" + QByteArray::number(mp3.size()));
+    QCOMPARE(part.body, mp3.mid(100, 100));
+    part = m_emulator->send("GET", path, {}, {{"Range", "bytes=-10"}}, false);
+    QCOMPARE(part.status, 206);
+    QCOMPARE(part.body, mp3.right(10));
+    part = m_emulator->send("GET", path, {}, {{"Range", "bytes=" + QByteArray::number(mp3.size()) + "-"}}, false);
+    QCOMPARE(part.status, 416);
+    QCOMPARE(part.header("content-range"), "bytes */" + QByteArray::number(mp3.size()));
+    part = m_emulator->send("GET", path, {}, {{"Range", "bytes=0-1,5-6"}}, false);
+    QCOMPARE(part.status, 200);
+    QCOMPARE(part.body, mp3);
+    QCOMPARE(part.header("accept-ranges"), QByteArray("bytes"));
+}
+
+void TestCloudServiceBackend::audioFaultsFallBack_data()
+{
+    QTest::addColumn<QByteArray>("knob");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("404") << QByteArray("fault") << QByteArray(R"({"kind":"status","status":404})");
+    QTest::newRow("200 with an empty body") << QByteArray("fault") << QByteArray(R"({"kind":"empty","status":200})");
+    QTest::newRow("an HTML page") << QByteArray("fault") << QByteArray(R"({"kind":"html","status":502})");
+    QTest::newRow("slower than the whole limit") << QByteArray("delay") << QByteArray(R"({"ms":5000})");
+}
+
+void TestCloudServiceBackend::audioFaultsFallBack()
+{
+    QFETCH(QByteArray, knob);
+    QFETCH(QByteArray, body);
+    const auto url = runTask(m_service.fetchAudioUrl(kWeeklyMeeting));
+    QVERIFY(url.value && url.value->has_value());
+    Json settings = Json::parse(body.toStdString());
+    settings["path"] = "/functions/v1/cloud-recording-audio";
+    QCOMPARE(m_emulator->control(QStringLiteral("/") + QString::fromLatin1(knob), settings).status, 200);
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("audio"));
+    auto task = startTask(RecordingAudioFile::download(*m_client, QUrl(**url.value), folder, kWeeklyMeeting));
+    if (knob == "delay") {
+        QTest::qWait(200);
+        m_clock->advance(RecordingAudioFile::kDownloadLimit);
+    }
+    QVERIFY(finishTask(task));
+    QVERIFY2(task->value, task->describe().constData());
+    QCOMPARE(*task->value, std::nullopt);
+    QVERIFY(QDir(folder).isEmpty());
 }
 
 void TestCloudServiceBackend::deletedRecordingIsGone()

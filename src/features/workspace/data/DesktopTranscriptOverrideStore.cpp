@@ -2,17 +2,19 @@
 
 #include "features/workspace/data/OverrideFile.h"
 
-namespace {
-
-QString fileOf(const QString &recordingId)
-{
-    return OverrideFile::path(QString::fromLatin1(DesktopTranscriptOverrideStore::kFolder), recordingId);
-}
-
-} // namespace
-
 void DesktopTranscriptOverrideStore::save(const QString &recordingId, const QList<DesktopAiTranscriptSegment> &lines,
                                           const SpeakerNames &speakerNames)
+{
+    write(fileFor(recordingId), OverrideFile::savedAtNow(), lines, speakerNames);
+}
+
+QString DesktopTranscriptOverrideStore::fileFor(const QString &recordingId)
+{
+    return OverrideFile::path(QString::fromLatin1(kFolder), recordingId);
+}
+
+void DesktopTranscriptOverrideStore::write(const QString &file, const QString &savedAt,
+                                           const QList<DesktopAiTranscriptSegment> &lines, const SpeakerNames &speakerNames)
 {
     json::Json segments = json::Json::array();
     for (const DesktopAiTranscriptSegment &line : lines) {
@@ -26,14 +28,14 @@ void DesktopTranscriptOverrideStore::save(const QString &recordingId, const QLis
     json::Json names = json::Json::object();
     for (const auto &[label, name] : speakerNames)
         names[json::str(label)] = json::str(name);
-    (void)OverrideFile::write(fileOf(recordingId), json::Json{{"savedAt", json::str(OverrideFile::savedAtNow())},
-                                                              {"segments", std::move(segments)},
-                                                              {"speakerNames", std::move(names)}});
+    (void)OverrideFile::write(file, json::Json{{"savedAt", json::str(savedAt)},
+                                               {"segments", std::move(segments)},
+                                               {"speakerNames", std::move(names)}});
 }
 
 std::optional<QList<DesktopAiTranscriptSegment>> DesktopTranscriptOverrideStore::load(const QString &recordingId)
 {
-    const std::optional<json::Json> file = OverrideFile::readObject(fileOf(recordingId));
+    const std::optional<json::Json> file = OverrideFile::readObject(fileFor(recordingId));
     if (!file)
         return std::nullopt;
     const json::Json &segments = json::at(*file, "segments");
@@ -49,7 +51,7 @@ std::optional<QList<DesktopAiTranscriptSegment>> DesktopTranscriptOverrideStore:
 DesktopTranscriptOverrideStore::SpeakerNames DesktopTranscriptOverrideStore::loadSpeakerNames(const QString &recordingId)
 {
     SpeakerNames names;
-    const std::optional<json::Json> file = OverrideFile::readObject(fileOf(recordingId));
+    const std::optional<json::Json> file = OverrideFile::readObject(fileFor(recordingId));
     if (!file)
         return names;
     const json::Json &stored = json::at(*file, "speakerNames");
@@ -63,6 +65,6 @@ DesktopTranscriptOverrideStore::SpeakerNames DesktopTranscriptOverrideStore::loa
 
 std::optional<QDateTime> DesktopTranscriptOverrideStore::loadSavedAt(const QString &recordingId)
 {
-    const std::optional<json::Json> file = OverrideFile::readObject(fileOf(recordingId));
+    const std::optional<json::Json> file = OverrideFile::readObject(fileFor(recordingId));
     return file ? OverrideFile::readSavedAt(*file) : std::nullopt;
 }

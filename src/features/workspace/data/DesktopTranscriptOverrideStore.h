@@ -22,6 +22,12 @@ public:
 
     static void save(const QString &recordingId, const QList<DesktopAiTranscriptSegment> &lines,
                      const SpeakerNames &speakerNames);
+    /// The file a recording's saves go to (its folder is made).
+    [[nodiscard]] static QString fileFor(const QString &recordingId);
+    /// What save writes, into that file and with that time of saving, both taken when the save was asked: a
+    /// writer that writes later still stamps the time of the edit and keeps to the folder of that moment.
+    static void write(const QString &file, const QString &savedAt, const QList<DesktopAiTranscriptSegment> &lines,
+                      const SpeakerNames &speakerNames);
     /// The saved lines (possibly none), or nothing without a usable file. Lines with blank text are kept.
     [[nodiscard]] static std::optional<QList<DesktopAiTranscriptSegment>> load(const QString &recordingId);
     /// The saved speaker names in file order; entries that are not text to text are left out.

@@ -59,7 +59,8 @@ WorkspaceBody::WorkspaceBody(BackendUser user, Exits exits, std::shared_ptr<Work
          .onSignOutAfterDeletion = [this]() { return signOut(); },
          .onCloseWorkspace = [this]() { closeAfterDeletion(); },
          .billing = watchedBilling(),
-         .cloud = m_services->cloudBackend()},
+         .cloud = m_services->cloudBackend(),
+         .recordingDetail = m_services->recordingDetail()},
         this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

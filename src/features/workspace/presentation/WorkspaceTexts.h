@@ -22,7 +22,6 @@ inline constexpr char kEditProfile[] = "프로필 변경";
 // The recordings section until its list and detail pane stand.
 inline constexpr char kRecordingsLoading[] = "녹음을 불러오는 중입니다.";
 inline constexpr char kNoRecordings[] = "클라우드에 저장된 녹음이 없습니다.";
-inline constexpr char kShare[] = "공유";
 inline constexpr char kDelete[] = "삭제";
 
 // The kick notice.

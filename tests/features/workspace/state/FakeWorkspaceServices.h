@@ -4,7 +4,8 @@
 // so a test decides the order in which the loads come back. Each call is logged by name in the order it was made.
 // With autoAnswer set, calls answer at once with the values in `answers`.
 
-#include "core/async/Completion.h"
+#include "FakeRecordingDetailServices.h"
+#include "HeldCall.h"
 #include "features/workspace/presentation/state/WorkspaceServices.h"
 
 #include <QCoreApplication>
@@ -20,33 +21,7 @@ class FakeWorkspaceServices : public WorkspaceServices
 {
 public:
     // One held call; settle it with answer() or fail().
-    struct Call
-    {
-        QString name;
-        async::Completion<> done;
-        std::shared_ptr<void> value;  // a T, made by answer<T>
-        std::exception_ptr error;
-        bool settled = false;
-
-        template<typename T> void answer(T v)
-        {
-            if (settled)
-                return;
-            settled = true;
-            value = std::make_shared<T>(std::move(v));
-            done.complete();
-            pump();
-        }
-        void fail(const char *what = "refused")
-        {
-            if (settled)
-                return;
-            settled = true;
-            error = std::make_exception_ptr(std::runtime_error(what));
-            done.complete();
-            pump();
-        }
-    };
+    using Call = HeldCall;
     using CallPtr = std::shared_ptr<Call>;
 
     struct Answers
@@ -89,13 +64,14 @@ public:
     BillingServices billingCalls; // what the billing dialog and panel reach; an unset call throws
     /// What the panels' own cloud services reach (a FakeCloudBackend's); unset, every call fails at once.
     CloudBackend cloud;
+    /// What the recording detail panes reach; answering at once unless a test holds its calls.
+    std::shared_ptr<FakeRecordingDetailServices> detail = [] {
+        auto fake = std::make_shared<FakeRecordingDetailServices>();
+        fake->autoAnswer = true;
+        return fake;
+    }();
 
-    /// Runs what the event loop has queued, a few rounds deep (QCoro resumes some waiters from it).
-    static void pump()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void pump() { HeldCall::pump(); }
 
     /// The calls of that name not settled yet, oldest first.
     [[nodiscard]] std::vector<CallPtr> pending(const QString &name) const
@@ -211,6 +187,7 @@ public:
         return forward;
     }
     CloudBackend cloudBackend() override { return cloud; }
+    std::shared_ptr<RecordingDetailServices> recordingDetail() override { return detail; }
     std::unique_ptr<Subscription> watchUsageAccount(QString, std::function<void()> onUpdate) override
     {
         usageUpdate = std::move(onUpdate);
@@ -268,23 +245,8 @@ private:
             settleWithDefault(call);
         return call;
     }
-    template<typename T> QCoro::Task<T> held(QString name) { return awaitCall<T>(newCall(name)); }
-    QCoro::Task<> heldVoid(QString name) { return awaitVoid(newCall(name)); }
-    // Plain functions rather than coroutine lambdas: a lambda's captures would not outlive its first wait.
-    template<typename T> static QCoro::Task<T> awaitCall(CallPtr call)
-    {
-        co_await call->done.wait();
-        if (call->error)
-            std::rethrow_exception(call->error);
-        T copy = *std::static_pointer_cast<T>(call->value);
-        co_return copy;
-    }
-    static QCoro::Task<> awaitVoid(CallPtr call)
-    {
-        co_await call->done.wait();
-        if (call->error)
-            std::rethrow_exception(call->error);
-    }
+    template<typename T> QCoro::Task<T> held(QString name) { return HeldCall::awaitValue<T>(newCall(name)); }
+    QCoro::Task<> heldVoid(QString name) { return HeldCall::awaitVoid(newCall(name)); }
     static QCoro::Task<> signedOut(bool fails)
     {
         if (fails)

@@ -1,19 +1,21 @@
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 
-#include "features/workspace/presentation/sections/RecordingDetailStandIn.h"
+#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 #include "features/workspace/presentation/widgets/recordings/WorkspaceMain.h"
 
 #include <QVBoxLayout>
 
-RecordingsSection::RecordingsSection(Inputs inputs, QWidget *parent) : QWidget(parent)
+RecordingsSection::RecordingsSection(Inputs inputs, std::shared_ptr<RecordingDetailServices> detailServices,
+                                     QWidget *parent)
+    : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_main = new WorkspaceMain(this);
-    m_detail = new RecordingDetailStandIn({}, this);
+    m_detail = new DesktopRecordingDetailPanel(std::move(detailServices), {}, this);
     m_main->setDetailPane(m_detail);
     layout->addWidget(m_main);
-    connect(m_main, &WorkspaceMain::selectedRecordingChanged, m_detail, &RecordingDetailStandIn::setRecording);
+    connect(m_main, &WorkspaceMain::selectedRecordingChanged, m_detail, &DesktopRecordingDetailPanel::setRecording);
     connect(m_main, &WorkspaceMain::deleteChosen, this, [this](const DesktopCloudRecording &recording) {
         if (m_inputs.onDelete)
             m_inputs.onDelete(recording);

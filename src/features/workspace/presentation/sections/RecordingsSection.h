@@ -7,13 +7,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class RecordingDetailStandIn;
+class DesktopRecordingDetailPanel;
+class RecordingDetailServices;
 class WorkspaceMain;
 
-// The recordings section: the list and calendar, with the detail pane (a stand-in until the pane proper lands) in
-// their slot. The chosen recording is kept by id across refreshes. Handed new inputs on every refresh; it is never
-// rebuilt for one.
+// The recordings section: the list and calendar, with the chosen recording's detail pane in their slot. The chosen
+// recording is kept by id across refreshes. Handed new inputs on every refresh; it is never rebuilt for one.
 class RecordingsSection : public QWidget
 {
     Q_OBJECT
@@ -27,12 +28,13 @@ public:
         std::function<void(DesktopShareRequest)> onShare;
     };
 
-    explicit RecordingsSection(Inputs inputs, QWidget *parent = nullptr);
+    RecordingsSection(Inputs inputs, std::shared_ptr<RecordingDetailServices> detailServices,
+                      QWidget *parent = nullptr);
 
     void setInputs(Inputs inputs);
 
     [[nodiscard]] WorkspaceMain *main() const { return m_main; }
-    [[nodiscard]] RecordingDetailStandIn *detail() const { return m_detail; }
+    [[nodiscard]] DesktopRecordingDetailPanel *detail() const { return m_detail; }
     /// The chosen recording's id, empty without one.
     [[nodiscard]] QString selectedId() const;
     void select(const QString &recordingId);
@@ -40,5 +42,5 @@ public:
 private:
     Inputs m_inputs;
     WorkspaceMain *m_main;
-    RecordingDetailStandIn *m_detail;
+    DesktopRecordingDetailPanel *m_detail;
 };

@@ -108,7 +108,7 @@ QWidget *WorkspaceSectionHost::makePanel(WorkspaceSection section)
     const WorkspaceState &s = *m_state;
     switch (section) {
     case WorkspaceSection::Recordings:
-        return new RecordingsSection(recordingsInputs(s, m_callbacks), this);
+        return new RecordingsSection(recordingsInputs(s, m_callbacks), m_callbacks.recordingDetail, this);
     case WorkspaceSection::AiNotes:
         return new DesktopAiNotesWorkspacePanel(notesInputs(s, m_callbacks), this);
     case WorkspaceSection::Shares:

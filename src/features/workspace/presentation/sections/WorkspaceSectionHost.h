@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class RecordingDetailServices;
 class WorkspaceState;
 
 // The space beside the sidebar, showing the panel of the section chosen. A panel is made anew only when its
@@ -43,6 +44,8 @@ public:
         BillingServices billing;
         /// What the shares section's own cloud service talks through.
         CloudBackend cloud = CloudBackend::standard();
+        /// What the recording detail pane calls.
+        std::shared_ptr<RecordingDetailServices> recordingDetail;
     };
 
     WorkspaceSectionHost(const WorkspaceState *state, Callbacks callbacks, QWidget *parent = nullptr);

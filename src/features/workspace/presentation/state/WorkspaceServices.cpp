@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/state/WorkspaceServices.h"
 
 #include "core/Utf8.h"
+#include "features/workspace/presentation/state/RecordingDetailServices.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/backend/BackendClient.h"
@@ -77,6 +78,12 @@ public:
     QCoro::Task<> signOut() override { return DesktopAuthService::signOut(); }
     QCoro::Task<bool> requestAccountDeletion() override { return DesktopAuthService::requestAccountDeletion(); }
     BillingServices billing() override { return BillingServices::standard(); }
+    std::shared_ptr<RecordingDetailServices> recordingDetail() override
+    {
+        if (!m_detail)
+            m_detail = RecordingDetailServices::standard();
+        return m_detail;
+    }
 
     std::unique_ptr<Subscription> watchUsageAccount(QString userId, std::function<void()> onUpdate) override
     {
@@ -107,6 +114,7 @@ public:
 
 private:
     DesktopCloudRecordingService m_cloud;
+    std::shared_ptr<RecordingDetailServices> m_detail;
 };
 
 } // namespace

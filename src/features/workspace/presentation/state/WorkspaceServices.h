@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 
+class RecordingDetailServices;
+
 // Everything the workspace's loader asks of the backend, the session and the process, behind one narrow
 // interface so a test can hold every answer open and settle them in any order. standard() is the app's: the
 // cloud recording service, the auth service and the single-device guard.
@@ -68,6 +70,8 @@ public:
     [[nodiscard]] virtual BillingServices billing() = 0;
     /// The backend the panels' own cloud services talk through (the shares section's).
     [[nodiscard]] virtual CloudBackend cloudBackend() { return CloudBackend::standard(); }
+    /// What the recording detail pane calls; one object for every pane the workspace makes.
+    [[nodiscard]] virtual std::shared_ptr<RecordingDetailServices> recordingDetail() = 0;
 
     /// Calls onUpdate for every UPDATE of the user's usage account row, until the subscription goes.
     [[nodiscard]] virtual std::unique_ptr<Subscription> watchUsageAccount(QString userId,

@@ -1,0 +1,239 @@
+#include "platform/linux/QtMultimediaAudioPlayer.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QMetaObject>
+
+namespace host {
+namespace {
+
+bool unsafeInAddress(const QString &url)
+{
+    for (const QChar c : url)
+        if (c == u'"' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QtMultimediaAudioPlayer::QtMultimediaAudioPlayer(std::chrono::milliseconds loadLimit,
+                                                 std::chrono::milliseconds probeLimit, QObject *parent)
+    : QObject(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)), m_loadLimit(loadLimit),
+      m_probeLimit(probeLimit)
+{
+    m_player->setAudioOutput(m_output);
+    m_loadTimer.setSingleShot(true);
+    m_probeTimer.setSingleShot(true);
+    connect(&m_loadTimer, &QTimer::timeout, this, [this]() { finishLoad(false); });
+    // Still no length: the source plays all the same, and the state tells the length once it is known.
+    connect(&m_probeTimer, &QTimer::timeout, this, [this]() { finishLoad(true); });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtMultimediaAudioPlayer::onMediaStatus);
+    connect(m_player, &QMediaPlayer::durationChanged, this, &QtMultimediaAudioPlayer::onProbeProgress);
+    connect(m_player, &QMediaPlayer::positionChanged, this, &QtMultimediaAudioPlayer::onProbeProgress);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError && m_stage != Stage::None)
+            finishLoad(false);
+    });
+}
+
+QtMultimediaAudioPlayer::~QtMultimediaAudioPlayer()
+{
+    // Nothing is answered after the player goes; the channel's answers would reach an engine that is gone.
+    m_stage = Stage::None;
+    m_pending = nullptr;
+    m_waiting.clear();
+    disconnect(m_player, nullptr, this, nullptr);
+}
+
+QUrl QtMultimediaAudioPlayer::sourceFor(const QString &url)
+{
+    if (url.isEmpty() || unsafeInAddress(url))
+        return {};
+    if (url.startsWith(u'/'))
+        return QUrl::fromLocalFile(url);
+    const QUrl address(url, QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
+                               && scheme != QLatin1String("file")))
+        return {};
+    return address;
+}
+
+template<typename Function> void QtMultimediaAudioPlayer::answer(Function &&function)
+{
+    // Every answer later, on the UI thread; queued calls on one object keep their order.
+    QMetaObject::invokeMethod(this, std::forward<Function>(function), Qt::QueuedConnection);
+}
+
+void QtMultimediaAudioPlayer::arrive(Kind kind, std::function<void()> run)
+{
+    if (m_stage == Stage::None) {
+        run();
+        return;
+    }
+    if (kind == Kind::Load || kind == Kind::Pause || kind == Kind::Dispose) {
+        // The user moved on (another recording, the pane closed): the load under way is given up.
+        finishLoad(false);
+        run();
+        return;
+    }
+    m_waiting.push_back({kind, std::move(run)});
+}
+
+void QtMultimediaAudioPlayer::runWaiting()
+{
+    while (m_stage == Stage::None && !m_waiting.empty()) {
+        Waiting next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        next.run();
+    }
+}
+
+void QtMultimediaAudioPlayer::load(const QString &url, Loaded done)
+{
+    arrive(Kind::Load, [this, url, done = std::move(done)]() mutable { startLoad(url, std::move(done)); });
+}
+
+void QtMultimediaAudioPlayer::startLoad(const QString &url, Loaded done)
+{
+    // An earlier source is closed even when the new one then fails to open.
+    closeSource();
+    const QUrl source = sourceFor(url);
+    if (!source.isValid() || (source.isLocalFile() && !QFileInfo(source.toLocalFile()).isFile())) {
+        answer([done = std::move(done)]() { done(std::nullopt); });
+        return;
+    }
+    m_stage = Stage::Opening;
+    m_pending = std::move(done);
+    m_output->setMuted(true);
+    m_loadTimer.start(m_loadLimit);
+    m_player->setSource(source);
+    onMediaStatus();
+}
+
+void QtMultimediaAudioPlayer::onMediaStatus()
+{
+    if (m_stage == Stage::None)
+        return;
+    switch (m_player->mediaStatus()) {
+    case QMediaPlayer::InvalidMedia: finishLoad(false); break;
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+        if (m_stage == Stage::Opening) {
+            // Played muted a moment, so that the length is known and a seek holds before the user's first play.
+            m_stage = Stage::Probing;
+            m_probeTimer.start(m_probeLimit);
+            m_player->play();
+        }
+        break;
+    case QMediaPlayer::EndOfMedia:
+        // A source shorter than the probe: it played through, its length is as known as it will be.
+        if (m_stage == Stage::Probing)
+            finishLoad(true);
+        break;
+    default: break;
+    }
+}
+
+void QtMultimediaAudioPlayer::onProbeProgress()
+{
+    // The stream has really moved and its length is known: from here on a seek holds.
+    if (m_stage == Stage::Probing && m_player->duration() > 0 && m_player->position() > 0)
+        finishLoad(true);
+}
+
+void QtMultimediaAudioPlayer::finishLoad(bool opened)
+{
+    if (m_stage == Stage::None)
+        return;
+    const bool probed = m_stage == Stage::Probing;
+    m_stage = Stage::None;
+    m_loadTimer.stop();
+    m_probeTimer.stop();
+    Loaded done = std::move(m_pending);
+    m_pending = nullptr;
+    std::optional<State> loaded;
+    if (opened && probed) {
+        m_player->pause();
+        m_player->setPosition(0);
+        m_output->setMuted(false);
+        m_open = true;
+        loaded = State{0, std::max<qint64>(m_player->duration(), 0), false};
+    } else {
+        closeSource();
+    }
+    if (done)
+        answer([done = std::move(done), loaded]() { done(loaded); });
+    runWaiting();
+}
+
+void QtMultimediaAudioPlayer::closeSource()
+{
+    m_open = false;
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_output->setMuted(false);
+}
+
+QtMultimediaAudioPlayer::State QtMultimediaAudioPlayer::currentState() const
+{
+    if (!m_open)
+        return {};
+    return {std::max<qint64>(m_player->position(), 0), std::max<qint64>(m_player->duration(), 0),
+            m_player->playbackState() == QMediaPlayer::PlayingState};
+}
+
+void QtMultimediaAudioPlayer::play(Done done)
+{
+    arrive(Kind::Play, [this, done = std::move(done)]() mutable {
+        if (m_open)
+            m_player->play();
+        answer(std::move(done));
+    });
+}
+
+void QtMultimediaAudioPlayer::pause(Done done)
+{
+    arrive(Kind::Pause, [this, done = std::move(done)]() mutable {
+        if (m_open)
+            m_player->pause();
+        answer(std::move(done));
+    });
+}
+
+void QtMultimediaAudioPlayer::seek(qint64 positionMs, Done done)
+{
+    arrive(Kind::Seek, [this, positionMs, done = std::move(done)]() mutable {
+        if (m_open)
+            m_player->setPosition(std::max<qint64>(positionMs, 0));
+        answer(std::move(done));
+    });
+}
+
+void QtMultimediaAudioPlayer::state(StateRead done)
+{
+    arrive(Kind::State, [this, done = std::move(done)]() mutable {
+        const State now = currentState();
+        answer([done = std::move(done), now]() { done(now); });
+    });
+}
+
+void QtMultimediaAudioPlayer::dispose(Done done)
+{
+    arrive(Kind::Dispose, [this, done = std::move(done)]() mutable {
+        if (m_open)
+            closeSource();
+        answer(std::move(done));
+    });
+}
+
+std::unique_ptr<AudioPlayer> createAudioPlayer()
+{
+    return std::make_unique<QtMultimediaAudioPlayer>();
+}
+
+} // namespace host

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/AudioPlayer.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <deque>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace host {
+
+// The audio player over Qt Multimedia (QMediaPlayer with a QAudioOutput; GStreamer underneath on Linux).
+//
+// Loading. GStreamer opens a source asynchronously, drops a seek made before the stream first played, and for
+// some files (MP3 at 22,050 Hz, which recorders write) learns the length only once the stream has played a
+// moment. So a load plays the new source muted until it has moved and its length is known, pauses it, puts it
+// back to 0 and only then answers: the length is in the answer and a seek before the user's first play holds. A
+// source whose length is still unknown after kProbeLimit is answered with length 0 (the state tells it later);
+// one not loaded within kLoadLimit fails.
+//
+// Order. Calls run in the order they arrive. A "load", "pause" or "dispose" that arrives while a load is under
+// way ends that load as failed and then runs; the other calls wait for it. "state" tells playing only while a
+// source is open (QMediaPlayer reports playing after play() even for a source that failed).
+//
+// An address holding a double quote or a control character is refused, as the Windows player refuses it; so are
+// schemes other than a local file, http and https.
+class QtMultimediaAudioPlayer : public QObject, public AudioPlayer
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kLoadLimit{20'000};
+    static constexpr std::chrono::milliseconds kProbeLimit{3'000};
+
+    explicit QtMultimediaAudioPlayer(std::chrono::milliseconds loadLimit = kLoadLimit,
+                                     std::chrono::milliseconds probeLimit = kProbeLimit, QObject *parent = nullptr);
+    ~QtMultimediaAudioPlayer() override;
+
+    void load(const QString &url, Loaded done) override;
+    void play(Done done) override;
+    void pause(Done done) override;
+    void seek(qint64 positionMs, Done done) override;
+    void state(StateRead done) override;
+    void dispose(Done done) override;
+
+    /// The address as the player opens it: a local path as a file address; invalid when it is refused.
+    [[nodiscard]] static QUrl sourceFor(const QString &url);
+
+private:
+    enum class Kind { Load, Play, Pause, Seek, State, Dispose };
+    struct Waiting
+    {
+        Kind kind;
+        std::function<void()> run;
+    };
+    enum class Stage { None, Opening, Probing };
+
+    void arrive(Kind kind, std::function<void()> run);
+    void startLoad(const QString &url, Loaded done);
+    void onMediaStatus();
+    void onProbeProgress();
+    void finishLoad(bool opened);
+    void runWaiting();
+    void closeSource();
+    [[nodiscard]] State currentState() const;
+    template<typename Function> void answer(Function &&function);
+
+    QMediaPlayer *m_player;
+    QAudioOutput *m_output;
+    std::chrono::milliseconds m_loadLimit;
+    std::chrono::milliseconds m_probeLimit;
+    bool m_open = false;
+    Stage m_stage = Stage::None;
+    Loaded m_pending;
+    QTimer m_loadTimer;
+    QTimer m_probeTimer;
+    std::deque<Waiting> m_waiting;
+};
+
+} // namespace host

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+
+class BackendClient;
+
+// A recording's audio downloaded for the host's player, which opens it by path and can then seek at once.
+// The files live in a folder of the user's own under the cache (see OwnerOnlyFolder), one per recording, each
+// written whole or not at all; the detail pane keeps only the one it played last.
+class RecordingAudioFile
+{
+public:
+    RecordingAudioFile() = delete;
+
+    /// The whole download, however steadily it moves: a line that trickles falls back to the address as soon
+    /// as a stalled one does.
+    static constexpr std::chrono::milliseconds kDownloadLimit{60'000};
+    static constexpr qint64 kMaxBytes = 1LL << 30;
+    /// Longer ids are cut there and told apart by a hash of the whole id.
+    static constexpr int kMaxIdLength = 100;
+
+    /// "<cache folder>/Velmora AI/audio" of the current user.
+    [[nodiscard]] static QString defaultFolder();
+    /// "velmora_audio_", the id with every character other than A-Z, a-z, 0-9, "_" and "-" made "_", ".mp3"; an id
+    /// past kMaxIdLength characters is cut and followed by the first 16 hex digits of its SHA-256.
+    [[nodiscard]] static QString fileNameFor(const QString &recordingId);
+
+    /// The audio at url (no key or token goes along) written into folder under the recording's name; its path,
+    /// or nothing when the folder is not this user's own, the answer fails, is empty, passes kMaxBytes or
+    /// takes longer than kDownloadLimit. Never throws.
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> download(BackendClient &client, QUrl url, QString folder,
+                                                                      QString recordingId);
+    /// Removes the recordings' audio files in folder other than keep (a path; empty removes them all).
+    static void removeOthers(const QString &folder, const QString &keep);
+};

@@ -1,0 +1,79 @@
+#include "features/workspace/presentation/state/RecordingDetailServices.h"
+
+#include "features/workspace/data/DesktopSummaryOverrideStore.h"
+#include "features/workspace/data/RecordingAudioFile.h"
+#include "features/workspace/data/TranscriptOverrideWriter.h"
+#include "services/auth/SharedBackendClient.h"
+#include "services/cloud/DesktopCloudRecordingService.h"
+
+namespace {
+
+class StandardRecordingDetailServices : public RecordingDetailServices
+{
+public:
+    QCoro::Task<std::optional<DesktopCloudAiResult>> fetchAiResult(QString recordingId) override
+    {
+        return m_cloud.fetchAiResult(std::move(recordingId));
+    }
+    QCoro::Task<std::optional<QString>> fetchAudioUrl(QString recordingId) override
+    {
+        return m_cloud.fetchAudioUrl(std::move(recordingId));
+    }
+    QCoro::Task<std::optional<QString>> downloadAudio(QString url, QString recordingId) override
+    {
+        return RecordingAudioFile::download(SharedBackendClient::get(), QUrl(url), RecordingAudioFile::defaultFolder(),
+                                            std::move(recordingId));
+    }
+    void removeAudioFilesExcept(QString keep) override
+    {
+        RecordingAudioFile::removeOthers(RecordingAudioFile::defaultFolder(), keep);
+    }
+
+    QCoro::Task<PlayerState> load(QString url) override { return AudioPlayerClient::load(std::move(url)); }
+    QCoro::Task<> play() override { return AudioPlayerClient::play(); }
+    QCoro::Task<> pause() override { return AudioPlayerClient::pause(); }
+    QCoro::Task<> seek(std::chrono::milliseconds position) override { return AudioPlayerClient::seek(position); }
+    QCoro::Task<std::optional<PlayerState>> state() override { return AudioPlayerClient::state(); }
+    QCoro::Task<> dispose() override { return AudioPlayerClient::dispose(); }
+
+    // A read waits for the recording's save still being written, so it finds the newest edit.
+    std::optional<QList<DesktopAiTranscriptSegment>> loadTranscriptOverride(QString recordingId) override
+    {
+        TranscriptOverrideWriter::instance().flush(recordingId);
+        return DesktopTranscriptOverrideStore::load(recordingId);
+    }
+    DesktopTranscriptOverrideStore::SpeakerNames loadSpeakerNames(QString recordingId) override
+    {
+        TranscriptOverrideWriter::instance().flush(recordingId);
+        return DesktopTranscriptOverrideStore::loadSpeakerNames(recordingId);
+    }
+    std::optional<QDateTime> transcriptSavedAt(QString recordingId) override
+    {
+        TranscriptOverrideWriter::instance().flush(recordingId);
+        return DesktopTranscriptOverrideStore::loadSavedAt(recordingId);
+    }
+    std::optional<DesktopSummaryOverride> loadSummaryOverride(QString recordingId) override
+    {
+        return DesktopSummaryOverrideStore::load(recordingId);
+    }
+    std::optional<QDateTime> summarySavedAt(QString recordingId) override
+    {
+        return DesktopSummaryOverrideStore::loadSavedAt(recordingId);
+    }
+    void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,
+                                DesktopTranscriptOverrideStore::SpeakerNames names) override
+    {
+        // Off the UI thread: on a long transcript the file takes longer than the edit may.
+        TranscriptOverrideWriter::instance().save(recordingId, std::move(lines), std::move(names));
+    }
+
+private:
+    DesktopCloudRecordingService m_cloud;
+};
+
+} // namespace
+
+std::shared_ptr<RecordingDetailServices> RecordingDetailServices::standard()
+{
+    return std::make_shared<StandardRecordingDetailServices>();
+}

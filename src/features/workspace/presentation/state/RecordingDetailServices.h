@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/channels/AudioPlayerClient.h"
+#include "features/workspace/data/DesktopSummaryOverride.h"
+#include "features/workspace/data/DesktopTranscriptOverrideStore.h"
+#include "features/workspace/domain/DesktopAiTranscriptSegment.h"
+#include "features/workspace/domain/DesktopCloudAiResult.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// Everything the recording detail pane asks of the backend, the host's audio player and the local stores,
+// behind one narrow interface so a test can hold every call open and settle the calls in any order.
+// standard() is the app's: the pane's own cloud recording service, the shared backend client's download, the
+// host's audio player and the two override stores.
+class RecordingDetailServices
+{
+public:
+    using PlayerState = AudioPlayerClient::State;
+
+    virtual ~RecordingDetailServices() = default;
+
+    // The backend; each may throw.
+    [[nodiscard]] virtual QCoro::Task<std::optional<DesktopCloudAiResult>> fetchAiResult(QString recordingId) = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<QString>> fetchAudioUrl(QString recordingId) = 0;
+    /// The audio at url in a file of this user's own, or nothing (see RecordingAudioFile::download). Never throws.
+    [[nodiscard]] virtual QCoro::Task<std::optional<QString>> downloadAudio(QString url, QString recordingId) = 0;
+    /// Takes away the downloaded audio files other than keep (a path; empty: all of them).
+    virtual void removeAudioFilesExcept(QString keep) = 0;
+
+    // The host's audio player; each throws the host's refusal.
+    [[nodiscard]] virtual QCoro::Task<PlayerState> load(QString url) = 0;
+    [[nodiscard]] virtual QCoro::Task<> play() = 0;
+    [[nodiscard]] virtual QCoro::Task<> pause() = 0;
+    [[nodiscard]] virtual QCoro::Task<> seek(std::chrono::milliseconds position) = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<PlayerState>> state() = 0;
+    [[nodiscard]] virtual QCoro::Task<> dispose() = 0;
+
+    // The local corrections; none of them fails (nothing, or empty, on any error).
+    [[nodiscard]] virtual std::optional<QList<DesktopAiTranscriptSegment>> loadTranscriptOverride(QString recordingId) = 0;
+    [[nodiscard]] virtual DesktopTranscriptOverrideStore::SpeakerNames loadSpeakerNames(QString recordingId) = 0;
+    [[nodiscard]] virtual std::optional<QDateTime> transcriptSavedAt(QString recordingId) = 0;
+    [[nodiscard]] virtual std::optional<DesktopSummaryOverride> loadSummaryOverride(QString recordingId) = 0;
+    [[nodiscard]] virtual std::optional<QDateTime> summarySavedAt(QString recordingId) = 0;
+    /// Writes the recording's transcript override file with the lines and the names (DesktopTranscriptOverrideStore);
+    /// never fails towards the caller, and a load after it reads what it wrote.
+    virtual void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,
+                                        DesktopTranscriptOverrideStore::SpeakerNames names) = 0;
+
+    [[nodiscard]] static std::shared_ptr<RecordingDetailServices> standard();
+};

@@ -1,0 +1,491 @@
+#include "features/workspace/presentation/state/RecordingDetailState.h"
+
+#include "core/Clock.h"
+#include "core/Utf8.h"
+#include "core/async/WithinLimit.h"
+#include "features/workspace/domain/TranscriptTiming.h"
+#include "features/workspace/presentation/state/TranscriptEditor.h"
+#include "features/workspace/presentation/widgets/detail/DetailTexts.h"
+#include "features/workspace/presentation/widgets/shell/WorkspaceFormat.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The AI counters that tell a changed result of the same recording.
+bool sameAiCounters(const DesktopCloudRecording &a, const DesktopCloudRecording &b)
+{
+    return a.hasAiResult() == b.hasAiResult() && a.transcriptCount() == b.transcriptCount()
+           && a.summaryCount() == b.summaryCount() && a.hasMindmap() == b.hasMindmap();
+}
+
+// A preparation's wait that passed its limit.
+struct PlayerSilent
+{
+};
+
+template<typename T> QCoro::Task<T> answeredWithin(QCoro::Task<T> call, std::chrono::milliseconds limit)
+{
+    auto answer = co_await async::withinLimit(std::move(call), limit);
+    if (!answer)
+        throw PlayerSilent{};
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(*answer);
+}
+
+QCoro::Task<> ignoringFailure(QCoro::Task<> call)
+{
+    try {
+        co_await std::move(call);
+    } catch (...) {
+        // The player's refusals of play, pause, seek and dispose are not the user's business: the next poll shows
+        // the player as it is.
+    }
+}
+
+} // namespace
+
+RecordingDetailState::RecordingDetailState(std::shared_ptr<RecordingDetailServices> services, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_transcript(std::make_unique<TranscriptEditor>(*this))
+{
+}
+
+RecordingDetailState::~RecordingDetailState()
+{
+    close();
+}
+
+void RecordingDetailState::open(std::optional<DesktopCloudRecording> recording)
+{
+    if (m_open)
+        return;
+    m_open = true;
+    m_recording = std::move(recording);
+    if (m_recording)
+        ++m_openedRecordings;
+    startPolling();
+    startLoads();
+}
+
+void RecordingDetailState::setRecording(std::optional<DesktopCloudRecording> recording)
+{
+    if (!m_open) {
+        m_recording = std::move(recording);
+        return;
+    }
+    if (recordingIdDiffers(recording)) {
+        m_recording = std::move(recording);
+        if (m_recording)
+            ++m_openedRecordings;
+        resetForAnotherRecording();
+        Q_EMIT recordingChanged();
+        Q_EMIT aiChanged();
+        Q_EMIT audioChanged();
+        Q_EMIT tabIndexChanged(m_tabIndex);
+        Q_EMIT positionChanged(m_position);
+        Q_EMIT currentSegmentChanged(m_currentSegmentIndex);
+        startLoads();
+        return;
+    }
+    if (!recording)
+        return;
+    const bool countersChanged = !sameAiCounters(*m_recording, *recording);
+    m_recording = std::move(recording);
+    Q_EMIT recordingChanged();
+    if (!countersChanged)
+        return;
+    // The audio plays on; the AI result comes again, and the stored edits with it unless they are stale.
+    m_transcript->reloadStarts();
+    m_aiResult.reset();
+    m_editedSegments.reset();
+    updateCurrentSegment();
+    Q_EMIT aiChanged();
+    loadAiResult();
+}
+
+void RecordingDetailState::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_pollTimer.reset();
+    m_regenAnimTimer.reset();
+    m_aiLoads.supersede();
+    m_audioPreparations.supersede();
+    closePolls();
+    releasePlayer();
+}
+
+bool RecordingDetailState::isPolling() const
+{
+    return m_pollTimer && m_pollTimer->isActive();
+}
+
+void RecordingDetailState::setTabIndex(int index)
+{
+    if (index == m_tabIndex)
+        return;
+    m_tabIndex = index;
+    Q_EMIT tabIndexChanged(index);
+}
+
+// --- Derived ------------------------------------------------------------------------------------------------
+
+RecordingDetailState::Lines RecordingDetailState::linesInEffect() const
+{
+    if (m_editedSegments)
+        return *m_editedSegments;
+    if (m_aiResult)
+        return m_aiResult->transcriptSegments();
+    return {};
+}
+
+std::optional<DesktopCloudAiResult> RecordingDetailState::effectiveAiResult() const
+{
+    if (!m_summaryOverrideBlocks)
+        return m_aiResult;
+    if (!m_aiResult)
+        return DesktopCloudAiResult({}, *m_summaryOverrideBlocks, m_mindmapImageOverride, std::nullopt, {});
+    return DesktopCloudAiResult(m_aiResult->transcriptSegments(), *m_summaryOverrideBlocks,
+                                m_mindmapImageOverride ? m_mindmapImageOverride : m_aiResult->mindmapImageBase64(),
+                                m_aiResult->mindmap(), m_aiResult->suggestions());
+}
+
+double RecordingDetailState::playbackRatio() const
+{
+    const qint64 d = m_duration.count();
+    if (d < 1)
+        return 0;
+    return std::clamp(double(m_position.count()) / double(d), 0.0, 1.0);
+}
+
+RecordingDetailState::Milliseconds RecordingDetailState::clampDuration(Milliseconds time) const
+{
+    if (time.count() < 0)
+        return Milliseconds(0);
+    if (m_duration.count() > 0 && time > m_duration)
+        return m_duration;
+    return time;
+}
+
+DesktopShareRequest RecordingDetailState::shareRequestFor(const DesktopCloudRecording &recording)
+{
+    DesktopShareRequest::Fields f;
+    f.sourceType = DesktopShareSourceType::recording;
+    f.sourceId = recording.id();
+    f.title = recording.displayTitle();
+    f.subtitle = QStringList{recording.recordedAt().toString(QStringLiteral("yyyy.MM.dd HH:mm")),
+                             WorkspaceFormat::formatBytes(recording.sizeBytes()), recording.statusLabel()}
+                     .join(u(detail_texts::kShareSeparator));
+    f.hasAiResult = recording.hasAiResult();
+    return DesktopShareRequest(std::move(f));
+}
+
+// --- Life cycle ---------------------------------------------------------------------------------------------
+
+bool RecordingDetailState::recordingIdDiffers(const std::optional<DesktopCloudRecording> &next) const
+{
+    if (next.has_value() != m_recording.has_value())
+        return true;
+    return next && next->id() != m_recording->id();
+}
+
+void RecordingDetailState::resetForAnotherRecording()
+{
+    m_tabIndex = 0;
+    m_aiResult.reset();
+    m_editedSegments.reset();
+    m_summaryOverrideBlocks.reset();
+    m_mindmapImageOverride.reset();
+    m_switchedFromLabel.reset();
+    m_speakerNames.clear();
+    m_hiddenSpeakers.clear();
+    m_mergeUndoStack.clear();
+    m_transcript->startOver();
+    m_regenerating = false;
+    m_regenCancelRequested = false;
+    m_currentSegmentIndex = -1;
+    m_position = Milliseconds(0);
+    m_duration = Milliseconds(0);
+    // The previous recording's audio is paused first thing by the new preparation; until the new audio is loaded
+    // no answer of the player is this recording's.
+    closePolls();
+}
+
+void RecordingDetailState::startLoads()
+{
+    m_tasks.start(prepareAudio());
+    loadAiResult();
+}
+
+void RecordingDetailState::startPolling()
+{
+    m_pollTimer = Clock::instance().startTimer(kPollInterval, true, this, [this]() {
+        if (isOpen())
+            m_tasks.start(refreshAudioState());
+    });
+}
+
+// --- The AI result ------------------------------------------------------------------------------------------
+
+void RecordingDetailState::loadAiResult()
+{
+    if (isOpen())
+        m_tasks.start(runAiLoad());
+}
+
+QCoro::Task<> RecordingDetailState::runAiLoad()
+{
+    QPointer<RecordingDetailState> self = this;
+    const async::LatestWins::Ticket ticket = m_aiLoads.take();
+    const std::optional<DesktopCloudRecording> r = m_recording;
+    if (!r || !r->hasAiResult()) {
+        // Nothing to fetch or read; a result of the same id whose flag went false takes its overrides along.
+        const Lines before = linesInEffect();
+        const bool shown = m_aiResult || m_loadingAi || m_aiError || m_summaryOverrideBlocks || m_mindmapImageOverride;
+        if (shown) {
+            m_aiResult.reset();
+            m_loadingAi = false;
+            m_aiError.reset();
+            m_summaryOverrideBlocks.reset();
+            m_mindmapImageOverride.reset();
+        }
+        m_transcript->reloadEnded(before);
+        if (shown)
+            Q_EMIT aiChanged();
+        co_return;
+    }
+    m_loadingAi = true;
+    m_aiError.reset();
+    Q_EMIT aiChanged();
+
+    const std::shared_ptr<RecordingDetailServices> services = m_services;
+    std::optional<DesktopCloudAiResult> fetched;
+    bool failed = false;
+    try {
+        fetched = co_await services->fetchAiResult(r->id());
+    } catch (...) {
+        failed = true;
+    }
+    if (!self || !self->isOpen() || !self->m_aiLoads.isCurrent(ticket) || !self->m_recording
+        || self->m_recording->id() != r->id())
+        co_return;
+
+    // The stores answer at once and never fail; a correction saved before the latest upload is stale.
+    const QDateTime uploaded = r->uploadedAt();
+    std::optional<Lines> lines = services->loadTranscriptOverride(r->id());
+    DesktopTranscriptOverrideStore::SpeakerNames names = services->loadSpeakerNames(r->id());
+    std::optional<DesktopSummaryOverride> summary = services->loadSummaryOverride(r->id());
+    if (const std::optional<QDateTime> saved = services->transcriptSavedAt(r->id()); saved && uploaded > *saved) {
+        lines.reset();
+        names.clear();
+    }
+    if (const std::optional<QDateTime> saved = services->summarySavedAt(r->id()); saved && uploaded > *saved)
+        summary.reset();
+
+    const Lines before = self->linesInEffect();
+    if (!failed)
+        self->m_aiResult = std::move(fetched);
+    if (failed)
+        self->m_aiError = u(detail_texts::kAiLoadFailed);
+    else
+        self->m_aiError.reset();
+    self->m_editedSegments = std::move(lines);
+    self->m_speakerNames = std::move(names);
+    if (summary) {
+        self->m_summaryOverrideBlocks = std::move(summary->summaryBlocks);
+        self->m_mindmapImageOverride = std::move(summary->mindmapImageBase64);
+    } else {
+        self->m_summaryOverrideBlocks.reset();
+        self->m_mindmapImageOverride.reset();
+    }
+    self->m_loadingAi = false;
+    self->m_transcript->reloadEnded(before);
+    self->m_currentSegmentIndex = TranscriptTiming::segmentIndexForPosition(self->linesInEffect(), self->m_position);
+    Q_EMIT self->aiChanged();
+    Q_EMIT self->currentSegmentChanged(self->m_currentSegmentIndex);
+}
+
+// --- The audio ----------------------------------------------------------------------------------------------
+
+QCoro::Task<> RecordingDetailState::prepareAudio()
+{
+    QPointer<RecordingDetailState> self = this;
+    const async::LatestWins::Ticket ticket = m_audioPreparations.take();
+    const std::optional<DesktopCloudRecording> r = m_recording;
+    closePolls();
+    if (!r) {
+        // Nothing to show: the audio of the recording shown before goes, rather than playing on unseen.
+        releasePlayer();
+        forgetAudio();
+        co_return;
+    }
+    if (!m_loadingAudio) {
+        m_loadingAudio = true;
+        Q_EMIT audioChanged();
+    }
+    const std::shared_ptr<RecordingDetailServices> services = m_services;
+    auto current = [&self, ticket]() { return self && self->isOpen() && self->m_audioPreparations.isCurrent(ticket); };
+    try {
+        co_await answeredWithin(services->pause(), kPauseLimit);
+        if (!current())
+            co_return;
+        const std::optional<QString> url = co_await services->fetchAudioUrl(r->id());
+        if (!current())
+            co_return;
+        if (!url || url->isEmpty()) {
+            self->releasePlayer();
+            self->forgetAudio();
+            co_return;
+        }
+        const std::optional<QString> file = co_await services->downloadAudio(*url, r->id());
+        if (!current())
+            co_return;
+        const RecordingDetailServices::PlayerState loaded =
+            co_await answeredWithin(services->load(file.value_or(*url)), kLoadLimit);
+        if (!current())
+            co_return;
+        self->m_duration = std::max(loaded.duration, Milliseconds(0));
+        self->m_isPlaying = false;
+        self->m_loadingAudio = false;
+        self->setPosition(Milliseconds(0));
+        self->updateCurrentSegment();
+        self->reopenPolls();
+        Q_EMIT self->audioChanged();
+        services->removeAudioFilesExcept(file.value_or(QString()));
+    } catch (...) {
+        // A refused pause or load, a failed address request, or a player that stays silent: this recording has
+        // no audio, and whatever the player still holds goes.
+        if (!current())
+            co_return;
+        self->releasePlayer();
+        self->forgetAudio();
+    }
+}
+
+void RecordingDetailState::forgetAudio()
+{
+    const bool changed = m_loadingAudio || m_isPlaying || m_duration.count() != 0;
+    m_loadingAudio = false;
+    m_isPlaying = false;
+    m_duration = Milliseconds(0);
+    setPosition(Milliseconds(0));
+    updateCurrentSegment();
+    if (changed)
+        Q_EMIT audioChanged();
+}
+
+void RecordingDetailState::releasePlayer()
+{
+    closePolls();
+    fireAndForget(m_services->dispose());
+}
+
+void RecordingDetailState::closePolls()
+{
+    ++m_pollEpoch;
+    m_pollsApply = false;
+}
+
+void RecordingDetailState::reopenPolls()
+{
+    ++m_pollEpoch;
+    m_pollsApply = true;
+}
+
+QCoro::Task<> RecordingDetailState::refreshAudioState()
+{
+    QPointer<RecordingDetailState> self = this;
+    const quint64 epoch = m_pollEpoch;
+    const bool applies = m_pollsApply;
+    const std::shared_ptr<RecordingDetailServices> services = m_services;
+    std::optional<RecordingDetailServices::PlayerState> answer;
+    try {
+        answer = co_await services->state();
+    } catch (...) {
+        co_return; // the next tick asks again
+    }
+    if (!self || !self->isOpen() || !applies || epoch != self->m_pollEpoch || !answer)
+        co_return;
+    self->applyPlayerState(*answer);
+}
+
+void RecordingDetailState::applyPlayerState(const RecordingDetailServices::PlayerState &state)
+{
+    bool audio = false;
+    if (state.duration.count() > 0 && state.duration != m_duration) {
+        m_duration = state.duration;
+        audio = true;
+    }
+    if (state.playing != m_isPlaying) {
+        m_isPlaying = state.playing;
+        audio = true;
+    }
+    const bool moved = state.position != m_position;
+    setPosition(state.position);
+    updateCurrentSegment();
+    if (audio)
+        Q_EMIT audioChanged();
+    if ((audio || moved) && m_expandedRefresh)
+        m_expandedRefresh();
+}
+
+void RecordingDetailState::setPosition(Milliseconds position)
+{
+    if (position == m_position)
+        return;
+    m_position = position;
+    Q_EMIT positionChanged(position);
+}
+
+void RecordingDetailState::updateCurrentSegment()
+{
+    const int index = TranscriptTiming::segmentIndexForPosition(linesInEffect(), m_position);
+    if (index == m_currentSegmentIndex)
+        return;
+    m_currentSegmentIndex = index;
+    Q_EMIT currentSegmentChanged(index);
+}
+
+void RecordingDetailState::togglePlay()
+{
+    if (isOpen())
+        fireAndForget(m_isPlaying ? m_services->pause() : m_services->play());
+}
+
+void RecordingDetailState::seekTo(Milliseconds time)
+{
+    if (isOpen())
+        m_tasks.start(seekThenPlay(clampDuration(time)));
+}
+
+QCoro::Task<> RecordingDetailState::seekThenPlay(Milliseconds target)
+{
+    QPointer<RecordingDetailState> self = this;
+    const std::shared_ptr<RecordingDetailServices> services = m_services;
+    try {
+        co_await services->seek(target);
+    } catch (...) {
+        co_return;
+    }
+    if (self && self->isOpen() && !self->m_isPlaying)
+        self->fireAndForget(services->play());
+}
+
+void RecordingDetailState::seekToRatio(double ratio)
+{
+    if (!isOpen() || m_duration.count() <= 0)
+        return;
+    const double share = std::isfinite(ratio) ? std::clamp(ratio, 0.0, 1.0) : 0.0;
+    const Milliseconds target(qint64(std::llround(double(m_duration.count()) * share)));
+    fireAndForget(m_services->seek(clampDuration(target)));
+}
+
+void RecordingDetailState::fireAndForget(QCoro::Task<> call)
+{
+    // Kept by the set while the state lives; a call still unanswered when it goes runs on to its end unheard.
+    m_tasks.start(ignoringFailure(std::move(call)));
+}

@@ -1,0 +1,145 @@
+#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
+
+#include "core/Utf8.h"
+#include "features/workspace/presentation/state/RecordingDetailState.h"
+#include "features/workspace/presentation/state/TranscriptEditor.h"
+#include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
+#include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
+#include "features/workspace/presentation/widgets/detail/DetailTexts.h"
+#include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
+#include "features/workspace/presentation/widgets/detail/RecordingInfo.h"
+#include "features/workspace/presentation/widgets/detail/RecordingStatusPill.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptOverlayDialogs.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "theme/DetailStyle.h"
+#include "widgets/Retirement.h"
+#include "widgets/ThemedLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace st = theme::detail;
+
+DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<RecordingDetailServices> services,
+                                                         OnShare onShare, QWidget *parent)
+    : QWidget(parent), m_state(new RecordingDetailState(std::move(services), this))
+{
+    auto *card = new QVBoxLayout(this);
+    card->setContentsMargins(st::CardPadding, st::CardPadding, st::CardPadding, st::CardPadding);
+    card->setSpacing(0);
+
+    m_empty = new ThemedLabel(u(detail_texts::kNoRecording), theme::text::DetailEmpty, this);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    card->addWidget(m_empty);
+
+    m_content = new QWidget(this);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(st::SectionGap);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(st::HeaderGap);
+    m_title = new ElidedLabel(QString(), theme::text::DetailTitle, m_content);
+    m_status = new RecordingStatusPill(m_content);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_status, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    m_player = new PlayerPreview({.togglePlay = [this]() { m_state->togglePlay(); },
+                                  .seekToRatio = [this](double ratio) { m_state->seekToRatio(ratio); },
+                                  .step = [this](int direction) { stepPlayback(direction); }},
+                                 m_content);
+    column->addWidget(m_player);
+    m_info = new RecordingInfo(m_content);
+    column->addWidget(m_info);
+    m_tabArea = new DetailTabAreaStandIn(m_state, m_content);
+    column->addWidget(m_tabArea, 1);
+    m_footer = new DetailFooterStandIn(m_state, m_content);
+    m_footer->setOnShare(std::move(onShare));
+    column->addWidget(m_footer);
+    card->addWidget(m_content, 1);
+
+    // The transcript's questions are this pane's dialogs: they close with it.
+    m_state->transcript()->setDialogs(std::make_shared<TranscriptOverlayDialogs>(this));
+
+    connect(m_state, &RecordingDetailState::recordingChanged, this, &DesktopRecordingDetailPanel::showRecording);
+    connect(m_state, &RecordingDetailState::audioChanged, this, &DesktopRecordingDetailPanel::showAudio);
+    connect(m_state, &RecordingDetailState::positionChanged, this, &DesktopRecordingDetailPanel::showPosition);
+    // Taken off the screen (a switch of section retires the section), the pane counts as gone at once: nothing
+    // that resumes applies to it any more, though it is deleted only once the event that retired it is over.
+    m_state->setShownCheck([pane = retirement::Live<DesktopRecordingDetailPanel>(this)]() { return bool(pane); });
+    m_state->open(std::nullopt);
+    showRecording();
+    showAudio();
+}
+
+DesktopRecordingDetailPanel::~DesktopRecordingDetailPanel()
+{
+    // Closed before the children go: the state's signals then reach nothing half-destroyed.
+    m_state->close();
+    disconnect(m_state, nullptr, this, nullptr);
+}
+
+void DesktopRecordingDetailPanel::setRecording(std::optional<DesktopCloudRecording> recording)
+{
+    m_state->setRecording(std::move(recording));
+}
+
+void DesktopRecordingDetailPanel::setOnShare(OnShare onShare)
+{
+    m_footer->setOnShare(std::move(onShare));
+}
+
+const std::optional<DesktopCloudRecording> &DesktopRecordingDetailPanel::recording() const
+{
+    return m_state->recording();
+}
+
+int DesktopRecordingDetailPanel::openedRecordings() const
+{
+    return m_state->openedRecordings();
+}
+
+void DesktopRecordingDetailPanel::showRecording()
+{
+    const std::optional<DesktopCloudRecording> &r = m_state->recording();
+    m_empty->setVisible(!r);
+    m_content->setVisible(r.has_value());
+    if (!r)
+        return;
+    m_title->setFullText(r->displayTitle());
+    m_title->setAccessibleName(r->displayTitle());
+    m_status->setLabel(r->statusLabel());
+    m_player->setFileName(r->fileName());
+    m_info->setRecording(*r);
+}
+
+void DesktopRecordingDetailPanel::showAudio()
+{
+    m_player->setAudio(m_state->loadingAudio(), m_state->isPlaying(), m_state->duration());
+    showPosition();
+}
+
+void DesktopRecordingDetailPanel::showPosition()
+{
+    m_player->setPosition(m_state->position(), m_state->playbackRatio());
+}
+
+void DesktopRecordingDetailPanel::stepPlayback(int direction)
+{
+    if (m_state->duration().count() <= 0)
+        return;
+    const std::chrono::milliseconds target = m_state->position() + std::chrono::milliseconds(direction * st::KeyStepMs);
+    m_state->seekToRatio(double(m_state->clampDuration(target).count()) / double(m_state->duration().count()));
+}
+
+void DesktopRecordingDetailPanel::paintEvent(QPaintEvent *)
+{
+    // SurfaceBg card inside a 1 px DetailBorder line, CardRadius corners
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme::color(theme::Color::DetailBorder), 1));
+    p.setBrush(theme::color(theme::Color::SurfaceBg));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), st::CardRadius, st::CardRadius);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "features/workspace/domain/DesktopCloudRecording.h"
+#include "features/workspace/domain/DesktopShareRequest.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DetailFooterStandIn;
+class DetailTabAreaStandIn;
+class ElidedLabel;
+class PlayerPreview;
+class RecordingDetailServices;
+class RecordingDetailState;
+class RecordingInfo;
+class RecordingStatusPill;
+class ThemedLabel;
+
+// The middle pane of the recordings section: one cloud recording with its title and status, the player strip,
+// the info row, the tab area and the footer, in a white card; the grey hint alone while no recording is chosen.
+// It is handed the chosen recording on every refresh and keeps its state (RecordingDetailState) across them; it
+// opens that state when made and closes it when it goes, which releases the audio.
+class DesktopRecordingDetailPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    using OnShare = std::function<void(DesktopShareRequest)>;
+
+    DesktopRecordingDetailPanel(std::shared_ptr<RecordingDetailServices> services, OnShare onShare,
+                                QWidget *parent = nullptr);
+    ~DesktopRecordingDetailPanel() override;
+
+    void setRecording(std::optional<DesktopCloudRecording> recording);
+    void setOnShare(OnShare onShare);
+
+    [[nodiscard]] RecordingDetailState *state() const { return m_state; }
+    [[nodiscard]] const std::optional<DesktopCloudRecording> &recording() const;
+    /// Recordings of another id handed over so far: the pane starts its loads anew for each.
+    [[nodiscard]] int openedRecordings() const;
+
+    [[nodiscard]] ThemedLabel *emptyText() const { return m_empty; }
+    [[nodiscard]] QWidget *content() const { return m_content; }
+    [[nodiscard]] ElidedLabel *title() const { return m_title; }
+    [[nodiscard]] RecordingStatusPill *statusPill() const { return m_status; }
+    [[nodiscard]] PlayerPreview *player() const { return m_player; }
+    [[nodiscard]] RecordingInfo *info() const { return m_info; }
+    [[nodiscard]] DetailTabAreaStandIn *tabArea() const { return m_tabArea; }
+    [[nodiscard]] DetailFooterStandIn *footer() const { return m_footer; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showRecording();
+    void showAudio();
+    void showPosition();
+    void stepPlayback(int direction);
+
+    RecordingDetailState *m_state;
+    ThemedLabel *m_empty;
+    QWidget *m_content;
+    ElidedLabel *m_title;
+    RecordingStatusPill *m_status;
+    PlayerPreview *m_player;
+    RecordingInfo *m_info;
+    DetailTabAreaStandIn *m_tabArea;
+    DetailFooterStandIn *m_footer;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class FlowLayout;
+class QAbstractButton;
+class SpeakerChip;
+class ThemedLabel;
+
+// The card above the transcript's lines, "이 녹음의 화자": how many speakers there are, then one chip per speaker
+// in the roster's order, wrapping onto more rows as the card narrows, and "＋ 새 화자" last. Nothing at all
+// (no size) while there is no speaker. It shows what it is told and reports presses.
+class SpeakerRoster : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Speaker
+    {
+        QString id;
+        QString display;
+        QColor color;
+        bool hidden = false;
+    };
+
+    struct Actions
+    {
+        std::function<void(const QString &speaker)> toggle;
+        std::function<void(const QString &speaker)> rename;
+        std::function<void()> add;
+    };
+
+    explicit SpeakerRoster(Actions actions, QWidget *parent = nullptr);
+
+    void setSpeakers(const QList<Speaker> &speakers);
+
+    [[nodiscard]] QList<SpeakerChip *> chips() const { return m_chips; }
+    [[nodiscard]] QAbstractButton *addChip() const { return m_add; }
+    /// The badge's text ("3명").
+    [[nodiscard]] QString countText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Actions m_actions;
+    ThemedLabel *m_count;
+    FlowLayout *m_flow;
+    QList<SpeakerChip *> m_chips;
+    QAbstractButton *m_add;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "features/workspace/presentation/state/TranscriptDialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The transcript's dialogs as overlay dialogs of the window the owner stands in: the edit dialog and the speaker
+// picker. They belong to the owner and close, answering nothing, when it goes; without an overlay host (or once
+// the owner is gone) every question answers nothing at once.
+class TranscriptOverlayDialogs : public TranscriptDialogs
+{
+public:
+    explicit TranscriptOverlayDialogs(QWidget *owner) : m_owner(owner) {}
+
+    [[nodiscard]] QCoro::Task<std::optional<QString>> editText(TextRequest request) override;
+    [[nodiscard]] QCoro::Task<std::optional<SpeakerChoice>> pickSpeaker(QList<SpeakerRow> rows, QString current) override;
+
+private:
+    QPointer<QWidget> m_owner;
+};

@@ -1,0 +1,198 @@
+#include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
+
+#include "core/Utf8.h"
+#include "features/workspace/domain/TranscriptSearch.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptSearchBar.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptTexts.h"
+#include "theme/TranscriptStyle.h"
+#include "widgets/DesktopButtonBase.h"
+#include "widgets/FocusRing.h"
+#include "widgets/LineIcon.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace st = theme::transcript;
+namespace tx = transcript_texts;
+
+namespace {
+
+// "대본 검색" with its magnifier.
+class SearchOpenButton : public DesktopButtonBase
+{
+public:
+    SearchOpenButton(Action action, QWidget *parent)
+        : DesktopButtonBase(theme::style::TranscriptSearchButton, u(tx::kSearchButton), std::move(action),
+                            new LineIcon(Icons::Icon::Search, st::SearchButtonIcon, theme::Color::OutlineLabel), parent)
+    {
+        setAccessibleName(u(tx::kSearchButton));
+        setFocusPolicy(Qt::StrongFocus);
+    }
+};
+
+} // namespace
+
+TranscriptResult::TranscriptResult(Actions actions, QWidget *header, QWidget *parent)
+    : QWidget(parent), m_header(header)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header->setParent(this);
+    column->addWidget(m_header);
+    m_header->installEventFilter(this);
+
+    // Over the header, not in its layout (raised above it); made before the bar and the lines, so Tab reaches it
+    // first.
+    auto *button = new SearchOpenButton([this]() { openSearch(); }, this);
+    button->resize(button->sizeHint());
+    m_searchButton = button;
+
+    m_bar = new TranscriptSearchBar({.textChanged = [this](const QString &text) { runSearch(text); },
+                                     .previous = [this]() { jumpToHit(m_hitIndex - 1); },
+                                     .next = [this]() { jumpToHit(m_hitIndex + 1); },
+                                     .close = [this]() { closeSearch(); }},
+                                    this);
+    auto *barRow = new QVBoxLayout;
+    barRow->setContentsMargins(st::SearchBarMargin, st::SearchBarMargin / 2, st::SearchBarMargin, 0);
+    barRow->addWidget(m_bar);
+    column->addLayout(barRow);
+    m_bar->hide();
+
+    m_list = new TranscriptLineList(std::move(actions), this);
+    column->addWidget(m_list, 1);
+
+    placeSearchButton();
+}
+
+TranscriptResult::~TranscriptResult() = default;
+
+// --- Values -------------------------------------------------------------------------------------------------
+
+void TranscriptResult::setValues(Values values)
+{
+    const int current = values.currentIndex;
+    m_list->setValues(std::move(values));
+    m_list->setSearch(m_query, activeHitLine());
+    if (m_fresh) {
+        m_fresh = false;
+        m_currentIndex = current;
+        m_list->scrollToTop();
+        return;
+    }
+    if (current != m_currentIndex) {
+        m_currentIndex = current;
+        m_list->scrollToLine(current, st::PlayingAlignment);
+    }
+}
+
+void TranscriptResult::setCurrentIndex(int index)
+{
+    m_list->setCurrentIndex(index);
+    if (index == m_currentIndex || m_fresh)
+        return;
+    m_currentIndex = index;
+    m_list->scrollToLine(index, st::PlayingAlignment);
+}
+
+void TranscriptResult::startAfresh()
+{
+    if (m_searchOpen)
+        closeSearch();
+    m_fresh = true;
+}
+
+void TranscriptResult::orderTabStops()
+{
+    // The header's chips are made when its speakers come, after everything here: without this they would come
+    // last in the window, behind whatever follows the lines.
+    QList<QWidget *> stops = focus_ring::tabStops(m_header);
+    if (stops.isEmpty())
+        return;
+    QWidget *before = searchButton()->previousInFocusChain();
+    while (before && before != searchButton() &&
+           (m_header->isAncestorOf(before) || before == m_header || !(before->focusPolicy() & Qt::TabFocus)))
+        before = before->previousInFocusChain();
+    if (before && before != searchButton())
+        stops.prepend(before);
+    stops << searchButton();
+    focus_ring::chain(stops);
+}
+
+// --- The search ---------------------------------------------------------------------------------------------
+
+std::optional<int> TranscriptResult::activeHitLine() const
+{
+    if (m_hits.isEmpty())
+        return std::nullopt;
+    const int line = m_hits[m_hitIndex % m_hits.size()];
+    // The hits were found in the lines of their query; an edit since may have taken the line away.
+    if (line < 0 || line >= m_list->lines().size())
+        return std::nullopt;
+    return line;
+}
+
+void TranscriptResult::openSearch()
+{
+    m_searchOpen = true;
+    showSearch();
+    m_bar->focusField();
+}
+
+void TranscriptResult::runSearch(const QString &text)
+{
+    m_query = TranscriptSearch::query(text);
+    m_hits = TranscriptSearch::hits(m_list->lines(), m_query);
+    m_hitIndex = 0;
+    showSearch();
+    if (!m_hits.isEmpty())
+        jumpToHit(0);
+}
+
+void TranscriptResult::jumpToHit(int n)
+{
+    if (m_hits.isEmpty())
+        return;
+    const int count = int(m_hits.size());
+    m_hitIndex = ((n % count) + count) % count;
+    showSearch();
+    if (const std::optional<int> line = activeHitLine())
+        m_list->scrollToLine(*line, st::HitAlignment);
+}
+
+void TranscriptResult::closeSearch()
+{
+    const bool hadFocus = m_bar->isAncestorOf(window()->focusWidget());
+    m_searchOpen = false;
+    m_bar->clear();
+    m_query.clear();
+    m_hits.clear();
+    m_hitIndex = 0;
+    showSearch();
+    if (hadFocus)
+        searchButton()->setFocus(Qt::OtherFocusReason);
+}
+
+void TranscriptResult::showSearch()
+{
+    m_bar->setVisible(m_searchOpen);
+    searchButton()->setVisible(!m_searchOpen);
+    m_bar->setCounter(m_query, int(m_hits.size()), m_hitIndex);
+    m_list->setSearch(m_query, activeHitLine());
+}
+
+void TranscriptResult::placeSearchButton()
+{
+    QWidget *button = searchButton();
+    button->move(m_header->x() + m_header->width() - st::SearchButtonRight - button->width(),
+                 m_header->y() + st::SearchButtonTop);
+    button->raise();
+}
+
+bool TranscriptResult::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_header && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeSearchButton();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,93 @@
+#include "features/workspace/presentation/widgets/detail/Waveform.h"
+
+#include "core/Utf8.h"
+#include "features/workspace/presentation/widgets/detail/DetailTexts.h"
+#include "theme/DetailStyle.h"
+#include "widgets/FocusRing.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+Waveform::Waveform(Actions actions, QWidget *parent) : QWidget(parent), m_actions(std::move(actions))
+{
+    setFixedHeight(theme::detail::WaveHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(u(detail_texts::kWaveform));
+}
+
+void Waveform::setPainter(const WaveformPainter &painter)
+{
+    if (painter == m_painter)
+        return;
+    m_painter = painter;
+    update();
+}
+
+QSize Waveform::sizeHint() const
+{
+    return {theme::detail::BarStep * 40, theme::detail::WaveHeight};
+}
+
+QSize Waveform::minimumSizeHint() const
+{
+    return {theme::detail::BarStep * theme::detail::MinBars, theme::detail::WaveHeight};
+}
+
+void Waveform::paintEvent(QPaintEvent *)
+{
+    // the bars across the whole box (WaveformPainter); the focus ring around them for keyboard focus
+    QPainter p(this);
+    m_painter.paint(p, QSizeF(size()));
+    if (hasFocus() && m_keyboardFocus)
+        focus_ring::paint(p, QRectF(rect()), theme::detail::StripRadius / 2.0);
+}
+
+void Waveform::seekAt(double x)
+{
+    if (width() > 0 && m_actions.seekToRatio)
+        m_actions.seekToRatio(x / width());
+}
+
+void Waveform::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    seekAt(event->position().x());
+}
+
+void Waveform::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        seekAt(event->position().x());
+}
+
+void Waveform::keyPressEvent(QKeyEvent *event)
+{
+    const int direction = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (direction == 0 || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_actions.step)
+        m_actions.step(direction);
+    event->accept();
+}
+
+void Waveform::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void Waveform::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    update();
+    QWidget::focusOutEvent(event);
+}

@@ -1,0 +1,245 @@
+#include "FakeHttpServer.h"
+#include "RunTask.h"
+#include "SeamScope.h"
+#include "core/Clock.h"
+#include "features/workspace/data/RecordingAudioFile.h"
+#include "services/backend/BackendClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray kMp3 = QByteArray("ID3\x04\x00\x00", 6) + QByteArray(20'000, 'm');
+
+// Sends its answer a few bytes at a time, each piece only when the test says: a line that keeps moving, slowly.
+class TrickleServer : public QObject
+{
+public:
+    TrickleServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this]() {
+            m_socket = m_server.nextPendingConnection();
+            connect(m_socket, &QTcpSocket::readyRead, this, [this]() {
+                m_request += m_socket->readAll();
+                if (!m_started && m_request.contains("\r\n\r\n")) {
+                    m_started = true;
+                    m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 100000\r\n\r\n");
+                    m_socket->write(kMp3.left(10));
+                }
+            });
+        });
+    }
+    [[nodiscard]] QUrl url() const { return QUrl(u"http://127.0.0.1:%1/a.mp3"_s.arg(m_server.serverPort())); }
+    [[nodiscard]] bool started() const { return m_started; }
+    void sendMore()
+    {
+        if (m_socket)
+            m_socket->write(QByteArray(100, 'm'));
+    }
+
+private:
+    QTcpServer m_server;
+    QTcpSocket *m_socket = nullptr;
+    QByteArray m_request;
+    bool m_started = false;
+};
+
+} // namespace
+
+// Where a recording's audio is put for the player and when the download gives up, so the player gets the address
+// instead: a name safe for any id, a folder of the user's own, and every failure, limit and empty answer falling
+// back.
+class TestRecordingAudioFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void fileNames_data();
+    void fileNames();
+    void longIdsStayApart();
+    void download_data();
+    void download();
+    void aTrickleIsGivenUpAfterTheWholeLimit();
+    void nothingPlantedIsWrittenThrough();
+    void otherAudioFilesGo();
+
+private:
+    ManualClock m_clock;
+    std::optional<SeamScope> m_clockScope;
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_folder;
+};
+
+void TestRecordingAudioFile::init()
+{
+    m_clockScope.emplace([this]() { Clock::setInstance(&m_clock); }, []() { Clock::setInstance(nullptr); });
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    m_folder = m_root->filePath(u"cache/Velmora AI/audio"_s);
+}
+
+void TestRecordingAudioFile::cleanup()
+{
+    m_root.reset();
+    m_clockScope.reset();
+}
+
+void TestRecordingAudioFile::fileNames_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a plain id") << u"rec-01_b"_s << u"velmora_audio_rec-01_b.mp3"_s;
+    QTest::newRow("slashes and blanks cannot leave the folder or split the name")
+        << u"../a b/c"_s << u"velmora_audio____a_b_c.mp3"_s;
+    QTest::newRow("dots, colons and Hangul are replaced too") << u"회의.1:2"_s << u"velmora_audio____1_2.mp3"_s;
+    const QString hundred(100, u'x');
+    QTest::newRow("100 characters are kept whole") << hundred << u"velmora_audio_"_s + hundred + u".mp3"_s;
+}
+
+void TestRecordingAudioFile::fileNames()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QCOMPARE(RecordingAudioFile::fileNameFor(id), name);
+}
+
+void TestRecordingAudioFile::longIdsStayApart()
+{
+    // Cut at 100 characters, two ids alike up to there would share a file; the hash of the whole id tells them apart.
+    const QString common(100, u'y');
+    const QString first = RecordingAudioFile::fileNameFor(common + QString(200, u'1'));
+    const QString second = RecordingAudioFile::fileNameFor(common + QString(200, u'2'));
+    QVERIFY(first != second);
+    for (const QString &name : {first, second}) {
+        QVERIFY(name.startsWith(u"velmora_audio_"_s + common));
+        QVERIFY(name.endsWith(u".mp3"));
+        QCOMPARE(name.size(), 14 + 100 + 16 + 4);
+    }
+}
+
+void TestRecordingAudioFile::download_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("raw");  // sent as it stands instead, when set
+    QTest::addColumn<bool>("written");
+    QTest::newRow("200 with the audio") << 200 << kMp3 << QByteArray() << true;
+    QTest::newRow("200 with an empty body falls back") << 200 << QByteArray() << QByteArray() << false;
+    QTest::newRow("404 falls back") << 404 << QByteArray("{\"message\":\"Object not found\"}") << QByteArray() << false;
+    QTest::newRow("an answer past 1 GiB falls back without reading it")
+        << 200 << QByteArray() << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 1073741825\r\n\r\nID3")
+        << false;
+    QTest::newRow("a connection reset falls back") << -1 << QByteArray() << QByteArray() << false;
+}
+
+void TestRecordingAudioFile::download()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, raw);
+    QFETCH(bool, written);
+    FakeHttpServer server([&](const FakeHttpServer::Request &) {
+        FakeHttpServer::Response r;
+        if (status < 0) {
+            r.action = FakeHttpServer::Action::Reset;
+            return r;
+        }
+        r.status = status;
+        r.contentType = "audio/mpeg";
+        r.body = body;
+        r.raw = raw;
+        return r;
+    });
+    BackendClient client(server.baseUrl(), u"anon"_s);
+    const auto out = runTask(RecordingAudioFile::download(client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder, u"a"_s));
+    QVERIFY2(out.done && out.value, out.describe().constData());
+    const QString path = QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s);
+    QCOMPARE(*out.value, written ? std::optional(path) : std::nullopt);
+    QCOMPARE(QFileInfo::exists(path), written);
+    if (written) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), kMp3);
+    }
+    // The folder is the user's own, whatever the answer.
+    QCOMPARE(QFileInfo(m_folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+}
+
+void TestRecordingAudioFile::aTrickleIsGivenUpAfterTheWholeLimit()
+{
+    TrickleServer server;
+    BackendClient client(u"http://127.0.0.1:1"_s, u"anon"_s);
+    auto task = startTask(RecordingAudioFile::download(client, server.url(), m_folder, u"a"_s));
+    QTRY_VERIFY(server.started());
+    // A piece every 10 s keeps the line moving, so no limit on silence would ever end it; the whole one does.
+    for (int i = 0; i < 5; ++i) {
+        m_clock.advance(10s);
+        server.sendMore();
+        QTest::qWait(20);
+        QVERIFY(!task->done);
+    }
+    m_clock.advance(10s);
+    QVERIFY(finishTask(task));
+    QVERIFY2(task->value, task->describe().constData());
+    QCOMPARE(*task->value, std::nullopt);
+    QVERIFY(!QFileInfo::exists(QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s)));
+}
+
+void TestRecordingAudioFile::nothingPlantedIsWrittenThrough()
+{
+    FakeHttpServer server([](const FakeHttpServer::Request &) {
+        return FakeHttpServer::Response{FakeHttpServer::Action::Answer, 200, "audio/mpeg", kMp3, {}};
+    });
+    BackendClient client(server.baseUrl(), u"anon"_s);
+    const QUrl url(server.baseUrl() + u"/a.mp3"_s);
+
+    // A link planted at the name is taken away, and its target stays as it was.
+    QVERIFY(QDir().mkpath(m_folder));
+    const QString target = m_root->filePath(u"elsewhere.txt"_s);
+    QFile(target).open(QIODevice::WriteOnly);
+    const QString path = QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s);
+    QVERIFY(QFile::link(target, path));
+    auto out = runTask(RecordingAudioFile::download(client, url, m_folder, u"a"_s));
+    QVERIFY2(out.value, out.describe().constData());
+    QCOMPARE(*out.value, std::optional(path));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(QFileInfo(target).size(), 0);
+
+    // A folder that is a link is not used at all.
+    const QString real = m_root->filePath(u"real"_s);
+    QVERIFY(QDir().mkpath(real));
+    const QString linked = m_root->filePath(u"linked"_s);
+    QVERIFY(QFile::link(real, linked));
+    out = runTask(RecordingAudioFile::download(client, url, linked, u"a"_s));
+    QVERIFY2(out.value, out.describe().constData());
+    QCOMPARE(*out.value, std::optional<QString>());
+    QVERIFY(QDir(real).isEmpty());
+}
+
+void TestRecordingAudioFile::otherAudioFilesGo()
+{
+    QVERIFY(QDir().mkpath(m_folder));
+    const QDir dir(m_folder);
+    for (const char *name : {"velmora_audio_a.mp3", "velmora_audio_b.mp3", "notes.txt"})
+        QFile(dir.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+    RecordingAudioFile::removeOthers(m_folder, dir.filePath(u"velmora_audio_a.mp3"_s));
+    QCOMPARE(dir.entryList(QDir::Files, QDir::Name), (QStringList{u"notes.txt"_s, u"velmora_audio_a.mp3"_s}));
+    // After a load of the address itself, no downloaded file is kept.
+    RecordingAudioFile::removeOthers(m_folder, QString());
+    QCOMPARE(dir.entryList(QDir::Files, QDir::Name), QStringList{u"notes.txt"_s});
+}
+
+QTEST_MAIN(TestRecordingAudioFile)
+#include "TestRecordingAudioFile.moc"

@@ -1,0 +1,104 @@
+#include "features/workspace/data/DesktopTranscriptOverrideStore.h"
+#include "features/workspace/data/OverrideFile.h"
+#include "features/workspace/data/TranscriptOverrideWriter.h"
+
+#include "core/Clock.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Lines = TranscriptOverrideWriter::Lines;
+
+// A transcript long enough that its file takes the writer a while, so later saves come while it writes.
+Lines transcript(int count, const QString &word)
+{
+    Lines lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines.append(DesktopAiTranscriptSegment(u"화자 %1"_s.arg(i % 3), u"%1 %2번째 줄"_s.arg(word).arg(i),
+                                                std::chrono::seconds(i), std::chrono::seconds(i + 1)));
+    return lines;
+}
+
+} // namespace
+
+// The saves that leave the UI thread: each recording's file ends with its newest save, stamped with the time that
+// save was asked, and nothing waiting is lost when the writer ends.
+class TestTranscriptOverrideWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void eachRecordingEndsWithItsNewestSave();
+    void theEndWritesWhatWaits();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ManualClock m_clock{1'767'225'600'123};  // 2026-01-01T00:00:00.123Z
+};
+
+void TestTranscriptOverrideWriter::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    qputenv("APPDATA", m_dir->path().toUtf8());
+    Clock::setInstance(&m_clock);
+}
+
+void TestTranscriptOverrideWriter::cleanup()
+{
+    Clock::setInstance(nullptr);
+    qunsetenv("APPDATA");
+    m_dir.reset();
+}
+
+void TestTranscriptOverrideWriter::eachRecordingEndsWithItsNewestSave()
+{
+    TranscriptOverrideWriter writer;
+    const QString firstSavedAt = OverrideFile::savedAtNow();
+    writer.save(u"long"_s, transcript(20'000, u"처음"_s), {});
+    for (int i = 0; i < 30; ++i) {
+        m_clock.advance(1s);
+        writer.save(u"a"_s, transcript(1 + i, u"가"_s), {{u"화자 0"_s, u"이름 %1"_s.arg(i)}});
+        writer.save(u"b"_s, transcript(30 - i, u"나"_s), {});
+    }
+    const QString lastSavedAt = OverrideFile::savedAtNow();
+    m_clock.advance(1h);  // the writer may come to them only now: the files keep the time of their saves
+
+    writer.flush(u"a"_s);
+    const std::optional<Lines> a = DesktopTranscriptOverrideStore::load(u"a"_s);
+    QVERIFY(a);
+    QCOMPARE(a->size(), 30);
+    QCOMPARE(DesktopTranscriptOverrideStore::loadSpeakerNames(u"a"_s),
+             (DesktopTranscriptOverrideStore::SpeakerNames{{u"화자 0"_s, u"이름 29"_s}}));
+    QCOMPARE(DesktopTranscriptOverrideStore::loadSavedAt(u"a"_s).value_or(QDateTime()), QDateTime::fromString(lastSavedAt, Qt::ISODateWithMs));
+
+    writer.flushAll();
+    QCOMPARE(DesktopTranscriptOverrideStore::load(u"b"_s)->size(), 1);
+    QCOMPARE(DesktopTranscriptOverrideStore::load(u"long"_s)->size(), 20'000);
+    QCOMPARE(DesktopTranscriptOverrideStore::loadSavedAt(u"long"_s).value_or(QDateTime()), QDateTime::fromString(firstSavedAt, Qt::ISODateWithMs));
+}
+
+void TestTranscriptOverrideWriter::theEndWritesWhatWaits()
+{
+    {
+        TranscriptOverrideWriter writer;
+        writer.save(u"long"_s, transcript(20'000, u"처음"_s), {});
+        writer.save(u"a"_s, transcript(3, u"가"_s), {});
+        writer.save(u"a"_s, transcript(5, u"다시"_s), {});
+        writer.save(u"long"_s, transcript(20'000, u"나중"_s), {});
+    }
+    QCOMPARE(DesktopTranscriptOverrideStore::load(u"a"_s)->size(), 5);
+    const std::optional<Lines> long_ = DesktopTranscriptOverrideStore::load(u"long"_s);
+    QVERIFY(long_);
+    QCOMPARE(long_->last().text(), u"나중 19999번째 줄"_s);
+}
+
+QTEST_GUILESS_MAIN(TestTranscriptOverrideWriter)
+#include "TestTranscriptOverrideWriter.moc"

@@ -1,0 +1,220 @@
+#pragma once
+
+// The recording detail pane's services with every asynchronous call held open until the test settles it (a value,
+// an error, or never), so a test decides the order in which the answers come. Each call is logged in the order it
+// was made ("pause", "audioUrl a", "download a", "load <url>", "state", ...). The local stores answer at once from
+// their maps (a transcript save writes into them, so a later load reads it back), or, with realTranscriptStore
+// set, through DesktopTranscriptOverrideStore itself. With autoAnswer set, calls answer at once with the values in
+// `answers`.
+
+#include "HeldCall.h"
+#include "features/workspace/data/DesktopTranscriptOverrideStore.h"
+#include "features/workspace/presentation/state/RecordingDetailServices.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QStringList>
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class FakeRecordingDetailServices : public RecordingDetailServices
+{
+public:
+    using Call = HeldCall;
+    using CallPtr = std::shared_ptr<Call>;
+
+    struct Answers
+    {
+        QMap<QString, DesktopCloudAiResult> aiResults;  // by recording id; missing: no result
+        QMap<QString, QString> audioUrls;               // missing: no address
+        QMap<QString, QString> downloads;               // address -> file; missing: the download fails
+        qint64 durationMs = 90'000;
+        PlayerState state{std::chrono::milliseconds(0), std::chrono::milliseconds(90'000), false};
+    };
+
+    struct Stores
+    {
+        QMap<QString, QList<DesktopAiTranscriptSegment>> lines;
+        QMap<QString, DesktopTranscriptOverrideStore::SpeakerNames> names;
+        QMap<QString, QDateTime> transcriptSavedAt;
+        QMap<QString, DesktopSummaryOverride> summaries;
+        QMap<QString, QDateTime> summarySavedAt;
+    };
+
+    /// One transcript save, as asked.
+    struct Save
+    {
+        QString recordingId;
+        QList<DesktopAiTranscriptSegment> lines;
+        DesktopTranscriptOverrideStore::SpeakerNames names;
+    };
+
+    bool autoAnswer = false;
+    bool realTranscriptStore = false;
+    Answers answers;
+    Stores stores;
+    QStringList log;
+    std::vector<CallPtr> calls;
+    QStringList storeReads;  // recording ids the stores were read for
+    QStringList removals;    // what removeAudioFilesExcept kept
+    QList<Save> saves;
+
+    static void pump() { HeldCall::pump(); }
+
+    [[nodiscard]] std::vector<CallPtr> pending(const QString &name) const
+    {
+        std::vector<CallPtr> out;
+        for (const CallPtr &c : calls)
+            if (c->name == name && !c->settled)
+                out.push_back(c);
+        return out;
+    }
+    /// The oldest unsettled call of that name; null when none.
+    [[nodiscard]] CallPtr next(const QString &name) const
+    {
+        const auto held = pending(name);
+        return held.empty() ? nullptr : held.front();
+    }
+    [[nodiscard]] int count(const QString &name) const
+    {
+        int n = 0;
+        for (const CallPtr &c : calls)
+            n += c->name == name;
+        return n;
+    }
+    /// The log without the polls.
+    [[nodiscard]] QStringList withoutPolls() const
+    {
+        QStringList out;
+        for (const QString &line : log)
+            if (line != QLatin1String("state"))
+                out << line;
+        return out;
+    }
+    /// Settles every held call but those kept with the values of `answers`, a few rounds deep (an answer starts
+    /// the next call).
+    void answerEverything(const std::vector<CallPtr> &kept = {})
+    {
+        for (int round = 0; round < 8; ++round)
+            for (const CallPtr &c : std::vector<CallPtr>(calls))
+                if (!c->settled && std::find(kept.begin(), kept.end(), c) == kept.end())
+                    settleWithDefault(c);
+    }
+    void settleWithDefault(const CallPtr &c)
+    {
+        const QString &n = c->name;
+        if (n == QLatin1String("aiResult")) {
+            const auto it = answers.aiResults.constFind(c->argument);
+            c->answer(it == answers.aiResults.constEnd() ? std::optional<DesktopCloudAiResult>() : std::optional(*it));
+        } else if (n == QLatin1String("audioUrl")) {
+            const auto it = answers.audioUrls.constFind(c->argument);
+            c->answer(it == answers.audioUrls.constEnd() ? std::optional<QString>() : std::optional(*it));
+        } else if (n == QLatin1String("download")) {
+            const auto it = answers.downloads.constFind(c->argument);
+            c->answer(it == answers.downloads.constEnd() ? std::optional<QString>() : std::optional(*it));
+        } else if (n == QLatin1String("load")) {
+            c->answer(PlayerState{std::chrono::milliseconds(0), std::chrono::milliseconds(answers.durationMs), false});
+        } else if (n == QLatin1String("state")) {
+            c->answer(std::optional<PlayerState>(answers.state));
+        } else {
+            c->answer();
+        }
+    }
+
+    QCoro::Task<std::optional<DesktopCloudAiResult>> fetchAiResult(QString recordingId) override
+    {
+        return held<std::optional<DesktopCloudAiResult>>(QStringLiteral("aiResult"), recordingId);
+    }
+    QCoro::Task<std::optional<QString>> fetchAudioUrl(QString recordingId) override
+    {
+        return held<std::optional<QString>>(QStringLiteral("audioUrl"), recordingId);
+    }
+    QCoro::Task<std::optional<QString>> downloadAudio(QString url, QString) override
+    {
+        return held<std::optional<QString>>(QStringLiteral("download"), url);
+    }
+    void removeAudioFilesExcept(QString keep) override { removals << keep; }
+
+    QCoro::Task<PlayerState> load(QString url) override { return held<PlayerState>(QStringLiteral("load"), url); }
+    QCoro::Task<> play() override { return heldVoid(QStringLiteral("play")); }
+    QCoro::Task<> pause() override { return heldVoid(QStringLiteral("pause")); }
+    QCoro::Task<> seek(std::chrono::milliseconds position) override
+    {
+        return heldVoid(QStringLiteral("seek"), QString::number(position.count()));
+    }
+    QCoro::Task<std::optional<PlayerState>> state() override
+    {
+        return held<std::optional<PlayerState>>(QStringLiteral("state"));
+    }
+    QCoro::Task<> dispose() override { return heldVoid(QStringLiteral("dispose")); }
+
+    std::optional<QList<DesktopAiTranscriptSegment>> loadTranscriptOverride(QString recordingId) override
+    {
+        storeReads << recordingId;
+        if (realTranscriptStore)
+            return DesktopTranscriptOverrideStore::load(recordingId);
+        const auto it = stores.lines.constFind(recordingId);
+        return it == stores.lines.constEnd() ? std::nullopt : std::optional(*it);
+    }
+    DesktopTranscriptOverrideStore::SpeakerNames loadSpeakerNames(QString recordingId) override
+    {
+        if (realTranscriptStore)
+            return DesktopTranscriptOverrideStore::loadSpeakerNames(recordingId);
+        return stores.names.value(recordingId);
+    }
+    std::optional<QDateTime> transcriptSavedAt(QString recordingId) override
+    {
+        if (realTranscriptStore)
+            return DesktopTranscriptOverrideStore::loadSavedAt(recordingId);
+        const auto it = stores.transcriptSavedAt.constFind(recordingId);
+        return it == stores.transcriptSavedAt.constEnd() ? std::nullopt : std::optional(*it);
+    }
+    std::optional<DesktopSummaryOverride> loadSummaryOverride(QString recordingId) override
+    {
+        const auto it = stores.summaries.constFind(recordingId);
+        return it == stores.summaries.constEnd() ? std::nullopt : std::optional(*it);
+    }
+    std::optional<QDateTime> summarySavedAt(QString recordingId) override
+    {
+        const auto it = stores.summarySavedAt.constFind(recordingId);
+        return it == stores.summarySavedAt.constEnd() ? std::nullopt : std::optional(*it);
+    }
+
+    void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,
+                                DesktopTranscriptOverrideStore::SpeakerNames names) override
+    {
+        saves.append({recordingId, lines, names});
+        if (realTranscriptStore) {
+            DesktopTranscriptOverrideStore::save(recordingId, lines, names);
+            return;
+        }
+        stores.lines.insert(recordingId, lines);
+        stores.names.insert(recordingId, names);
+    }
+
+private:
+    CallPtr newCall(const QString &name, const QString &argument)
+    {
+        auto call = std::make_shared<Call>();
+        call->name = name;
+        call->argument = argument;
+        log << (argument.isEmpty() ? name : name + QLatin1Char(' ') + argument);
+        calls.push_back(call);
+        if (autoAnswer)
+            settleWithDefault(call);
+        return call;
+    }
+    template<typename T> QCoro::Task<T> held(QString name, QString argument = {})
+    {
+        return HeldCall::awaitValue<T>(newCall(name, argument));
+    }
+    QCoro::Task<> heldVoid(QString name, QString argument = {})
+    {
+        return HeldCall::awaitVoid(newCall(name, argument));
+    }
+};

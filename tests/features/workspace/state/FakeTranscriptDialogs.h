@@ -1,0 +1,102 @@
+#pragma once
+
+// The transcript's dialogs held open until the test answers them, so a test decides what happens while one is
+// open. Every question is kept in the order it was asked; answer() settles the oldest open one.
+
+#include "core/async/Completion.h"
+#include "features/workspace/presentation/state/TranscriptDialogs.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <vector>
+
+class FakeTranscriptDialogs : public TranscriptDialogs
+{
+public:
+    struct Question
+    {
+        bool picker = false;
+        TextRequest text;
+        QList<SpeakerRow> rows;
+        QString current;
+        std::optional<QString> typed;
+        std::optional<SpeakerChoice> choice;
+        async::Completion<> done;
+    };
+    using QuestionPtr = std::shared_ptr<Question>;
+
+    std::vector<QuestionPtr> asked;
+
+    [[nodiscard]] QuestionPtr open() const
+    {
+        for (const QuestionPtr &q : asked)
+            if (!q->done.isDone())
+                return q;
+        return nullptr;
+    }
+    [[nodiscard]] int openCount() const
+    {
+        int n = 0;
+        for (const QuestionPtr &q : asked)
+            n += !q->done.isDone();
+        return n;
+    }
+    /// Types into the open text dialog and presses "저장" (nothing: closes it without an answer).
+    bool type(std::optional<QString> text)
+    {
+        const QuestionPtr q = open();
+        if (!q || q->picker)
+            return false;
+        q->typed = std::move(text);
+        q->done.complete();
+        pump();
+        return true;
+    }
+    /// Chooses in the open picker (nothing: closes it without a choice).
+    bool choose(std::optional<SpeakerChoice> choice)
+    {
+        const QuestionPtr q = open();
+        if (!q || !q->picker)
+            return false;
+        q->choice = std::move(choice);
+        q->done.complete();
+        pump();
+        return true;
+    }
+
+    QCoro::Task<std::optional<QString>> editText(TextRequest request) override
+    {
+        auto q = std::make_shared<Question>();
+        q->text = std::move(request);
+        asked.push_back(q);
+        return waitText(q);
+    }
+    QCoro::Task<std::optional<SpeakerChoice>> pickSpeaker(QList<SpeakerRow> rows, QString current) override
+    {
+        auto q = std::make_shared<Question>();
+        q->picker = true;
+        q->rows = std::move(rows);
+        q->current = std::move(current);
+        asked.push_back(q);
+        return waitChoice(q);
+    }
+
+    static void pump()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+private:
+    static QCoro::Task<std::optional<QString>> waitText(QuestionPtr q)
+    {
+        co_await q->done.wait();
+        co_return q->typed;
+    }
+    static QCoro::Task<std::optional<SpeakerChoice>> waitChoice(QuestionPtr q)
+    {
+        co_await q->done.wait();
+        co_return q->choice;
+    }
+};

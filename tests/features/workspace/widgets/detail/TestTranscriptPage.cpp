@@ -1,0 +1,353 @@
+#include "KeyboardWalk.h"
+#include "MouseClick.h"
+#include "SeamScope.h"
+#include "core/Clock.h"
+#include "features/workspace/presentation/state/RecordingDetailState.h"
+#include "features/workspace/presentation/state/TranscriptEditor.h"
+#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
+#include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
+#include "features/workspace/presentation/widgets/detail/EmptyAiResult.h"
+#include "features/workspace/presentation/widgets/detail/SpeakerChip.h"
+#include "features/workspace/presentation/widgets/detail/SpeakerPickerDialog.h"
+#include "features/workspace/presentation/widgets/detail/SpeakerRoster.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptEditDialog.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineList.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineRow.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptPage.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
+#include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
+#include "features/workspace/presentation/widgets/detail/Waveform.h"
+#include "features/workspace/state/FakeRecordingDetailServices.h"
+#include "widgets/DesignCanvas.h"
+#include "widgets/OverlayHost.h"
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using json::Json;
+
+namespace {
+
+DesktopCloudRecording recording(const char *id, bool ai = true)
+{
+    const DesktopCloudRecording r = DesktopCloudRecording::fromRow(Json{{"id", id},
+                                                                       {"file_name", "주간 회의.mp3"},
+                                                                       {"size_bytes", 1536},
+                                                                       {"recorded_at", "2025-03-07T09:05:00"},
+                                                                       {"uploaded_at", "2025-03-07T10:00:00"}});
+    return ai ? r.copyWithAiResult(Json{{"transcript_count", 6}, {"summary_count", 1}}) : r;
+}
+
+QList<DesktopAiTranscriptSegment> meeting()
+{
+    const char *speakers[] = {"김하늘", "박지민", "이도윤"};
+    QList<DesktopAiTranscriptSegment> out;
+    for (int i = 0; i < 6; ++i)
+        out << DesktopAiTranscriptSegment(QString::fromUtf8(speakers[i % 3]), u"%1번째 말"_s.arg(i + 1),
+                                          std::chrono::seconds(i * 10), std::chrono::seconds(i * 10 + 8));
+    return out;
+}
+
+} // namespace
+
+// The transcript in the detail pane as a user works with it, mouse and keyboard mixed and keyboard alone: the
+// roster and its hiding, the real edit dialog and speaker picker, merging by dragging and undoing it, the empty
+// transcript, and the Tab order from the player through the roster and the search to the lines.
+class TestTranscriptPage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void rosterAndHiding();
+    void editAndRenameByKeyboard();
+    void givingALineToANewSpeaker();
+    void dragMergeAndUndo();
+    void ctrlDownMergesAndKeepsTheFocus();
+    void hiddenSpeakerLeavingTheRosterLetsDraggingBack();
+    void emptyTranscript();
+    void tabOrderFromThePlayer();
+
+private:
+    void show(const std::optional<DesktopCloudRecording> &recording);
+    [[nodiscard]] TranscriptPage *page() const { return m_pane->tabArea()->transcript(); }
+    [[nodiscard]] TranscriptLineList *list() const { return page()->result()->list(); }
+    [[nodiscard]] SpeakerRoster *roster() const { return page()->roster(); }
+    [[nodiscard]] QWidget *dialog() const { return m_overlay->topDialog(); }
+    [[nodiscard]] QString shownTexts() const;
+
+    ManualClock m_clock;
+    std::optional<SeamScope> m_clockScope;
+    std::shared_ptr<FakeRecordingDetailServices> m_fake;
+    std::unique_ptr<QWidget> m_window;
+    OverlayHost *m_overlay = nullptr;
+    DesktopRecordingDetailPanel *m_pane = nullptr;
+};
+
+void TestTranscriptPage::init()
+{
+    m_clockScope.emplace([this]() { Clock::setInstance(&m_clock); }, []() { Clock::setInstance(nullptr); });
+    m_fake = std::make_shared<FakeRecordingDetailServices>();
+    m_fake->autoAnswer = true;
+    m_fake->answers.audioUrls = {{u"a"_s, u"https://audio.example/a.mp3"_s}};
+    m_fake->answers.aiResults = {{u"a"_s, DesktopCloudAiResult(meeting(), {}, std::nullopt, std::nullopt, {})}};
+
+    m_window = std::make_unique<QWidget>();
+    auto *canvasPage = new QWidget;
+    canvasPage->resize(DesignCanvas::designSize());
+    m_pane = new DesktopRecordingDetailPanel(m_fake, [](DesktopShareRequest) {}, canvasPage);
+    m_pane->setGeometry(380, 40, 700, 840);
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new DesignCanvas(canvasPage, m_window.get()));
+    m_overlay = new OverlayHost(m_window.get());
+    m_window->resize(DesignCanvas::designSize());
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestTranscriptPage::cleanup()
+{
+    m_window.reset();
+    FakeRecordingDetailServices::pump();
+    m_fake.reset();
+    m_clockScope.reset();
+}
+
+void TestTranscriptPage::show(const std::optional<DesktopCloudRecording> &recording)
+{
+    m_pane->setRecording(recording);
+    FakeRecordingDetailServices::pump();
+}
+
+QString TestTranscriptPage::shownTexts() const
+{
+    QStringList texts;
+    for (const TranscriptLineRow *row : list()->rows())
+        texts << row->look().speakerName + u':' + row->line().text();
+    return texts.join(u" | "_s);
+}
+
+void TestTranscriptPage::rosterAndHiding()
+{
+    show(recording("a"));
+    QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Line);
+    QCOMPARE(roster()->countText(), u"3명"_s);
+    QStringList chips;
+    for (const SpeakerChip *chip : roster()->chips())
+        chips << chip->display();
+    QCOMPARE(chips, (QStringList{u"김하늘"_s, u"박지민"_s, u"이도윤"_s}));
+    QCOMPARE(roster()->chips()[1]->color().rgba(), 0xFF00A37Au);
+
+    SpeakerChip *jimin = roster()->chips()[1];
+    QVERIFY(mouse_click::click(jimin->nameButton()));
+    QCOMPARE(list()->shownLines(), (QList<int>{0, 2, 3, 5}));
+    QVERIFY(!list()->isDragEnabled());
+    QVERIFY(jimin->isSpeakerHidden());
+    m_clock.advance(200ms);
+    QCOMPARE(jimin->opacity(), 0.45);
+    // Space on the focused chip shows the lines again; hiding is not saved.
+    QCOMPARE(keyboard_walk::focused(), jimin->nameButton());
+    keyboard_walk::press(Qt::Key_Space);
+    QCOMPARE(list()->shownLines().size(), 6);
+    QVERIFY(list()->isDragEnabled());
+    QCOMPARE(m_fake->saves.size(), 0);
+
+    // A long press on the name renames instead of hiding.
+    QVERIFY(mouse_click::press(jimin->nameButton()));
+    m_clock.advance(600ms);
+    FakeRecordingDetailServices::pump();
+    auto *rename = qobject_cast<TranscriptEditDialog *>(dialog());
+    QVERIFY(rename);
+    QCOMPARE(rename->title(), u"화자 이름"_s);
+    const mouse_click::Landing landing = mouse_click::locate(jimin->nameButton(), mouse_click::centre(jimin->nameButton()));
+    QTest::mouseRelease(landing.receiver, Qt::LeftButton, {}, landing.pos);
+    keyboard_walk::press(Qt::Key_Escape);
+    FakeRecordingDetailServices::pump();
+    QVERIFY(!dialog());
+    QVERIFY(!jimin->isSpeakerHidden());
+    QCOMPARE(list()->shownLines().size(), 6);
+}
+
+void TestTranscriptPage::editAndRenameByKeyboard()
+{
+    show(recording("a"));
+    TranscriptLineRow *second = list()->rowFor(1);
+    second->setFocus(Qt::TabFocusReason);
+    keyboard_walk::press(Qt::Key_Tab);
+    keyboard_walk::press(Qt::Key_Tab);
+    QCOMPARE(keyboard_walk::focused(), second->editButton());
+    keyboard_walk::press(Qt::Key_Space);
+    auto *edit = qobject_cast<TranscriptEditDialog *>(dialog());
+    QVERIFY(edit);
+    QCOMPARE(edit->title(), u"대본 수정"_s);
+    QCOMPARE(keyboard_walk::focused(), edit->field());
+    QCOMPARE(edit->field()->toPlainText(), u"2번째 말"_s);
+    // Enter starts a new line; the text is saved as typed, and the pane trims it.
+    keyboard_walk::press(Qt::Key_Return);
+    keyboard_walk::type(u"고친 말  "_s);
+    keyboard_walk::press(Qt::Key_Tab);
+    keyboard_walk::press(Qt::Key_Tab);
+    QCOMPARE(keyboard_walk::focused(), edit->saveButton());
+    keyboard_walk::press(Qt::Key_Return);
+    FakeRecordingDetailServices::pump();
+    QVERIFY(!dialog());
+    QCOMPARE(list()->rowFor(1)->line().text(), u"2번째 말\n고친 말"_s);
+    QCOMPARE(m_fake->saves.size(), 1);
+    // The focus is back where it was.
+    QCOMPARE(keyboard_walk::focused(), list()->rowFor(1)->editButton());
+
+    // The roster's pencil renames; the lines show the new name.
+    QAbstractButton *pencil = roster()->chips()[1]->pencil();
+    QVERIFY(keyboard_walk::tabTo(pencil, 30, true));
+    keyboard_walk::press(Qt::Key_Space);
+    edit = qobject_cast<TranscriptEditDialog *>(dialog());
+    QVERIFY(edit);
+    QCOMPARE(edit->title(), u"화자 이름"_s);
+    keyboard_walk::type(u"박과장"_s);
+    QVERIFY(mouse_click::click(edit->saveButton()));
+    FakeRecordingDetailServices::pump();
+    QCOMPARE(roster()->chips()[1]->display(), u"박과장"_s);
+    QCOMPARE(list()->rowFor(1)->look().speakerName, u"박과장"_s);
+    QCOMPARE(m_fake->saves.last().names, (DesktopTranscriptOverrideStore::SpeakerNames{{u"박지민"_s, u"박과장"_s}}));
+
+    // Escape closes a dialog without an answer.
+    pencil->setFocus(Qt::TabFocusReason);
+    keyboard_walk::press(Qt::Key_Space);
+    QVERIFY(dialog());
+    keyboard_walk::type(u"버릴 이름"_s);
+    keyboard_walk::press(Qt::Key_Escape);
+    FakeRecordingDetailServices::pump();
+    QVERIFY(!dialog());
+    QCOMPARE(roster()->chips()[1]->display(), u"박과장"_s);
+}
+
+void TestTranscriptPage::givingALineToANewSpeaker()
+{
+    show(recording("a"));
+    QVERIFY(mouse_click::click(list()->rowFor(2)->speakerChip()));
+    auto *picker = qobject_cast<SpeakerPickerDialog *>(dialog());
+    QVERIFY(picker);
+    QCOMPARE(picker->speakerRows().size(), 3);
+    // The focus starts on the line's own speaker.
+    QCOMPARE(keyboard_walk::focused(), picker->speakerRows()[2]);
+    QVERIFY(keyboard_walk::tabTo(picker->addRow(), 4));
+    QCOMPARE(picker->addRow()->accessibleName(), u"＋ 새 화자 추가"_s);
+    keyboard_walk::press(Qt::Key_Return);
+    FakeRecordingDetailServices::pump();
+    auto *name = qobject_cast<TranscriptEditDialog *>(dialog());
+    QVERIFY(name);
+    QCOMPARE(name->title(), u"새 화자"_s);
+    keyboard_walk::type(u"최대리"_s);
+    QVERIFY(mouse_click::click(name->saveButton()));
+    FakeRecordingDetailServices::pump();
+    QCOMPARE(list()->rowFor(2)->line().speaker(), u"화자 4"_s);
+    QCOMPARE(list()->rowFor(2)->look().speakerName, u"최대리"_s);
+    QCOMPARE(roster()->countText(), u"4명"_s);
+    // The roster follows the lines' first appearance: the new speaker now speaks before 이도윤.
+    QCOMPARE(roster()->chips()[2]->display(), u"최대리"_s);
+    QCOMPARE(roster()->chips()[3]->display(), u"이도윤"_s);
+    QCOMPARE(list()->rowFor(5)->look().speakerColor.rgba(), 0xFFE8833Au);
+}
+
+void TestTranscriptPage::dragMergeAndUndo()
+{
+    show(recording("a"));
+    TranscriptLineRow *first = list()->rowFor(0);
+    TranscriptLineRow *second = list()->rowFor(1);
+    mouse_click::drag(second, first, second->bodyRect().center(), first->bodyRect().center());
+    QCOMPARE(list()->lines().size(), 5);
+    QCOMPARE(list()->rowFor(0)->line().text(), u"1번째 말 2번째 말"_s);
+    QAbstractButton *undo = list()->rowFor(0)->undoChip();
+    QVERIFY(undo && undo->isVisible());
+    QVERIFY(mouse_click::click(undo));
+    QCOMPARE(list()->lines(), meeting());
+    QVERIFY(!list()->rowFor(0)->undoChip());
+    QCOMPARE(m_fake->saves.size(), 2);
+    QCOMPARE(m_fake->saves.last().lines, meeting());
+}
+
+void TestTranscriptPage::ctrlDownMergesAndKeepsTheFocus()
+{
+    show(recording("a"));
+    list()->rowFor(3)->setFocus(Qt::TabFocusReason);
+    keyboard_walk::press(Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(list()->rowFor(2)->line().text(), u"3번째 말 4번째 말"_s);
+    QCOMPARE(keyboard_walk::focused(), list()->rowFor(2));
+    keyboard_walk::press(Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(list()->rowFor(2)->line().text(), u"3번째 말 4번째 말 5번째 말"_s);
+    QCOMPARE(keyboard_walk::focused(), list()->rowFor(2));
+    QCOMPARE(m_pane->state()->transcript()->mergeUndoIndex(), std::optional<int>(2));
+}
+
+void TestTranscriptPage::hiddenSpeakerLeavingTheRosterLetsDraggingBack()
+{
+    show(recording("a"));
+    QVERIFY(mouse_click::click(roster()->addChip()));
+    auto *name = qobject_cast<TranscriptEditDialog *>(dialog());
+    QVERIFY(name);
+    keyboard_walk::type(u"나중에 올 분"_s);
+    QVERIFY(mouse_click::click(name->saveButton()));
+    FakeRecordingDetailServices::pump();
+    QCOMPARE(roster()->chips().size(), 4);
+    SpeakerChip *later = roster()->chips()[3];
+    QVERIFY(mouse_click::click(later->nameButton()));
+    QVERIFY(!list()->isDragEnabled());
+
+    // Its name cleared, the speaker without lines leaves the roster, and with it the hiding.
+    QVERIFY(mouse_click::click(roster()->chips()[3]->pencil()));
+    name = qobject_cast<TranscriptEditDialog *>(dialog());
+    QVERIFY(name);
+    name->field()->selectAll();
+    keyboard_walk::press(Qt::Key_Delete);
+    QVERIFY(mouse_click::click(name->saveButton()));
+    FakeRecordingDetailServices::pump();
+    QCOMPARE(roster()->chips().size(), 3);
+    QVERIFY(list()->isDragEnabled());
+    TranscriptLineRow *first = list()->rowFor(0);
+    TranscriptLineRow *second = list()->rowFor(1);
+    mouse_click::drag(first, second, first->bodyRect().center(), second->bodyRect().center());
+    QCOMPARE(list()->lines().size(), 5);
+}
+
+void TestTranscriptPage::emptyTranscript()
+{
+    show(recording("b", false));
+    QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Empty);
+    QCOMPARE(page()->empty()->title(), u"전사 결과가 없습니다."_s);
+    QCOMPARE(page()->empty()->hint(),
+             u"모바일 앱에서 AI 작업을 완료한 뒤 클라우드로 보내면 재생 위치에 맞춰 문장이 강조됩니다."_s);
+    // Deleting every line leaves the empty card too; the empty list is saved.
+    show(recording("a"));
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(mouse_click::click(list()->rowFor(0)->deleteButton()));
+    QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Empty);
+    QVERIFY(m_fake->saves.last().lines.isEmpty());
+    QCOMPARE(m_pane->state()->currentSegmentIndex(), -1);
+}
+
+void TestTranscriptPage::tabOrderFromThePlayer()
+{
+    show(recording("a"));
+    QWidget *wave = m_pane->player()->waveform();
+    wave->setFocus(Qt::MouseFocusReason);
+    QList<QWidget *> expected;
+    for (SpeakerChip *chip : roster()->chips())
+        expected << chip->nameButton() << chip->pencil();
+    expected << roster()->addChip() << page()->result()->searchButton() << list()->rowFor(0);
+    for (QWidget *stop : expected) {
+        keyboard_walk::press(Qt::Key_Tab);
+        QCOMPARE(keyboard_walk::focused(), stop);
+    }
+    // And back.
+    keyboard_walk::press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(keyboard_walk::focused(), page()->result()->searchButton());
+}
+
+QTEST_MAIN(TestTranscriptPage)
+#include "TestTranscriptPage.moc"

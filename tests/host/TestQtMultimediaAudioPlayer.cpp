@@ -1,0 +1,319 @@
+// The Linux audio player on files the test writes: a sine WAV at 44.1 kHz and the same tone through lame as an MP3
+// at 22,050 Hz, the rate whose length GStreamer learns only once the stream plays. No sound server is needed:
+// playback runs into GStreamer's fallback sink.
+
+#include "FakeHttpServer.h"
+#include "platform/linux/QtMultimediaAudioPlayer.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using host::AudioPlayer;
+using host::QtMultimediaAudioPlayer;
+
+namespace {
+
+constexpr int kWaitMs = 25'000;
+
+// A 440 Hz tone as 16-bit mono PCM in a RIFF file.
+QByteArray sineWav(int rate, int ms)
+{
+    const quint32 samples = quint32(rate) * quint32(ms) / 1000;
+    QByteArray out;
+    QDataStream wav(&out, QIODevice::WriteOnly);
+    wav.setByteOrder(QDataStream::LittleEndian);
+    wav.writeRawData("RIFF", 4);
+    wav << quint32(36 + samples * 2);
+    wav.writeRawData("WAVEfmt ", 8);
+    wav << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    wav.writeRawData("data", 4);
+    wav << quint32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i)
+        wav << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    return out;
+}
+
+// Every answer of one player, in the order they came.
+struct Answers
+{
+    QStringList order;
+    std::optional<std::optional<AudioPlayer::State>> loaded;
+    std::optional<AudioPlayer::State> state;
+
+    AudioPlayer::Loaded onLoad(const QString &name)
+    {
+        return [this, name](std::optional<AudioPlayer::State> s) {
+            order << (s ? name + u" loaded"_s : name + u" failed"_s);
+            loaded = s;
+        };
+    }
+    AudioPlayer::Done onDone(const QString &name)
+    {
+        return [this, name]() { order << name; };
+    }
+};
+
+std::optional<AudioPlayer::State> loadNow(QtMultimediaAudioPlayer &player, const QString &url)
+{
+    Answers answers;
+    player.load(url, answers.onLoad(u"load"_s));
+    if (!QTest::qWaitFor([&]() { return answers.loaded.has_value(); }, kWaitMs))
+        qFatal("the load was never answered");
+    return *answers.loaded;
+}
+
+AudioPlayer::State stateNow(QtMultimediaAudioPlayer &player)
+{
+    std::optional<AudioPlayer::State> state;
+    player.state([&](AudioPlayer::State s) { state = s; });
+    if (!QTest::qWaitFor([&]() { return state.has_value(); }, kWaitMs))
+        qFatal("the state was never answered");
+    return *state;
+}
+
+void doneNow(QtMultimediaAudioPlayer &player, void (QtMultimediaAudioPlayer::*call)(AudioPlayer::Done))
+{
+    bool done = false;
+    (player.*call)([&]() { done = true; });
+    if (!QTest::qWaitFor([&]() { return done; }, kWaitMs))
+        qFatal("the call was never answered");
+}
+
+void seekNow(QtMultimediaAudioPlayer &player, qint64 ms)
+{
+    bool done = false;
+    player.seek(ms, [&]() { done = true; });
+    if (!QTest::qWaitFor([&]() { return done; }, kWaitMs))
+        qFatal("the seek was never answered");
+}
+
+} // namespace
+
+class TestQtMultimediaAudioPlayer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void lengthAtLoad_data();
+    void lengthAtLoad();
+    void seekBeforeTheFirstPlayHolds_data();
+    void seekBeforeTheFirstPlayHolds();
+    void seekKeepsPlayingOrPaused();
+    void failuresAnswerNothing_data();
+    void failuresAnswerNothing();
+    void aNewCallEndsAPendingLoad_data();
+    void aNewCallEndsAPendingLoad();
+    void aSilentSourceFailsWithinTheLimit();
+    void disposeTwice();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_wav;
+    QString m_mp3;
+};
+
+void TestQtMultimediaAudioPlayer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_wav = m_dir.filePath(u"sine-44100.wav"_s);
+    QFile wav(m_wav);
+    QVERIFY(wav.open(QIODevice::WriteOnly));
+    wav.write(sineWav(44'100, 2'500));
+    wav.close();
+    // The recorder's kind of file: lame keeps the input's 22,050 Hz.
+    const QString source = m_dir.filePath(u"sine-22050.wav"_s);
+    QFile slow(source);
+    QVERIFY(slow.open(QIODevice::WriteOnly));
+    slow.write(sineWav(22'050, 3'000));
+    slow.close();
+    m_mp3 = m_dir.filePath(u"sine-22050.mp3"_s);
+    QProcess lame;
+    lame.start(u"lame"_s, {u"--quiet"_s, u"-m"_s, u"m"_s, u"-b"_s, u"48"_s, source, m_mp3});
+    QVERIFY2(lame.waitForFinished(30'000) && lame.exitCode() == 0,
+             "lame is needed to make the test's MP3 (scripts/setup installs it)");
+}
+
+void TestQtMultimediaAudioPlayer::lengthAtLoad_data()
+{
+    QTest::addColumn<bool>("mp3");
+    QTest::addColumn<qint64>("lengthMs");
+    QTest::newRow("WAV at 44.1 kHz") << false << qint64(2'500);
+    QTest::newRow("MP3 at 22,050 Hz: the length only a moment of play tells") << true << qint64(3'000);
+}
+
+void TestQtMultimediaAudioPlayer::lengthAtLoad()
+{
+    QFETCH(bool, mp3);
+    QFETCH(qint64, lengthMs);
+    QtMultimediaAudioPlayer player;
+    const std::optional<AudioPlayer::State> loaded = loadNow(player, mp3 ? m_mp3 : m_wav);
+    QVERIFY(loaded);
+    // lame pads a frame or two; the length is the tone's within a tenth of a second.
+    QVERIFY2(std::abs(loaded->durationMs - lengthMs) < 150, qPrintable(QString::number(loaded->durationMs)));
+    QCOMPARE(loaded->positionMs, 0);
+    QVERIFY(!loaded->isPlaying);
+    // Loading does not start playback, and the muted probe left nothing running.
+    QTest::qWait(300);
+    const AudioPlayer::State state = stateNow(player);
+    QVERIFY(!state.isPlaying);
+    QVERIFY2(state.positionMs < 50, qPrintable(QString::number(state.positionMs)));
+    QCOMPARE(state.durationMs, loaded->durationMs);
+}
+
+void TestQtMultimediaAudioPlayer::seekBeforeTheFirstPlayHolds_data()
+{
+    QTest::addColumn<bool>("mp3");
+    QTest::newRow("WAV") << false;
+    QTest::newRow("MP3 at 22,050 Hz") << true;
+}
+
+void TestQtMultimediaAudioPlayer::seekBeforeTheFirstPlayHolds()
+{
+    QFETCH(bool, mp3);
+    QtMultimediaAudioPlayer player;
+    QVERIFY(loadNow(player, mp3 ? m_mp3 : m_wav));
+    seekNow(player, 1'500);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(stateNow(player).positionMs - 1'500) < 100, 5'000);
+    doneNow(player, &QtMultimediaAudioPlayer::play);
+    QTest::qWait(400);
+    const AudioPlayer::State playing = stateNow(player);
+    QVERIFY(playing.isPlaying);
+    // Playback went on from the place sought, not from the start.
+    QVERIFY2(playing.positionMs > 1'550, qPrintable(QString::number(playing.positionMs)));
+}
+
+void TestQtMultimediaAudioPlayer::seekKeepsPlayingOrPaused()
+{
+    QtMultimediaAudioPlayer player;
+    QVERIFY(loadNow(player, m_mp3));
+    doneNow(player, &QtMultimediaAudioPlayer::play);
+    QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).isPlaying, 5'000);
+    seekNow(player, 2'000);
+    QTest::qWait(200);
+    AudioPlayer::State state = stateNow(player);
+    QVERIFY(state.isPlaying);
+    QVERIFY2(state.positionMs >= 2'000, qPrintable(QString::number(state.positionMs)));
+
+    doneNow(player, &QtMultimediaAudioPlayer::pause);
+    seekNow(player, 500);
+    QTest::qWait(200);
+    state = stateNow(player);
+    QVERIFY(!state.isPlaying);
+    QVERIFY2(std::abs(state.positionMs - 500) < 100, qPrintable(QString::number(state.positionMs)));
+    // A negative place is the start.
+    seekNow(player, -5);
+    QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).positionMs < 50, 5'000);
+}
+
+void TestQtMultimediaAudioPlayer::failuresAnswerNothing_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("a missing path") << u"missing.mp3"_s;
+    QTest::newRow("bytes that are no audio") << u"page.mp3"_s;
+    QTest::newRow("a double quote in the address") << u"https://audio.example/a\".mp3"_s;
+    QTest::newRow("a control character in the address") << u"https://audio.example/a\n.mp3"_s;
+    QTest::newRow("a scheme other than a file or the web") << u"ftp://audio.example/a.mp3"_s;
+}
+
+void TestQtMultimediaAudioPlayer::failuresAnswerNothing()
+{
+    QFETCH(QString, source);
+    QFile page(m_dir.filePath(u"page.mp3"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<!doctype html><html><body>로그인이 필요합니다</body></html>");
+    page.close();
+    const QString url = source.contains(u"://") ? source : m_dir.filePath(source);
+    QtMultimediaAudioPlayer player;
+    // An earlier source is closed even when the new one fails.
+    QVERIFY(loadNow(player, m_wav));
+    QVERIFY(!loadNow(player, url));
+    // Playing what failed plays nothing, though the media player would say it plays.
+    doneNow(player, &QtMultimediaAudioPlayer::play);
+    QTest::qWait(200);
+    const AudioPlayer::State state = stateNow(player);
+    QCOMPARE(state.positionMs, 0);
+    QCOMPARE(state.durationMs, 0);
+    QVERIFY(!state.isPlaying);
+}
+
+void TestQtMultimediaAudioPlayer::aNewCallEndsAPendingLoad_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("another load: the first fails, the second loads")
+        << u"load"_s << QStringList{u"first failed"_s, u"second loaded"_s};
+    QTest::newRow("a pause: the load fails, then the pause") << u"pause"_s << QStringList{u"first failed"_s, u"pause"_s};
+    QTest::newRow("a dispose: the load fails, then the dispose") << u"dispose"_s
+                                                                 << QStringList{u"first failed"_s, u"dispose"_s};
+    QTest::newRow("a poll waits for the load") << u"state"_s << QStringList{u"first loaded"_s, u"state"_s};
+    QTest::newRow("a play waits for the load") << u"play"_s << QStringList{u"first loaded"_s, u"play"_s};
+}
+
+void TestQtMultimediaAudioPlayer::aNewCallEndsAPendingLoad()
+{
+    QFETCH(QString, next);
+    QFETCH(QStringList, order);
+    QtMultimediaAudioPlayer player;
+    Answers answers;
+    player.load(m_mp3, answers.onLoad(u"first"_s));
+    if (next == QLatin1String("load"))
+        player.load(m_wav, answers.onLoad(u"second"_s));
+    else if (next == QLatin1String("pause"))
+        player.pause(answers.onDone(u"pause"_s));
+    else if (next == QLatin1String("dispose"))
+        player.dispose(answers.onDone(u"dispose"_s));
+    else if (next == QLatin1String("play"))
+        player.play(answers.onDone(u"play"_s));
+    else
+        player.state([&answers](AudioPlayer::State s) {
+            answers.order << u"state"_s;
+            answers.state = s;
+        });
+    QVERIFY(QTest::qWaitFor([&]() { return answers.order.size() == order.size(); }, kWaitMs));
+    QCOMPARE(answers.order, order);
+    if (next == QLatin1String("state")) {
+        // Answered once the source was open, with its length.
+        QVERIFY(answers.state->durationMs > 2'500);
+    }
+    if (next == QLatin1String("play"))
+        QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).isPlaying, 5'000);
+    if (next == QLatin1String("pause") || next == QLatin1String("dispose"))
+        QCOMPARE(stateNow(player).durationMs, 0);
+}
+
+void TestQtMultimediaAudioPlayer::aSilentSourceFailsWithinTheLimit()
+{
+    FakeHttpServer silent([](const FakeHttpServer::Request &) {
+        return FakeHttpServer::Response{FakeHttpServer::Action::Hang, 200, "audio/mpeg", {}, {}};
+    });
+    QtMultimediaAudioPlayer player(800ms);
+    Answers answers;
+    player.load(silent.baseUrl() + u"/a.mp3"_s, answers.onLoad(u"load"_s));
+    QVERIFY(QTest::qWaitFor([&]() { return answers.loaded.has_value(); }, 10'000));
+    QCOMPARE(answers.order, QStringList{u"load failed"_s});
+    QCOMPARE(stateNow(player).durationMs, 0);
+}
+
+void TestQtMultimediaAudioPlayer::disposeTwice()
+{
+    QtMultimediaAudioPlayer player;
+    QVERIFY(loadNow(player, m_wav));
+    doneNow(player, &QtMultimediaAudioPlayer::dispose);
+    doneNow(player, &QtMultimediaAudioPlayer::dispose);
+    const AudioPlayer::State state = stateNow(player);
+    QCOMPARE(state.durationMs, 0);
+    QVERIFY(!state.isPlaying);
+    // A play after it has nothing to play.
+    doneNow(player, &QtMultimediaAudioPlayer::play);
+    QVERIFY(!stateNow(player).isPlaying);
+}
+
+QTEST_GUILESS_MAIN(TestQtMultimediaAudioPlayer)
+#include "TestQtMultimediaAudioPlayer.moc"
