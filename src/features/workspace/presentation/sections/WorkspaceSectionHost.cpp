@@ -56,10 +56,17 @@ bool holdsFocus(const QWidget *panel)
     return focused && (focused == panel || panel->isAncestorOf(focused));
 }
 
-// The keyboard goes on inside the section now shown: its first control, else the section itself, so Tab
-// continues from there and not from a control that left the screen.
+// The keyboard goes on inside the section now shown: the control the section starts on (the shares section's
+// request or link), else its first control, else the section itself, so Tab continues from there and not from a
+// control that left the screen.
 void focusInto(QWidget *section)
 {
+    if (const auto *shares = qobject_cast<DesktopShareWorkspacePanel *>(section)) {
+        if (QWidget *entry = shares->keyboardEntry(); entry && entry->isVisibleTo(section) && entry->isEnabled()) {
+            entry->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     for (QWidget *stop : focus_ring::tabStops(section)) {
         if (stop->isVisibleTo(section) && stop->isEnabled()) {
             stop->setFocus(Qt::OtherFocusReason);

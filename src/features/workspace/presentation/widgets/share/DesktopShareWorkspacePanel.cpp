@@ -125,6 +125,16 @@ void DesktopShareWorkspacePanel::showEvent(QShowEvent *event)
     keepKeyboardFocus();
 }
 
+QWidget *DesktopShareWorkspacePanel::keyboardEntry() const
+{
+    QWidget *target = m_detail->firstButton();
+    if (!target && m_create->button()->hasAction())
+        target = m_create->button();
+    if (!target)
+        target = m_list->shownCard();
+    return target;
+}
+
 void DesktopShareWorkspacePanel::keepKeyboardFocus()
 {
     // A column that changes its page (the request became a link, the shown link was deleted) leaves the focus on
@@ -158,12 +168,7 @@ void DesktopShareWorkspacePanel::keepKeyboardFocus()
     }
     if (usable)
         return;
-    QWidget *target = m_detail->firstButton();
-    if (!target && m_create->button()->hasAction())
-        target = m_create->button();
-    if (!target)
-        target = m_list->shownCard();
-    if (target)
+    if (QWidget *target = keyboardEntry())
         target->setFocus(Qt::TabFocusReason);
     else if (focus && isAncestorOf(focus))
         focus->clearFocus();

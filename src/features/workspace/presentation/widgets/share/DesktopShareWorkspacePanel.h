@@ -31,6 +31,9 @@ public:
     [[nodiscard]] ShareListPanel *list() const { return m_list; }
     [[nodiscard]] ShareDetailPanel *detail() const { return m_detail; }
     [[nodiscard]] CreateSharePanel *createPanel() const { return m_create; }
+    /// The control the keyboard starts on when it comes into this section: the shown link's first button, else
+    /// the create button of a request, else the shown card; null when none is there.
+    [[nodiscard]] QWidget *keyboardEntry() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
