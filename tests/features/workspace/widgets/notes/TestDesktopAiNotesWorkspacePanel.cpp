@@ -5,6 +5,7 @@
 #include "MouseClick.h"
 #include "NotesWindow.h"
 #include "PositiveWait.h"
+#include "core/DisplayText.h"
 #include "features/workspace/NoteRows.h"
 #include "features/workspace/presentation/widgets/notes/ActionsBlock.h"
 #include "features/workspace/presentation/widgets/notes/DesktopAiNotesWorkspacePanel.h"
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void regenerateFillsTheNewNote();
     void metaLines_data();
     void metaLines();
+    void aHugeTitleIsCutBeforeLayout();
     void createButton_data();
     void createButton();
     void listLines();
@@ -382,6 +384,20 @@ void TestDesktopAiNotesWorkspacePanel::metaLines()
     QFETCH(QString, line);
     const DesktopCloudRecording recording = note_rows::recording({"r", "2026-07-03T09:05:00", true, nullptr, transcripts, summaries, mindmap});
     QCOMPARE(EligibleRecordingCard::metaLine(recording), line);
+}
+
+// The new-note panel lists every AI recording of the period: a title of megabytes is cut to a card's display
+// length before it is measured, as on the recordings list.
+void TestDesktopAiNotesWorkspacePanel::aHugeTitleIsCutBeforeLayout()
+{
+    json::Json row = json::Json::object();
+    row["id"] = "huge";
+    row["file_name"] = std::string(9 << 20, 'a') + ".m4a";
+    row["recorded_at"] = "2026-03-07T00:30:00Z";
+    EligibleRecordingCard card;
+    card.setRecording(DesktopCloudRecording::fromRow(row));
+    QCOMPARE(card.title().size(), DisplayText::kCardLength);
+    QVERIFY(card.title().startsWith(u"aaaa"_s));
 }
 
 void TestDesktopAiNotesWorkspacePanel::createButton_data()

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void stopThenShareAgainByKeyboard();
     void deleteAsksFirstByKeyboard();
     void copyShowsTheAddress();
+    void clicksShowNoRingKeysDo();
     void retiredPanelAppliesNothing();
     void screenshot();
 
@@ -353,6 +354,29 @@ void TestDesktopShareWorkspacePanel::copyShowsTheAddress()
     QCOMPARE(dialog()->textLabel()->text(), u"https://share.example/p?t=a"_s);
     // Copying changes nothing at the backend.
     QCOMPARE(m_cloud->sent.size(), size_t(1));
+}
+
+// A click gives a chip or a card the focus without its ring; the ring comes with the keyboard.
+void TestDesktopShareWorkspacePanel::clicksShowNoRingKeysDo()
+{
+    open(share_rows::request(Kind::Recording), share_rows::listAnswer({{"a"}, {"b"}}));
+    FilterChip *expiry = chip(m_panel->createPanel()->expiryChips(), u"30일"_s);
+    ShareLinkCard *card = m_panel->list()->card(1);
+    for (QWidget *control : std::initializer_list<QWidget *>{expiry, card}) {
+        QVERIFY(mouse_click::click(control));
+        QCOMPARE(keyboard_walk::focused(), control);
+        const QImage clicked = control->grab().toImage();
+        control->clearFocus();
+        pump();
+        QCOMPARE(control->grab().toImage(), clicked);
+        control->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(m_top.get(), Qt::Key_Shift);  // a modifier alone is not the keyboard in use
+        QCOMPARE(control->grab().toImage(), clicked);
+        keyboard_walk::press(Qt::Key_Tab);
+        keyboard_walk::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(keyboard_walk::focused(), control);
+        QVERIFY(control->grab().toImage() != clicked);
+    }
 }
 
 void TestDesktopShareWorkspacePanel::retiredPanelAppliesNothing()

@@ -52,7 +52,7 @@ void FilterChip::paintEvent(QPaintEvent *)
     p.setFont(theme::text::AdminChip.font());
     p.setPen(theme::color(m_chosen ? theme::Color::OnPrimary : theme::text::AdminChip.color));
     p.drawText(rect(), Qt::AlignCenter, text());
-    if (hasFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), r);
 }
 

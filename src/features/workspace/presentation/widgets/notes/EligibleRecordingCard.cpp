@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/notes/EligibleRecordingCard.h"
 
+#include "core/DisplayText.h"
 #include "features/workspace/presentation/widgets/notes/NotesTexts.h"
 #include "theme/NotesStyle.h"
 #include "widgets/FocusRing.h"
@@ -28,7 +29,7 @@ QString EligibleRecordingCard::metaLine(const DesktopCloudRecording &recording)
 
 void EligibleRecordingCard::setRecording(const DesktopCloudRecording &recording)
 {
-    const QString title = recording.displayTitle();
+    const QString title = DisplayText::forCard(recording.displayTitle());
     const QString meta = metaLine(recording);
     if (recording.id() == m_id && title == m_title && meta == m_meta)
         return;

@@ -70,6 +70,6 @@ void ShareLinkCard::paintEvent(QPaintEvent *)
     p.setPen(theme::color(m_shown ? theme::Color::SubtitleOnDark : theme::text::CardSubtitle.color));
     p.drawText(QRect(ss::CardPaddingH, top + titleMetrics.height() + ss::CardLineGap, textWidth, lineMetrics.height()),
                Qt::AlignLeft | Qt::AlignVCenter, lineMetrics.elidedText(m_line, Qt::ElideRight, textWidth));
-    if (hasFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), rs::CardRadius);
 }
