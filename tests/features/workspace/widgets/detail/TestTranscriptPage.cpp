@@ -71,6 +71,8 @@ private Q_SLOTS:
     void hiddenSpeakerLeavingTheRosterLetsDraggingBack();
     void emptyTranscript();
     void tabOrderFromThePlayer();
+    void rowsBoundWhileHiddenTakeTheWidthTheyShowAt();
+    void theSearchButtonCoversNoHint();
 
 private:
     void show(const std::optional<DesktopCloudRecording> &recording);
@@ -349,5 +351,38 @@ void TestTranscriptPage::tabOrderFromThePlayer()
     QCOMPARE(keyboard_walk::focused(), page()->result()->searchButton());
 }
 
+// The workspace lays the pane out narrow while its section is still hidden; the rows bound then are resized
+// before they show, and each must measure its text at the width it shows at, not keep the narrow one's height.
+void TestTranscriptPage::rowsBoundWhileHiddenTakeTheWidthTheyShowAt()
+{
+    m_pane->hide();
+    m_pane->setGeometry(380, 40, 90, 840);
+    show(recording("a"));
+    m_pane->setGeometry(380, 40, 700, 840);
+    m_pane->show();
+    FakeRecordingDetailServices::pump();
+    const QList<TranscriptLineRow *> rows = list()->rows();
+    QVERIFY(!rows.isEmpty());
+    for (const TranscriptLineRow *row : rows)
+        QCOMPARE(row->height(), TranscriptLineRow::heightFor(row->line().text(), row->width()));
+}
+
+// The search button lies over the roster's head line; in a narrow pane the hint is cut short of it, not hidden
+// under it.
+void TestTranscriptPage::theSearchButtonCoversNoHint()
+{
+    m_pane->setGeometry(380, 40, 380, 840);
+    show(recording("a"));
+    TranscriptResult *result = page()->result();
+    const QWidget *hint = roster()->hint();
+    const QWidget *button = result->searchButton();
+    QVERIFY(hint->isVisible() && button->isVisible());
+    const QRect hintBox(hint->mapTo(result, QPoint()), hint->size());
+    QVERIFY2(!hintBox.intersects(button->geometry()),
+             qPrintable(u"hint %1..%2, button from %3"_s.arg(hintBox.left()).arg(hintBox.right()).arg(button->x())));
+    QVERIFY(hintBox.width() > 0);
+}
+
 QTEST_MAIN(TestTranscriptPage)
 #include "TestTranscriptPage.moc"
+

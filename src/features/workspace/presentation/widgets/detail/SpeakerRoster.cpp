@@ -3,6 +3,7 @@
 #include "core/Utf8.h"
 #include "features/workspace/presentation/widgets/detail/SpeakerChip.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptTexts.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "theme/TranscriptStyle.h"
 #include "widgets/ActionButton.h"
 #include "widgets/FlowLayout.h"
@@ -12,7 +13,10 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace st = theme::transcript;
 namespace tx = transcript_texts;
@@ -81,8 +85,10 @@ SpeakerRoster::SpeakerRoster(Actions actions, QWidget *parent) : QWidget(parent)
     m_count->setFixedHeight(st::RosterBadgeHeight);
     m_count->setAlignment(Qt::AlignCenter);
     head->addWidget(m_count, 0, Qt::AlignVCenter);
-    head->addWidget(new ThemedLabel(u(tx::kRosterHint), theme::text::RosterHint, this), 0, Qt::AlignVCenter);
-    head->addStretch(1);
+    m_hint = new ElidedLabel(u(tx::kRosterHint), theme::text::RosterHint, this);
+    head->addWidget(m_hint, 1, Qt::AlignVCenter);
+    m_headReserve = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    head->addSpacerItem(m_headReserve);
     column->addLayout(head);
 
     auto *chips = new QWidget(this);
@@ -124,6 +130,21 @@ void SpeakerRoster::setSpeakers(const QList<Speaker> &speakers)
     m_flow->invalidate();
     setVisible(!speakers.isEmpty());
     updateGeometry();
+}
+
+QWidget *SpeakerRoster::hint() const
+{
+    return m_hint;
+}
+
+void SpeakerRoster::reserveHeadRight(int width)
+{
+    const int inside = std::max(0, width - (st::RosterMargin + st::RosterPadding));
+    if (m_headReserve->sizeHint().width() == inside)
+        return;
+    m_headReserve->changeSize(inside, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (layout())
+        layout()->invalidate();
 }
 
 QString SpeakerRoster::countText() const

@@ -7,8 +7,10 @@
 
 #include <functional>
 
+class ElidedLabel;
 class FlowLayout;
 class QAbstractButton;
+class QSpacerItem;
 class SpeakerChip;
 class ThemedLabel;
 
@@ -42,6 +44,10 @@ public:
     [[nodiscard]] QAbstractButton *addChip() const { return m_add; }
     /// The badge's text ("3명").
     [[nodiscard]] QString countText() const;
+    /// The head line's hint, cut with an ellipsis where the line is short.
+    [[nodiscard]] QWidget *hint() const;
+    /// Keeps the head line clear of the card's last `width` pixels on the right, where a control lies over it.
+    void reserveHeadRight(int width);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,6 +55,8 @@ protected:
 private:
     Actions m_actions;
     ThemedLabel *m_count;
+    ElidedLabel *m_hint;
+    QSpacerItem *m_headReserve;
     FlowLayout *m_flow;
     QList<SpeakerChip *> m_chips;
     QAbstractButton *m_add;

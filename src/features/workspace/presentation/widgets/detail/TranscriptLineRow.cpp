@@ -340,7 +340,11 @@ QList<QWidget *> TranscriptLineRow::tabStops() const
 
 int TranscriptLineRow::neededHeight() const
 {
-    return rowHeightFor(m_text ? m_text->lineCount() : 1);
+    // A row resized while hidden gets its resize event only once it shows, so its text may still be laid out at
+    // the width it had before: measure at the width it has now.
+    if (!m_text || m_textWidth != textWidthOf(width()))
+        return heightFor(m_line.text(), width());
+    return rowHeightFor(m_text->lineCount());
 }
 
 int TranscriptLineRow::heightFor(const QString &text, int width)

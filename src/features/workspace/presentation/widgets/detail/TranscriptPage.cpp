@@ -5,7 +5,9 @@
 #include "features/workspace/presentation/widgets/detail/EmptyAiResult.h"
 #include "features/workspace/presentation/widgets/detail/SpeakerRoster.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
+#include "theme/TranscriptStyle.h"
 
+#include <QAbstractButton>
 #include <QHash>
 #include <QStackedLayout>
 
@@ -27,6 +29,9 @@ TranscriptPage::TranscriptPage(RecordingDetailState *state, QWidget *parent) : Q
                                      .undoMerge = [editor]() { editor->undoLastMerge(); }},
                                     m_roster, this);
     m_stack->addWidget(m_result);
+    // The search button lies over the roster's head line: the hint stops short of it.
+    m_roster->reserveHeadRight(m_result->searchButton()->width() + theme::transcript::SearchButtonRight +
+                               theme::transcript::RosterHeadGap);
 
     connect(state, &RecordingDetailState::recordingChanged, this, &TranscriptPage::recordingChanged);
     connect(state, &RecordingDetailState::aiChanged, this, &TranscriptPage::refresh);
