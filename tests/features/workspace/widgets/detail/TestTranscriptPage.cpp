@@ -73,6 +73,8 @@ private Q_SLOTS:
     void tabOrderFromThePlayer();
     void rowsBoundWhileHiddenTakeTheWidthTheyShowAt();
     void theSearchButtonCoversNoHint();
+    void theEditDialogShowsItsField_data();
+    void theEditDialogShowsItsField();
 
 private:
     void show(const std::optional<DesktopCloudRecording> &recording);
@@ -381,6 +383,29 @@ void TestTranscriptPage::theSearchButtonCoversNoHint()
     QVERIFY2(!hintBox.intersects(button->geometry()),
              qPrintable(u"hint %1..%2, button from %3"_s.arg(hintBox.left()).arg(hintBox.right()).arg(button->x())));
     QVERIFY(hintBox.width() > 0);
+}
+
+void TestTranscriptPage::theEditDialogShowsItsField_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("the design's size") << DesignCanvas::designSize();
+    QTest::newRow("a smaller window") << QSize(1112, 607);
+}
+
+// The edit dialog shows the line's text in a field of three lines at least, whatever the window's size.
+void TestTranscriptPage::theEditDialogShowsItsField()
+{
+    QFETCH(QSize, window);
+    m_window->resize(window);
+    show(recording("a"));
+    QVERIFY(mouse_click::click(list()->rowFor(1)->editButton()));
+    auto *edit = qobject_cast<TranscriptEditDialog *>(dialog());
+    QVERIFY(edit);
+    QTest::qWait(50);
+    QVERIFY(edit->field()->isVisible());
+    QVERIFY2(edit->field()->height() >= 3 * edit->field()->fontMetrics().lineSpacing(),
+             qPrintable(u"field %1 high in a dialog %2 high"_s.arg(edit->field()->height()).arg(edit->height())));
+    keyboard_walk::press(Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestTranscriptPage)

@@ -28,11 +28,10 @@ namespace {
 class FieldBox : public QWidget
 {
 public:
+    // The field is placed by hand, not by a layout of the box: a layout item asks a widget's own layout for the
+    // height at a width, so with one the box's measure below was never asked and the field got no height.
     FieldBox(QTextEdit *field, QWidget *parent) : QWidget(parent), m_field(field)
     {
-        auto *inner = new QVBoxLayout(this);
-        inner->setContentsMargins(st::EditFieldPadding, st::EditFieldPadding, st::EditFieldPadding, st::EditFieldPadding);
-        inner->addWidget(field);
         field->setParent(this);
         field->installEventFilter(this);
         connect(field->document(), &QTextDocument::contentsChanged, this, [this]() { updateGeometry(); });
@@ -66,6 +65,11 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int pad = st::EditFieldPadding;
+        m_field->setGeometry(rect().marginsRemoved(QMargins(pad, pad, pad, pad)));
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
