@@ -13,7 +13,7 @@
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
 #include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
-#include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
+#include "features/workspace/presentation/widgets/detail/DetailFooter.h"
 #include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
@@ -106,6 +106,7 @@ private Q_SLOTS:
     void shareRequestWaitsForTheSharePanel();
     void deletion_data();
     void deletion();
+    void thePanesDeleteAsksThenDeletes();
     void kickNoticeThenClose();
     void billingDialogOnceThenThePoll();
     void legalBookSizedFromTheWindow_data();
@@ -353,6 +354,24 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
     settle();
     QCOMPARE(body()->state()->pendingShare(), third);
     QVERIFY(!dialog());
+}
+
+void TestDesktopWorkspaceScreen::thePanesDeleteAsksThenDeletes()
+{
+    // The pane's "삭제" is the list's deletion, with its confirmation, for the recording the pane shows.
+    auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
+    QVERIFY(list && list->detail()->recording());
+    const QString shown = list->detail()->recording()->id();
+    DesktopOutlineButton *remove = list->detail()->footer()->deleteButton();
+    QVERIFY(remove->isVisible());
+    QCOMPARE(remove->accessibleName(), u"삭제"_s);
+    QVERIFY(mouse_click::click(remove));
+    FakeWorkspaceServices::pump();
+    QVERIFY(dialog());
+    QCOMPARE(dialog()->titleLabel()->text(), u"클라우드 녹음 삭제"_s);
+    QVERIFY(m_fake->deleted.isEmpty());
+    press(u"삭제"_s);
+    QCOMPARE(m_fake->deleted, QStringList{shown});
 }
 
 void TestDesktopWorkspaceScreen::deletion_data()

@@ -11,7 +11,7 @@
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
-#include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
+#include "features/workspace/presentation/widgets/detail/DetailFooter.h"
 #include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
@@ -106,6 +106,7 @@ private Q_SLOTS:
     void aClickedSectionLeavesTheKeyboardWorking();
     void clicksMoveTheFocusWithoutARing();
     void shareByKeyboardKeepsTheKeyboard();
+    void thePanesFooterByKeyboard();
 
 private:
     [[nodiscard]] WorkspaceBody *body() const { return m_screen->body(); }
@@ -348,6 +349,30 @@ void TestWorkspaceKeyboardWalk::shareByKeyboardKeepsTheKeyboard()
     press(Qt::Key_Escape);
     QCOMPARE(m_overlay->openDialogs(), 0);
     QCOMPARE(focused(), share->createPanel()->button());
+}
+
+void TestWorkspaceKeyboardWalk::thePanesFooterByKeyboard()
+{
+    auto *section = qobject_cast<RecordingsSection *>(body()->sections()->panel());
+    QVERIFY(section);
+    DetailFooter *footer = section->detail()->footer();
+    // A recording without an AI result has no report button: "공유", then "삭제" at the far end.
+    QVERIFY(!footer->reportButton()->isVisible());
+    QVERIFY(tabTo(footer->shareButton(), 60));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), footer->deleteButton());
+    press(Qt::Key_Return);
+    auto *confirm = qobject_cast<DialogCard *>(m_overlay->topDialog());
+    QVERIFY(confirm);
+    QCOMPARE(confirm->titleLabel()->text(), u"클라우드 녹음 삭제"_s);
+    QVERIFY(inside(focused(), confirm));
+    // Escape answers no, and the keyboard is back on the pane's "삭제".
+    press(Qt::Key_Escape);
+    QCOMPARE(m_overlay->openDialogs(), 0);
+    QVERIFY(m_fake->deleted.isEmpty());
+    QCOMPARE(focused(), footer->deleteButton());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), footer->shareButton());
 }
 
 QTEST_MAIN(TestWorkspaceKeyboardWalk)

@@ -5,11 +5,14 @@
 // was made ("pause", "audioUrl a", "download a", "load <url>", "state", ...). The local stores answer at once from
 // their maps (a transcript save writes into them, so a later load reads it back), or, with realTranscriptStore
 // set, through DesktopTranscriptOverrideStore itself. With autoAnswer set, calls answer at once with the values in
-// `answers`.
+// `answers`. The report dialog and the exports are held the same way ("reportDialog <title>", "exportDesktop
+// <format>", "exportBytes <format>", "remember <format>"), answered by default from `report`; with realReport set
+// the exports and remember go to DesktopReportService itself.
 
 #include "HeldCall.h"
 #include "features/workspace/data/DesktopTranscriptOverrideStore.h"
 #include "features/workspace/presentation/state/RecordingDetailServices.h"
+#include "features/workspace/report/DesktopReportService.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -53,6 +56,27 @@ public:
         QList<DesktopAiTranscriptSegment> lines;
         DesktopTranscriptOverrideStore::SpeakerNames names;
     };
+
+    // --- The report -------------------------------------------------------------------------------------------
+    struct ReportAnswers
+    {
+        std::optional<DesktopReportChoice> choice;  // what the dialog answers; nothing: closed without a choice
+        QString path = QStringLiteral("/home/user/Desktop/report.pdf");
+        DesktopReportExport rendered{QByteArray("%PDF-1.4 report"), QStringLiteral("report.pdf")};
+    };
+    /// One opening of the report dialog, as asked.
+    struct ReportDialogAsk
+    {
+        bool hasMindmap = false;
+        bool hasSummary = false;
+        bool hasTranscript = false;
+        QString title;
+    };
+    ReportAnswers report;
+    bool realReport = false;
+    QList<ReportDialogAsk> reportDialogs;
+    QList<json::Json> snapshots;  // what each export was given
+    // --- (end of the report) ----------------------------------------------------------------------------------
 
     bool autoAnswer = false;
     bool realTranscriptStore = false;
@@ -121,6 +145,12 @@ public:
             c->answer(PlayerState{std::chrono::milliseconds(0), std::chrono::milliseconds(answers.durationMs), false});
         } else if (n == QLatin1String("state")) {
             c->answer(std::optional<PlayerState>(answers.state));
+        } else if (n == QLatin1String("reportDialog")) {
+            c->answer(report.choice);
+        } else if (n == QLatin1String("exportDesktop")) {
+            c->answer(report.path);
+        } else if (n == QLatin1String("exportBytes")) {
+            c->answer(report.rendered);
         } else {
             c->answer();
         }
@@ -195,6 +225,39 @@ public:
         }
         stores.lines.insert(recordingId, lines);
         stores.names.insert(recordingId, names);
+    }
+
+    QCoro::Task<std::optional<DesktopReportChoice>> showReportDialog(QWidget *, bool hasMindmap, bool hasSummary,
+                                                                     bool hasTranscript, QString title) override
+    {
+        reportDialogs.append({hasMindmap, hasSummary, hasTranscript, title});
+        return held<std::optional<DesktopReportChoice>>(QStringLiteral("reportDialog"), title);
+    }
+    QCoro::Task<QString> exportReportToDesktop(DesktopReportChoice choice, json::Json snapshot) override
+    {
+        snapshots.append(snapshot);
+        if (realReport) {
+            log << QStringLiteral("exportDesktop ") + choice.format;
+            return DesktopReportService::exportToDesktop(std::move(choice), std::move(snapshot));
+        }
+        return held<QString>(QStringLiteral("exportDesktop"), choice.format);
+    }
+    QCoro::Task<DesktopReportExport> exportReportBytes(DesktopReportChoice choice, json::Json snapshot) override
+    {
+        snapshots.append(snapshot);
+        if (realReport) {
+            log << QStringLiteral("exportBytes ") + choice.format;
+            return DesktopReportService::exportBytes(std::move(choice), std::move(snapshot));
+        }
+        return held<DesktopReportExport>(QStringLiteral("exportBytes"), choice.format);
+    }
+    QCoro::Task<> rememberReportChoice(DesktopReportChoice choice) override
+    {
+        if (realReport) {
+            log << QStringLiteral("remember ") + choice.format;
+            return DesktopReportService::remember(std::move(choice));
+        }
+        return heldVoid(QStringLiteral("remember"), choice.format);
     }
 
 private:

@@ -45,9 +45,14 @@ struct HeldCall
     }
     void fail(const char *what = "refused")
     {
+        failWith(std::make_exception_ptr(std::runtime_error(what)));
+    }
+    /// Settles the call by throwing failure (a service's own error type).
+    void failWith(std::exception_ptr failure)
+    {
         if (settled)
             return;
-        error = std::make_exception_ptr(std::runtime_error(what));
+        error = std::move(failure);
         settle();
     }
 

@@ -26,8 +26,9 @@ RecordingsSection::RecordingsSection(Inputs inputs, std::shared_ptr<RecordingDet
 void RecordingsSection::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
-    // The detail pane keeps its own state; only where its share goes is handed on.
+    // The detail pane keeps its own state; only where its share and its deletion go are handed on.
     m_detail->setOnShare(m_inputs.onShare);
+    m_detail->setOnDelete(m_inputs.onDelete);
     m_main->setDeletionEnabled(bool(m_inputs.onDelete));
     m_main->setLoading(m_inputs.loading);
     m_main->setRecordings(m_inputs.recordings);

@@ -3,6 +3,8 @@
 #include "features/workspace/data/DesktopSummaryOverrideStore.h"
 #include "features/workspace/data/RecordingAudioFile.h"
 #include "features/workspace/data/TranscriptOverrideWriter.h"
+#include "features/workspace/report/DesktopReportDialog.h"
+#include "features/workspace/report/DesktopReportService.h"
 #include "services/auth/SharedBackendClient.h"
 #include "services/cloud/DesktopCloudRecordingService.h"
 
@@ -65,6 +67,26 @@ public:
     {
         // Off the UI thread: on a long transcript the file takes longer than the edit may.
         TranscriptOverrideWriter::instance().save(recordingId, std::move(lines), std::move(names));
+    }
+
+    // The report.
+    QCoro::Task<std::optional<DesktopReportChoice>> showReportDialog(QWidget *context, bool hasMindmap, bool hasSummary,
+                                                                     bool hasTranscript, QString title) override
+    {
+        return DesktopReportDialog::showDesktopReportDialog(context, hasMindmap, hasSummary, hasTranscript,
+                                                            std::move(title));
+    }
+    QCoro::Task<QString> exportReportToDesktop(DesktopReportChoice choice, json::Json snapshot) override
+    {
+        return DesktopReportService::exportToDesktop(std::move(choice), std::move(snapshot));
+    }
+    QCoro::Task<DesktopReportExport> exportReportBytes(DesktopReportChoice choice, json::Json snapshot) override
+    {
+        return DesktopReportService::exportBytes(std::move(choice), std::move(snapshot));
+    }
+    QCoro::Task<> rememberReportChoice(DesktopReportChoice choice) override
+    {
+        return DesktopReportService::remember(std::move(choice));
     }
 
 private:

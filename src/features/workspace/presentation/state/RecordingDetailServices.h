@@ -5,6 +5,8 @@
 #include "features/workspace/data/DesktopTranscriptOverrideStore.h"
 #include "features/workspace/domain/DesktopAiTranscriptSegment.h"
 #include "features/workspace/domain/DesktopCloudAiResult.h"
+#include "features/workspace/report/DesktopReportChoice.h"
+#include "features/workspace/report/DesktopReportExport.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -14,6 +16,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+
+class QWidget;
 
 // Everything the recording detail pane asks of the backend, the host's audio player and the local stores,
 // behind one narrow interface so a test can hold every call open and settle the calls in any order.
@@ -52,6 +56,18 @@ public:
     /// never fails towards the caller, and a load after it reads what it wrote.
     virtual void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,
                                         DesktopTranscriptOverrideStore::SpeakerNames names) = 0;
+
+    // --- The report ---------------------------------------------------------------------------------------------
+    /// The report dialog over context's window (DesktopReportDialog::showDesktopReportDialog): the choice, or
+    /// nothing when it was closed without one.
+    [[nodiscard]] virtual QCoro::Task<std::optional<DesktopReportChoice>>
+    showReportDialog(QWidget *context, bool hasMindmap, bool hasSummary, bool hasTranscript, QString title) = 0;
+    /// DesktopReportService's exportToDesktop (the file's path), exportBytes and remember; the exports throw.
+    [[nodiscard]] virtual QCoro::Task<QString> exportReportToDesktop(DesktopReportChoice choice, json::Json snapshot) = 0;
+    [[nodiscard]] virtual QCoro::Task<DesktopReportExport> exportReportBytes(DesktopReportChoice choice,
+                                                                           json::Json snapshot) = 0;
+    [[nodiscard]] virtual QCoro::Task<> rememberReportChoice(DesktopReportChoice choice) = 0;
+    // --- (end of the report) -------------------------------------------------------------------------------------
 
     [[nodiscard]] static std::shared_ptr<RecordingDetailServices> standard();
 };

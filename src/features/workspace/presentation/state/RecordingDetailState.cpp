@@ -4,6 +4,7 @@
 #include "core/Utf8.h"
 #include "core/async/WithinLimit.h"
 #include "features/workspace/domain/TranscriptTiming.h"
+#include "features/workspace/presentation/state/RecordingReport.h"
 #include "features/workspace/presentation/state/TranscriptEditor.h"
 #include "features/workspace/presentation/widgets/detail/DetailTexts.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceFormat.h"
@@ -49,7 +50,8 @@ QCoro::Task<> ignoringFailure(QCoro::Task<> call)
 } // namespace
 
 RecordingDetailState::RecordingDetailState(std::shared_ptr<RecordingDetailServices> services, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_transcript(std::make_unique<TranscriptEditor>(*this))
+    : QObject(parent), m_services(std::move(services)), m_report(std::make_unique<RecordingReport>(*this)),
+      m_transcript(std::make_unique<TranscriptEditor>(*this))
 {
 }
 
@@ -210,6 +212,8 @@ void RecordingDetailState::resetForAnotherRecording()
     m_currentSegmentIndex = -1;
     m_position = Milliseconds(0);
     m_duration = Milliseconds(0);
+    // The loads still running are the previous recording's: none of them counts as loading this one.
+    dropAiTokens();
     // The previous recording's audio is paused first thing by the new preparation; until the new audio is loaded
     // no answer of the player is this recording's.
     closePolls();
@@ -248,7 +252,7 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
         const bool shown = m_aiResult || m_loadingAi || m_aiError || m_summaryOverrideBlocks || m_mindmapImageOverride;
         if (shown) {
             m_aiResult.reset();
-            m_loadingAi = false;
+            dropAiTokens();
             m_aiError.reset();
             m_summaryOverrideBlocks.reset();
             m_mindmapImageOverride.reset();
@@ -258,7 +262,7 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
             Q_EMIT aiChanged();
         co_return;
     }
-    m_loadingAi = true;
+    const quint64 token = holdAiToken(r->id());
     m_aiError.reset();
     Q_EMIT aiChanged();
 
@@ -270,9 +274,13 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
     } catch (...) {
         failed = true;
     }
-    if (!self || !self->isOpen() || !self->m_aiLoads.isCurrent(ticket) || !self->m_recording
-        || self->m_recording->id() != r->id())
+    if (!self || !self->isOpen())
         co_return;
+    if (!self->m_aiLoads.isCurrent(ticket) || !self->m_recording || self->m_recording->id() != r->id()) {
+        if (self->releaseAiToken(token))
+            Q_EMIT self->aiChanged();
+        co_return;
+    }
 
     // The stores answer at once and never fail; a correction saved before the latest upload is stale.
     const QDateTime uploaded = r->uploadedAt();
@@ -302,11 +310,32 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
         self->m_summaryOverrideBlocks.reset();
         self->m_mindmapImageOverride.reset();
     }
-    self->m_loadingAi = false;
+    self->releaseAiToken(token);
     self->m_transcript->reloadEnded(before);
     self->m_currentSegmentIndex = TranscriptTiming::segmentIndexForPosition(self->linesInEffect(), self->m_position);
     Q_EMIT self->aiChanged();
     Q_EMIT self->currentSegmentChanged(self->m_currentSegmentIndex);
+}
+
+quint64 RecordingDetailState::holdAiToken(const QString &recordingId)
+{
+    m_aiTokens.append({++m_lastAiToken, recordingId});
+    m_loadingAi = true;
+    return m_lastAiToken;
+}
+
+bool RecordingDetailState::releaseAiToken(quint64 serial)
+{
+    const bool before = m_loadingAi;
+    m_aiTokens.removeIf([serial](const AiToken &t) { return t.serial == serial; });
+    m_loadingAi = !m_aiTokens.isEmpty();
+    return m_loadingAi != before;
+}
+
+void RecordingDetailState::dropAiTokens()
+{
+    m_aiTokens.clear();
+    m_loadingAi = false;
 }
 
 // --- The audio ----------------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <optional>
 
 class ClockTimer;
+class RecordingReport;
 class TranscriptEditor;
 
 // What the recording detail pane knows of the recording it shows, for as long as the pane is open: the AI result
@@ -32,7 +33,10 @@ class TranscriptEditor;
 //
 // Loads. Each kind (the AI result, the audio preparation) has its own LatestWins: a load applies its outcome only
 // while it is the newest of its kind and the pane is open, so a slow load of an earlier choice never lands on the
-// recording now shown, whatever order the answers come in.
+// recording now shown, whatever order the answers come in. loadingAi() tells whether any load of the recording
+// shown is under way: each load of the AI result (the pane's own, and a report's fetch of it) holds a token for its
+// recording id while it runs; another recording drops every token, and a load that ends (applied, superseded, or
+// for a recording no longer shown) gives back only its own.
 //
 // The player. One host player serves the whole app. A preparation pauses it first, asks the audio address,
 // downloads the file (the address itself is loaded when that fails) and loads it; anything that leaves this
@@ -138,6 +142,10 @@ public:
     /// The transcript operations over this state's lines, names, hidden speakers and merge undos.
     [[nodiscard]] TranscriptEditor *transcript() const { return m_transcript.get(); }
 
+    // --- The report and the share ---------------------------------------------------------------------------
+    /// "보고서 저장" and "공유" of the recording shown.
+    [[nodiscard]] RecordingReport *report() const { return m_report.get(); }
+
 Q_SIGNALS:
     /// The recording shown changed (another one, or a new object of the same).
     void recordingChanged();
@@ -151,9 +159,23 @@ Q_SIGNALS:
     void currentSegmentChanged(int index);
     /// A transcript operation changed the lines, the names, the hidden speakers or the merge undos.
     void transcriptChanged();
+    /// A report began or ended (savingReport()).
+    void savingReportChanged();
 
 private:
     friend class TranscriptEditor;
+    friend class RecordingReport;
+
+    // The tokens of the AI loads under way (see the class comment); loadingAi() is true while there is one.
+    struct AiToken
+    {
+        quint64 serial = 0;
+        QString recordingId;
+    };
+    [[nodiscard]] quint64 holdAiToken(const QString &recordingId);
+    /// Gives back the token (gone already after a switch); tells whether loadingAi() changed.
+    bool releaseAiToken(quint64 serial);
+    void dropAiTokens();
 
     [[nodiscard]] bool recordingIdDiffers(const std::optional<DesktopCloudRecording> &next) const;
     void resetForAnotherRecording();
@@ -213,8 +235,11 @@ private:
     quint64 m_pollEpoch = 0;
     bool m_pollsApply = false;
     int m_openedRecordings = 0;
+    QList<AiToken> m_aiTokens;
+    quint64 m_lastAiToken = 0;
     async::TaskSet m_tasks;
 
+    std::unique_ptr<RecordingReport> m_report;
     // Last, so it goes first: its operations work on the fields above.
     std::unique_ptr<TranscriptEditor> m_transcript;
 };

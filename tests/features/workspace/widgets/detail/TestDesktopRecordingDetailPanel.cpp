@@ -5,7 +5,7 @@
 #include "features/workspace/domain/TranscriptTiming.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
-#include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
+#include "features/workspace/presentation/widgets/detail/DetailFooter.h"
 #include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
 #include "features/workspace/presentation/widgets/detail/PlayButton.h"
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
@@ -20,6 +20,8 @@
 #include "features/workspace/state/FakeRecordingDetailServices.h"
 #include "widgets/DesignCanvas.h"
 #include "widgets/DesktopOutlineButton.h"
+#include "widgets/DialogCard.h"
+#include "widgets/OverlayHost.h"
 #include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void aRecordingWithoutAudioAfterAPlayingOne();
     void retryAfterAFailedLoad();
     void shareHandsOnTheRecording();
+    void reportButtonWhileAReportIsMade();
+    void deleteOnlyWithAWayToDelete();
     void infoRowWrapsWhenNarrow();
     void anUnchangedPollRepaintsNothing();
     void aRetiredPaneTakesNothingMore();
@@ -297,6 +301,61 @@ void TestDesktopRecordingDetailPanel::shareHandsOnTheRecording()
     QCOMPARE(m_shared.front().title(), u"주간 회의"_s);
     QCOMPARE(m_shared.front().subtitle(), u"2025.03.07 09:05 · 2KB · AI 완료"_s);
     QVERIFY(m_shared.front().hasAiResult());
+}
+
+void TestDesktopRecordingDetailPanel::reportButtonWhileAReportIsMade()
+{
+    auto *overlay = new OverlayHost(m_window.get());
+    show(recording("a"));
+    m_fake->autoAnswer = false;
+    DesktopOutlineButton *report = m_pane->footer()->reportButton();
+    QCOMPARE(report->accessibleName(), u"보고서 저장"_s);
+    QVERIFY(mouse_click::click(report));
+    FakeRecordingDetailServices::pump();
+    QCOMPARE(m_fake->reportDialogs.size(), 1);
+    QCOMPARE(m_fake->reportDialogs.front().title, u"주간 회의"_s);
+    DesktopReportChoice pdf;
+    m_fake->next(u"reportDialog"_s)->answer(std::optional(pdf));
+    // Rendering: the button says so and takes no press.
+    QCOMPARE(report->accessibleName(), u"보고서 준비 중"_s);
+    QVERIFY(!report->isEnabled());
+    mouse_click::click(report);
+    FakeRecordingDetailServices::pump();
+    QCOMPARE(m_fake->reportDialogs.size(), 1);
+    m_fake->next(u"exportDesktop"_s)->answer(u"/home/user/Desktop/주간 회의.pdf"_s);
+    m_fake->next(u"remember"_s)->answer();
+    QCOMPARE(report->accessibleName(), u"보고서 저장"_s);
+    QVERIFY(report->isEnabled());
+    auto *saved = qobject_cast<DialogCard *>(overlay->topDialog());
+    QVERIFY(saved);
+    QCOMPARE(saved->titleLabel()->text(), u"PDF를 저장했습니다."_s);
+    QCOMPARE(saved->textLabel()->text(), u"/home/user/Desktop/주간 회의.pdf"_s);
+    // Enter closes it ("확인").
+    keyboard_walk::press(Qt::Key_Return);
+    QCOMPARE(overlay->openDialogs(), 0);
+}
+
+void TestDesktopRecordingDetailPanel::deleteOnlyWithAWayToDelete()
+{
+    show(recording("a"));
+    DesktopOutlineButton *remove = m_pane->footer()->deleteButton();
+    QVERIFY(!remove->isVisible());
+    QList<QString> asked;
+    m_pane->setOnDelete([&asked](DesktopCloudRecording r) { asked << r.id(); });
+    QVERIFY(remove->isVisible());
+    QCOMPARE(remove->accessibleName(), u"삭제"_s);
+    // At the right end of the row.
+    QVERIFY(remove->geometry().left() > m_pane->footer()->shareButton()->geometry().right() + 100);
+    QVERIFY(mouse_click::click(remove));
+    QCOMPARE(asked, QList<QString>{u"a"_s});
+    // By keyboard: from "공유" on to "삭제".
+    QVERIFY(keyboard_walk::tabTo(m_pane->footer()->shareButton(), 30, true));
+    keyboard_walk::press(Qt::Key_Tab);
+    QCOMPARE(keyboard_walk::focused(), remove);
+    keyboard_walk::press(Qt::Key_Space);
+    QCOMPARE(asked, (QList<QString>{u"a"_s, u"a"_s}));
+    m_pane->setOnDelete({});
+    QVERIFY(!remove->isVisible());
 }
 
 void TestDesktopRecordingDetailPanel::infoRowWrapsWhenNarrow()

@@ -61,6 +61,20 @@ public:
     {
         m_app->saveTranscriptOverride(id, lines, names);
     }
+    QCoro::Task<std::optional<DesktopReportChoice>> showReportDialog(QWidget *context, bool m, bool s, bool t,
+                                                                     QString title) override
+    {
+        return m_app->showReportDialog(context, m, s, t, title);
+    }
+    QCoro::Task<QString> exportReportToDesktop(DesktopReportChoice c, json::Json snapshot) override
+    {
+        return m_app->exportReportToDesktop(c, snapshot);
+    }
+    QCoro::Task<DesktopReportExport> exportReportBytes(DesktopReportChoice c, json::Json snapshot) override
+    {
+        return m_app->exportReportBytes(c, snapshot);
+    }
+    QCoro::Task<> rememberReportChoice(DesktopReportChoice c) override { return m_app->rememberReportChoice(c); }
 
 private:
     std::shared_ptr<RecordingDetailServices> m_app = RecordingDetailServices::standard();

@@ -2,8 +2,10 @@
 
 #include "core/Utf8.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
+#include "features/workspace/presentation/state/RecordingReport.h"
 #include "features/workspace/presentation/state/TranscriptEditor.h"
-#include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
+#include "features/workspace/presentation/widgets/detail/DetailFooter.h"
+#include "features/workspace/presentation/widgets/detail/DetailOverlayDialogs.h"
 #include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
 #include "features/workspace/presentation/widgets/detail/DetailTexts.h"
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
@@ -55,13 +57,16 @@ DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<Recordi
     column->addWidget(m_info);
     m_tabArea = new DetailTabAreaStandIn(m_state, m_content);
     column->addWidget(m_tabArea, 1);
-    m_footer = new DetailFooterStandIn(m_state, m_content);
-    m_footer->setOnShare(std::move(onShare));
+    m_footer = new DetailFooter(m_state, m_content);
     column->addWidget(m_footer);
     card->addWidget(m_content, 1);
 
     // The transcript's questions are this pane's dialogs: they close with it.
     m_state->transcript()->setDialogs(std::make_shared<TranscriptOverlayDialogs>(this));
+    // So are the report's dialog and its messages; the share goes where the workspace says.
+    m_state->report()->setDialogs(std::make_shared<DetailOverlayDialogs>(this));
+    m_state->report()->setDialogContext(this);
+    m_state->report()->setOnShare(std::move(onShare));
 
     connect(m_state, &RecordingDetailState::recordingChanged, this, &DesktopRecordingDetailPanel::showRecording);
     connect(m_state, &RecordingDetailState::audioChanged, this, &DesktopRecordingDetailPanel::showAudio);
@@ -88,7 +93,12 @@ void DesktopRecordingDetailPanel::setRecording(std::optional<DesktopCloudRecordi
 
 void DesktopRecordingDetailPanel::setOnShare(OnShare onShare)
 {
-    m_footer->setOnShare(std::move(onShare));
+    m_state->report()->setOnShare(std::move(onShare));
+}
+
+void DesktopRecordingDetailPanel::setOnDelete(OnDelete onDelete)
+{
+    m_footer->setOnDelete(std::move(onDelete));
 }
 
 const std::optional<DesktopCloudRecording> &DesktopRecordingDetailPanel::recording() const

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-class DetailFooterStandIn;
+class DetailFooter;
 class DetailTabAreaStandIn;
 class ElidedLabel;
 class PlayerPreview;
@@ -20,7 +20,7 @@ class RecordingStatusPill;
 class ThemedLabel;
 
 // The middle pane of the recordings section: one cloud recording with its title and status, the player strip,
-// the info row, the tab area and the footer, in a white card; the grey hint alone while no recording is chosen.
+// the info row, the tab area and the footer (report, share, delete), in a white card; the grey hint alone while no recording is chosen.
 // It is handed the chosen recording on every refresh and keeps its state (RecordingDetailState) across them; it
 // opens that state when made and closes it when it goes, which releases the audio.
 class DesktopRecordingDetailPanel : public QWidget
@@ -28,6 +28,7 @@ class DesktopRecordingDetailPanel : public QWidget
     Q_OBJECT
 public:
     using OnShare = std::function<void(DesktopShareRequest)>;
+    using OnDelete = std::function<void(DesktopCloudRecording)>;
 
     DesktopRecordingDetailPanel(std::shared_ptr<RecordingDetailServices> services, OnShare onShare,
                                 QWidget *parent = nullptr);
@@ -35,6 +36,8 @@ public:
 
     void setRecording(std::optional<DesktopCloudRecording> recording);
     void setOnShare(OnShare onShare);
+    /// Where the footer's "삭제" goes (the workspace's deletion, which asks first); unset hides it.
+    void setOnDelete(OnDelete onDelete);
 
     [[nodiscard]] RecordingDetailState *state() const { return m_state; }
     [[nodiscard]] const std::optional<DesktopCloudRecording> &recording() const;
@@ -48,7 +51,7 @@ public:
     [[nodiscard]] PlayerPreview *player() const { return m_player; }
     [[nodiscard]] RecordingInfo *info() const { return m_info; }
     [[nodiscard]] DetailTabAreaStandIn *tabArea() const { return m_tabArea; }
-    [[nodiscard]] DetailFooterStandIn *footer() const { return m_footer; }
+    [[nodiscard]] DetailFooter *footer() const { return m_footer; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -67,5 +70,5 @@ private:
     PlayerPreview *m_player;
     RecordingInfo *m_info;
     DetailTabAreaStandIn *m_tabArea;
-    DetailFooterStandIn *m_footer;
+    DetailFooter *m_footer;
 };

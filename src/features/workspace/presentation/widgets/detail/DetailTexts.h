@@ -28,4 +28,11 @@ inline constexpr char kSaveReport[] = "보고서 저장";
 inline constexpr char kSavingReport[] = "보고서 준비 중";
 inline constexpr char kShare[] = "공유";
 inline constexpr char kShareSeparator[] = " · ";
+
+// The report and the deletion from the footer.
+inline constexpr char kReportSaved[] = "PDF를 저장했습니다.";
+inline constexpr char kReportFailed[] = "보고서를 저장하지 못했습니다.";
+inline constexpr char kReportNothing[] = "아직 이 녹음의 전사·요약·마인드맵 결과가 없습니다.";
+inline constexpr char kDeleteRecording[] = "삭제";
+inline constexpr char kOk[] = "확인";
 } // namespace detail_texts
