@@ -7,6 +7,7 @@
 // devbackend runs in its own process and is not counted.
 #include "core/Settings.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
+#include "features/workspace/presentation/WorkspaceBody.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
@@ -158,7 +159,7 @@ void BM_IdleWorkspace(benchmark::State &state, bool hundred)
         state.SetIterationTime(kIdleMs / 1000.0);
         state.counters["cpu_percent"] = cpu / (kIdleMs / 1000.0) * 100.0;
         state.counters["rss_mb"] = residentMb();
-        state.counters["recordings"] = double(screen->findChildren<RecordingCard *>().size());  // the list's cards
+        state.counters["recordings"] = double(screen->body()->findChildren<RecordingCard *>().size());  // the list's cards
         screen->closeWorkspace();
     }
     DesktopSingleDeviceGuard::instance().stop();
