@@ -1,7 +1,9 @@
 // From a program's start to its first drawn frame: the host (with the app it loads) beside a bare Qt window of
 // the same size started the same way, so the ratio says what the host and the app add to Qt's own start.
 // The frame is Qt's first flush of a top-level window to the screen, which Qt itself reports on its widget
-// painting log; neither program is changed to be measured. Each start gets a fresh home and runtime folder, so no
+// painting log; neither program is changed to be measured. On an X server (scripts/bench --xvfb) a second pair of
+// cases times the start to the window's mapping, as the X server reports it to a client watching the root window:
+// the moment the window can appear on screen at all. Each start gets a fresh home and runtime folder, so no
 // single-instance claim or settings file of an earlier start is found.
 #include "RunBenchmarks.h"
 
@@ -14,9 +16,59 @@
 
 #include <benchmark/benchmark.h>
 
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <memory>
+
 namespace {
 
 constexpr int kStartLimitMs = 30'000;
+
+enum class Until { FirstFrame, Mapped };
+
+// A client of the X server that DISPLAY names, told of every window mapped on the root window from now on.
+class MapWatch
+{
+public:
+    MapWatch() : m_connection(xcb_connect(nullptr, nullptr), &xcb_disconnect)
+    {
+        if (xcb_connection_has_error(m_connection.get()))
+            return;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection.get())).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_void_cookie_t cookie =
+            xcb_change_window_attributes_checked(m_connection.get(), screen->root, XCB_CW_EVENT_MASK, &mask);
+        if (xcb_generic_error_t *error = xcb_request_check(m_connection.get(), cookie)) {
+            free(error);
+            return;
+        }
+        m_ready = true;
+    }
+    [[nodiscard]] bool ready() const { return m_ready; }
+
+    /// Waits up to `ms` for a map of a top-level window; true when one came.
+    bool waitForMap(int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection.get())) {
+                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                free(event);
+                if (mapped)
+                    return true;
+            }
+            pollfd fd{xcb_get_file_descriptor(m_connection.get()), POLLIN, 0};
+            ::poll(&fd, 1, int(qMax<qint64>(1, deadline.remainingTime())));
+        }
+        return false;
+    }
+
+private:
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connection;
+    bool m_ready = false;
+};
 
 QProcessEnvironment freshEnvironment(const QTemporaryDir &home)
 {
@@ -30,8 +82,9 @@ QProcessEnvironment freshEnvironment(const QTemporaryDir &home)
     return env;
 }
 
-// Milliseconds from start() to the first flushed frame; negative when the program ended or stayed dark.
-double startToFirstFrame(const QString &program, QString *failure)
+// Milliseconds from start() to the first flushed frame (or the window's mapping); negative when the program ended
+// or stayed dark.
+double startUntil(const QString &program, Until until, QString *failure)
 {
     QTemporaryDir home;
     for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
@@ -39,8 +92,22 @@ double startToFirstFrame(const QString &program, QString *failure)
     QFile::setPermissions(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")), QFileDevice::ReadOwner
                                                                               | QFileDevice::WriteOwner
                                                                               | QFileDevice::ExeOwner);
+    std::unique_ptr<MapWatch> maps;
+    if (until == Until::Mapped) {
+        maps = std::make_unique<MapWatch>();
+        if (!maps->ready()) {
+            *failure = QStringLiteral("no X server to watch (run under scripts/bench --xvfb)");
+            return -1;
+        }
+    }
     QProcess process;
-    process.setProcessEnvironment(freshEnvironment(home));
+    QProcessEnvironment env = freshEnvironment(home);
+    if (maps) {
+        // Nothing is read from the program: its log is neither asked for nor kept.
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    process.setProcessEnvironment(env);
     process.setProgram(program);
     process.setReadChannel(QProcess::StandardError);
 
@@ -50,7 +117,11 @@ double startToFirstFrame(const QString &program, QString *failure)
     QByteArray pending;
     double elapsed = -1;
     const QDeadlineTimer deadline(kStartLimitMs);
-    while (elapsed < 0 && !deadline.hasExpired() && process.state() != QProcess::NotRunning) {
+    if (maps) {
+        if (maps->waitForMap(kStartLimitMs))
+            elapsed = double(clock.nsecsElapsed()) / 1e6;
+    }
+    while (!maps && elapsed < 0 && !deadline.hasExpired() && process.state() != QProcess::NotRunning) {
         if (!process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
             continue;
         pending += process.readAllStandardError();
@@ -61,7 +132,9 @@ double startToFirstFrame(const QString &program, QString *failure)
             pending.remove(0, newline + 1);
         }
     }
-    if (elapsed < 0)
+    if (elapsed < 0 && maps)
+        *failure = QStringLiteral("%1 mapped no window within %2 ms").arg(program).arg(kStartLimitMs);
+    else if (elapsed < 0)
         *failure = process.state() == QProcess::NotRunning
                        ? QStringLiteral("%1 ended before drawing (exit %2)").arg(program).arg(process.exitCode())
                        : QStringLiteral("%1 drew nothing within %2 ms").arg(program).arg(kStartLimitMs);
@@ -70,17 +143,27 @@ double startToFirstFrame(const QString &program, QString *failure)
     return elapsed;
 }
 
-void BM_FirstFrame(benchmark::State &state, const char *program)
+void BM_Start(benchmark::State &state, const char *program, Until until)
 {
     for (auto _ : state) {
         QString failure;
-        const double ms = startToFirstFrame(QString::fromUtf8(program), &failure);
+        const double ms = startUntil(QString::fromUtf8(program), until, &failure);
         if (ms < 0) {
             state.SkipWithError(failure.toUtf8().constData());
             break;
         }
         state.SetIterationTime(ms / 1000);
     }
+}
+
+void BM_FirstFrame(benchmark::State &state, const char *program)
+{
+    BM_Start(state, program, Until::FirstFrame);
+}
+
+void BM_MappedWindow(benchmark::State &state, const char *program)
+{
+    BM_Start(state, program, Until::Mapped);
 }
 
 } // namespace
@@ -93,5 +176,12 @@ BENCHMARK_CAPTURE(BM_FirstFrame, bare_qt_window, VELMORA_BARE_WINDOW_BINARY)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);  // QProcess reaps its children through the application's machinery
+    // Offscreen windows are never mapped: these two only on an X server.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb") {
+        for (const auto &[name, program] : {std::pair{"BM_MappedWindow/host", VELMORA_HOST_BINARY},
+                                            std::pair{"BM_MappedWindow/bare_qt_window", VELMORA_BARE_WINDOW_BINARY}})
+            benchmark::RegisterBenchmark(name, BM_MappedWindow, program)
+                ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    }
     return runBenchmarks(argc, argv);
 }

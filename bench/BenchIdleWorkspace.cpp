@@ -1,9 +1,14 @@
 // The idle workspace: the demo account signed in against the devbackend, the workspace open with its refresh,
 // device check, realtime channel and all, and nobody touching it. Reports the process's CPU time over a minute
-// as a share of one core (cpu_percent); the target is below 0.5 %, which leaves no room for busy polling or
-// timers that wake more often than their work needs. The devbackend runs in its own process and is not counted.
+// as a share of one core (cpu_percent) and its resident memory at the end (rss_mb), on the twelve demo recordings
+// and on a seed of 100 recordings with their AI rows; the targets are below 0.3 % and 0.5 %, which leaves no room
+// for busy polling, timers that wake more often than their work needs, or a refresh that redraws what it read
+// again. A bare Qt window's resident memory, started as a program of its own, is the yardstick for rss_mb. The
+// devbackend runs in its own process and is not counted.
 #include "core/Settings.h"
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
+#include "features/workspace/presentation/WorkspaceBody.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "services/DesktopAuthService.h"
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/backend/BackendClient.h"
@@ -15,7 +20,11 @@
 #include "RunTask.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,9 +55,80 @@ double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void BM_IdleWorkspace(benchmark::State &state)
+// Resident memory of a process in MB, from /proc/<pid>/status (the calling process for "self").
+double residentMb(const QString &pid = QStringLiteral("self"))
 {
-    DevBackendLauncher backend;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+QString isoShifted(const std::string &iso, int days)
+{
+    return QDateTime::fromString(QString::fromStdString(iso), Qt::ISODateWithMs).addDays(days).toString(Qt::ISODateWithMs);
+}
+
+// The demo seed with the demo account's recordings made up to 100: copies of its audio recordings (and of their AI
+// rows), a week apart going back, each under an id and a time-stamp name of its own. Written into dir; its path.
+QString hundredRecordingsSeed(const QTemporaryDir &dir)
+{
+    using Json = DevBackendLauncher::Json;
+    Json seed = DevBackendLauncher::defaultSeed();
+    Json &recordings = seed["tables"]["cloud_recording_objects"]["rows"];
+    Json &aiRows = seed["tables"]["cloud_recording_ai_results"]["rows"];
+    std::vector<Json> audio;
+    for (const Json &row : recordings)
+        if (row["object_type"] == "audio" && row["status"] == "active")
+            audio.push_back(row);
+    const Json originalAi = aiRows;
+    for (int i = 0; int(audio.size()) + i < 100; ++i) {
+        const Json &base = audio[size_t(i) % audio.size()];
+        const int days = -7 * (i / int(audio.size()) + 1);
+        Json copy = base;
+        const std::string id = QStringLiteral("c1a00002-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')).toStdString();
+        copy["id"] = id;
+        const QString recorded = isoShifted(base["recorded_at"].get<std::string>(), days);
+        copy["recorded_at"] = recorded.toStdString();
+        copy["created_at"] = isoShifted(base["created_at"].get<std::string>(), days).toStdString();
+        copy["uploaded_at"] = isoShifted(base["uploaded_at"].get<std::string>(), days).toStdString();
+        copy["file_name"] = (QDateTime::fromString(recorded, Qt::ISODateWithMs).toString(QStringLiteral("yyyyMMddHHmmss"))
+                             + QStringLiteral(".m4a")).toStdString();
+        recordings.push_back(copy);
+        for (const Json &ai : originalAi) {
+            if (ai["recording_id"] != base["id"])
+                continue;
+            Json aiCopy = ai;
+            aiCopy["id"] = QStringLiteral("ai-h%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+            aiCopy["recording_id"] = id;
+            aiCopy["created_at"] = isoShifted(ai["created_at"].get<std::string>(), days).toStdString();
+            aiRows.push_back(aiCopy);
+            break;
+        }
+    }
+    const QString path = dir.filePath(QStringLiteral("seed-100.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(seed.dump())) < 0)
+        return {};
+    return path;
+}
+
+void BM_IdleWorkspace(benchmark::State &state, bool hundred)
+{
+    QTemporaryDir seedDir;
+    QStringList arguments;
+    if (hundred) {
+        const QString seed = hundredRecordingsSeed(seedDir);
+        if (seed.isEmpty()) {
+            state.SkipWithError("the seed of 100 recordings could not be written");
+            return;
+        }
+        arguments = {QStringLiteral("--seed"), seed};
+    }
+    DevBackendLauncher backend(arguments);
     if (!backend.started()) {
         state.SkipWithError(backend.startError().toUtf8().constData());
         return;
@@ -78,6 +158,8 @@ void BM_IdleWorkspace(benchmark::State &state)
         const double cpu = processCpuSeconds() - before;
         state.SetIterationTime(kIdleMs / 1000.0);
         state.counters["cpu_percent"] = cpu / (kIdleMs / 1000.0) * 100.0;
+        state.counters["rss_mb"] = residentMb();
+        state.counters["recordings"] = double(screen->body()->findChildren<RecordingCard *>().size());  // the list's cards
         screen->closeWorkspace();
     }
     DesktopSingleDeviceGuard::instance().stop();
@@ -87,7 +169,31 @@ void BM_IdleWorkspace(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_IdleWorkspace)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+// The yardstick for rss_mb: a bare Qt window, started as a program of its own, a few seconds after it showed.
+void BM_BareWindowResident(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess bare;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        bare.setProcessEnvironment(env);
+        bare.start(QStringLiteral(VELMORA_BARE_WINDOW_BINARY));
+        if (!bare.waitForStarted()) {
+            state.SkipWithError("the bare window did not start");
+            return;
+        }
+        idleFor(kSettleMs);
+        state.counters["rss_mb"] = residentMb(QString::number(bare.processId()));
+        state.SetIterationTime(kSettleMs / 1000.0);
+        bare.kill();
+        bare.waitForFinished(5000);
+    }
+}
+
+BENCHMARK_CAPTURE(BM_IdleWorkspace, demo_12, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleWorkspace, seed_100, true)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BareWindowResident)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {

@@ -37,29 +37,46 @@ DesktopTheme buildDesktopTheme()
 
 namespace {
 
+// Where the weight of the font's OS/2 table (usWeightClass) lies in the file; -1 when it has none.
+qint64 weightOffset(QFile &file)
+{
+    const QByteArray header = file.read(12);
+    if (header.size() < 12)
+        return -1;
+    const int tables = qFromBigEndian<quint16>(header.constData() + 4);
+    const QByteArray records = file.read(qint64(16) * tables);
+    for (int i = 0; i + 1 <= tables && 16 * (i + 1) <= records.size(); ++i) {
+        const char *record = records.constData() + 16 * i;
+        if (QByteArray(record, 4) == "OS/2")
+            return qint64(qFromBigEndian<quint32>(record + 8)) + 4;
+    }
+    return -1;
+}
+
 // Registers the font file at path as a face of the given weight. The Nanum files name their weights a step light
 // (the bold face says 600, the extra bold one 700): registered as they stand, every text of weight 700 would be
-// drawn in the extra bold face. The weight the font database reads (usWeightClass of the OS/2 table) is set in a
-// copy of the bytes; the file itself is left as it is.
+// drawn in the extra bold face. The build copies them with the right weight, and such a file is registered by its
+// path (about a millisecond); any other has the weight the font database reads (usWeightClass of the OS/2 table)
+// set in a copy of its bytes (some eight milliseconds for a Korean face), the file itself left as it is.
 void addFontOfWeight(const QString &path, quint16 weight)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QByteArray font = file.readAll();
-    const auto u16 = [&font](qsizetype at) { return qFromBigEndian<quint16>(font.constData() + at); };
-    const auto u32 = [&font](qsizetype at) { return qFromBigEndian<quint32>(font.constData() + at); };
-    if (font.size() >= 12) {
-        const int tables = u16(4);
-        for (int i = 0; i < tables && 12 + 16 * (i + 1) <= font.size(); ++i) {
-            const qsizetype record = 12 + 16 * i;
-            const quint32 offset = u32(record + 8);
-            if (font.mid(record, 4) == "OS/2" && offset + 6 <= quint32(font.size())) {
-                qToBigEndian<quint16>(weight, font.data() + offset + 4);
-                break;
-            }
-        }
+    const qint64 at = weightOffset(file);
+    QByteArray stated;
+    if (at >= 0 && file.seek(at))
+        stated = file.read(2);
+    if (stated.size() == 2 && qFromBigEndian<quint16>(stated.constData()) == weight) {
+        file.close();
+        QFontDatabase::addApplicationFont(path);
+        return;
     }
+    if (!file.seek(0))
+        return;
+    QByteArray font = file.readAll();
+    if (at >= 0 && at + 2 <= font.size())
+        qToBigEndian<quint16>(weight, font.data() + at);
     QFontDatabase::addApplicationFontFromData(font);
 }
 

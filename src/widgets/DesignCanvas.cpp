@@ -21,7 +21,9 @@ DesignCanvas::DesignCanvas(QWidget *content, QWidget *parent) : QGraphicsView(pa
     setAlignment(Qt::AlignCenter);
     setBackgroundBrush(theme::color(theme::Color::PageBg));
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // Only what changed is drawn again (the view widens each changed area by the antialiasing margin): a label or a
+    // blinking cursor repaints itself, not the whole canvas.
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     content->setFixedSize(designSize());
     m_proxy = scene->addWidget(content);
     m_proxy->setPos(0, 0);

@@ -3,10 +3,18 @@
 // playback runs into GStreamer's fallback sink.
 
 #include "FakeHttpServer.h"
+#include "RunTask.h"
+#include "channels/AudioPlayerChannel.h"
+#include "engine/BinaryMessenger.h"
+#include "engine/MethodChannel.h"
+#include "platform/linux/LateAudioPlayer.h"
 #include "platform/linux/QtMultimediaAudioPlayer.h"
 
+#include <QCoroTask>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QMediaPlayer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +120,9 @@ private Q_SLOTS:
     void aNewCallEndsAPendingLoad();
     void aSilentSourceFailsWithinTheLimit();
     void disposeTwice();
+    void mediaMadeByTheFirstLoad();
+    void aLatePlayerThroughTheChannel();
+    void aLatePlayerWithoutItsLibrary();
 
 private:
     QTemporaryDir m_dir;
@@ -313,6 +324,84 @@ void TestQtMultimediaAudioPlayer::disposeTwice()
     // A play after it has nothing to play.
     doneNow(player, &QtMultimediaAudioPlayer::play);
     QVERIFY(!stateNow(player).isPlaying);
+}
+
+
+void TestQtMultimediaAudioPlayer::mediaMadeByTheFirstLoad()
+{
+    QtMultimediaAudioPlayer player;
+    // Until a source is opened nothing of the media back end exists, and every call answers as for a closed source.
+    const AudioPlayer::State closed = stateNow(player);
+    QCOMPARE(closed.positionMs, 0);
+    QCOMPARE(closed.durationMs, 0);
+    QVERIFY(!closed.isPlaying);
+    doneNow(player, &QtMultimediaAudioPlayer::play);
+    doneNow(player, &QtMultimediaAudioPlayer::pause);
+    seekNow(player, 1'000);
+    doneNow(player, &QtMultimediaAudioPlayer::dispose);
+    QVERIFY(!loadNow(player, u"ftp://audio.example/a.mp3"_s));  // refused before anything is made
+    QVERIFY(!loadNow(player, m_dir.filePath(u"missing.wav"_s)));
+    QVERIFY(!player.findChild<QMediaPlayer *>());
+
+    QVERIFY(loadNow(player, m_wav));
+    QCOMPARE(player.findChildren<QMediaPlayer *>().size(), 1);
+    QVERIFY(loadNow(player, m_mp3));
+    QCOMPARE(player.findChildren<QMediaPlayer *>().size(), 1);  // made once, kept for every later source
+}
+
+void TestQtMultimediaAudioPlayer::aLatePlayerThroughTheChannel()
+{
+    // The program's player as the app reaches it over the channel: the late one, which loads the player's library
+    // from where the program finds it at its first recording.
+    const QString library = QDir(qEnvironmentVariable("VELMORA_BIN_DIR")).filePath(QString::fromLatin1(host::kAudioMediaLibrary));
+    engine::Messenger messenger;
+    auto player = std::make_shared<host::LateAudioPlayer>(host::LateAudioPlayer::fromLibrary(library));
+    host::AudioPlayerChannel::registerOn(messenger.host(), player);
+    engine::MethodChannel channel(messenger.app(), u"velmora.ai/audio_player"_s);
+    const auto call = [&](const QString &method, const engine::Value &arguments = {}) {
+        return awaitedValue(channel.invoke(method, arguments), std::chrono::milliseconds(kWaitMs));
+    };
+    const auto stateOf = [&]() {
+        const engine::MethodResult result = call(u"state"_s);
+        return result.value().toMap();
+    };
+    QVERIFY(!call(u"play"_s).isError());
+    QVERIFY(!call(u"dispose"_s).isError());
+    QCOMPARE(stateOf().value(u"isPlaying"_s), engine::Value(false));
+    QVERIFY(!player->isMade());
+
+    engine::ValueMap load;
+    load.insert(u"url"_s, m_mp3);
+    const engine::MethodResult loaded = call(u"load"_s, engine::Value(load));
+    QVERIFY(!loaded.isError());
+    QVERIFY2(loaded.value().toMap().value(u"durationMs"_s).toInt() > 2'500,
+             qPrintable(QString::number(loaded.value().toMap().value(u"durationMs"_s).toInt())));
+    QCOMPARE(loaded.value().toMap().value(u"positionMs"_s).toInt(), 0);
+    QVERIFY(player->isMade());
+
+    QVERIFY(!call(u"play"_s).isError());
+    QTRY_VERIFY_WITH_TIMEOUT(stateOf().value(u"isPlaying"_s) == engine::Value(true), 5'000);
+    QTRY_VERIFY_WITH_TIMEOUT(stateOf().value(u"positionMs"_s).toInt() > 0, 5'000);
+    QVERIFY(!call(u"pause"_s).isError());
+    QTRY_VERIFY_WITH_TIMEOUT(stateOf().value(u"isPlaying"_s) == engine::Value(false), 5'000);
+    engine::ValueMap seek;
+    seek.insert(u"positionMs"_s, std::int64_t(1'500));
+    QVERIFY(!call(u"seek"_s, engine::Value(seek)).isError());
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(stateOf().value(u"positionMs"_s).toInt() - 1'500) < 100, 5'000);
+    QCOMPARE(stateOf().value(u"isPlaying"_s), engine::Value(false));
+    QVERIFY(!call(u"dispose"_s).isError());
+    QCOMPARE(stateOf().value(u"durationMs"_s).toInt(), 0);
+}
+
+void TestQtMultimediaAudioPlayer::aLatePlayerWithoutItsLibrary()
+{
+    host::LateAudioPlayer player(host::LateAudioPlayer::fromLibrary(m_dir.filePath(u"no_such_library"_s)));
+    Answers answers;
+    player.load(m_wav, answers.onLoad(u"load"_s));
+    player.play(answers.onDone(u"play"_s));
+    player.state([&](AudioPlayer::State s) { answers.state = s; answers.order << u"state"_s; });
+    QTRY_COMPARE(answers.order, (QStringList{u"load failed"_s, u"play"_s, u"state"_s}));
+    QVERIFY(!answers.state->isPlaying);
 }
 
 QTEST_GUILESS_MAIN(TestQtMultimediaAudioPlayer)

@@ -1,45 +1,67 @@
 #include "VideoPlayerPlugin.h"
 
+#include "VideoMedia.h"
 #include "engine/MethodChannel.h"
 #include "engine/PluginRegistrar.h"
 
-#include <QMediaPlayer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QPainter>
 #include <QPainterPath>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include <QPointer>
 
-#include <algorithm>
+#include <iterator>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace video_player {
 namespace {
 bool g_registered = false;
 
-// A planar 4:2:0 frame (what the H.264 decoders hand over) straight to RGB at the size it is drawn, sampling the
-// nearest source pixel: the cost follows the drawn size, not the frame's, so a large clip plays smoothly where a
-// whole-frame conversion per picture would hold the decoder up. BT.601 limited range, as untagged clips are.
-QImage fromI420(const QVideoFrame &frame, const QSize &size)
+// The file this plug-in was loaded from.
+QString ownFile()
 {
-    QImage image(size, QImage::Format_RGB32);
-    const int w = frame.width(), h = frame.height();
-    const uchar *yPlane = frame.bits(0), *uPlane = frame.bits(1), *vPlane = frame.bits(2);
-    const int yStride = frame.bytesPerLine(0), uStride = frame.bytesPerLine(1), vStride = frame.bytesPerLine(2);
-    for (int ty = 0; ty < size.height(); ++ty) {
-        const int sy = std::min(h - 1, int((qint64(ty) * h) / size.height()));
-        auto *out = reinterpret_cast<QRgb *>(image.scanLine(ty));
-        const uchar *yRow = yPlane + sy * yStride, *uRow = uPlane + (sy / 2) * uStride,
-                    *vRow = vPlane + (sy / 2) * vStride;
-        for (int tx = 0; tx < size.width(); ++tx) {
-            const int sx = std::min(w - 1, int((qint64(tx) * w) / size.width()));
-            const int c = 298 * (yRow[sx] - 16), d = uRow[sx / 2] - 128, e = vRow[sx / 2] - 128;
-            const int r = (c + 409 * e + 128) >> 8, g = (c - 100 * d - 208 * e + 128) >> 8,
-                      b = (c + 516 * d + 128) >> 8;
-            out[tx] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    return image;
+#if defined(Q_OS_WIN)
+    HMODULE self = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&registerWithRegistrar), &self))
+        return {};
+    wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(self, path, DWORD(std::size(path)));
+    return length ? QString::fromWCharArray(path, int(length)) : QString();
+#else
+    Dl_info self{};
+    if (!dladdr(reinterpret_cast<const void *>(&registerWithRegistrar), &self) || !self.dli_fname)
+        return {};
+    return QString::fromLocal8Bit(self.dli_fname);
+#endif
 }
+
+// The media library beside this plug-in's own file, loaded once and kept for the life of the process (its code
+// runs in every view's media); null when it cannot be loaded.
+CreateVideoMedia mediaFactory()
+{
+    static const CreateVideoMedia factory = []() -> CreateVideoMedia {
+        const QString folder = QFileInfo(ownFile()).absolutePath();
+        if (folder.isEmpty())
+            return nullptr;
+        auto *library = new QLibrary(QDir(folder).filePath(QString::fromLatin1(kVideoMediaLibrary)));
+        if (!library->load()) {
+            qWarning("video player: %s", qPrintable(library->errorString()));
+            delete library;
+            return nullptr;
+        }
+        return reinterpret_cast<CreateVideoMedia>(library->resolve(kCreateVideoMediaSymbol));
+    }();
+    return factory;
+}
+
+bool g_mediaLoaded = false;
 
 } // namespace
 
@@ -61,44 +83,115 @@ bool isRegistered()
     return g_registered;
 }
 
-VideoPlayerView::VideoPlayerView(QWidget *parent)
-    : QWidget(parent), m_player(new QMediaPlayer(this)), m_sink(new QVideoSink(this))
-{
-    m_player->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoPlayerView::takeFrame);
-}
+VideoPlayerView::VideoPlayerView(QWidget *parent) : QWidget(parent) {}
 
 VideoPlayerView::~VideoPlayerView()
 {
-    m_player->stop();
+    if (m_media)
+        m_media->stop();
+}
+
+bool VideoPlayerView::isMediaLoaded()
+{
+    return g_mediaLoaded;
+}
+
+bool VideoPlayerView::makeMedia()
+{
+    if (m_media)
+        return true;
+    const CreateVideoMedia create = mediaFactory();
+    if (!create)
+        return false;
+    g_mediaLoaded = true;
+    QPointer<VideoPlayerView> self = this;
+    MediaListener listener;
+    listener.pixelsFor = [self](const QSize &frame) {
+        return self ? (self->targetFor(frame).size() * self->devicePixelRatioF()).toSize() : frame;
+    };
+    listener.picture = [self](QImage picture) {
+        if (self)
+            self->takePicture(std::move(picture));
+    };
+    const auto relay = [self](void (VideoPlayerView::*signal)()) {
+        return [self, signal]() {
+            if (VideoPlayerView *view = self.data())
+                Q_EMIT(view->*signal)();
+        };
+    };
+    listener.statusChanged = relay(&VideoPlayerView::statusChanged);
+    listener.failed = relay(&VideoPlayerView::failed);
+    listener.positionChanged = relay(&VideoPlayerView::positionChanged);
+    listener.durationChanged = relay(&VideoPlayerView::durationChanged);
+    listener.playbackStateChanged = relay(&VideoPlayerView::playbackStateChanged);
+    m_media.reset(create(std::move(listener)));
+    if (m_media)
+        m_media->setLooping(m_looping);
+    return bool(m_media);
 }
 
 void VideoPlayerView::setFile(const QString &path)
 {
     m_picture = QImage();
     m_pictures = 0;
-    m_player->setSource(QUrl::fromLocalFile(path));
     update();
+    if (!makeMedia()) {
+        Q_EMIT failed();
+        return;
+    }
+    m_media->setFile(path);
 }
 
 void VideoPlayerView::setLooping(bool looping)
 {
-    m_player->setLoops(looping ? QMediaPlayer::Infinite : 1);
+    m_looping = looping;
+    if (m_media)
+        m_media->setLooping(looping);
 }
 
 void VideoPlayerView::play()
 {
-    m_player->play();
+    if (m_media)
+        m_media->play();
 }
 
 void VideoPlayerView::pause()
 {
-    m_player->pause();
+    if (m_media)
+        m_media->pause();
+}
+
+void VideoPlayerView::stop()
+{
+    if (m_media)
+        m_media->stop();
+}
+
+void VideoPlayerView::setPosition(qint64 ms)
+{
+    if (m_media)
+        m_media->setPosition(ms);
+}
+
+qint64 VideoPlayerView::position() const
+{
+    return m_media ? m_media->position() : 0;
+}
+
+qint64 VideoPlayerView::duration() const
+{
+    return m_media ? m_media->duration() : 0;
 }
 
 bool VideoPlayerView::isPlaying() const
 {
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_media && m_media->isPlaying();
+}
+
+VideoPlayerView::Status VideoPlayerView::status() const
+{
+    static_assert(int(MediaStatus::Invalid) == int(Status::Invalid));
+    return m_media ? Status(int(m_media->status())) : Status::NoMedia;
 }
 
 void VideoPlayerView::setCornerRadius(int radius)
@@ -107,21 +200,9 @@ void VideoPlayerView::setCornerRadius(int radius)
     update();
 }
 
-void VideoPlayerView::takeFrame(const QVideoFrame &frame)
+void VideoPlayerView::takePicture(QImage picture)
 {
-    if (!frame.isValid())
-        return; // a flush between sources, not a picture
-    // Converted at once, at the size it will be drawn, and let go: the decoder's buffers go back to it while the
-    // picture waits for the next paint.
-    const QSize pixels = (targetFor(frame.size()).size() * devicePixelRatioF()).toSize();
-    QVideoFrame mapped = frame;
-    if (!pixels.isEmpty() && mapped.pixelFormat() == QVideoFrameFormat::Format_YUV420P &&
-        mapped.map(QVideoFrame::ReadOnly)) {
-        m_picture = fromI420(mapped, pixels);
-        mapped.unmap();
-    } else {
-        m_picture = frame.toImage();
-    }
+    m_picture = std::move(picture);
     ++m_pictures;
     update();
     Q_EMIT pictureChanged();

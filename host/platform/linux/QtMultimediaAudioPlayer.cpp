@@ -21,15 +21,25 @@ bool unsafeInAddress(const QString &url)
 
 QtMultimediaAudioPlayer::QtMultimediaAudioPlayer(std::chrono::milliseconds loadLimit,
                                                  std::chrono::milliseconds probeLimit, QObject *parent)
-    : QObject(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)), m_loadLimit(loadLimit),
-      m_probeLimit(probeLimit)
+    : QObject(parent), m_loadLimit(loadLimit), m_probeLimit(probeLimit)
 {
-    m_player->setAudioOutput(m_output);
     m_loadTimer.setSingleShot(true);
     m_probeTimer.setSingleShot(true);
     connect(&m_loadTimer, &QTimer::timeout, this, [this]() { finishLoad(false); });
     // Still no length: the source plays all the same, and the state tells the length once it is known.
     connect(&m_probeTimer, &QTimer::timeout, this, [this]() { finishLoad(true); });
+}
+
+void QtMultimediaAudioPlayer::makeMedia()
+{
+    if (m_player)
+        return;
+    // The first QMediaPlayer of a process starts the media back end (GStreamer reads its plug-in registry, and on
+    // a first run scans every plug-in), which takes from a tenth of a second to more than one: the program pays it
+    // when a recording is first opened, not before its window is drawn.
+    m_player = new QMediaPlayer(this);
+    m_output = new QAudioOutput(this);
+    m_player->setAudioOutput(m_output);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtMultimediaAudioPlayer::onMediaStatus);
     connect(m_player, &QMediaPlayer::durationChanged, this, &QtMultimediaAudioPlayer::onProbeProgress);
     connect(m_player, &QMediaPlayer::positionChanged, this, &QtMultimediaAudioPlayer::onProbeProgress);
@@ -45,7 +55,8 @@ QtMultimediaAudioPlayer::~QtMultimediaAudioPlayer()
     m_stage = Stage::None;
     m_pending = nullptr;
     m_waiting.clear();
-    disconnect(m_player, nullptr, this, nullptr);
+    if (m_player)
+        disconnect(m_player, nullptr, this, nullptr);
 }
 
 QUrl QtMultimediaAudioPlayer::sourceFor(const QString &url)
@@ -106,6 +117,7 @@ void QtMultimediaAudioPlayer::startLoad(const QString &url, Loaded done)
         answer([done = std::move(done)]() { done(std::nullopt); });
         return;
     }
+    makeMedia();
     m_stage = Stage::Opening;
     m_pending = std::move(done);
     m_output->setMuted(true);
@@ -174,6 +186,8 @@ void QtMultimediaAudioPlayer::finishLoad(bool opened)
 void QtMultimediaAudioPlayer::closeSource()
 {
     m_open = false;
+    if (!m_player)
+        return; // nothing was ever opened
     m_player->stop();
     m_player->setSource(QUrl());
     m_output->setMuted(false);
@@ -231,9 +245,9 @@ void QtMultimediaAudioPlayer::dispose(Done done)
     });
 }
 
-std::unique_ptr<AudioPlayer> createAudioPlayer()
-{
-    return std::make_unique<QtMultimediaAudioPlayer>();
-}
-
 } // namespace host
+
+extern "C" Q_DECL_EXPORT host::AudioPlayer *velmora_create_audio_media()
+{
+    return new host::QtMultimediaAudioPlayer();
+}

@@ -14,6 +14,12 @@ class QMediaPlayer;
 
 namespace host {
 
+// This player is built into a library of its own (libvelmora_audio_media.so beside the program, the only part of the
+// host that links Qt Multimedia), which LateAudioPlayer loads at the first recording; its one entry makes a player.
+inline constexpr char kAudioMediaLibrary[] = "velmora_audio_media";
+inline constexpr char kCreateAudioMediaSymbol[] = "velmora_create_audio_media";
+using CreateAudioMedia = AudioPlayer *(*)();
+
 // The audio player over Qt Multimedia (QMediaPlayer with a QAudioOutput; GStreamer underneath on Linux).
 //
 // Loading. GStreamer opens a source asynchronously, drops a seek made before the stream first played, and for
@@ -29,6 +35,9 @@ namespace host {
 //
 // An address holding a double quote or a control character is refused, as the Windows player refuses it; so are
 // schemes other than a local file, http and https.
+//
+// Late media. Qt's media objects are made by the first load that gets past these checks: until then nothing of the
+// media back end is started, and every other call answers as for a closed source.
 class QtMultimediaAudioPlayer : public QObject, public AudioPlayer
 {
     Q_OBJECT
@@ -59,6 +68,7 @@ private:
     };
     enum class Stage { None, Opening, Probing };
 
+    void makeMedia();
     void arrive(Kind kind, std::function<void()> run);
     void startLoad(const QString &url, Loaded done);
     void onMediaStatus();
@@ -69,8 +79,8 @@ private:
     [[nodiscard]] State currentState() const;
     template<typename Function> void answer(Function &&function);
 
-    QMediaPlayer *m_player;
-    QAudioOutput *m_output;
+    QMediaPlayer *m_player = nullptr;  // made by the first load
+    QAudioOutput *m_output = nullptr;
     std::chrono::milliseconds m_loadLimit;
     std::chrono::milliseconds m_probeLimit;
     bool m_open = false;

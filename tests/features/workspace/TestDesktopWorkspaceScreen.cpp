@@ -15,6 +15,7 @@
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 #include "features/workspace/presentation/widgets/detail/DetailFooter.h"
 #include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingCalendarPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingColumn.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
@@ -57,6 +58,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -92,6 +97,72 @@ RecordingDeleteButton *deleteButtonOf(const RecordingsSection *section)
     return nullptr;
 }
 
+// Every paint, layout request and new child widget that reaches a widget inside the window of `inside` or inside the
+// window that window is shown in (the design canvas holds its content in a scene, as a window of its own), as
+// "Class event" (the application's own filter, so nothing the widgets do slips past).
+class RedrawWatch : public QObject
+{
+public:
+    explicit RedrawWatch(QWidget *inside) : m_roots{inside->window()}
+    {
+        if (QGraphicsProxyWidget *proxy = m_roots.first()->graphicsProxyWidget())
+            if (QGraphicsScene *scene = proxy->scene(); scene && !scene->views().isEmpty())
+                m_roots << scene->views().constFirst()->window();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~RedrawWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    [[nodiscard]] const QStringList &seen() const { return m_seen; }
+    /// Whether anything reached `widget` or a widget inside it.
+    [[nodiscard]] bool reached(const QWidget *widget) const { return m_reached.contains(widget) || std::any_of(
+            m_reached.cbegin(), m_reached.cend(), [widget](const QWidget *w) { return widget->isAncestorOf(w); }); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (std::none_of(m_roots.cbegin(), m_roots.cend(),
+                         [widget](const QWidget *root) { return root == widget || root->isAncestorOf(widget); }))
+            return false;
+        const QEvent::Type type = event->type();
+        const bool childWidget = type == QEvent::ChildAdded
+            && static_cast<QChildEvent *>(event)->child()->isWidgetType();
+        if (type == QEvent::Paint || type == QEvent::LayoutRequest || childWidget) {
+            m_seen << QString::fromLatin1(widget->metaObject()->className()) + u' '
+                    + (type == QEvent::Paint ? u"paint"_s : type == QEvent::LayoutRequest ? u"layout"_s : u"child"_s);
+            m_reached.insert(widget);
+        }
+        return false;
+    }
+
+private:
+    QList<QWidget *> m_roots;
+    QStringList m_seen;
+    QSet<const QWidget *> m_reached;
+};
+
+// A recording with its dates, so that reading the same row again gives an equal recording at any clock time.
+DesktopCloudRecording datedRecording(const char *id, const char *name)
+{
+    json::Json row = json::Json::object();
+    row["id"] = id;
+    row["file_name"] = name;
+    row["recorded_at"] = "2026-12-15T01:00:00Z";
+    row["uploaded_at"] = "2026-12-15T01:05:00Z";
+    return DesktopCloudRecording::fromRow(row);
+}
+
+// Lets every posted event, the deferred paints included, reach its widget.
+void drawPending()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 class TestDesktopWorkspaceScreen : public QObject
@@ -103,6 +174,9 @@ private Q_SLOTS:
     void sectionPanels_data();
     void sectionPanels();
     void refreshKeepsThePanelAndItsChoice();
+    void anEqualRefreshRedrawsNothing_data();
+    void anEqualRefreshRedrawsNothing();
+    void aChangedValueRedrawsOnlyWhatShowsIt();
     void shareRequestWaitsForTheSharePanel();
     void deletion_data();
     void deletion();
@@ -272,6 +346,76 @@ void TestDesktopWorkspaceScreen::refreshKeepsThePanelAndItsChoice()
     QCOMPARE(list->selectedId(), u"b"_s);
     QCOMPARE(list->detail()->openedRecordings(), opened);  // the pane was handed the same recording: no reload
     QCOMPARE(body()->sidebar()->navItem(WorkspaceSection::Recordings)->count(), std::optional(u"3"_s));
+}
+
+void TestDesktopWorkspaceScreen::anEqualRefreshRedrawsNothing_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("the 15 s refresh") << u"refresh"_s;
+    QTest::newRow("a realtime change of the usage account") << u"realtime"_s;
+    QTest::newRow("back in the foreground") << u"foreground"_s;
+}
+
+void TestDesktopWorkspaceScreen::anEqualRefreshRedrawsNothing()
+{
+    QFETCH(QString, trigger);
+    m_fake->answers.recordings = {datedRecording("a", "회의 A.mp3"), datedRecording("b", "회의 B.mp3")};
+    m_fake->answers.quota = DesktopCloudStorageQuota(1'000'000, 250'000);
+    m_fake->answers.product = DesktopRegisteredProduct(u"AI Orbette"_s, u"ORB-1"_s);
+    m_clock.advance(WorkspaceLoader::kRefreshInterval);
+    settle();
+    drawPending();
+    auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
+    QVERIFY(list);
+    const int opened = list->detail()->openedRecordings();
+
+    // The same rows read again, as new objects: nothing on screen is made, laid out or painted again.
+    m_fake->answers.recordings = {datedRecording("a", "회의 A.mp3"), datedRecording("b", "회의 B.mp3")};
+    const int reloads = m_fake->count(u"recordings"_s);
+    RedrawWatch watch(body());
+    if (trigger == QLatin1String("refresh"))
+        m_clock.advance(WorkspaceLoader::kRefreshInterval);
+    else if (trigger == QLatin1String("realtime"))
+        m_fake->usageUpdate();
+    else
+        body()->loader()->onApplicationStateChanged(Qt::ApplicationActive);
+    settle();
+    drawPending();
+    QCOMPARE(m_fake->count(u"recordings"_s), reloads + 1);  // it did read
+    QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().mid(0, 12).join(u", ")));
+    QCOMPARE(sections()->panel(), list);
+    QCOMPARE(list->detail()->openedRecordings(), opened);
+}
+
+void TestDesktopWorkspaceScreen::aChangedValueRedrawsOnlyWhatShowsIt()
+{
+    m_fake->answers.recordings = {datedRecording("a", "회의 A.mp3"), datedRecording("b", "회의 B.mp3")};
+    m_fake->answers.quota = DesktopCloudStorageQuota(1'000'000, 250'000);
+    m_clock.advance(WorkspaceLoader::kRefreshInterval);
+    settle();
+    drawPending();
+    auto *list = qobject_cast<RecordingsSection *>(sections()->panel());
+    QVERIFY(list);
+    const RecordingCard *firstCard = list->main()->column()->list()->card(0);
+
+    // More storage used: the sidebar's storage figures are redrawn, the recordings, the month and the pane are not.
+    m_fake->answers.quota = DesktopCloudStorageQuota(1'000'000, 600'000);
+    RedrawWatch watch(body());
+    m_clock.advance(WorkspaceLoader::kRefreshInterval);
+    settle();
+    drawPending();
+    QVERIFY2(watch.reached(body()->sidebar()->membershipCard()), qPrintable(watch.seen().join(u", ")));
+    QVERIFY2(!watch.reached(list->main()->column()), qPrintable(watch.seen().join(u", ")));
+    QVERIFY2(!watch.reached(list->main()->calendar()), qPrintable(watch.seen().join(u", ")));
+    QVERIFY2(!watch.reached(list->detail()), qPrintable(watch.seen().join(u", ")));
+    QCOMPARE(list->main()->column()->list()->card(0), firstCard);
+
+    // A recording renamed: its card shows the new title, in the card it had.
+    m_fake->answers.recordings = {datedRecording("a", "주간 회의.mp3"), datedRecording("b", "회의 B.mp3")};
+    m_clock.advance(WorkspaceLoader::kRefreshInterval);
+    settle();
+    QCOMPARE(list->main()->column()->list()->card(0), firstCard);
+    QCOMPARE(titles(list), (QStringList{u"주간 회의"_s, u"회의 B"_s}));
 }
 
 void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()

@@ -28,6 +28,7 @@ public:
         bool unlimited = false;
         bool everSubscribed = true;
         bool freeBenefitActive = false;
+        friend bool operator==(const Fields &, const Fields &) = default;
     };
 
     explicit DesktopAiUsageStatus(Fields fields) : m_f(std::move(fields)) {}
@@ -71,6 +72,8 @@ public:
     /// In 0..1; 1 for a member.
     [[nodiscard]] double remainingRatio() const;
     [[nodiscard]] double noteRemainingRatio() const;
+
+    friend bool operator==(const DesktopAiUsageStatus &, const DesktopAiUsageStatus &) = default;
 
 private:
     Fields m_f;

@@ -47,6 +47,9 @@ public:
     /// The name without one trailing ".mp3", ".m4a" or ".wav", in any case.
     [[nodiscard]] static QString withoutAudioExtension(const QString &name);
 
+    /// Every field equal: a reload that reads the same row gives an equal recording.
+    friend bool operator==(const DesktopCloudRecording &, const DesktopCloudRecording &) = default;
+
 private:
     DesktopCloudRecording() = default;
 

@@ -16,6 +16,8 @@ public:
     /// The used share in 0..1; 0 without a quota.
     [[nodiscard]] double progress() const;
 
+    friend bool operator==(const DesktopCloudStorageQuota &, const DesktopCloudStorageQuota &) = default;
+
 private:
     qint64 m_quotaBytes;
     qint64 m_usedBytes;

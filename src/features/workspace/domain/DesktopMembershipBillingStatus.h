@@ -27,6 +27,7 @@ public:
         QString actionLabel = QStringLiteral("맴버쉽 해제");
         QString refundStatus = QStringLiteral("none");
         std::optional<QDateTime> dataDeletionAt;
+        friend bool operator==(const Fields &, const Fields &) = default;
     };
 
     explicit DesktopMembershipBillingStatus(Fields fields) : m_f(std::move(fields)) {}
@@ -59,6 +60,8 @@ public:
     /// Days until the data is deleted, counted from now (the clock's) in whole hours and rounded up to days;
     /// 0 once the date has passed, nothing without a date.
     [[nodiscard]] std::optional<qint64> dataDeletionDaysLeft() const;
+
+    friend bool operator==(const DesktopMembershipBillingStatus &, const DesktopMembershipBillingStatus &) = default;
 
 private:
     Fields m_f;

@@ -23,6 +23,8 @@ public:
     [[nodiscard]] const QString &productName() const { return m_productName; }
     [[nodiscard]] const QString &serialNumber() const { return m_serialNumber; }
 
+    friend bool operator==(const DesktopRegisteredProduct &, const DesktopRegisteredProduct &) = default;
+
 private:
     QString m_productName;
     QString m_serialNumber;

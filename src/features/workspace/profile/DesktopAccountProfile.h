@@ -29,6 +29,8 @@ public:
     /// The label shown for a sign-in provider name.
     [[nodiscard]] static QString providerLabelFor(const std::optional<QString> &provider);
 
+    friend bool operator==(const DesktopAccountProfile &, const DesktopAccountProfile &) = default;
+
 private:
     DesktopAccountProfile(QString displayName, QString providerLabel, std::optional<QString> avatarUrl);
 

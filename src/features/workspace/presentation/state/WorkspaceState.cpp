@@ -17,6 +17,8 @@ void WorkspaceState::setUser(BackendUser user)
 
 void WorkspaceState::setProfile(DesktopAccountProfile profile)
 {
+    if (profile == m_profile)
+        return;
     m_profile = std::move(profile);
     Q_EMIT profileChanged();
 }
@@ -43,30 +45,40 @@ void WorkspaceState::setPendingShare(ShareRequest request)
 
 void WorkspaceState::setRecordings(QList<DesktopCloudRecording> recordings)
 {
+    if (recordings == m_recordings)
+        return;
     m_recordings = std::move(recordings);
     Q_EMIT recordingsChanged();
 }
 
 void WorkspaceState::setQuota(std::optional<DesktopCloudStorageQuota> quota)
 {
+    if (quota == m_quota)
+        return;
     m_quota = std::move(quota);
     Q_EMIT quotaChanged();
 }
 
 void WorkspaceState::setUsage(DesktopAiUsageStatus usage)
 {
+    if (m_usage == usage)
+        return;
     m_usage = std::move(usage);
     Q_EMIT usageChanged();
 }
 
 void WorkspaceState::setBilling(DesktopMembershipBillingStatus billing)
 {
+    if (m_billing == billing)
+        return;
     m_billing = std::move(billing);
     Q_EMIT billingChanged();
 }
 
 void WorkspaceState::setProduct(std::optional<DesktopRegisteredProduct> product)
 {
+    if (product == m_product && !m_productLoading)
+        return;
     m_product = std::move(product);
     m_productLoading = false;
     Q_EMIT productChanged();

@@ -18,7 +18,8 @@
 
 // What the open workspace knows: the profile, the loaded lists and counters, the section shown and the pending
 // share request. Plain data with one change signal per part; the loader fills it and the panels render it. It
-// owns no widget and starts nothing.
+// owns no widget and starts nothing. A loaded value equal to the one on hand changes nothing and signals
+// nothing, so a refresh that reads what is shown redraws nothing.
 class WorkspaceState : public QObject
 {
     Q_OBJECT

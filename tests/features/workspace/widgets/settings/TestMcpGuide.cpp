@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMediaFormat>
-#include <QMediaPlayer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -353,7 +352,7 @@ void TestMcpGuide::clipPlaysToItsEndScreenAndAgain()
     video->toggle();
     QTRY_VERIFY(!video->isPlaying());
     QCOMPARE(video->toggleButton()->toolTip(), QStringLiteral("재생"));
-    video->view()->player()->setPosition(video->duration() - 200);
+    video->view()->setPosition(video->duration() - 200);
     QTRY_VERIFY(video->isFinished());
     QVERIFY(video->finishOverlay()->isVisible());
     QCOMPARE(video->toggleButton()->toolTip(), QStringLiteral("다시 보기"));
@@ -369,7 +368,7 @@ void TestMcpGuide::clipPlaysToItsEndScreenAndAgain()
     QTRY_VERIFY(!video->finishOverlay()->isVisible());
 
     // played to its very end it stops on the end screen
-    video->view()->player()->setPosition(video->duration() - 600);
+    video->view()->setPosition(video->duration() - 600);
     QTRY_VERIFY_WITH_TIMEOUT(video->isFinished(), 10000);
     QVERIFY(video->finishOverlay()->isVisible());
     video->toggle(); // the picture or the button: from the start again

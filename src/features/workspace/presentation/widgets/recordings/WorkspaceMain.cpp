@@ -37,6 +37,10 @@ WorkspaceMain::WorkspaceMain(QWidget *parent)
 
 void WorkspaceMain::setRecordings(const QList<DesktopCloudRecording> &recordings)
 {
+    // The same list again (another part of the workspace changed): the cards, the month and the pane stay as
+    // they are.
+    if (recordings == m_recordings)
+        return;
     const QList<DesktopCloudRecording> previous = m_recordings;
     m_recordings = recordings;
     m_selection.listChanged(previous, m_recordings);

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -193,13 +192,13 @@ McpGuideVideo::McpGuideVideo(const QString &asset, double aspectRatio, Services 
     connect(m_slider, &QSlider::sliderMoved, this, [this](int value) {
         if (m_view && m_state == State::Ready) {
             m_atEnd = false;
-            m_view->player()->setPosition(value);
+            m_view->setPosition(value);
         }
     });
     connect(m_slider, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove && m_view && m_state == State::Ready) {
             m_atEnd = false;
-            m_view->player()->setPosition(m_slider->sliderPosition());
+            m_view->setPosition(m_slider->sliderPosition());
         }
     });
     start(asset, services);
@@ -209,8 +208,8 @@ McpGuideVideo::McpGuideVideo(const QString &asset, double aspectRatio, Services 
 McpGuideVideo::~McpGuideVideo()
 {
     if (m_view) {
-        m_view->player()->disconnect(this);
-        m_view->player()->stop();
+        m_view->disconnect(this);
+        m_view->stop();
     }
 }
 
@@ -229,15 +228,12 @@ void McpGuideVideo::start(const QString &asset, const Services &services)
     m_view->setCornerRadius(gd::VideoRadius);
     m_view->stackUnder(m_spinner);
     m_view->show();
-    QMediaPlayer *player = m_view->player();
-    connect(player, &QMediaPlayer::mediaStatusChanged, this, &McpGuideVideo::onMediaStatus);
-    connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error != QMediaPlayer::NoError)
-            setFailed();
-    });
-    connect(player, &QMediaPlayer::positionChanged, this, &McpGuideVideo::refresh);
-    connect(player, &QMediaPlayer::durationChanged, this, &McpGuideVideo::refresh);
-    connect(player, &QMediaPlayer::playbackStateChanged, this, &McpGuideVideo::refresh);
+    using View = video_player::VideoPlayerView;
+    connect(m_view, &View::statusChanged, this, &McpGuideVideo::onMediaStatus);
+    connect(m_view, &View::failed, this, &McpGuideVideo::setFailed);
+    connect(m_view, &View::positionChanged, this, &McpGuideVideo::refresh);
+    connect(m_view, &View::durationChanged, this, &McpGuideVideo::refresh);
+    connect(m_view, &View::playbackStateChanged, this, &McpGuideVideo::refresh);
     m_openLimit = Clock::instance().startTimer(gd::OpenLimit, false, this, [this]() {
         if (m_state == State::Loading)
             setFailed();
@@ -249,17 +245,18 @@ void McpGuideVideo::onMediaStatus()
 {
     if (!m_view)
         return;
-    switch (m_view->player()->mediaStatus()) {
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferedMedia:
+    using Status = video_player::VideoPlayerView::Status;
+    switch (m_view->status()) {
+    case Status::Loaded:
+    case Status::Buffered:
         if (m_state == State::Loading)
             setReady();
         break;
-    case QMediaPlayer::EndOfMedia:
+    case Status::Ended:
         // Some backends put the position back to 0 when they stop at the end: the clip still counts as ended.
         m_atEnd = true;
         break;
-    case QMediaPlayer::InvalidMedia: setFailed(); break;
+    case Status::Invalid: setFailed(); break;
     default: break;
     }
     refresh();
@@ -281,8 +278,8 @@ void McpGuideVideo::setFailed()
     m_openLimit.reset();
     m_state = State::Failed;
     if (m_view) {
-        m_view->player()->disconnect(this);
-        m_view->player()->stop();
+        m_view->disconnect(this);
+        m_view->stop();
         m_view->hide();
     }
     emit stateChanged(m_state);
@@ -291,14 +288,14 @@ void McpGuideVideo::setFailed()
 
 qint64 McpGuideVideo::duration() const
 {
-    return m_view && m_state == State::Ready ? std::max<qint64>(0, m_view->player()->duration()) : 0;
+    return m_view && m_state == State::Ready ? std::max<qint64>(0, m_view->duration()) : 0;
 }
 
 qint64 McpGuideVideo::position() const
 {
     if (!m_view || m_state != State::Ready)
         return 0;
-    return m_atEnd ? duration() : std::max<qint64>(0, m_view->player()->position());
+    return m_atEnd ? duration() : std::max<qint64>(0, m_view->position());
 }
 
 bool McpGuideVideo::isPlaying() const
@@ -330,7 +327,7 @@ void McpGuideVideo::seekBy(qint64 ms)
     if (!m_view || m_state != State::Ready)
         return;
     m_atEnd = false;
-    m_view->player()->setPosition(std::clamp<qint64>(position() + ms, 0, duration()));
+    m_view->setPosition(std::clamp<qint64>(position() + ms, 0, duration()));
     refresh();
 }
 
@@ -369,7 +366,7 @@ void McpGuideVideo::restart()
     if (!m_view || m_state != State::Ready)
         return;
     m_atEnd = false;
-    m_view->player()->setPosition(0);
+    m_view->setPosition(0);
     m_view->play();
     refresh();
 }
