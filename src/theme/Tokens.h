@@ -81,6 +81,8 @@ enum class Color {
     PlayerTime,       // position, length and speed on the strip
     WavePlayed,       // waveform bars already played
     WaveUnplayed,     // waveform bars still to come
+    RegenNoticeBg,    // the pale amber box of the regenerate bar's switched-template notice
+    RegenNoticeText,  // its text and mark
     // related-information suggestions
     CardShadow,       // the faint shadow under their white cards
     DayMarkedBg,      // light grey-blue cell of a day with recordings

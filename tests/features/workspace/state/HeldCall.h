@@ -51,6 +51,15 @@ struct HeldCall
         settle();
     }
 
+    /// Fails with the error given (a service's own failure type).
+    void failWith(std::exception_ptr e)
+    {
+        if (settled)
+            return;
+        error = std::move(e);
+        settle();
+    }
+
     // Plain functions rather than coroutine lambdas: a lambda's captures would not outlive its first wait.
     template<typename T> static QCoro::Task<T> awaitValue(std::shared_ptr<HeldCall> call)
     {

@@ -28,6 +28,7 @@ void RecordingsSection::setInputs(Inputs inputs)
     m_inputs = std::move(inputs);
     // The detail pane keeps its own state; only where its share goes is handed on.
     m_detail->setOnShare(m_inputs.onShare);
+    m_detail->setRegenerations(m_inputs.regenerations);
     m_main->setDeletionEnabled(bool(m_inputs.onDelete));
     m_main->setLoading(m_inputs.loading);
     m_main->setRecordings(m_inputs.recordings);

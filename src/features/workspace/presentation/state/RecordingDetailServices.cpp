@@ -3,6 +3,8 @@
 #include "features/workspace/data/DesktopSummaryOverrideStore.h"
 #include "features/workspace/data/RecordingAudioFile.h"
 #include "features/workspace/data/TranscriptOverrideWriter.h"
+#include "features/workspace/regenerate/DesktopRegenerateService.h"
+#include "features/workspace/regenerate/DesktopSummaryTemplatePicker.h"
 #include "services/auth/SharedBackendClient.h"
 #include "services/cloud/DesktopCloudRecordingService.h"
 
@@ -66,6 +68,28 @@ public:
         // Off the UI thread: on a long transcript the file takes longer than the edit may.
         TranscriptOverrideWriter::instance().save(recordingId, std::move(lines), std::move(names));
     }
+
+    // --- The summary regeneration and the AI-result pages -----------------------------------------------------
+    QCoro::Task<DesktopRegenResult> regenerate(json::Json lines, std::function<bool()> isCancelled,
+                                               std::function<void(int)> onProgress,
+                                               std::optional<QString> templateId) override
+    {
+        return DesktopRegenerateService::regenerate(std::move(lines), std::move(isCancelled), std::move(onProgress),
+                                                    std::move(templateId));
+    }
+    void saveSummaryOverride(QString recordingId, QList<DesktopAiSummaryBlock> blocks,
+                             std::optional<QString> mindmapImageBase64,
+                             std::optional<DesktopAiNoteMindmap> mindmap) override
+    {
+        DesktopSummaryOverrideStore::save(recordingId, blocks, mindmapImageBase64, mindmap);
+    }
+    QCoro::Task<std::optional<DesktopSummaryTemplate>> pickTemplate(QWidget *anchor,
+                                                                    std::optional<QString> currentTemplateId) override
+    {
+        return DesktopSummaryTemplatePicker::show(anchor, std::move(currentTemplateId));
+    }
+    DesktopSuggestionSection::Services suggestions() override { return DesktopSuggestionSection::Services::real(); }
+    // --- end of the summary regeneration ----------------------------------------------------------------------
 
 private:
     DesktopCloudRecordingService m_cloud;

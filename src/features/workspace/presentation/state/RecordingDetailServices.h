@@ -5,6 +5,9 @@
 #include "features/workspace/data/DesktopTranscriptOverrideStore.h"
 #include "features/workspace/domain/DesktopAiTranscriptSegment.h"
 #include "features/workspace/domain/DesktopCloudAiResult.h"
+#include "features/workspace/regenerate/DesktopRegenResult.h"
+#include "features/workspace/regenerate/DesktopSummaryTemplate.h"
+#include "features/workspace/suggestions/DesktopSuggestionSection.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -12,6 +15,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +23,8 @@
 // behind one narrow interface so a test can hold every call open and settle the calls in any order.
 // standard() is the app's: the pane's own cloud recording service, the shared backend client's download, the
 // host's audio player and the two override stores.
+class QWidget;
+
 class RecordingDetailServices
 {
 public:
@@ -52,6 +58,22 @@ public:
     /// never fails towards the caller, and a load after it reads what it wrote.
     virtual void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,
                                         DesktopTranscriptOverrideStore::SpeakerNames names) = 0;
+
+    // --- The summary regeneration and the AI-result pages -----------------------------------------------------
+    /// DesktopRegenerateService::regenerate; throws its failures.
+    [[nodiscard]] virtual QCoro::Task<DesktopRegenResult> regenerate(json::Json lines, std::function<bool()> isCancelled,
+                                                                     std::function<void(int)> onProgress,
+                                                                     std::optional<QString> templateId) = 0;
+    /// DesktopSummaryOverrideStore::save; never fails, and a load after it reads what it wrote.
+    virtual void saveSummaryOverride(QString recordingId, QList<DesktopAiSummaryBlock> blocks,
+                                     std::optional<QString> mindmapImageBase64,
+                                     std::optional<DesktopAiNoteMindmap> mindmap) = 0;
+    /// DesktopSummaryTemplatePicker::show at anchor: the template chosen, or nothing when dismissed.
+    [[nodiscard]] virtual QCoro::Task<std::optional<DesktopSummaryTemplate>>
+    pickTemplate(QWidget *anchor, std::optional<QString> currentTemplateId) = 0;
+    /// What the summary page's related-information block asks.
+    [[nodiscard]] virtual DesktopSuggestionSection::Services suggestions() = 0;
+    // --- end of the summary regeneration ----------------------------------------------------------------------
 
     [[nodiscard]] static std::shared_ptr<RecordingDetailServices> standard();
 };

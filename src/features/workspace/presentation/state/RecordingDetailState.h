@@ -9,6 +9,7 @@
 #include "features/workspace/domain/DesktopCloudRecording.h"
 #include "features/workspace/domain/DesktopShareRequest.h"
 #include "features/workspace/presentation/state/RecordingDetailServices.h"
+#include "features/workspace/regenerate/DesktopRegenResult.h"
 #include "features/workspace/regenerate/DesktopSummaryTemplate.h"
 
 #include <QCoroTask>
@@ -18,11 +19,14 @@
 #include <QString>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class ClockTimer;
+class QWidget;
+class SummaryRegenerations;
 class TranscriptEditor;
 
 // What the recording detail pane knows of the recording it shows, for as long as the pane is open: the AI result
@@ -138,6 +142,24 @@ public:
     /// The transcript operations over this state's lines, names, hidden speakers and merge undos.
     [[nodiscard]] TranscriptEditor *transcript() const { return m_transcript.get(); }
 
+    // --- Summary regeneration -------------------------------------------------------------------------------
+    // The runs belong to a SummaryRegenerations (the workspace's): this state shows the run of the recording it
+    // shows, and the run's result is saved under its recording whether or not a pane still shows it. Without one
+    // handed in, the state keeps one of its own over its services, which ends with the state.
+    void setRegenerations(std::shared_ptr<SummaryRegenerations> regenerations);
+    /// Opens the template picker at anchor; a template chosen while open becomes the picked one (the basic one:
+    /// none) and the switched-from notice goes.
+    void pickSummaryTemplate(QWidget *anchor);
+    /// Asks first ("닫기" or "다시 만들기"), then starts the run of the shown recording from its lines in effect.
+    void regenerateSummary();
+    /// Asks the shown recording's run to stop; nothing while none runs.
+    void cancelRegenerate();
+    /// The bar's template label: the picked template's, "기본" without one.
+    [[nodiscard]] QString templateLabel() const;
+    /// The shown progress rounded, as the bar takes it.
+    [[nodiscard]] int regenPercent() const;
+    // --- end of the summary regeneration --------------------------------------------------------------------
+
 Q_SIGNALS:
     /// The recording shown changed (another one, or a new object of the same).
     void recordingChanged();
@@ -151,6 +173,8 @@ Q_SIGNALS:
     void currentSegmentChanged(int index);
     /// A transcript operation changed the lines, the names, the hidden speakers or the merge undos.
     void transcriptChanged();
+    /// The regeneration's running flag or shown progress, the picked template or the switched-from label changed.
+    void regenChanged();
 
 private:
     friend class TranscriptEditor;
@@ -174,6 +198,19 @@ private:
     void setPosition(Milliseconds position);
     void updateCurrentSegment();
     void fireAndForget(QCoro::Task<> call);
+    // The summary regeneration.
+    [[nodiscard]] SummaryRegenerations &regenerations();
+    [[nodiscard]] QCoro::Task<> askThenRegenerate();
+    [[nodiscard]] QCoro::Task<> pickTemplate(QWidget *anchor);
+    /// The shown recording's run as the keeper has it: running or idle.
+    void followRun();
+    void startRegenAnim();
+    void stopRegenAnim();
+    void stepRegenAnim();
+    [[nodiscard]] bool showsRecording(const QString &recordingId) const;
+    void runProgressed(const QString &recordingId, int progress);
+    void runSucceeded(const QString &recordingId, const DesktopRegenResult &result);
+    void runFailed(const QString &recordingId, std::exception_ptr error, bool cancelRequested);
 
     std::shared_ptr<RecordingDetailServices> m_services;
     std::optional<DesktopCloudRecording> m_recording;
@@ -206,6 +243,8 @@ private:
     std::unique_ptr<ClockTimer> m_regenAnimTimer;
     std::optional<DesktopSummaryTemplate> m_selectedTemplate;
     std::optional<QString> m_switchedFromLabel;
+    std::shared_ptr<SummaryRegenerations> m_regenerations;
+    bool m_ownsRegenerations = false;
 
     async::LatestWins m_aiLoads;
     async::LatestWins m_audioPreparations;

@@ -30,4 +30,9 @@ inline QString mindmapPicture() { return QStringLiteral("마인드맵 이미지"
 /// A check row's progress badge: done of total, done first ("2/5").
 inline QString progress(int done, int total) { return QStringLiteral("%1/%2").arg(done).arg(total); }
 inline QString keywordChip(const QString &keyword) { return QLatin1Char('#') + keyword; }
+
+// The tabs over the pane's AI results, in their order.
+inline QString tabTranscript() { return QStringLiteral("전사"); }
+inline QString tabSummary() { return QStringLiteral("요약"); }
+inline QString tabMindmap() { return QStringLiteral("마인드맵"); }
 } // namespace ai_result_texts

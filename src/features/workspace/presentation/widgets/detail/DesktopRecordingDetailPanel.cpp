@@ -1,10 +1,12 @@
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 
 #include "core/Utf8.h"
+#include "features/workspace/presentation/state/RecordingDetailServices.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
 #include "features/workspace/presentation/state/TranscriptEditor.h"
+#include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
+#include "features/workspace/presentation/widgets/detail/AiTabs.h"
 #include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
-#include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
 #include "features/workspace/presentation/widgets/detail/DetailTexts.h"
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/RecordingInfo.h"
@@ -12,6 +14,8 @@
 #include "features/workspace/presentation/widgets/detail/TranscriptOverlayDialogs.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "theme/DetailStyle.h"
+#include "widgets/ActionButton.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
@@ -23,7 +27,7 @@ namespace st = theme::detail;
 
 DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<RecordingDetailServices> services,
                                                          OnShare onShare, QWidget *parent)
-    : QWidget(parent), m_state(new RecordingDetailState(std::move(services), this))
+    : QWidget(parent), m_state(new RecordingDetailState(services, this))
 {
     auto *card = new QVBoxLayout(this);
     card->setContentsMargins(st::CardPadding, st::CardPadding, st::CardPadding, st::CardPadding);
@@ -53,8 +57,10 @@ DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<Recordi
     column->addWidget(m_player);
     m_info = new RecordingInfo(m_content);
     column->addWidget(m_info);
-    m_tabArea = new DetailTabAreaStandIn(m_state, m_content);
-    column->addWidget(m_tabArea, 1);
+    m_tabs = new AiTabs(m_state->tabIndex(), [this](int index) { m_state->setTabIndex(index); }, m_content);
+    column->addWidget(m_tabs);
+    m_tabPanel = new AiTabPanel(m_state, services->suggestions(), m_content);
+    column->addWidget(m_tabPanel, 1);
     m_footer = new DetailFooterStandIn(m_state, m_content);
     m_footer->setOnShare(std::move(onShare));
     column->addWidget(m_footer);
@@ -66,6 +72,8 @@ DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<Recordi
     connect(m_state, &RecordingDetailState::recordingChanged, this, &DesktopRecordingDetailPanel::showRecording);
     connect(m_state, &RecordingDetailState::audioChanged, this, &DesktopRecordingDetailPanel::showAudio);
     connect(m_state, &RecordingDetailState::positionChanged, this, &DesktopRecordingDetailPanel::showPosition);
+    connect(m_state, &RecordingDetailState::tabIndexChanged, m_tabs, &AiTabs::setSelected);
+    connect(m_tabPanel, &AiTabPanel::pagesMadeAnew, this, &DesktopRecordingDetailPanel::placeTabPanelInTabOrder);
     // Taken off the screen (a switch of section retires the section), the pane counts as gone at once: nothing
     // that resumes applies to it any more, though it is deleted only once the event that retired it is over.
     m_state->setShownCheck([pane = retirement::Live<DesktopRecordingDetailPanel>(this)]() { return bool(pane); });
@@ -89,6 +97,11 @@ void DesktopRecordingDetailPanel::setRecording(std::optional<DesktopCloudRecordi
 void DesktopRecordingDetailPanel::setOnShare(OnShare onShare)
 {
     m_footer->setOnShare(std::move(onShare));
+}
+
+void DesktopRecordingDetailPanel::setRegenerations(std::shared_ptr<SummaryRegenerations> regenerations)
+{
+    m_state->setRegenerations(std::move(regenerations));
 }
 
 const std::optional<DesktopCloudRecording> &DesktopRecordingDetailPanel::recording() const
@@ -132,6 +145,18 @@ void DesktopRecordingDetailPanel::stepPlayback(int direction)
         return;
     const std::chrono::milliseconds target = m_state->position() + std::chrono::milliseconds(direction * st::KeyStepMs);
     m_state->seekToRatio(double(m_state->clampDuration(target).count()) / double(m_state->duration().count()));
+}
+
+void DesktopRecordingDetailPanel::placeTabPanelInTabOrder()
+{
+    // Pages made anew join the window's Tab order at its end, after the footer and whatever follows the pane: Tab
+    // goes from the last tab into the panel, and on from it to the footer, as they stand on screen.
+    QWidget *lastTab = m_tabs->button(m_tabs->count() - 1);
+    QList<QWidget *> stops{lastTab};
+    for (QWidget *w = lastTab->nextInFocusChain(); w && w != lastTab; w = w->nextInFocusChain())
+        if (m_tabPanel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            stops << w;
+    focus_ring::chain(stops);
 }
 
 void DesktopRecordingDetailPanel::paintEvent(QPaintEvent *)

@@ -9,18 +9,20 @@
 #include <memory>
 #include <optional>
 
+class AiTabPanel;
+class AiTabs;
 class DetailFooterStandIn;
-class DetailTabAreaStandIn;
 class ElidedLabel;
 class PlayerPreview;
 class RecordingDetailServices;
 class RecordingDetailState;
 class RecordingInfo;
 class RecordingStatusPill;
+class SummaryRegenerations;
 class ThemedLabel;
 
 // The middle pane of the recordings section: one cloud recording with its title and status, the player strip,
-// the info row, the tab area and the footer, in a white card; the grey hint alone while no recording is chosen.
+// the info row, the AI-result tabs over their panel and the footer, in a white card; the grey hint alone while no recording is chosen.
 // It is handed the chosen recording on every refresh and keeps its state (RecordingDetailState) across them; it
 // opens that state when made and closes it when it goes, which releases the audio.
 class DesktopRecordingDetailPanel : public QWidget
@@ -35,6 +37,8 @@ public:
 
     void setRecording(std::optional<DesktopCloudRecording> recording);
     void setOnShare(OnShare onShare);
+    /// Where the pane's regenerations run (the workspace's keeper); unset: a keeper of the pane's own.
+    void setRegenerations(std::shared_ptr<SummaryRegenerations> regenerations);
 
     [[nodiscard]] RecordingDetailState *state() const { return m_state; }
     [[nodiscard]] const std::optional<DesktopCloudRecording> &recording() const;
@@ -47,7 +51,8 @@ public:
     [[nodiscard]] RecordingStatusPill *statusPill() const { return m_status; }
     [[nodiscard]] PlayerPreview *player() const { return m_player; }
     [[nodiscard]] RecordingInfo *info() const { return m_info; }
-    [[nodiscard]] DetailTabAreaStandIn *tabArea() const { return m_tabArea; }
+    [[nodiscard]] AiTabs *tabs() const { return m_tabs; }
+    [[nodiscard]] AiTabPanel *tabPanel() const { return m_tabPanel; }
     [[nodiscard]] DetailFooterStandIn *footer() const { return m_footer; }
 
 protected:
@@ -58,6 +63,7 @@ private:
     void showAudio();
     void showPosition();
     void stepPlayback(int direction);
+    void placeTabPanelInTabOrder();
 
     RecordingDetailState *m_state;
     ThemedLabel *m_empty;
@@ -66,6 +72,7 @@ private:
     RecordingStatusPill *m_status;
     PlayerPreview *m_player;
     RecordingInfo *m_info;
-    DetailTabAreaStandIn *m_tabArea;
+    AiTabs *m_tabs;
+    AiTabPanel *m_tabPanel;
     DetailFooterStandIn *m_footer;
 };
