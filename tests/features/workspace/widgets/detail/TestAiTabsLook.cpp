@@ -154,14 +154,14 @@ void TestAiTabsLook::tabsAndTheRunningBarByKeyboard()
     FakeRecordingDetailServices::pump();
     QCOMPARE(fake->count(u"regenerate"_s), 1);
     QVERIFY(bar->showsRunning());
+    // The keyboard went on to "취소", in place of the button that went: the list did not scroll away.
+    QVERIFY(positive_wait::until([&]() { return keyboard_walk::focused() == bar->cancelButton(); }));
     QVERIFY(!bar->fill());
     (void)shoot(&window, u"regenerate-running-0"_s);
     fake->regenerations.back().onProgress(42);
     QVERIFY(positive_wait::until([&]() { return pane->state()->regenPercent() >= 40; }));
     (void)shoot(&window, u"regenerate-running"_s);
 
-    // The keyboard reaches "취소" of the running bar.
-    QVERIFY(keyboard_walk::tabTo(bar->cancelButton(), 20));
 
     // A result with a template set aside: the notice under the idle bar.
     DesktopRegenResult result;

@@ -212,10 +212,14 @@ void AiTabPanel::showSummary()
         column->setSpacing(st::PanelGap);
         m_summaryBar->setParent(list);
         column->addWidget(m_summaryBar);
+        auto *inset = new QVBoxLayout;
+        inset->setContentsMargins(st::PanelGap, 0, st::PanelGap, 0);
+        inset->setSpacing(st::PanelGap);
         m_summaryView = new DesktopSummaryView(recordingId, blocks, list);
-        column->addWidget(m_summaryView);
+        inset->addWidget(m_summaryView);
         m_suggestions = new DesktopSuggestionSection(suggestionText(blocks), m_suggestionServices, list);
-        column->addWidget(m_suggestions);
+        inset->addWidget(m_suggestions);
+        column->addLayout(inset);
         column->addStretch(1);
         scroll->setContent(list);
         m_summaryContent = scroll;

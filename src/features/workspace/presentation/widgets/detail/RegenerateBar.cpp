@@ -12,9 +12,11 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace st = theme::aiTabs;
 
@@ -246,8 +248,6 @@ void RegenerateBar::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
     const Inputs &in = m_inputs;
-    m_idleRow->setVisible(!in.running);
-    m_runningRow->setVisible(in.running);
     if (in.running) {
         const QString text = regenerate_texts::barRunning(in.progress);
         m_runningText->setText(text);
@@ -261,12 +261,46 @@ void RegenerateBar::setInputs(Inputs inputs)
     }
     m_chip->set(in.templateLabel, in.templatePicked);
     m_chip->setAction(in.pickTemplate ? [this]() { m_inputs.pickTemplate(m_chip); } : ActionButton::Action());
-    m_regenerate->setAction(!in.running && in.canRegenerate && in.regenerate ? [this]() { m_inputs.regenerate(); }
+    m_regenerate->setAction(!in.running && in.canRegenerate && in.regenerate ? [this]() {
+        m_regeneratePressed = true;
+        m_inputs.regenerate();
+    }
                                                                              : ActionButton::Action());
+    if (!in.running)
+        m_regeneratePressed = false;  // a press that started nothing ("닫기")
+    if (m_runningRow->isHidden() == in.running)
+        swapRows(in.running);
     const bool notice = !in.running && in.switchedFromLabel.has_value();
     if (notice)
         m_notice->setText(regenerate_texts::switchedNotice(*in.switchedFromLabel));
     m_notice->setVisible(notice);
+}
+
+void RegenerateBar::swapRows(bool running)
+{
+    // The row shown first and the focus moved into it before the other hides: a press of "재생성" by keyboard
+    // lands on "취소" (and back), rather than on whatever follows the bar, which would scroll the list away.
+    QWidget *shown = running ? m_runningRow : m_idleRow;
+    QWidget *hidden = running ? m_idleRow : m_runningRow;
+    QWidget *focused = window()->focusWidget();
+    const bool focusLeaves = focused && hidden->isAncestorOf(focused);
+    QWidget *next = running ? static_cast<QWidget *>(m_cancel)
+                    : m_regenerate->hasAction() ? static_cast<QWidget *>(m_regenerate)
+                                                : static_cast<QWidget *>(m_chip);
+    shown->setVisible(true);
+    if (focusLeaves)
+        next->setFocus(Qt::OtherFocusReason);
+    hidden->setVisible(false);
+    // A run started from "재생성" through its confirmation: the focus comes back from the closing dialog only
+    // after this, and finds its button gone. It goes to "취소" once the dialog is away.
+    if (running && std::exchange(m_regeneratePressed, false) && !focusLeaves)
+        QMetaObject::invokeMethod(
+            m_cancel,
+            [cancel = QPointer<QWidget>(m_cancel)]() {
+                if (cancel && cancel->isVisible())
+                    cancel->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
 }
 
 bool RegenerateBar::showsRunning() const

@@ -61,6 +61,8 @@ private:
     class ProgressLine;
     class Notice;
 
+    void swapRows(bool running);
+
     Inputs m_inputs;
     QWidget *m_idleRow;
     ThemedLabel *m_hint;
@@ -71,4 +73,5 @@ private:
     ProgressLine *m_line;
     DesktopButton *m_cancel;
     Notice *m_notice;
+    bool m_regeneratePressed = false;
 };
