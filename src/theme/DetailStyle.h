@@ -210,6 +210,26 @@ inline constexpr ButtonStyle CancelButton{
 
 } // namespace theme::aiTabs
 
+// The expanded recording book: a dialog 42 by 34 in from the window's edges, a header over two pages.
+namespace theme::book {
+
+inline constexpr int MarginH = 42, MarginV = 34;
+inline constexpr int Radius = 18, HeaderHeight = 56, HeaderPaddingH = 20, HeaderGap = 10, Rule = 1;
+inline constexpr int PagePadding = 22, PageGap = 14, HeadingGap = 10, BoxRadius = 12;
+inline constexpr int SummaryEmptyHeight = 220;
+inline constexpr int BarRadius = 12;
+inline constexpr TextStyle Title{18, 800, 1.3, Color::Heading};
+inline constexpr TextStyle Heading{20, 800, 1.3, Color::Heading};
+inline constexpr TextStyle Subtitle{13, 600, 1.4, Color::Hint};
+inline constexpr CardStyle Box{.stroke = Color::Stroke, .radius = BoxRadius};
+inline constexpr RoundButtonLook HeaderButton{.size = 34,
+                                              .iconSize = 18,
+                                              .fill = Color::RoundButtonLight,
+                                              .hover = Color::RoundButtonLightHover,
+                                              .icon = Color::Heading};
+
+} // namespace theme::book
+
 namespace theme::emptyResult {
 
 inline constexpr int Badge = 56, Icon = 26;

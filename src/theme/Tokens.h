@@ -83,6 +83,7 @@ enum class Color {
     WaveUnplayed,     // waveform bars still to come
     RegenNoticeBg,    // the pale amber box of the regenerate bar's switched-template notice
     RegenNoticeText,  // its text and mark
+    BookResultBg,     // the pale blue-grey result page of the expanded recording book
     // related-information suggestions
     CardShadow,       // the faint shadow under their white cards
     DayMarkedBg,      // light grey-blue cell of a day with recordings

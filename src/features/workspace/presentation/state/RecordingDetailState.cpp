@@ -439,8 +439,8 @@ void RecordingDetailState::applyPlayerState(const RecordingDetailServices::Playe
     updateCurrentSegment();
     if (audio)
         Q_EMIT audioChanged();
-    if ((audio || moved) && m_expandedRefresh)
-        m_expandedRefresh();
+    if (audio || moved)
+        Q_EMIT expandedRefresh();
 }
 
 void RecordingDetailState::setPosition(Milliseconds position)
@@ -625,8 +625,7 @@ QCoro::Task<> RecordingDetailState::askThenRegenerate()
     self->m_regenCancelRequested = false;
     self->startRegenAnim();
     Q_EMIT self->regenChanged();
-    if (self->m_expandedRefresh)
-        self->m_expandedRefresh();
+    Q_EMIT self->expandedRefresh();
 }
 
 void RecordingDetailState::cancelRegenerate()
@@ -658,8 +657,7 @@ void RecordingDetailState::stepRegenAnim()
         return;
     m_regenProgress = next;
     Q_EMIT regenChanged();
-    if (m_expandedRefresh)
-        m_expandedRefresh();
+    Q_EMIT expandedRefresh();
 }
 
 void RecordingDetailState::runProgressed(const QString &recordingId, int progress)
@@ -667,8 +665,7 @@ void RecordingDetailState::runProgressed(const QString &recordingId, int progres
     if (!showsRecording(recordingId) || !m_regenerating)
         return;
     m_regenTarget = progress;
-    if (m_expandedRefresh)
-        m_expandedRefresh();
+    Q_EMIT expandedRefresh();
 }
 
 void RecordingDetailState::runSucceeded(const QString &recordingId, const DesktopRegenResult &result)
@@ -685,8 +682,7 @@ void RecordingDetailState::runSucceeded(const QString &recordingId, const Deskto
     m_switchedFromLabel = result.switchedFromLabel;
     Q_EMIT aiChanged();
     Q_EMIT regenChanged();
-    if (m_expandedRefresh)
-        m_expandedRefresh();
+    Q_EMIT expandedRefresh();
 }
 
 void RecordingDetailState::runFailed(const QString &recordingId, std::exception_ptr error, bool cancelRequested)
@@ -699,8 +695,7 @@ void RecordingDetailState::runFailed(const QString &recordingId, std::exception_
     m_regenCancelRequested = false;
     m_regenProgress = 0;
     Q_EMIT regenChanged();
-    if (m_expandedRefresh)
-        m_expandedRefresh();
+    Q_EMIT expandedRefresh();
     const std::optional<QString> sentence = RegenerationFailure::sentence(error, cancelled);
     const std::shared_ptr<TranscriptDialogs> dialogs = m_transcript->dialogs();
     if (sentence && dialogs)

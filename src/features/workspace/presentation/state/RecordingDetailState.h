@@ -99,8 +99,6 @@ public:
     [[nodiscard]] const DesktopTranscriptOverrideStore::SpeakerNames &speakerNames() const { return m_speakerNames; }
     [[nodiscard]] const QSet<QString> &hiddenSpeakers() const { return m_hiddenSpeakers; }
     [[nodiscard]] const QList<MergeUndo> &mergeUndoStack() const { return m_mergeUndoStack; }
-    /// The open expanded view's refresh, run after every poll that changed something; unset while none is open.
-    void setExpandedRefresh(std::function<void()> refresh) { m_expandedRefresh = std::move(refresh); }
     [[nodiscard]] const std::optional<QList<DesktopAiSummaryBlock>> &summaryOverrideBlocks() const
     {
         return m_summaryOverrideBlocks;
@@ -175,6 +173,9 @@ Q_SIGNALS:
     void transcriptChanged();
     /// The regeneration's running flag or shown progress, the picked template or the switched-from label changed.
     void regenChanged();
+    /// What an open expanded view shows changed: after every poll that changed something, a transcript operation,
+    /// and the start, stage and progress of a regeneration. (The position alone comes with positionChanged.)
+    void expandedRefresh();
 
 private:
     friend class TranscriptEditor;
@@ -233,7 +234,6 @@ private:
     DesktopTranscriptOverrideStore::SpeakerNames m_speakerNames;
     QSet<QString> m_hiddenSpeakers;
     QList<MergeUndo> m_mergeUndoStack;
-    std::function<void()> m_expandedRefresh;
     std::optional<QList<DesktopAiSummaryBlock>> m_summaryOverrideBlocks;
     std::optional<QString> m_mindmapImageOverride;
     bool m_regenerating = false;

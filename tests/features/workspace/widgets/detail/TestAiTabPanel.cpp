@@ -236,42 +236,47 @@ void TestAiTabPanel::theBar_data()
     QTest::addColumn<bool>("highlighted");
     QTest::addColumn<bool>("regenerate");
     QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("madeSo");  // made with these inputs rather than changed to them
 
     RegenerateBar::Inputs running = idle();
     running.running = true;
     running.progress = 42;
     QTest::newRow("running at 42") << running << u"요약을 다시 만드는 중… 42%"_s << 0.42 << u"기본"_s << false << false
-                                   << QString();
+                                   << QString() << false;
     running.progress = 0;
     QTest::newRow("0: the bar moves without a value") << running << u"요약을 다시 만드는 중… 0%"_s << -1.0 << u"기본"_s
-                                                      << false << false << QString();
+                                                      << false << false << QString() << false;
     running.progress = 100;
     QTest::newRow("100: full") << running << u"요약을 다시 만드는 중… 100%"_s << 1.0 << u"기본"_s << false << false
-                               << QString();
+                               << QString() << false;
     running.progress = 130;
     QTest::newRow("the text unclamped, the bar full") << running << u"요약을 다시 만드는 중… 130%"_s << 1.0
-                                                      << u"기본"_s << false << false << QString();
+                                                      << u"기본"_s << false << false << QString() << false;
     running.progress = 50;
     running.switchedFromLabel = u"강의 노트"_s;
     QTest::newRow("a switched-from label while running: no notice")
-        << running << u"요약을 다시 만드는 중… 50%"_s << 0.5 << u"기본"_s << false << false << QString();
+        << running << u"요약을 다시 만드는 중… 50%"_s << 0.5 << u"기본"_s << false << false << QString() << false;
 
     QTest::newRow("idle, nothing picked: 서식 기본, neutral") << idle() << QString() << 0.0 << u"기본"_s << false
-                                                              << true << QString();
+                                                              << true << QString() << false;
     RegenerateBar::Inputs picked = idle();
     picked.templateLabel = u"회의록"_s;
     picked.templatePicked = true;
     QTest::newRow("idle, picked: its label, highlighted") << picked << QString() << 0.0 << u"회의록"_s << true << true
-                                                          << QString();
+                                                          << QString() << false;
     RegenerateBar::Inputs off = idle();
     off.canRegenerate = false;
     QTest::newRow("idle, nothing to regenerate from: 재생성 off") << off << QString() << 0.0 << u"기본"_s << false
-                                                                  << false << QString();
+                                                                  << false << QString() << false;
     RegenerateBar::Inputs notice = idle();
     notice.switchedFromLabel = u"강의 노트"_s;
     QTest::newRow("idle with a switched-from label: the notice")
         << notice << QString() << 0.0 << u"기본"_s << false << true
-        << u"‘강의 노트’ 서식으로 요청하셨는데 내용과 맞지 않아 알맞은 구성으로 정리했습니다."_s;
+        << u"‘강의 노트’ 서식으로 요청하셨는데 내용과 맞지 않아 알맞은 구성으로 정리했습니다."_s << false;
+    running.progress = 42;
+    running.switchedFromLabel.reset();
+    QTest::newRow("made while running: running from the start")
+        << running << u"요약을 다시 만드는 중… 42%"_s << 0.42 << u"기본"_s << false << false << QString() << true;
 }
 
 void TestAiTabPanel::theBar()
@@ -283,8 +288,9 @@ void TestAiTabPanel::theBar()
     QFETCH(bool, highlighted);
     QFETCH(bool, regenerate);
     QFETCH(QString, notice);
-    // Changed in place from an idle bar, as the pane does.
-    RegenerateBar bar(idle(), m_window.get());
+    QFETCH(bool, madeSo);
+    // Changed in place from an idle bar, as the pane does, or made with the inputs (a page made during a run).
+    RegenerateBar bar(madeSo ? inputs : idle(), m_window.get());
     bar.setGeometry(0, 0, 600, 120);
     bar.show();
     bar.setInputs(inputs);

@@ -4,10 +4,12 @@
 #include "features/workspace/presentation/state/RecordingDetailServices.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
 #include "features/workspace/presentation/state/TranscriptEditor.h"
+#include "features/workspace/presentation/widgets/detail/AiResultTexts.h"
 #include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
 #include "features/workspace/presentation/widgets/detail/AiTabs.h"
 #include "features/workspace/presentation/widgets/detail/DetailFooterStandIn.h"
 #include "features/workspace/presentation/widgets/detail/DetailTexts.h"
+#include "features/workspace/presentation/widgets/detail/ExpandedRecordingDetailBook.h"
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/RecordingInfo.h"
 #include "features/workspace/presentation/widgets/detail/RecordingStatusPill.h"
@@ -15,7 +17,9 @@
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "theme/DetailStyle.h"
 #include "widgets/ActionButton.h"
+#include "widgets/CircleIconButton.h"
 #include "widgets/FocusRing.h"
+#include "widgets/OverlayHost.h"
 #include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
@@ -27,7 +31,7 @@ namespace st = theme::detail;
 
 DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<RecordingDetailServices> services,
                                                          OnShare onShare, QWidget *parent)
-    : QWidget(parent), m_state(new RecordingDetailState(services, this))
+    : QWidget(parent), m_state(new RecordingDetailState(services, this)), m_suggestionServices(services->suggestions())
 {
     auto *card = new QVBoxLayout(this);
     card->setContentsMargins(st::CardPadding, st::CardPadding, st::CardPadding, st::CardPadding);
@@ -46,8 +50,11 @@ DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<Recordi
     header->setSpacing(st::HeaderGap);
     m_title = new ElidedLabel(QString(), theme::text::DetailTitle, m_content);
     m_status = new RecordingStatusPill(m_content);
+    m_expand = new CircleIconButton(Icons::Icon::Fullscreen, ai_result_texts::bookOpen(), theme::book::HeaderButton,
+                                    [this]() { m_tasks.start(showExpandedDetail()); }, m_content);
     header->addWidget(m_title, 1);
     header->addWidget(m_status, 0, Qt::AlignVCenter);
+    header->addWidget(m_expand, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
     m_player = new PlayerPreview({.togglePlay = [this]() { m_state->togglePlay(); },
@@ -59,7 +66,7 @@ DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<Recordi
     column->addWidget(m_info);
     m_tabs = new AiTabs(m_state->tabIndex(), [this](int index) { m_state->setTabIndex(index); }, m_content);
     column->addWidget(m_tabs);
-    m_tabPanel = new AiTabPanel(m_state, services->suggestions(), m_content);
+    m_tabPanel = new AiTabPanel(m_state, m_suggestionServices, m_content);
     column->addWidget(m_tabPanel, 1);
     m_footer = new DetailFooterStandIn(m_state, m_content);
     m_footer->setOnShare(std::move(onShare));
@@ -84,7 +91,10 @@ DesktopRecordingDetailPanel::DesktopRecordingDetailPanel(std::shared_ptr<Recordi
 
 DesktopRecordingDetailPanel::~DesktopRecordingDetailPanel()
 {
-    // Closed before the children go: the state's signals then reach nothing half-destroyed.
+    // The book reads the state: it goes first. Then the state is closed before the children go, so its signals
+    // reach nothing half-destroyed.
+    if (m_book)
+        OverlayHost::dismiss(m_book);
     m_state->close();
     disconnect(m_state, nullptr, this, nullptr);
 }
@@ -114,9 +124,31 @@ int DesktopRecordingDetailPanel::openedRecordings() const
     return m_state->openedRecordings();
 }
 
+ExpandedRecordingDetailBook *DesktopRecordingDetailPanel::book() const
+{
+    return m_book;
+}
+
+QCoro::Task<> DesktopRecordingDetailPanel::showExpandedDetail()
+{
+    OverlayHost *host = OverlayHost::of(this);
+    if (m_book || !host || !m_state->recording())
+        co_return;
+    auto *book = new ExpandedRecordingDetailBook(m_state, m_suggestionServices);
+    m_book = book;
+    // Owned by the pane: it closes, answering nothing, when the pane goes.
+    OverlayHost::Options options;
+    options.fill = ExpandedRecordingDetailBook::margins();
+    QCoro::Task<std::optional<bool>> open = host->ask<bool>(book, this, options);
+    (void)co_await std::move(open);
+}
+
 void DesktopRecordingDetailPanel::showRecording()
 {
     const std::optional<DesktopCloudRecording> &r = m_state->recording();
+    // The book is bound to its recording: it never shows or edits another under this one's title.
+    if (m_book && (!r || !m_book->recording() || r->id() != m_book->recording()->id()))
+        OverlayHost::dismiss(m_book);
     m_empty->setVisible(!r);
     m_content->setVisible(r.has_value());
     if (!r)

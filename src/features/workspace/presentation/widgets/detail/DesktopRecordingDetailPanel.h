@@ -1,7 +1,12 @@
 #pragma once
 
 #include "features/workspace/domain/DesktopCloudRecording.h"
+#include "core/async/TaskSet.h"
 #include "features/workspace/domain/DesktopShareRequest.h"
+#include "features/workspace/suggestions/DesktopSuggestionSection.h"
+
+#include <QCoroTask>
+#include <QPointer>
 
 #include <QWidget>
 
@@ -11,6 +16,8 @@
 
 class AiTabPanel;
 class AiTabs;
+class CircleIconButton;
+class ExpandedRecordingDetailBook;
 class DetailFooterStandIn;
 class ElidedLabel;
 class PlayerPreview;
@@ -51,6 +58,13 @@ public:
     [[nodiscard]] RecordingStatusPill *statusPill() const { return m_status; }
     [[nodiscard]] PlayerPreview *player() const { return m_player; }
     [[nodiscard]] RecordingInfo *info() const { return m_info; }
+    /// The header's "크게 보기".
+    [[nodiscard]] CircleIconButton *expandButton() const { return m_expand; }
+    /// The expanded book while it is open.
+    [[nodiscard]] ExpandedRecordingDetailBook *book() const;
+    /// Opens the book of the recording shown over the window; completes when it closed. A second call while it
+    /// is open does nothing; it closes by itself when the pane shows another recording, or none, or goes.
+    QCoro::Task<> showExpandedDetail();
     [[nodiscard]] AiTabs *tabs() const { return m_tabs; }
     [[nodiscard]] AiTabPanel *tabPanel() const { return m_tabPanel; }
     [[nodiscard]] DetailFooterStandIn *footer() const { return m_footer; }
@@ -74,5 +88,10 @@ private:
     RecordingInfo *m_info;
     AiTabs *m_tabs;
     AiTabPanel *m_tabPanel;
+    // The expanded book.
+    CircleIconButton *m_expand;
+    DesktopSuggestionSection::Services m_suggestionServices;
+    QPointer<ExpandedRecordingDetailBook> m_book;
+    async::TaskSet m_tasks;
     DetailFooterStandIn *m_footer;
 };

@@ -239,6 +239,8 @@ RegenerateBar::RegenerateBar(Inputs inputs, QWidget *parent) : QWidget(parent)
     m_notice = new Notice(this);
     column->addWidget(m_notice);
 
+    // Idle until the inputs say otherwise: a bar made while a run goes swaps its rows like any other.
+    m_runningRow->hide();
     setInputs(std::move(inputs));
 }
 
