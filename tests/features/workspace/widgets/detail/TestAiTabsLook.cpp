@@ -6,10 +6,13 @@
 #include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
 #include "features/workspace/presentation/widgets/detail/AiTabs.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
+#include "features/workspace/presentation/widgets/detail/DesktopSummaryView.h"
+#include "features/workspace/presentation/widgets/detail/ExpandedRecordingDetailBook.h"
 #include "features/workspace/presentation/widgets/detail/RegenerateBar.h"
 #include "features/workspace/state/FakeRecordingDetailServices.h"
 #include "theme/DesktopTheme.h"
 #include "widgets/ActionButton.h"
+#include "widgets/CircleIconButton.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
@@ -32,7 +35,7 @@ constexpr char kDemoId[] = "c1a00001-0000-4000-8000-000000000001";
 } // namespace
 
 // Demo recording 1 in the detail pane with the app's fonts, its three tabs, the running regenerate bar and the
-// switched-template notice, walked with the keyboard alone; each shot is saved under tests/screenshots/ of the
+// switched-template notice and the expanded book, walked with the keyboard alone; each shot is saved under tests/screenshots/ of the
 // build. The checks are what a look would catch: the tabs in their row, a page per tab, the bar's states.
 class TestAiTabsLook : public QObject
 {
@@ -177,6 +180,19 @@ void TestAiTabsLook::tabsAndTheRunningBarByKeyboard()
     QCOMPARE(panel->pages()->currentIndex(), 2);
     QVERIFY(panel->mindmapBar()->isVisible());
     (void)shoot(&window, u"tabs-mindmap"_s);
+
+    // "크게 보기" by keyboard: the book over the window, 42 by 34 in; Escape closes it.
+    QVERIFY(keyboard_walk::tabTo(pane->expandButton(), 80, true));
+    keyboard_walk::press(Qt::Key_Return);
+    ExpandedRecordingDetailBook *book = pane->book();
+    QVERIFY(book);
+    QCOMPARE(QRect(book->mapTo(&window, QPoint(0, 0)), book->size()),
+             window.rect().marginsRemoved(QMargins(42, 34, 42, 34)));
+    QVERIFY(book->summaryView() && book->summaryView()->isVisible());
+    QVERIFY(!book->runningBar()->isVisible());
+    (void)shoot(&window, u"book"_s);
+    keyboard_walk::press(Qt::Key_Escape);
+    QVERIFY(positive_wait::until([&]() { return !pane->book(); }));
 }
 
 QTEST_MAIN(TestAiTabsLook)
