@@ -2,8 +2,8 @@
 // and the answer of a 10,000-line AI result (with a stored correction of as many lines) applied and shown, on
 // the main thread. The services answer at once, so only the pane's own work is timed. Target: under 50 ms.
 #include "features/workspace/presentation/state/RecordingDetailState.h"
+#include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
-#include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
 #include "features/workspace/state/FakeRecordingDetailServices.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ void BM_SwitchRecording(benchmark::State &state)
         pane.setRecording(recordings[next]);
         QCoreApplication::processEvents();  // the pane's repaint of what changed
         const auto end = std::chrono::steady_clock::now();
-        if (pane.tabArea()->shown() != DetailTabAreaStandIn::Shown::Line)
+        if (pane.tabPanel()->shown() != AiTabPanel::Shown::Line)
             state.SkipWithError("the result was not shown");
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         // The call log of the fake grows with every switch; it is not the pane's work.

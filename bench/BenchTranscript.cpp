@@ -5,8 +5,8 @@
 #include "features/workspace/presentation/state/RecordingDetailState.h"
 #include "features/workspace/presentation/state/TranscriptDialogs.h"
 #include "features/workspace/presentation/state/TranscriptEditor.h"
+#include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
-#include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptLineList.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptPage.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
@@ -84,6 +84,8 @@ public:
     {
         co_return std::nullopt;
     }
+    QCoro::Task<std::optional<bool>> confirm(Confirmation) override { co_return std::nullopt; }
+    QCoro::Task<> tell(Message) override { co_return; }
 };
 
 void settle()
@@ -118,10 +120,10 @@ void BM_OpenTenThousandLines(benchmark::State &state)
         const auto start = Clock::now();
         auto pane = openPane(fake, 10'000);
         const auto end = Clock::now();
-        if (pane->tabArea()->shown() != DetailTabAreaStandIn::Shown::Line)
+        if (pane->tabPanel()->shown() != AiTabPanel::Shown::Line)
             state.SkipWithError("the lines were not shown");
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        state.counters["rows"] = double(pane->tabArea()->transcript()->result()->list()->rows().size());
+        state.counters["rows"] = double(pane->tabPanel()->transcript()->result()->list()->rows().size());
         pane.reset();
         settle();
         fake->log.clear();
@@ -160,7 +162,7 @@ void BM_PlayingLineChange(benchmark::State &state)
     qputenv("APPDATA", folder.path().toUtf8());
     const auto fake = services(10'000, 3);
     auto pane = openPane(fake, 10'000);
-    TranscriptResult *result = pane->tabArea()->transcript()->result();
+    TranscriptResult *result = pane->tabPanel()->transcript()->result();
     int next = 0;
     for (auto _ : state) {
         next = next == 40 ? 41 : 40;  // the next line, as playback moves on

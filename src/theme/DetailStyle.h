@@ -159,6 +159,77 @@ inline constexpr ButtonStyle ExpandAllButton{
 
 } // namespace theme::mindmap
 
+// The AI result tabs, the tab panel's card and the regenerate bar.
+namespace theme::aiTabs {
+
+inline constexpr int TabHeight = 38, TabRadius = 10, TabGap = 6, TabRowPadding = 4, TabRowRadius = 12;
+inline constexpr int PanelRadius = 14, PanelPadding = 1, PanelGap = 12;   // the white bordered card under the tabs
+inline constexpr int BarPaddingH = 16, BarPaddingV = 12, BarGap = 10, BarRule = 1;
+inline constexpr int ProgressHeight = 6, ProgressGap = 8;
+inline constexpr int IndeterminateSpan = 30;        // the moving part's share of the track, in percent
+inline constexpr std::chrono::milliseconds IndeterminateStep{30};
+inline constexpr int IndeterminateShift = 2;        // percent of the track per step
+inline constexpr int ChipHeight = 32, ChipPaddingH = 10, ChipGap = 6, ChipRadius = 8, ChipLabelMax = 150, ChipChevron = 14;
+inline constexpr int NoticePadding = 10, NoticeRadius = 8, NoticeIcon = 16, NoticeGap = 8;
+inline constexpr double ChipPickedTint = 0.08;
+
+inline constexpr TextStyle Tab{14, 800, 1.2, Color::Hint};                // white on the selected tab
+inline constexpr TextStyle BarHint{13, 600, 1.45, Color::Body};
+inline constexpr TextStyle BarRunning{13, 800, 1.4, Color::Heading};
+inline constexpr TextStyle ChipCaption{12, 700, 1.2, Color::Hint};
+inline constexpr TextStyle ChipLabel{13, 800, 1.2, Color::Heading};        // blue while a template is picked
+inline constexpr TextStyle Notice{13, 600, 1.5, Color::RegenNoticeText};
+inline constexpr TextStyle BarButtonLabel{13, 800, 1.2, Color::OnPrimary};
+inline constexpr CardStyle Panel{.stroke = Color::Stroke, .radius = PanelRadius};
+
+inline constexpr ButtonStyle RegenerateButton{
+    .fill = Color::Primary,
+    .label = Color::OnPrimary,
+    .hover = Color::PrimaryHover,
+    .pressed = Color::PrimaryPressed,
+    .text = BarButtonLabel,
+    .height = ChipHeight,
+    .radius = ChipRadius,
+    .paddingH = 14,
+    .nativeLabel = true,
+};
+inline constexpr ButtonStyle CancelButton{
+    .shape = ButtonStyle::Shape::Outline,
+    .fill = Color::SurfaceBg,
+    .border = Color::Stroke,
+    .label = Color::OutlineLabel,
+    .hover = Color::OutlineHover,
+    .pressed = Color::OutlinePressed,
+    .text = TextStyle{13, 800, 1.2, Color::OutlineLabel},
+    .height = ChipHeight,
+    .radius = ChipRadius,
+    .borderWidth = 1,
+    .paddingH = 14,
+    .nativeLabel = true,
+};
+
+} // namespace theme::aiTabs
+
+// The expanded recording book: a dialog 42 by 34 in from the window's edges, a header over two pages.
+namespace theme::book {
+
+inline constexpr int MarginH = 42, MarginV = 34;
+inline constexpr int Radius = 18, HeaderHeight = 56, HeaderPaddingH = 20, HeaderGap = 10, Rule = 1;
+inline constexpr int PagePadding = 22, PageGap = 14, HeadingGap = 10, BoxRadius = 12;
+inline constexpr int SummaryEmptyHeight = 220;
+inline constexpr int BarRadius = 12;
+inline constexpr TextStyle Title{18, 800, 1.3, Color::Heading};
+inline constexpr TextStyle Heading{20, 800, 1.3, Color::Heading};
+inline constexpr TextStyle Subtitle{13, 600, 1.4, Color::Hint};
+inline constexpr CardStyle Box{.stroke = Color::Stroke, .radius = BoxRadius};
+inline constexpr RoundButtonLook HeaderButton{.size = 34,
+                                              .iconSize = 18,
+                                              .fill = Color::RoundButtonLight,
+                                              .hover = Color::RoundButtonLightHover,
+                                              .icon = Color::Heading};
+
+} // namespace theme::book
+
 namespace theme::emptyResult {
 
 inline constexpr int Badge = 56, Icon = 26;

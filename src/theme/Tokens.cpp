@@ -72,6 +72,9 @@ QColor color(Color role)
     case Color::PlayerTime: return QColor(0xFFC9CED6u);                 // times and speed on it
     case Color::WavePlayed: return QColor(0xFF58D2BDu);                 // waveform: played bars
     case Color::WaveUnplayed: return QColor(0xFF566171u);               // waveform: bars to come
+    case Color::RegenNoticeBg: return QColor(0xFFFFF7E0u);              // regenerate bar: switched-template notice
+    case Color::RegenNoticeText: return QColor(0xFF8A5A00u);
+    case Color::BookResultBg: return QColor(0xFFF3F6FAu);               // expanded recording book: result page
     case Color::DayMarkedBg: return QColor(0xFFE6EDF6u);                // calendar day with recordings
     case Color::DotOnDark: return QColor(0xFF3BE3CBu);                  // dot on the selected day
     case Color::DotOnLight: return QColor(0xFF0E8A7Cu);                 // dot on other marked days

@@ -81,6 +81,9 @@ enum class Color {
     PlayerTime,       // position, length and speed on the strip
     WavePlayed,       // waveform bars already played
     WaveUnplayed,     // waveform bars still to come
+    RegenNoticeBg,    // the pale amber box of the regenerate bar's switched-template notice
+    RegenNoticeText,  // its text and mark
+    BookResultBg,     // the pale blue-grey result page of the expanded recording book
     // related-information suggestions
     CardShadow,       // the faint shadow under their white cards
     DayMarkedBg,      // light grey-blue cell of a day with recordings

@@ -13,6 +13,10 @@ namespace {
 
 constexpr qint64 kDefaultDurationMs = 3000;
 
+// The regenerated mind map's picture (240 x 140 PNG), unlike every seeded one, so a client shows it has changed.
+constexpr char kRegeneratedMindmapPng[] =
+    "iVBORw0KGgoAAAANSUhEUgAAAPAAAACMCAIAAADN17N/AAABr0lEQVR42u3cwQmAMAxA0U7iVM7hALqADip4FzyLA3ipIjZ58BcwfQehJWU7dilMxQgEtAS0BLQEtICWgJaAloCWgBbQEtAS0BLQEtACWgJaAloCWgJaQEtAS0BLQEvvgu7m9Yc51MwnCDTQQAMNNNBAAw000EADTSrQxgE00EADDTTQQAMNNNCuvuXqWwJaAloCWgJaQEtAS0BLQEtAC2gJaAloCWgJaAEtAS0BLQEtAX07jmVqLqcGNNBAAw000EADDTTQQAMNtIAGGmiggQYaaKCBBhror0EHXMaaDLR1ukADDTTQQAMNNNBAX/XDWF2LoJ98L9BAAw20Xw6/HEADDTTQQANtHEAD7erb1be3HEADDTTQQAMNNNACGmiggQYaaKCBBhpooIEGGmiggZaAloCWgBbQEtAS0BLQEtACWgJaAloCWgJaQEtAS0BLQEtAC2gpNuh4y1izZZ0u0EADDTTQQAMNNNBAA20cQAMNNNBAAw000EADDbSAlrzlkICWgJaAFtAS0BLQEtAS0AJaAloCWgJaAlpAS0BLQEtAS0ALaAloCWgJaAloxewEfpWm9I3/S0wAAAAASUVORK5CYII=";
+
 Json &area(State &state)
 {
     Json &maker = state.doc()["maker_api"];
@@ -28,6 +32,7 @@ const char *outcomeName(RegenJobs::Outcome outcome)
     switch (outcome) {
     case RegenJobs::Outcome::Fail: return "fail";
     case RegenJobs::Outcome::Stall: return "stall";
+    case RegenJobs::Outcome::Empty: return "empty";
     case RegenJobs::Outcome::Complete: break;
     }
     return "complete";
@@ -77,6 +82,7 @@ Json resultFor(const Json &segments, const QString &templateId)
           {"branches", Json::array({{{"name", "논의"}, {"children", Json::array({"일정 조율", "출시 일정"})}},
                                     {{"name", "할 일"}, {"children", Json::array({"회의록 공유"})},
                                      {"details", Json::array({"금요일까지"})}}})}}},
+        {"mindmap_image_base64", kRegeneratedMindmapPng},
     };
     // The lecture template does not suit a conversation: the service says which template it set aside.
     if (templateId == QLatin1String("lecture_notes"))
@@ -133,9 +139,12 @@ Json RegenJobs::progress(State &state, const Json &job)
                        {"message", "요약을 다시 만들고 있습니다."}, {"stop_polling", false}, {"job_finished", false}});
         return answer;
     }
+    // "empty": the job completes, but its result holds no summary at all.
+    const Json result = outcome == QLatin1String("empty")
+                            ? Json{{"mindmap", {{"center", "내용 없음"}, {"branches", Json::array()}}}}
+                            : resultFor(job.value("segments", Json::array()), textOf(job.value("template", Json())));
     answer.update({{"status", "completed"}, {"progress", 100}, {"message", "완료되었습니다."}, {"stop_polling", true},
-                   {"job_finished", true},
-                   {"result", resultFor(job.value("segments", Json::array()), textOf(job.value("template", Json())))}});
+                   {"job_finished", true}, {"result", result}});
     return answer;
 }
 

@@ -13,7 +13,8 @@ class State;
 class RegenJobs
 {
 public:
-    enum class Outcome { Complete, Fail, Stall };
+    /// Empty: the job completes without any summary (only a mind map).
+    enum class Outcome { Complete, Fail, Stall, Empty };
 
     /// Starts a job for the transcript lines and template; gives its id.
     static QString start(State &state, const Json &segments, const QString &templateId);

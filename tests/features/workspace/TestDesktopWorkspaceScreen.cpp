@@ -8,6 +8,7 @@
 #include "features/workspace/presentation/DesktopWorkspaceScreen.h"
 #include "features/workspace/presentation/sections/RecordingsSection.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
+#include "features/workspace/presentation/state/RecordingDetailState.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/billing/DesktopBillingInfoPanel.h"
@@ -66,6 +67,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using json::Json;
 
 using workspace_rows::demoUser;
 using workspace_rows::recording;
@@ -186,6 +189,7 @@ private Q_SLOTS:
     void legalBookSizedFromTheWindow_data();
     void legalBookSizedFromTheWindow();
     void closingStopsEverything();
+    void aRegenerationOutlivesTheSection();
     void profilePictureThroughTheServices_data();
     void profilePictureThroughTheServices();
     void clicksThroughTheCanvas();
@@ -628,6 +632,53 @@ void TestDesktopWorkspaceScreen::closingStopsEverything()
     body()->chooseSection(WorkspaceSection::AiNotes);
     settle();
     QCOMPARE(m_fake->log, QStringList());
+}
+
+// The summary regeneration belongs to the workspace: a run left for "설정" is saved, shows on return, and the
+// workspace's end cancels the next one and saves nothing of it.
+void TestDesktopWorkspaceScreen::aRegenerationOutlivesTheSection()
+{
+    const DesktopCloudRecording withAi = workspace_rows::recording("a", "회의 A.mp3")
+                                             .copyWithAiResult(Json{{"transcript_count", 1}, {"summary_count", 1}});
+    m_fake->answers.recordings = {withAi};
+    m_fake->detail->heldOpen = {u"regenerate"_s};
+    m_fake->detail->answers.aiResults = {
+        {u"a"_s, DesktopCloudAiResult({DesktopAiTranscriptSegment(u"화자1"_s, u"안녕하세요."_s, 0ms, 2'000ms)},
+                                      {DesktopAiSummaryBlock(u"요약"_s, u"서버 요약"_s)}, std::nullopt, std::nullopt,
+                                      {})}};
+    body()->chooseSection(WorkspaceSection::Recordings);
+    settle();
+    auto regenerate = [this]() {
+        auto *section = qobject_cast<RecordingsSection *>(sections()->panel());
+        QVERIFY(section);
+        RecordingDetailState *pane = section->detail()->state();
+        QVERIFY(pane->canRegenerate());
+        pane->regenerateSummary();
+        press(u"다시 만들기"_s);
+        QVERIFY(pane->regenerating());
+    };
+    regenerate();
+    QCOMPARE(int(m_fake->detail->regenerations.size()), 1);
+    body()->chooseSection(WorkspaceSection::Settings);
+    settle();
+    DesktopRegenResult result;
+    result.summaryBlocks = {DesktopAiSummaryBlock(u"요약"_s, u"다시 만든 요약"_s)};
+    m_fake->detail->regenerations.front().call->answer(result);
+    QCOMPARE(m_fake->detail->summarySaves, QStringList{u"a"_s});
+
+    body()->chooseSection(WorkspaceSection::Recordings);
+    settle();
+    auto *section = qobject_cast<RecordingsSection *>(sections()->panel());
+    QVERIFY(section);
+    const std::optional<DesktopCloudAiResult> shown = section->detail()->state()->effectiveAiResult();
+    QVERIFY(shown);
+    QCOMPARE(shown->summaryBlocks().front().text(), u"다시 만든 요약"_s);
+
+    regenerate();
+    m_screen->closeWorkspace();
+    QVERIFY(m_fake->detail->regenerations.back().isCancelled());
+    m_fake->detail->regenerations.back().call->answer(result);
+    QCOMPARE(m_fake->detail->summarySaves, QStringList{u"a"_s});
 }
 
 void TestDesktopWorkspaceScreen::billingDialogOnceThenThePoll()

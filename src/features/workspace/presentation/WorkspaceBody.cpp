@@ -2,12 +2,14 @@
 
 #include "features/workspace/presentation/WorkspaceTexts.h"
 #include "features/workspace/presentation/sections/WorkspaceSectionHost.h"
+#include "features/workspace/presentation/state/RecordingDetailServices.h"
 #include "features/workspace/presentation/state/WorkspaceLoader.h"
 #include "features/workspace/presentation/state/WorkspaceState.h"
 #include "features/workspace/presentation/widgets/billing/MembershipBillingDialog.h"
 #include "features/workspace/presentation/widgets/legal/DesktopLegalBookPanel.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
 #include "features/workspace/profile/ProfileEditDialog.h"
+#include "features/workspace/regenerate/SummaryRegenerations.h"
 #include "services/UserMessage.h"
 #include "theme/WorkspaceStyle.h"
 #include "widgets/DesktopButtonBase.h"
@@ -39,6 +41,17 @@ WorkspaceBody::WorkspaceBody(BackendUser user, Exits exits, std::shared_ptr<Work
     connect(m_sidebar, &WorkspaceSidebar::signOutChosen, this, [this]() { m_tasks.start(signOut()); });
     QPointer<WorkspaceBody> self = this;
     WorkspaceLoader *loader = m_loader;
+    // A regeneration belongs to the workspace, not to the pane that started it: leaving the section keeps it.
+    const std::shared_ptr<RecordingDetailServices> detail = m_services->recordingDetail();
+    m_regenerations = std::make_shared<SummaryRegenerations>(
+        [detail](json::Json lines, std::function<bool()> isCancelled, std::function<void(int)> onProgress,
+                 std::optional<QString> templateId) {
+            return detail->regenerate(std::move(lines), std::move(isCancelled), std::move(onProgress),
+                                      std::move(templateId));
+        },
+        [detail](const QString &id, const DesktopRegenResult &result) {
+            detail->saveSummaryOverride(id, result.summaryBlocks, result.mindmapImageBase64, result.mindmap);
+        });
     m_sections = new WorkspaceSectionHost(
         m_state,
         {.onShare = [this](DesktopShareRequest r) { openShareComposer(std::move(r)); },
@@ -60,7 +73,8 @@ WorkspaceBody::WorkspaceBody(BackendUser user, Exits exits, std::shared_ptr<Work
          .onCloseWorkspace = [this]() { closeAfterDeletion(); },
          .billing = watchedBilling(),
          .cloud = m_services->cloudBackend(),
-         .recordingDetail = m_services->recordingDetail()},
+         .recordingDetail = detail,
+         .regenerations = m_regenerations},
         this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +102,8 @@ WorkspaceBody::~WorkspaceBody()
 void WorkspaceBody::closeWorkspace()
 {
     m_loader->close();
+    // Signing out or being signed out: every run is asked to stop, and nothing of them is saved.
+    m_regenerations->close();
 }
 
 void WorkspaceBody::render()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class SummaryRegenerations;
 class WorkspaceLoader;
 class WorkspaceSectionHost;
 class WorkspaceSidebar;
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] WorkspaceLoader *loader() const { return m_loader; }
     [[nodiscard]] WorkspaceSidebar *sidebar() const { return m_sidebar; }
     [[nodiscard]] WorkspaceSectionHost *sections() const { return m_sections; }
+    /// The summary regenerations of this workspace's recordings; closed with the workspace.
+    [[nodiscard]] SummaryRegenerations *regenerations() const { return m_regenerations.get(); }
 
     /// The sidebar's actions.
     void chooseSection(WorkspaceSection section);
@@ -71,6 +74,8 @@ private:
 
     Exits m_exits;
     std::shared_ptr<WorkspaceServices> m_services;
+    // Made before the sections, which hand it to the recording detail pane.
+    std::shared_ptr<SummaryRegenerations> m_regenerations;
     WorkspaceState *m_state;
     WorkspaceLoader *m_loader;
     WorkspaceSidebar *m_sidebar;

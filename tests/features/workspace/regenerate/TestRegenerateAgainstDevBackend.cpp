@@ -90,6 +90,8 @@ void TestRegenerateAgainstDevBackend::jobs_data()
                                                                          << "강의 노트";
     QTest::newRow("a failing job gives the server's message") << "fail" << ""
                                                               << "error: 요약을 만드는 중 오류가 발생했습니다." << "";
+    QTest::newRow("a job completed without a summary is no result") << "empty" << ""
+                                                                    << "error: 요약 재생성 결과를 받지 못했습니다." << "";
 }
 
 void TestRegenerateAgainstDevBackend::jobs()
@@ -122,6 +124,9 @@ void TestRegenerateAgainstDevBackend::jobs()
     if (pending->value) {
         QCOMPARE(pending->value->switchedFromLabel.value_or(QString()), switchedFrom);
         QVERIFY(pending->value->mindmap);
+        // A picture of its own comes with the new mind map: a PNG.
+        QVERIFY(QByteArray::fromBase64(pending->value->mindmapImageBase64.value_or(QString()).toLatin1())
+                    .startsWith("\x89PNG"));
         QCOMPARE(progress.last(), 100);
     }
 }

@@ -10,6 +10,7 @@
 // the exports and remember go to DesktopReportService itself.
 
 #include "HeldCall.h"
+#include "core/async/FinishedTask.h"
 #include "features/workspace/data/DesktopTranscriptOverrideStore.h"
 #include "features/workspace/presentation/state/RecordingDetailServices.h"
 #include "features/workspace/report/DesktopReportService.h"
@@ -38,6 +39,7 @@ public:
         QMap<QString, QString> downloads;               // address -> file; missing: the download fails
         qint64 durationMs = 90'000;
         PlayerState state{std::chrono::milliseconds(0), std::chrono::milliseconds(90'000), false};
+        DesktopRegenResult regenResult;  // what an auto-answered regeneration gives
     };
 
     struct Stores
@@ -143,6 +145,10 @@ public:
             c->answer(it == answers.downloads.constEnd() ? std::optional<QString>() : std::optional(*it));
         } else if (n == QLatin1String("load")) {
             c->answer(PlayerState{std::chrono::milliseconds(0), std::chrono::milliseconds(answers.durationMs), false});
+        } else if (n == QLatin1String("regenerate")) {
+            c->answer(answers.regenResult);
+        } else if (n == QLatin1String("pickTemplate")) {
+            c->answer(std::optional<DesktopSummaryTemplate>());
         } else if (n == QLatin1String("state")) {
             c->answer(std::optional<PlayerState>(answers.state));
         } else if (n == QLatin1String("reportDialog")) {
@@ -259,6 +265,51 @@ public:
         }
         return heldVoid(QStringLiteral("remember"), choice.format);
     }
+    // --- The summary regeneration and the AI-result pages -----------------------------------------------------
+    /// One regeneration as asked, held open in `call` ("regenerate", argument: the template id or empty).
+    struct Regeneration
+    {
+        json::Json lines;
+        std::function<bool()> isCancelled;
+        std::function<void(int)> onProgress;
+        std::optional<QString> templateId;
+        CallPtr call;
+    };
+    std::vector<Regeneration> regenerations;
+    QStringList summarySaves;  // recording ids, one per save
+    QWidget *pickAnchor = nullptr;
+    /// Calls of these names stay open under autoAnswer too ("regenerate", "pickTemplate").
+    QStringList heldOpen;
+
+    QCoro::Task<DesktopRegenResult> regenerate(json::Json lines, std::function<bool()> isCancelled,
+                                               std::function<void(int)> onProgress,
+                                               std::optional<QString> templateId) override
+    {
+        CallPtr call = newCall(QStringLiteral("regenerate"), templateId.value_or(QString()));
+        regenerations.push_back({std::move(lines), std::move(isCancelled), std::move(onProgress), templateId, call});
+        return HeldCall::awaitValue<DesktopRegenResult>(call);
+    }
+    void saveSummaryOverride(QString recordingId, QList<DesktopAiSummaryBlock> blocks,
+                             std::optional<QString> mindmapImageBase64, std::optional<DesktopAiNoteMindmap>) override
+    {
+        summarySaves << recordingId;
+        stores.summaries.insert(recordingId, DesktopSummaryOverride{std::move(blocks), std::move(mindmapImageBase64)});
+        stores.summarySavedAt.insert(recordingId, QDateTime::fromMSecsSinceEpoch(4'102'444'800'000));  // 2100
+    }
+    QCoro::Task<std::optional<DesktopSummaryTemplate>> pickTemplate(QWidget *anchor,
+                                                                    std::optional<QString> currentTemplateId) override
+    {
+        pickAnchor = anchor;
+        return held<std::optional<DesktopSummaryTemplate>>(QStringLiteral("pickTemplate"),
+                                                            currentTemplateId.value_or(QString()));
+    }
+    /// The related-information block finds nothing, at once.
+    DesktopSuggestionSection::Services suggestions() override
+    {
+        return {.extract = [](QString) { return async::finishedTask(QList<DesktopAiSuggestion>()); },
+                .resolve = [](QString, QString) { return async::finishedTask(OrbetteSuggestionResult()); }};
+    }
+    // --- end of the summary regeneration ----------------------------------------------------------------------
 
 private:
     CallPtr newCall(const QString &name, const QString &argument)
@@ -268,7 +319,7 @@ private:
         call->argument = argument;
         log << (argument.isEmpty() ? name : name + QLatin1Char(' ') + argument);
         calls.push_back(call);
-        if (autoAnswer)
+        if (autoAnswer && !heldOpen.contains(name))
             settleWithDefault(call);
         return call;
     }

@@ -4,6 +4,7 @@
 // open. Every question is kept in the order it was asked; answer() settles the oldest open one.
 
 #include "core/async/Completion.h"
+#include "core/async/FinishedTask.h"
 #include "features/workspace/presentation/state/TranscriptDialogs.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,42 @@ public:
         return waitChoice(q);
     }
 
+    // --- The confirmations and messages: kept apart from the transcript's questions -------------------------
+    struct Confirm
+    {
+        Confirmation question;
+        std::optional<bool> answer;
+        async::Completion<> done;
+    };
+    std::vector<std::shared_ptr<Confirm>> confirmations;
+    std::vector<Message> messages;
+
+    /// Answers the oldest open confirmation (nothing: closed another way).
+    bool answerConfirmation(std::optional<bool> answer)
+    {
+        for (const auto &c : confirmations)
+            if (!c->done.isDone()) {
+                c->answer = answer;
+                c->done.complete();
+                pump();
+                return true;
+            }
+        return false;
+    }
+    QCoro::Task<std::optional<bool>> confirm(Confirmation question) override
+    {
+        auto c = std::make_shared<Confirm>();
+        c->question = std::move(question);
+        confirmations.push_back(c);
+        return waitConfirm(c);
+    }
+    QCoro::Task<> tell(Message message) override
+    {
+        messages.push_back(std::move(message));
+        return async::finishedTask();
+    }
+    // --- end of the confirmations and messages ----------------------------------------------------------------
+
     static void pump()
     {
         for (int i = 0; i < 5; ++i)
@@ -89,6 +126,11 @@ public:
     }
 
 private:
+    static QCoro::Task<std::optional<bool>> waitConfirm(std::shared_ptr<Confirm> c)
+    {
+        co_await c->done.wait();
+        co_return c->answer;
+    }
     static QCoro::Task<std::optional<QString>> waitText(QuestionPtr q)
     {
         co_await q->done.wait();

@@ -29,6 +29,7 @@ void RecordingsSection::setInputs(Inputs inputs)
     // The detail pane keeps its own state; only where its share and its deletion go are handed on.
     m_detail->setOnShare(m_inputs.onShare);
     m_detail->setOnDelete(m_inputs.onDelete);
+    m_detail->setRegenerations(m_inputs.regenerations);
     m_main->setDeletionEnabled(bool(m_inputs.onDelete));
     m_main->setLoading(m_inputs.loading);
     m_main->setRecordings(m_inputs.recordings);

@@ -11,6 +11,7 @@
 
 class DesktopRecordingDetailPanel;
 class RecordingDetailServices;
+class SummaryRegenerations;
 class WorkspaceMain;
 
 // The recordings section: the list and calendar, with the chosen recording's detail pane in their slot. The chosen
@@ -26,6 +27,8 @@ public:
         /// Not offered when unset.
         std::function<void(DesktopCloudRecording)> onDelete;
         std::function<void(DesktopShareRequest)> onShare;
+        /// The workspace's running summary regenerations (the pane shows its recording's run); unset: the pane's own.
+        std::shared_ptr<SummaryRegenerations> regenerations;
     };
 
     RecordingsSection(Inputs inputs, std::shared_ptr<RecordingDetailServices> detailServices,

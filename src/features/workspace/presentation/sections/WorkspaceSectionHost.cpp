@@ -16,7 +16,11 @@ namespace {
 
 RecordingsSection::Inputs recordingsInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c)
 {
-    return {.recordings = s.recordings(), .loading = s.recordingsLoading(), .onDelete = c.onDelete, .onShare = c.onShare};
+    return {.recordings = s.recordings(),
+            .loading = s.recordingsLoading(),
+            .onDelete = c.onDelete,
+            .onShare = c.onShare,
+            .regenerations = c.regenerations};
 }
 
 DesktopAiNotesWorkspacePanel::Inputs notesInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c)

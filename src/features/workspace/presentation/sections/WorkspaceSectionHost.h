@@ -15,6 +15,7 @@
 #include <memory>
 
 class RecordingDetailServices;
+class SummaryRegenerations;
 class WorkspaceState;
 
 // The space beside the sidebar, showing the panel of the section chosen. A panel is made anew only when its
@@ -46,6 +47,8 @@ public:
         CloudBackend cloud = CloudBackend::standard();
         /// What the recording detail pane calls.
         std::shared_ptr<RecordingDetailServices> recordingDetail;
+        /// The summary regenerations running for the workspace, handed to the recording detail pane.
+        std::shared_ptr<SummaryRegenerations> regenerations;
     };
 
     WorkspaceSectionHost(const WorkspaceState *state, Callbacks callbacks, QWidget *parent = nullptr);

@@ -5,6 +5,8 @@
 #include "features/workspace/data/TranscriptOverrideWriter.h"
 #include "features/workspace/report/DesktopReportDialog.h"
 #include "features/workspace/report/DesktopReportService.h"
+#include "features/workspace/regenerate/DesktopRegenerateService.h"
+#include "features/workspace/regenerate/DesktopSummaryTemplatePicker.h"
 #include "services/auth/SharedBackendClient.h"
 #include "services/cloud/DesktopCloudRecordingService.h"
 
@@ -88,6 +90,27 @@ public:
     {
         return DesktopReportService::remember(std::move(choice));
     }
+    // --- The summary regeneration and the AI-result pages -----------------------------------------------------
+    QCoro::Task<DesktopRegenResult> regenerate(json::Json lines, std::function<bool()> isCancelled,
+                                               std::function<void(int)> onProgress,
+                                               std::optional<QString> templateId) override
+    {
+        return DesktopRegenerateService::regenerate(std::move(lines), std::move(isCancelled), std::move(onProgress),
+                                                    std::move(templateId));
+    }
+    void saveSummaryOverride(QString recordingId, QList<DesktopAiSummaryBlock> blocks,
+                             std::optional<QString> mindmapImageBase64,
+                             std::optional<DesktopAiNoteMindmap> mindmap) override
+    {
+        DesktopSummaryOverrideStore::save(recordingId, blocks, mindmapImageBase64, mindmap);
+    }
+    QCoro::Task<std::optional<DesktopSummaryTemplate>> pickTemplate(QWidget *anchor,
+                                                                    std::optional<QString> currentTemplateId) override
+    {
+        return DesktopSummaryTemplatePicker::show(anchor, std::move(currentTemplateId));
+    }
+    DesktopSuggestionSection::Services suggestions() override { return DesktopSuggestionSection::Services::real(); }
+    // --- end of the summary regeneration ----------------------------------------------------------------------
 
 private:
     DesktopCloudRecordingService m_cloud;

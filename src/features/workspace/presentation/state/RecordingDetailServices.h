@@ -7,6 +7,9 @@
 #include "features/workspace/domain/DesktopCloudAiResult.h"
 #include "features/workspace/report/DesktopReportChoice.h"
 #include "features/workspace/report/DesktopReportExport.h"
+#include "features/workspace/regenerate/DesktopRegenResult.h"
+#include "features/workspace/regenerate/DesktopSummaryTemplate.h"
+#include "features/workspace/suggestions/DesktopSuggestionSection.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -14,6 +17,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +27,8 @@ class QWidget;
 // behind one narrow interface so a test can hold every call open and settle the calls in any order.
 // standard() is the app's: the pane's own cloud recording service, the shared backend client's download, the
 // host's audio player and the two override stores.
+class QWidget;
+
 class RecordingDetailServices
 {
 public:
@@ -68,6 +74,21 @@ public:
                                                                            json::Json snapshot) = 0;
     [[nodiscard]] virtual QCoro::Task<> rememberReportChoice(DesktopReportChoice choice) = 0;
     // --- (end of the report) -------------------------------------------------------------------------------------
+    // --- The summary regeneration and the AI-result pages -----------------------------------------------------
+    /// DesktopRegenerateService::regenerate; throws its failures.
+    [[nodiscard]] virtual QCoro::Task<DesktopRegenResult> regenerate(json::Json lines, std::function<bool()> isCancelled,
+                                                                     std::function<void(int)> onProgress,
+                                                                     std::optional<QString> templateId) = 0;
+    /// DesktopSummaryOverrideStore::save; never fails, and a load after it reads what it wrote.
+    virtual void saveSummaryOverride(QString recordingId, QList<DesktopAiSummaryBlock> blocks,
+                                     std::optional<QString> mindmapImageBase64,
+                                     std::optional<DesktopAiNoteMindmap> mindmap) = 0;
+    /// DesktopSummaryTemplatePicker::show at anchor: the template chosen, or nothing when dismissed.
+    [[nodiscard]] virtual QCoro::Task<std::optional<DesktopSummaryTemplate>>
+    pickTemplate(QWidget *anchor, std::optional<QString> currentTemplateId) = 0;
+    /// What the summary page's related-information block asks.
+    [[nodiscard]] virtual DesktopSuggestionSection::Services suggestions() = 0;
+    // --- end of the summary regeneration ----------------------------------------------------------------------
 
     [[nodiscard]] static std::shared_ptr<RecordingDetailServices> standard();
 };

@@ -5,9 +5,15 @@
 #include "core/async/WithinLimit.h"
 #include "features/workspace/domain/TranscriptTiming.h"
 #include "features/workspace/presentation/state/RecordingReport.h"
+#include "features/workspace/presentation/state/TranscriptDialogs.h"
 #include "features/workspace/presentation/state/TranscriptEditor.h"
 #include "features/workspace/presentation/widgets/detail/DetailTexts.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceFormat.h"
+#include "features/workspace/regenerate/RegenerateTexts.h"
+#include "features/workspace/regenerate/RegenerationEasing.h"
+#include "features/workspace/regenerate/RegenerationFailure.h"
+#include "features/workspace/regenerate/RegenerationRequest.h"
+#include "features/workspace/regenerate/SummaryRegenerations.h"
 
 #include <QPointer>
 
@@ -68,6 +74,7 @@ void RecordingDetailState::open(std::optional<DesktopCloudRecording> recording)
     m_recording = std::move(recording);
     if (m_recording)
         ++m_openedRecordings;
+    followRun();
     startPolling();
     startLoads();
 }
@@ -89,6 +96,7 @@ void RecordingDetailState::setRecording(std::optional<DesktopCloudRecording> rec
         Q_EMIT tabIndexChanged(m_tabIndex);
         Q_EMIT positionChanged(m_position);
         Q_EMIT currentSegmentChanged(m_currentSegmentIndex);
+        Q_EMIT regenChanged();
         startLoads();
         return;
     }
@@ -115,6 +123,9 @@ void RecordingDetailState::close()
     m_open = false;
     m_pollTimer.reset();
     m_regenAnimTimer.reset();
+    // A keeper of the state's own ends with it; the workspace's runs on for the pane shown next.
+    if (m_ownsRegenerations && m_regenerations)
+        m_regenerations->close();
     m_aiLoads.supersede();
     m_audioPreparations.supersede();
     closePolls();
@@ -207,8 +218,7 @@ void RecordingDetailState::resetForAnotherRecording()
     m_hiddenSpeakers.clear();
     m_mergeUndoStack.clear();
     m_transcript->startOver();
-    m_regenerating = false;
-    m_regenCancelRequested = false;
+    followRun();
     m_currentSegmentIndex = -1;
     m_position = Milliseconds(0);
     m_duration = Milliseconds(0);
@@ -458,8 +468,8 @@ void RecordingDetailState::applyPlayerState(const RecordingDetailServices::Playe
     updateCurrentSegment();
     if (audio)
         Q_EMIT audioChanged();
-    if ((audio || moved) && m_expandedRefresh)
-        m_expandedRefresh();
+    if (audio || moved)
+        Q_EMIT expandedRefresh();
 }
 
 void RecordingDetailState::setPosition(Milliseconds position)
@@ -517,4 +527,206 @@ void RecordingDetailState::fireAndForget(QCoro::Task<> call)
 {
     // Kept by the set while the state lives; a call still unanswered when it goes runs on to its end unheard.
     m_tasks.start(ignoringFailure(std::move(call)));
+}
+
+// --- Summary regeneration -----------------------------------------------------------------------------------
+
+void RecordingDetailState::setRegenerations(std::shared_ptr<SummaryRegenerations> regenerations)
+{
+    if (!regenerations || regenerations == m_regenerations)
+        return;
+    if (m_regenerations) {
+        disconnect(m_regenerations.get(), nullptr, this, nullptr);
+        if (m_ownsRegenerations)
+            m_regenerations->close();
+    }
+    m_regenerations = std::move(regenerations);
+    m_ownsRegenerations = false;
+    connect(m_regenerations.get(), &SummaryRegenerations::progressed, this, &RecordingDetailState::runProgressed);
+    connect(m_regenerations.get(), &SummaryRegenerations::succeeded, this, &RecordingDetailState::runSucceeded);
+    connect(m_regenerations.get(), &SummaryRegenerations::failed, this, &RecordingDetailState::runFailed);
+    followRun();
+    Q_EMIT regenChanged();
+}
+
+SummaryRegenerations &RecordingDetailState::regenerations()
+{
+    if (!m_regenerations) {
+        const std::shared_ptr<RecordingDetailServices> services = m_services;
+        setRegenerations(std::make_shared<SummaryRegenerations>(
+            [services](json::Json lines, std::function<bool()> isCancelled, std::function<void(int)> onProgress,
+                       std::optional<QString> templateId) {
+                return services->regenerate(std::move(lines), std::move(isCancelled), std::move(onProgress),
+                                            std::move(templateId));
+            },
+            [services](const QString &id, const DesktopRegenResult &result) {
+                services->saveSummaryOverride(id, result.summaryBlocks, result.mindmapImageBase64, result.mindmap);
+            }));
+        m_ownsRegenerations = true;
+    }
+    return *m_regenerations;
+}
+
+QString RecordingDetailState::templateLabel() const
+{
+    return m_selectedTemplate ? m_selectedTemplate->label : regenerate_texts::chipBasic();
+}
+
+int RecordingDetailState::regenPercent() const
+{
+    return int(std::lround(m_regenProgress));
+}
+
+bool RecordingDetailState::showsRecording(const QString &recordingId) const
+{
+    return isOpen() && m_recording && m_recording->id() == recordingId;
+}
+
+void RecordingDetailState::followRun()
+{
+    const bool running = m_regenerations && m_recording && m_regenerations->isRunning(m_recording->id());
+    m_regenerating = running;
+    m_regenCancelRequested = running && m_regenerations->cancelRequested(m_recording->id());
+    m_regenTarget = running ? m_regenerations->progress(m_recording->id()) : 0;
+    if (running && m_open)
+        startRegenAnim();
+    else {
+        stopRegenAnim();
+        m_regenProgress = 0;
+    }
+}
+
+void RecordingDetailState::pickSummaryTemplate(QWidget *anchor)
+{
+    if (isOpen())
+        m_tasks.start(pickTemplate(anchor));
+}
+
+QCoro::Task<> RecordingDetailState::pickTemplate(QWidget *anchor)
+{
+    QPointer<RecordingDetailState> self = this;
+    const std::shared_ptr<RecordingDetailServices> services = m_services;
+    std::optional<QString> current;
+    if (m_selectedTemplate)
+        current = m_selectedTemplate->id;
+    const std::optional<DesktopSummaryTemplate> chosen = co_await services->pickTemplate(anchor, std::move(current));
+    if (!self || !self->isOpen() || !chosen)
+        co_return;
+    if (chosen->isBasic())
+        self->m_selectedTemplate.reset();
+    else
+        self->m_selectedTemplate = *chosen;
+    self->m_switchedFromLabel.reset();
+    Q_EMIT self->regenChanged();
+}
+
+void RecordingDetailState::regenerateSummary()
+{
+    if (isOpen())
+        m_tasks.start(askThenRegenerate());
+}
+
+QCoro::Task<> RecordingDetailState::askThenRegenerate()
+{
+    QPointer<RecordingDetailState> self = this;
+    const std::optional<DesktopCloudRecording> r = m_recording;
+    const Lines lines = linesInEffect();
+    const std::shared_ptr<TranscriptDialogs> dialogs = m_transcript->dialogs();
+    if (m_regenerating || !r || lines.isEmpty() || !dialogs || regenerations().isRunning(r->id()))
+        co_return;
+    // The request is built from the transcript as it stood when the user asked.
+    json::Json request = RegenerationRequest::lines(lines, m_speakerNames);
+    // Named, not a braced temporary inside the co_await: this compiler destroys such a temporary twice.
+    TranscriptDialogs::Confirmation question{regenerate_texts::confirmTitle(), regenerate_texts::confirmText(),
+                                             regenerate_texts::confirmNo(), regenerate_texts::confirmYes()};
+    QCoro::Task<std::optional<bool>> asking = dialogs->confirm(std::move(question));
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (!self || !answer.value_or(false) || !self->showsRecording(r->id()) || self->m_regenerating)
+        co_return;
+    std::optional<QString> templateId;
+    if (self->m_selectedTemplate)
+        templateId = self->m_selectedTemplate->id;
+    // Started first: the keeper may answer at once (a run it already has), and only a run it took shows.
+    if (!self->regenerations().start(r->id(), std::move(request), std::move(templateId)))
+        co_return;
+    self->m_regenerating = true;
+    self->m_regenTarget = 0;
+    self->m_regenCancelRequested = false;
+    self->startRegenAnim();
+    Q_EMIT self->regenChanged();
+    Q_EMIT self->expandedRefresh();
+}
+
+void RecordingDetailState::cancelRegenerate()
+{
+    if (!m_regenerating || !m_recording)
+        return;
+    m_regenCancelRequested = true;
+    regenerations().cancel(m_recording->id());
+}
+
+void RecordingDetailState::startRegenAnim()
+{
+    m_regenAnimTimer.reset();
+    m_regenProgress = 0;
+    m_regenAnimTimer = Clock::instance().startTimer(RegenerationEasing::kTick, true, this, [this]() { stepRegenAnim(); });
+}
+
+void RecordingDetailState::stopRegenAnim()
+{
+    m_regenAnimTimer.reset();
+}
+
+void RecordingDetailState::stepRegenAnim()
+{
+    if (!isOpen() || !m_regenerating)
+        return;
+    const double next = RegenerationEasing::step(m_regenProgress, m_regenTarget);
+    if (next == m_regenProgress)
+        return;
+    m_regenProgress = next;
+    Q_EMIT regenChanged();
+    Q_EMIT expandedRefresh();
+}
+
+void RecordingDetailState::runProgressed(const QString &recordingId, int progress)
+{
+    if (!showsRecording(recordingId) || !m_regenerating)
+        return;
+    m_regenTarget = progress;
+    Q_EMIT expandedRefresh();
+}
+
+void RecordingDetailState::runSucceeded(const QString &recordingId, const DesktopRegenResult &result)
+{
+    // Saved by the keeper already; a pane showing another recording changes nothing on screen.
+    if (!showsRecording(recordingId))
+        return;
+    stopRegenAnim();
+    m_summaryOverrideBlocks = result.summaryBlocks;
+    m_mindmapImageOverride = result.mindmapImageBase64;
+    m_regenerating = false;
+    m_regenCancelRequested = false;
+    m_regenProgress = 100;
+    m_switchedFromLabel = result.switchedFromLabel;
+    Q_EMIT aiChanged();
+    Q_EMIT regenChanged();
+    Q_EMIT expandedRefresh();
+}
+
+void RecordingDetailState::runFailed(const QString &recordingId, std::exception_ptr error, bool cancelRequested)
+{
+    if (!showsRecording(recordingId))
+        return;
+    const bool cancelled = cancelRequested || m_regenCancelRequested;
+    stopRegenAnim();
+    m_regenerating = false;
+    m_regenCancelRequested = false;
+    m_regenProgress = 0;
+    Q_EMIT regenChanged();
+    Q_EMIT expandedRefresh();
+    const std::optional<QString> sentence = RegenerationFailure::sentence(error, cancelled);
+    const std::shared_ptr<TranscriptDialogs> dialogs = m_transcript->dialogs();
+    if (sentence && dialogs)
+        m_tasks.start(dialogs->tell({regenerate_texts::failedTitle(), *sentence, regenerate_texts::failedOk()}));
 }

@@ -9,6 +9,7 @@
 #include "features/workspace/domain/DesktopCloudRecording.h"
 #include "features/workspace/domain/DesktopShareRequest.h"
 #include "features/workspace/presentation/state/RecordingDetailServices.h"
+#include "features/workspace/regenerate/DesktopRegenResult.h"
 #include "features/workspace/regenerate/DesktopSummaryTemplate.h"
 
 #include <QCoroTask>
@@ -18,12 +19,15 @@
 #include <QString>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class ClockTimer;
+class QWidget;
 class RecordingReport;
+class SummaryRegenerations;
 class TranscriptEditor;
 
 // What the recording detail pane knows of the recording it shows, for as long as the pane is open: the AI result
@@ -99,8 +103,6 @@ public:
     [[nodiscard]] const DesktopTranscriptOverrideStore::SpeakerNames &speakerNames() const { return m_speakerNames; }
     [[nodiscard]] const QSet<QString> &hiddenSpeakers() const { return m_hiddenSpeakers; }
     [[nodiscard]] const QList<MergeUndo> &mergeUndoStack() const { return m_mergeUndoStack; }
-    /// The open expanded view's refresh, run after every poll that changed something; unset while none is open.
-    void setExpandedRefresh(std::function<void()> refresh) { m_expandedRefresh = std::move(refresh); }
     [[nodiscard]] const std::optional<QList<DesktopAiSummaryBlock>> &summaryOverrideBlocks() const
     {
         return m_summaryOverrideBlocks;
@@ -145,6 +147,23 @@ public:
     // --- The report and the share ---------------------------------------------------------------------------
     /// "보고서 저장" and "공유" of the recording shown.
     [[nodiscard]] RecordingReport *report() const { return m_report.get(); }
+    // --- Summary regeneration -------------------------------------------------------------------------------
+    // The runs belong to a SummaryRegenerations (the workspace's): this state shows the run of the recording it
+    // shows, and the run's result is saved under its recording whether or not a pane still shows it. Without one
+    // handed in, the state keeps one of its own over its services, which ends with the state.
+    void setRegenerations(std::shared_ptr<SummaryRegenerations> regenerations);
+    /// Opens the template picker at anchor; a template chosen while open becomes the picked one (the basic one:
+    /// none) and the switched-from notice goes.
+    void pickSummaryTemplate(QWidget *anchor);
+    /// Asks first ("닫기" or "다시 만들기"), then starts the run of the shown recording from its lines in effect.
+    void regenerateSummary();
+    /// Asks the shown recording's run to stop; nothing while none runs.
+    void cancelRegenerate();
+    /// The bar's template label: the picked template's, "기본" without one.
+    [[nodiscard]] QString templateLabel() const;
+    /// The shown progress rounded, as the bar takes it.
+    [[nodiscard]] int regenPercent() const;
+    // --- end of the summary regeneration --------------------------------------------------------------------
 
 Q_SIGNALS:
     /// The recording shown changed (another one, or a new object of the same).
@@ -161,6 +180,11 @@ Q_SIGNALS:
     void transcriptChanged();
     /// A report began or ended (savingReport()).
     void savingReportChanged();
+    /// The regeneration's running flag or shown progress, the picked template or the switched-from label changed.
+    void regenChanged();
+    /// What an open expanded view shows changed: after every poll that changed something, a transcript operation,
+    /// and the start, stage and progress of a regeneration. (The position alone comes with positionChanged.)
+    void expandedRefresh();
 
 private:
     friend class TranscriptEditor;
@@ -196,6 +220,19 @@ private:
     void setPosition(Milliseconds position);
     void updateCurrentSegment();
     void fireAndForget(QCoro::Task<> call);
+    // The summary regeneration.
+    [[nodiscard]] SummaryRegenerations &regenerations();
+    [[nodiscard]] QCoro::Task<> askThenRegenerate();
+    [[nodiscard]] QCoro::Task<> pickTemplate(QWidget *anchor);
+    /// The shown recording's run as the keeper has it: running or idle.
+    void followRun();
+    void startRegenAnim();
+    void stopRegenAnim();
+    void stepRegenAnim();
+    [[nodiscard]] bool showsRecording(const QString &recordingId) const;
+    void runProgressed(const QString &recordingId, int progress);
+    void runSucceeded(const QString &recordingId, const DesktopRegenResult &result);
+    void runFailed(const QString &recordingId, std::exception_ptr error, bool cancelRequested);
 
     std::shared_ptr<RecordingDetailServices> m_services;
     std::optional<DesktopCloudRecording> m_recording;
@@ -218,7 +255,6 @@ private:
     DesktopTranscriptOverrideStore::SpeakerNames m_speakerNames;
     QSet<QString> m_hiddenSpeakers;
     QList<MergeUndo> m_mergeUndoStack;
-    std::function<void()> m_expandedRefresh;
     std::optional<QList<DesktopAiSummaryBlock>> m_summaryOverrideBlocks;
     std::optional<QString> m_mindmapImageOverride;
     bool m_regenerating = false;
@@ -228,6 +264,8 @@ private:
     std::unique_ptr<ClockTimer> m_regenAnimTimer;
     std::optional<DesktopSummaryTemplate> m_selectedTemplate;
     std::optional<QString> m_switchedFromLabel;
+    std::shared_ptr<SummaryRegenerations> m_regenerations;
+    bool m_ownsRegenerations = false;
 
     async::LatestWins m_aiLoads;
     async::LatestWins m_audioPreparations;

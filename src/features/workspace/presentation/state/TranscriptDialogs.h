@@ -48,4 +48,26 @@ public:
     /// "이 줄의 화자": the rows in order, current marked with a tick; nothing when closed without a choice.
     [[nodiscard]] virtual QCoro::Task<std::optional<SpeakerChoice>> pickSpeaker(QList<SpeakerRow> rows,
                                                                                QString current) = 0;
+
+    // --- The pane's confirmations and messages (the summary regeneration's) -----------------------------------
+    /// A question answered no or yes; the no button comes first, so Enter never says yes.
+    struct Confirmation
+    {
+        QString title;
+        QString text;
+        QString no;
+        QString yes;
+    };
+    /// A message with one button that closes it.
+    struct Message
+    {
+        QString title;
+        QString text;
+        QString button;
+    };
+    /// The button pressed; nothing when the dialog was closed another way.
+    [[nodiscard]] virtual QCoro::Task<std::optional<bool>> confirm(Confirmation question) = 0;
+    /// Shows the message; completes when it closed.
+    [[nodiscard]] virtual QCoro::Task<> tell(Message message) = 0;
+    // --- end of the confirmations and messages ----------------------------------------------------------------
 };

@@ -175,8 +175,7 @@ void TranscriptEditor::toggleSpeakerHidden(const QString &speaker)
         m_state.m_hiddenSpeakers.insert(speaker);
     }
     Q_EMIT m_state.transcriptChanged();
-    if (m_state.m_expandedRefresh)
-        m_state.m_expandedRefresh();
+    Q_EMIT m_state.expandedRefresh();
 }
 
 // --- Operations with a dialog -------------------------------------------------------------------------------
@@ -335,8 +334,7 @@ void TranscriptEditor::changed()
 {
     (void)pruneHiddenSpeakers();
     Q_EMIT m_state.transcriptChanged();
-    if (m_state.m_expandedRefresh)
-        m_state.m_expandedRefresh();
+    Q_EMIT m_state.expandedRefresh();
 }
 
 void TranscriptEditor::persist(const Lines &lines)

@@ -46,6 +46,7 @@ public:
 
     /// Where the dialogs are asked; without any, the operations that need one do nothing.
     void setDialogs(std::shared_ptr<TranscriptDialogs> dialogs) { m_dialogs = std::move(dialogs); }
+    [[nodiscard]] const std::shared_ptr<TranscriptDialogs> &dialogs() const { return m_dialogs; }
 
     // --- Reading -----------------------------------------------------------------------------------------------
     /// The speakers in the order of their first line, then the named speakers without a line in the order their

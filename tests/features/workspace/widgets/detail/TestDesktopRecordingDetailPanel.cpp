@@ -4,9 +4,9 @@
 #include "core/Clock.h"
 #include "features/workspace/domain/TranscriptTiming.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
+#include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 #include "features/workspace/presentation/widgets/detail/DetailFooter.h"
-#include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
 #include "features/workspace/presentation/widgets/detail/PlayButton.h"
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/RecordingInfo.h"
@@ -90,7 +90,7 @@ private:
     void show(const std::optional<DesktopCloudRecording> &recording);
     void poll(const Player &state);
     [[nodiscard]] PlayerPreview *player() const { return m_pane->player(); }
-    [[nodiscard]] TranscriptLineList *lines() const { return m_pane->tabArea()->transcript()->result()->list(); }
+    [[nodiscard]] TranscriptLineList *lines() const { return m_pane->tabPanel()->transcript()->result()->list(); }
 
     ManualClock m_clock;
     std::optional<SeamScope> m_clockScope;
@@ -171,7 +171,7 @@ void TestDesktopRecordingDetailPanel::aRecordingBeforeAnyPlay()
     QCOMPARE(player()->durationText(), u"01:30"_s);
     QCOMPARE(player()->positionText(), u"00:00"_s);
     QVERIFY(!player()->playButton()->isPreparing());
-    QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Line);
+    QCOMPARE(m_pane->tabPanel()->shown(), AiTabPanel::Shown::Line);
     const TranscriptLineRow *first = lines()->rowFor(0);
     QVERIFY(first && first->isPlaying());
     QCOMPARE((QStringList{first->startText(), first->look().speakerName, first->line().text()}),
@@ -281,14 +281,14 @@ void TestDesktopRecordingDetailPanel::retryAfterAFailedLoad()
 {
     m_fake->autoAnswer = false;
     show(recording("a"));
-    QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Spinner);
+    QCOMPARE(m_pane->tabPanel()->shown(), AiTabPanel::Shown::Spinner);
     m_fake->next(u"aiResult"_s)->fail();
-    QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Error);
+    QCOMPARE(m_pane->tabPanel()->shown(), AiTabPanel::Shown::Error);
     m_fake->autoAnswer = true;
-    QVERIFY(mouse_click::click(m_pane->tabArea()->retryButton()));
+    QVERIFY(mouse_click::click(m_pane->tabPanel()->retryButton()));
     FakeRecordingDetailServices::pump();
     QCOMPARE(m_fake->count(u"aiResult"_s), 2);
-    QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Line);
+    QCOMPARE(m_pane->tabPanel()->shown(), AiTabPanel::Shown::Line);
 }
 
 void TestDesktopRecordingDetailPanel::shareHandsOnTheRecording()

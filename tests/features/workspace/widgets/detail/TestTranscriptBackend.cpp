@@ -7,8 +7,8 @@
 #include "SeamScope.h"
 #include "core/Settings.h"
 #include "features/workspace/presentation/state/RecordingDetailServices.h"
+#include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
-#include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
 #include "features/workspace/presentation/widgets/detail/SpeakerChip.h"
 #include "features/workspace/presentation/widgets/detail/SpeakerRoster.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptEditDialog.h"
@@ -75,6 +75,23 @@ public:
         return m_app->exportReportBytes(c, snapshot);
     }
     QCoro::Task<> rememberReportChoice(DesktopReportChoice c) override { return m_app->rememberReportChoice(c); }
+    QCoro::Task<DesktopRegenResult> regenerate(json::Json lines, std::function<bool()> isCancelled,
+                                               std::function<void(int)> onProgress,
+                                               std::optional<QString> templateId) override
+    {
+        return m_app->regenerate(std::move(lines), std::move(isCancelled), std::move(onProgress), std::move(templateId));
+    }
+    void saveSummaryOverride(QString id, QList<DesktopAiSummaryBlock> blocks, std::optional<QString> image,
+                             std::optional<DesktopAiNoteMindmap> mindmap) override
+    {
+        m_app->saveSummaryOverride(id, blocks, image, mindmap);
+    }
+    QCoro::Task<std::optional<DesktopSummaryTemplate>> pickTemplate(QWidget *anchor,
+                                                                    std::optional<QString> current) override
+    {
+        return m_app->pickTemplate(anchor, std::move(current));
+    }
+    DesktopSuggestionSection::Services suggestions() override { return m_app->suggestions(); }
 
 private:
     std::shared_ptr<RecordingDetailServices> m_app = RecordingDetailServices::standard();
@@ -95,7 +112,7 @@ private Q_SLOTS:
 
 private:
     DesktopRecordingDetailPanel *openPane();
-    [[nodiscard]] TranscriptLineList *list() const { return m_pane->tabArea()->transcript()->result()->list(); }
+    [[nodiscard]] TranscriptLineList *list() const { return m_pane->tabPanel()->transcript()->result()->list(); }
     [[nodiscard]] TranscriptEditDialog *dialog() const;
 
     std::unique_ptr<DevBackendLauncher> m_emulator;
@@ -170,9 +187,9 @@ TranscriptEditDialog *TestTranscriptBackend::dialog() const
 void TestTranscriptBackend::editsComeBackInANewPane()
 {
     openPane();
-    QVERIFY(positive_wait::until([this]() { return m_pane->tabArea()->shown() == DetailTabAreaStandIn::Shown::Line; }));
+    QVERIFY(positive_wait::until([this]() { return m_pane->tabPanel()->shown() == AiTabPanel::Shown::Line; }));
     QCOMPARE(list()->lines().size(), 40);
-    SpeakerRoster *roster = m_pane->tabArea()->transcript()->roster();
+    SpeakerRoster *roster = m_pane->tabPanel()->transcript()->roster();
     QCOMPARE(roster->countText(), u"3명"_s);
 
     QVERIFY(mouse_click::click(list()->rowFor(0)->editButton()));
@@ -193,12 +210,12 @@ void TestTranscriptBackend::editsComeBackInANewPane()
     m_window.reset();
     positive_wait::drainPostedEvents();
     openPane();
-    QVERIFY(positive_wait::until([this]() { return m_pane->tabArea()->shown() == DetailTabAreaStandIn::Shown::Line; }));
+    QVERIFY(positive_wait::until([this]() { return m_pane->tabPanel()->shown() == AiTabPanel::Shown::Line; }));
     QCOMPARE(list()->lines().size(), 40);
     QCOMPARE(list()->rowFor(0)->line().text(), u"좋은 아침입니다. 기획 회의를 시작합니다."_s);
     QCOMPARE(list()->rowFor(1)->line().speaker(), u"박지민"_s);
     QCOMPARE(list()->rowFor(1)->look().speakerName, u"박 팀장"_s);
-    QCOMPARE(m_pane->tabArea()->transcript()->roster()->chips()[1]->display(), u"박 팀장"_s);
+    QCOMPARE(m_pane->tabPanel()->transcript()->roster()->chips()[1]->display(), u"박 팀장"_s);
 }
 
 QTEST_MAIN(TestTranscriptBackend)

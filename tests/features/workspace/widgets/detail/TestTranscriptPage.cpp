@@ -4,9 +4,11 @@
 #include "core/Clock.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
 #include "features/workspace/presentation/state/TranscriptEditor.h"
+#include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
+#include "features/workspace/presentation/widgets/detail/AiTabs.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
-#include "features/workspace/presentation/widgets/detail/DetailTabAreaStandIn.h"
 #include "features/workspace/presentation/widgets/detail/EmptyAiResult.h"
+#include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/SpeakerChip.h"
 #include "features/workspace/presentation/widgets/detail/SpeakerPickerDialog.h"
 #include "features/workspace/presentation/widgets/detail/SpeakerRoster.h"
@@ -15,9 +17,9 @@
 #include "features/workspace/presentation/widgets/detail/TranscriptLineRow.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptPage.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
-#include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/Waveform.h"
 #include "features/workspace/state/FakeRecordingDetailServices.h"
+#include "widgets/ActionButton.h"
 #include "widgets/DesignCanvas.h"
 #include "widgets/OverlayHost.h"
 
@@ -78,7 +80,7 @@ private Q_SLOTS:
 
 private:
     void show(const std::optional<DesktopCloudRecording> &recording);
-    [[nodiscard]] TranscriptPage *page() const { return m_pane->tabArea()->transcript(); }
+    [[nodiscard]] TranscriptPage *page() const { return m_pane->tabPanel()->transcript(); }
     [[nodiscard]] TranscriptLineList *list() const { return page()->result()->list(); }
     [[nodiscard]] SpeakerRoster *roster() const { return page()->roster(); }
     [[nodiscard]] QWidget *dialog() const { return m_overlay->topDialog(); }
@@ -140,7 +142,7 @@ QString TestTranscriptPage::shownTexts() const
 void TestTranscriptPage::rosterAndHiding()
 {
     show(recording("a"));
-    QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Line);
+    QCOMPARE(m_pane->tabPanel()->shown(), AiTabPanel::Shown::Line);
     QCOMPARE(roster()->countText(), u"3명"_s);
     QStringList chips;
     for (const SpeakerChip *chip : roster()->chips())
@@ -322,7 +324,7 @@ void TestTranscriptPage::hiddenSpeakerLeavingTheRosterLetsDraggingBack()
 void TestTranscriptPage::emptyTranscript()
 {
     show(recording("b", false));
-    QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Empty);
+    QCOMPARE(m_pane->tabPanel()->shown(), AiTabPanel::Shown::Empty);
     QCOMPARE(page()->empty()->title(), u"전사 결과가 없습니다."_s);
     QCOMPARE(page()->empty()->hint(),
              u"모바일 앱에서 AI 작업을 완료한 뒤 클라우드로 보내면 재생 위치에 맞춰 문장이 강조됩니다."_s);
@@ -330,7 +332,7 @@ void TestTranscriptPage::emptyTranscript()
     show(recording("a"));
     for (int i = 0; i < 6; ++i)
         QVERIFY(mouse_click::click(list()->rowFor(0)->deleteButton()));
-    QCOMPARE(m_pane->tabArea()->shown(), DetailTabAreaStandIn::Shown::Empty);
+    QCOMPARE(m_pane->tabPanel()->shown(), AiTabPanel::Shown::Empty);
     QVERIFY(m_fake->saves.last().lines.isEmpty());
     QCOMPARE(m_pane->state()->currentSegmentIndex(), -1);
 }
@@ -340,7 +342,8 @@ void TestTranscriptPage::tabOrderFromThePlayer()
     show(recording("a"));
     QWidget *wave = m_pane->player()->waveform();
     wave->setFocus(Qt::MouseFocusReason);
-    QList<QWidget *> expected;
+    // The three tabs first, then the transcript page they show.
+    QList<QWidget *> expected{m_pane->tabs()->button(0), m_pane->tabs()->button(1), m_pane->tabs()->button(2)};
     for (SpeakerChip *chip : roster()->chips())
         expected << chip->nameButton() << chip->pencil();
     expected << roster()->addChip() << page()->result()->searchButton() << list()->rowFor(0);

@@ -30,4 +30,17 @@ inline QString mindmapPicture() { return QStringLiteral("마인드맵 이미지"
 /// A check row's progress badge: done of total, done first ("2/5").
 inline QString progress(int done, int total) { return QStringLiteral("%1/%2").arg(done).arg(total); }
 inline QString keywordChip(const QString &keyword) { return QLatin1Char('#') + keyword; }
+
+// The tabs over the pane's AI results, in their order.
+inline QString tabTranscript() { return QStringLiteral("전사"); }
+inline QString tabSummary() { return QStringLiteral("요약"); }
+inline QString tabMindmap() { return QStringLiteral("마인드맵"); }
+
+// The expanded recording book.
+inline QString bookOpen() { return QStringLiteral("크게 보기"); }
+inline QString bookClose() { return QStringLiteral("닫기"); }
+inline QString bookTranscriptHeading() { return QStringLiteral("재생과 전사"); }
+inline QString bookTranscriptSubtitle() { return QStringLiteral("재생 위치에 맞춰 전사 문장이 강조됩니다."); }
+inline QString bookResultHeading() { return QStringLiteral("요약과 마인드맵"); }
+inline QString bookResultSubtitle() { return QStringLiteral("AI 결과를 큰 화면에서 함께 확인합니다."); }
 } // namespace ai_result_texts

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "features/workspace/domain/DesktopCloudRecording.h"
+#include "core/async/TaskSet.h"
 #include "features/workspace/domain/DesktopShareRequest.h"
+#include "features/workspace/suggestions/DesktopSuggestionSection.h"
+
+#include <QCoroTask>
+#include <QPointer>
 
 #include <QWidget>
 
@@ -9,18 +14,22 @@
 #include <memory>
 #include <optional>
 
+class AiTabPanel;
+class AiTabs;
+class CircleIconButton;
 class DetailFooter;
-class DetailTabAreaStandIn;
+class ExpandedRecordingDetailBook;
 class ElidedLabel;
 class PlayerPreview;
 class RecordingDetailServices;
 class RecordingDetailState;
 class RecordingInfo;
 class RecordingStatusPill;
+class SummaryRegenerations;
 class ThemedLabel;
 
 // The middle pane of the recordings section: one cloud recording with its title and status, the player strip,
-// the info row, the tab area and the footer (report, share, delete), in a white card; the grey hint alone while no recording is chosen.
+// the info row, the AI-result tabs over their panel and the footer (report, share, delete), in a white card; the grey hint alone while no recording is chosen.
 // It is handed the chosen recording on every refresh and keeps its state (RecordingDetailState) across them; it
 // opens that state when made and closes it when it goes, which releases the audio.
 class DesktopRecordingDetailPanel : public QWidget
@@ -38,6 +47,8 @@ public:
     void setOnShare(OnShare onShare);
     /// Where the footer's "삭제" goes (the workspace's deletion, which asks first); unset hides it.
     void setOnDelete(OnDelete onDelete);
+    /// Where the pane's regenerations run (the workspace's keeper); unset: a keeper of the pane's own.
+    void setRegenerations(std::shared_ptr<SummaryRegenerations> regenerations);
 
     [[nodiscard]] RecordingDetailState *state() const { return m_state; }
     [[nodiscard]] const std::optional<DesktopCloudRecording> &recording() const;
@@ -50,7 +61,15 @@ public:
     [[nodiscard]] RecordingStatusPill *statusPill() const { return m_status; }
     [[nodiscard]] PlayerPreview *player() const { return m_player; }
     [[nodiscard]] RecordingInfo *info() const { return m_info; }
-    [[nodiscard]] DetailTabAreaStandIn *tabArea() const { return m_tabArea; }
+    /// The header's "크게 보기".
+    [[nodiscard]] CircleIconButton *expandButton() const { return m_expand; }
+    /// The expanded book while it is open.
+    [[nodiscard]] ExpandedRecordingDetailBook *book() const;
+    /// Opens the book of the recording shown over the window; completes when it closed. A second call while it
+    /// is open does nothing; it closes by itself when the pane shows another recording, or none, or goes.
+    QCoro::Task<> showExpandedDetail();
+    [[nodiscard]] AiTabs *tabs() const { return m_tabs; }
+    [[nodiscard]] AiTabPanel *tabPanel() const { return m_tabPanel; }
     [[nodiscard]] DetailFooter *footer() const { return m_footer; }
 
 protected:
@@ -61,6 +80,7 @@ private:
     void showAudio();
     void showPosition();
     void stepPlayback(int direction);
+    void placeTabPanelInTabOrder();
 
     RecordingDetailState *m_state;
     ThemedLabel *m_empty;
@@ -69,6 +89,12 @@ private:
     RecordingStatusPill *m_status;
     PlayerPreview *m_player;
     RecordingInfo *m_info;
-    DetailTabAreaStandIn *m_tabArea;
+    AiTabs *m_tabs;
+    AiTabPanel *m_tabPanel;
+    // The expanded book.
+    CircleIconButton *m_expand;
+    DesktopSuggestionSection::Services m_suggestionServices;
+    QPointer<ExpandedRecordingDetailBook> m_book;
+    async::TaskSet m_tasks;
     DetailFooter *m_footer;
 };

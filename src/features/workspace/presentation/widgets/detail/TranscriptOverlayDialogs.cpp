@@ -2,6 +2,7 @@
 
 #include "features/workspace/presentation/widgets/detail/SpeakerPickerDialog.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptEditDialog.h"
+#include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 
 namespace {
@@ -27,7 +28,38 @@ QCoro::Task<std::optional<TranscriptDialogs::SpeakerChoice>> askSpeaker(QPointer
     co_return co_await host->ask<TranscriptDialogs::SpeakerChoice>(dialog, owner);
 }
 
+QCoro::Task<std::optional<bool>> askConfirmation(QPointer<QWidget> owner, TranscriptDialogs::Confirmation question)
+{
+    OverlayHost *host = owner ? OverlayHost::of(owner) : nullptr;
+    if (!host)
+        co_return std::nullopt;
+    auto *card = new DialogCard(question.title, question.text);
+    card->addButton(question.no, DialogCard::ButtonKind::Text, false);
+    card->addButton(question.yes, DialogCard::ButtonKind::Filled, true);
+    co_return co_await host->ask<bool>(card, owner);
+}
+
+QCoro::Task<> showMessage(QPointer<QWidget> owner, TranscriptDialogs::Message message)
+{
+    OverlayHost *host = owner ? OverlayHost::of(owner) : nullptr;
+    if (!host)
+        co_return;
+    auto *card = new DialogCard(message.title, message.text);
+    card->addButton(message.button, DialogCard::ButtonKind::Filled, true);
+    (void)co_await host->ask<bool>(card, owner);
+}
+
 } // namespace
+
+QCoro::Task<std::optional<bool>> TranscriptOverlayDialogs::confirm(Confirmation question)
+{
+    return askConfirmation(m_owner, std::move(question));
+}
+
+QCoro::Task<> TranscriptOverlayDialogs::tell(Message message)
+{
+    return showMessage(m_owner, std::move(message));
+}
 
 QCoro::Task<std::optional<QString>> TranscriptOverlayDialogs::editText(TextRequest request)
 {

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-// The transcript's dialogs as overlay dialogs of the window the owner stands in: the edit dialog and the speaker
-// picker. They belong to the owner and close, answering nothing, when it goes; without an overlay host (or once
+// The transcript's dialogs as overlay dialogs of the window the owner stands in: the edit dialog, the speaker
+// picker, and the confirmations and messages as DialogCards. They belong to the owner and close, answering nothing, when it goes; without an overlay host (or once
 // the owner is gone) every question answers nothing at once.
 class TranscriptOverlayDialogs : public TranscriptDialogs
 {
@@ -15,6 +15,8 @@ public:
 
     [[nodiscard]] QCoro::Task<std::optional<QString>> editText(TextRequest request) override;
     [[nodiscard]] QCoro::Task<std::optional<SpeakerChoice>> pickSpeaker(QList<SpeakerRow> rows, QString current) override;
+    [[nodiscard]] QCoro::Task<std::optional<bool>> confirm(Confirmation question) override;
+    [[nodiscard]] QCoro::Task<> tell(Message message) override;
 
 private:
     QPointer<QWidget> m_owner;

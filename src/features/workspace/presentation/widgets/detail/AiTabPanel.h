@@ -1,0 +1,85 @@
+#pragma once
+
+#include "features/workspace/suggestions/DesktopSuggestionSection.h"
+
+#include <QWidget>
+
+class DesktopOutlineButton;
+class DesktopSummaryView;
+class EmptyAiResult;
+class MindmapTabView;
+class ProgressRing;
+class QStackedLayout;
+class QStackedWidget;
+class RecordingDetailState;
+class RegenerateBar;
+class ThemedLabel;
+class TranscriptPage;
+
+// The white card under the AI-result tabs, bound to the pane's state. While the AI result loads: a spinner.
+// After a failed load: the error and "다시 시도". Otherwise the three pages in a QStackedWidget, the one at the
+// state's tab index shown: the transcript (TranscriptPage), the summary (the regenerate bar, DesktopSummaryView
+// and the related-information block, all in one scrolling list; the bar over the empty card without blocks) and
+// the mind map (MindmapTabView under a bar of its own).
+//
+// The pages are made anew only when the panel leaves the loading or the error case, so a completed load starts
+// them afresh while a tab switch, a regeneration's result or a transcript edit keeps them (scroll positions, the
+// mind map's mode, the checklist and the related-information request live on). The bars change in place.
+class AiTabPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    AiTabPanel(RecordingDetailState *state, DesktopSuggestionSection::Services suggestions, QWidget *parent = nullptr);
+
+    /// What the panel shows: Line or Empty for the pages (the transcript page's lines or its empty card).
+    enum class Shown { Spinner, Error, Line, Empty };
+    [[nodiscard]] Shown shown() const;
+    /// How many times the pages were made.
+    [[nodiscard]] int pagesMade() const { return m_pagesMade; }
+
+    [[nodiscard]] DesktopOutlineButton *retryButton() const { return m_retry; }
+    [[nodiscard]] QStackedWidget *pages() const { return m_pages; }
+    [[nodiscard]] TranscriptPage *transcript() const { return m_transcript; }
+    [[nodiscard]] RegenerateBar *summaryBar() const { return m_summaryBar; }
+    [[nodiscard]] RegenerateBar *mindmapBar() const { return m_mindmapBar; }
+    /// Null while the summary page shows its empty card.
+    [[nodiscard]] DesktopSummaryView *summaryView() const { return m_summaryView; }
+    [[nodiscard]] DesktopSuggestionSection *suggestions() const { return m_suggestions; }
+    [[nodiscard]] EmptyAiResult *summaryEmpty() const { return m_summaryEmpty; }
+    [[nodiscard]] MindmapTabView *mindmapTab() const { return m_mindmapTab; }
+
+Q_SIGNALS:
+    /// Pages or a page's content were made anew: their controls came last in the window's Tab order.
+    void pagesMadeAnew();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+    void buildPages();
+    void discardPages();
+    void showSummary();
+    void showBars();
+    void showTab();
+
+    RecordingDetailState *m_state;
+    DesktopSuggestionSection::Services m_suggestionServices;
+    QStackedLayout *m_stack;
+    ProgressRing *m_spinner;
+    QWidget *m_errorPage;
+    ThemedLabel *m_error;
+    DesktopOutlineButton *m_retry;
+    QWidget *m_pagesHolder;
+    QStackedWidget *m_pages = nullptr;
+    TranscriptPage *m_transcript = nullptr;
+    QWidget *m_summaryPage = nullptr;
+    QWidget *m_summaryContent = nullptr;
+    RegenerateBar *m_summaryBar = nullptr;
+    DesktopSummaryView *m_summaryView = nullptr;
+    DesktopSuggestionSection *m_suggestions = nullptr;
+    EmptyAiResult *m_summaryEmpty = nullptr;
+    MindmapTabView *m_mindmapTab = nullptr;
+    RegenerateBar *m_mindmapBar = nullptr;
+    int m_pagesMade = 0;
+};

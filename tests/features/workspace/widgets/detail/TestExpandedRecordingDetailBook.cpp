@@ -1,0 +1,212 @@
+#include "MouseClick.h"
+#include "PositiveWait.h"
+#include "SeamScope.h"
+#include "features/workspace/data/DesktopActionStore.h"
+#include "features/workspace/presentation/state/RecordingDetailState.h"
+#include "features/workspace/presentation/state/TranscriptEditor.h"
+#include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
+#include "features/workspace/presentation/widgets/detail/AiTabs.h"
+#include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
+#include "features/workspace/presentation/widgets/detail/DesktopSummaryView.h"
+#include "features/workspace/presentation/widgets/detail/ExpandedRecordingDetailBook.h"
+#include "features/workspace/presentation/widgets/detail/RegenerateBar.h"
+#include "features/workspace/presentation/widgets/detail/SummaryCheckTile.h"
+#include "features/workspace/presentation/widgets/detail/SummarySectionCard.h"
+#include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
+#include "features/workspace/regenerate/DesktopRegenerateError.h"
+#include "features/workspace/state/FakeRecordingDetailServices.h"
+#include "features/workspace/state/FakeTranscriptDialogs.h"
+#include "widgets/ActionButton.h"
+#include "widgets/CircleIconButton.h"
+#include "widgets/DesktopButton.h"
+#include "widgets/OverlayHost.h"
+
+#include <QHBoxLayout>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using json::Json;
+
+namespace {
+
+DesktopCloudRecording recording(const char *id)
+{
+    return DesktopCloudRecording::fromRow(Json{{"id", id},
+                                               {"file_name", "주간 회의.mp3"},
+                                               {"size_bytes", 1536},
+                                               {"recorded_at", "2025-03-07T09:05:00"},
+                                               {"uploaded_at", "2025-03-07T10:00:00"}})
+        .copyWithAiResult(Json{{"transcript_count", 2}, {"summary_count", 1}});
+}
+
+DesktopCloudAiResult result()
+{
+    return DesktopCloudAiResult({DesktopAiTranscriptSegment(u"화자1"_s, u"안녕하세요."_s, 0ms, 4'000ms),
+                                 DesktopAiTranscriptSegment(u"화자2"_s, u"시작하죠."_s, 4'000ms, std::nullopt)},
+                                {DesktopAiSummaryBlock(u"할 일"_s, u"- [ ] 디자인 시안 공유\n- [ ] 개발 일정 정리"_s)},
+                                std::nullopt, std::nullopt, {});
+}
+
+} // namespace
+
+// The expanded book of the detail pane, opened with the header's "크게 보기" by mouse: where it stands in windows of
+// several sizes, the pane's running regeneration in it, its close on a change of recording, and ticks made in the
+// book and in the tab reaching the one file.
+class TestExpandedRecordingDetailBook : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void geometry_data();
+    void geometry();
+    void theRunningBarIsThePanes();
+    void anotherRecordingClosesIt();
+    void ticksFromTheBookAndTheTabReachTheFile();
+
+private:
+    void open();
+    [[nodiscard]] ExpandedRecordingDetailBook *book() const { return m_pane->book(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    SeamScope m_appData;
+    std::shared_ptr<FakeRecordingDetailServices> m_fake;
+    std::shared_ptr<FakeTranscriptDialogs> m_dialogs;
+    std::unique_ptr<QWidget> m_window;
+    OverlayHost *m_overlay = nullptr;
+    DesktopRecordingDetailPanel *m_pane = nullptr;
+};
+
+void TestExpandedRecordingDetailBook::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_appData = SeamScope::environment("APPDATA", m_dir->path().toUtf8());
+    m_fake = std::make_shared<FakeRecordingDetailServices>();
+    m_fake->autoAnswer = true;
+    m_fake->heldOpen = {u"regenerate"_s};
+    m_fake->answers.aiResults = {{u"a"_s, result()}, {u"b"_s, result()}};
+    m_dialogs = std::make_shared<FakeTranscriptDialogs>();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1450, 890);
+    auto *row = new QHBoxLayout(m_window.get());
+    m_pane = new DesktopRecordingDetailPanel(m_fake, [](DesktopShareRequest) {}, m_window.get());
+    m_pane->state()->transcript()->setDialogs(m_dialogs);
+    row->addWidget(m_pane);
+    m_overlay = new OverlayHost(m_window.get());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_pane->setRecording(recording("a"));
+    FakeRecordingDetailServices::pump();
+}
+
+void TestExpandedRecordingDetailBook::cleanup()
+{
+    m_window.reset();
+    positive_wait::drainPostedEvents();
+    m_dialogs.reset();
+    m_fake.reset();
+    m_appData = SeamScope();
+    m_dir.reset();
+}
+
+void TestExpandedRecordingDetailBook::open()
+{
+    QCOMPARE(m_pane->expandButton()->accessibleName(), u"크게 보기"_s);
+    QVERIFY(mouse_click::click(m_pane->expandButton()));
+    QVERIFY(book());
+    QCOMPARE(m_overlay->topDialog(), book());
+}
+
+void TestExpandedRecordingDetailBook::geometry_data()
+{
+    QTest::addColumn<QSize>("opened");
+    QTest::addColumn<QSize>("resized");
+    QTest::newRow("the design size") << QSize(1450, 890) << QSize(1450, 890);
+    QTest::newRow("a small window") << QSize(1024, 700) << QSize(1024, 700);
+    QTest::newRow("a large one") << QSize(1920, 1080) << QSize(1920, 1080);
+    QTest::newRow("resized while open: the margins stay") << QSize(1450, 890) << QSize(1200, 760);
+}
+
+void TestExpandedRecordingDetailBook::geometry()
+{
+    QFETCH(QSize, opened);
+    QFETCH(QSize, resized);
+    m_window->resize(opened);
+    QVERIFY(positive_wait::until([&]() { return m_window->size() == opened; }));
+    open();
+    m_window->resize(resized);
+    QVERIFY(positive_wait::until([&]() { return m_window->size() == resized; }));
+    QCoreApplication::processEvents();
+    const QRect inWindow(book()->mapTo(m_window.get(), QPoint(0, 0)), book()->size());
+    QCOMPARE(inWindow, QRect(QPoint(0, 0), resized).marginsRemoved(QMargins(42, 34, 42, 34)));
+    QCOMPARE(book()->title()->fullText(), u"주간 회의"_s);
+    // The close button closes it.
+    QVERIFY(mouse_click::click(book()->closeButton()));
+    QVERIFY(positive_wait::until([&]() { return !book(); }));
+}
+
+void TestExpandedRecordingDetailBook::theRunningBarIsThePanes()
+{
+    open();
+    QVERIFY(!book()->runningBar()->isVisible());
+    // A run started in the pane, under the book, shows in it with the pane's percentage.
+    m_pane->state()->regenerateSummary();
+    QVERIFY(m_dialogs->answerConfirmation(true));
+    QVERIFY(book()->runningBar()->isVisible());
+    QVERIFY(book()->runningBar()->showsRunning());
+    // The book offers no way to start a run or to pick a template.
+    QVERIFY(!book()->runningBar()->regenerateButton()->isVisible());
+    QVERIFY(!book()->runningBar()->chip()->isVisible());
+    m_fake->regenerations.back().onProgress(60);
+    QVERIFY(positive_wait::until([&]() { return m_pane->state()->regenPercent() >= 50; }));
+    QCOMPARE(book()->runningBar()->runningText(), m_pane->tabPanel()->summaryBar()->runningText());
+
+    QVERIFY(mouse_click::click(book()->runningBar()->cancelButton()));
+    QVERIFY(m_fake->regenerations.back().isCancelled());
+    m_fake->regenerations.back().call->failWith(std::make_exception_ptr(DesktopRegenerateError(u"__regen_cancelled__"_s)));
+    QVERIFY(!book()->runningBar()->isVisible());
+    QVERIFY(m_dialogs->messages.empty());
+}
+
+void TestExpandedRecordingDetailBook::anotherRecordingClosesIt()
+{
+    open();
+    QPointer<ExpandedRecordingDetailBook> opened = book();
+    m_pane->setRecording(recording("a"));  // the same recording again (a refresh): it stays
+    FakeRecordingDetailServices::pump();
+    QCOMPARE(book(), opened.data());
+    m_pane->setRecording(recording("b"));
+    FakeRecordingDetailServices::pump();
+    QVERIFY(positive_wait::until([&]() { return !opened; }));
+    QVERIFY(!m_overlay->topDialog());
+
+    open();
+    opened = book();
+    m_pane->setRecording(std::nullopt);
+    QVERIFY(positive_wait::until([&]() { return !opened; }));
+}
+
+void TestExpandedRecordingDetailBook::ticksFromTheBookAndTheTabReachTheFile()
+{
+    QVERIFY(mouse_click::click(m_pane->tabs()->button(1)));
+    DesktopSummaryView *tab = m_pane->tabPanel()->summaryView();
+    QVERIFY(tab);
+    open();
+    DesktopSummaryView *inBook = book()->summaryView();
+    QVERIFY(inBook && inBook->isVisible());
+    QVERIFY(mouse_click::scrollToAndClick(inBook->cards().at(0)->checkTiles().at(0)));
+    // The tab shows the book's tick at once.
+    QVERIFY(tab->cards().at(0)->checkTiles().at(0)->isDone());
+    QVERIFY(mouse_click::click(book()->closeButton()));
+    QVERIFY(positive_wait::until([&]() { return !book(); }));
+    QVERIFY(mouse_click::scrollToAndClick(tab->cards().at(0)->checkTiles().at(1)));
+    QVERIFY(positive_wait::until([&]() { return DesktopActionStore::load(u"a"_s).size() == 2; }));
+    const DesktopActionStore::Checks saved = DesktopActionStore::load(u"a"_s);
+    QCOMPARE(saved.value(u"디자인 시안 공유"_s), true);
+    QCOMPARE(saved.value(u"개발 일정 정리"_s), true);
+}
+
+QTEST_MAIN(TestExpandedRecordingDetailBook)
+#include "TestExpandedRecordingDetailBook.moc"
