@@ -71,6 +71,15 @@ InputCue *cue()
     return instance;
 }
 
+// The watch starts with the application, not with the first ring asked for: a click that came before any
+// focused control had asked went unseen, and the control it focused drew its ring. (With the application already
+// there, as when the engine loads this library, it starts at once.)
+void startWatching()
+{
+    (void)cue();
+}
+Q_COREAPP_STARTUP_FUNCTION(startWatching)
+
 } // namespace
 
 bool keyboardInUse()

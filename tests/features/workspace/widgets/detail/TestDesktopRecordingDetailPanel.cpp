@@ -1,5 +1,6 @@
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
+#include "PositiveWait.h"
 #include "SeamScope.h"
 #include "core/Clock.h"
 #include "features/workspace/domain/TranscriptTiming.h"
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void reportButtonWhileAReportIsMade();
     void deleteOnlyWithAWayToDelete();
     void infoRowWrapsWhenNarrow();
+    void theFooterFitsThePane_data();
+    void theFooterFitsThePane();
     void anUnchangedPollRepaintsNothing();
     void aRetiredPaneTakesNothingMore();
 
@@ -367,6 +370,38 @@ void TestDesktopRecordingDetailPanel::infoRowWrapsWhenNarrow()
     QVERIFY(info->heightForWidth(200) > info->heightForWidth(2'000));
     // Narrow enough for one item a line, no item is cut.
     QCOMPARE(info->lineCount(info->minimumSizeHint().width()), 3);
+}
+
+void TestDesktopRecordingDetailPanel::theFooterFitsThePane_data()
+{
+    QTest::addColumn<int>("paneWidth");
+    QTest::addColumn<int>("buttonWidth");  // 0: narrower than the full width
+    QTest::newRow("wide: the buttons at their width") << 700 << 140;
+    QTest::newRow("the workspace's pane") << 356 << 0;
+    QTest::newRow("narrower still") << 240 << 0;
+}
+
+// "보고서 저장", "공유" and "삭제" stay whole inside the pane, with a gap between each, however narrow it is.
+void TestDesktopRecordingDetailPanel::theFooterFitsThePane()
+{
+    QFETCH(int, paneWidth);
+    QFETCH(int, buttonWidth);
+    show(recording("a"));
+    m_pane->setOnDelete([](DesktopCloudRecording) {});
+    m_pane->resize(paneWidth, m_pane->height());
+    QVERIFY(positive_wait::until([&]() { return m_pane->width() == paneWidth; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    DetailFooter *footer = m_pane->footer();
+    const QList<DesktopOutlineButton *> buttons{footer->reportButton(), footer->shareButton(), footer->deleteButton()};
+    for (DesktopOutlineButton *button : buttons) {
+        QVERIFY(button->isVisible());
+        QVERIFY2(footer->rect().contains(button->geometry()), qPrintable(button->label()));
+        if (buttonWidth > 0)
+            QCOMPARE(button->width(), buttonWidth);
+    }
+    QVERIFY(buttons[0]->geometry().right() < buttons[1]->geometry().left());
+    QVERIFY(buttons[1]->geometry().right() < buttons[2]->geometry().left());
+    QVERIFY(footer->mapTo(m_pane, footer->rect().topRight()).x() < m_pane->width());
 }
 
 void TestDesktopRecordingDetailPanel::anUnchangedPollRepaintsNothing()

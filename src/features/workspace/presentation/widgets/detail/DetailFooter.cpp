@@ -9,6 +9,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace st = theme::detail;
 
 DetailFooter::DetailFooter(RecordingDetailState *state, QWidget *parent)
@@ -21,8 +23,6 @@ DetailFooter::DetailFooter(RecordingDetailState *state, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(st::FooterGap);
-    for (DesktopOutlineButton *button : {m_report, m_share, m_delete})
-        button->setFixedWidth(st::FooterButtonWidth);
     row->addWidget(m_report);
     row->addWidget(m_share);
     row->addStretch(1);
@@ -37,6 +37,7 @@ void DetailFooter::setOnDelete(OnDelete onDelete)
 {
     m_onDelete = std::move(onDelete);
     m_delete->setVisible(bool(m_onDelete));
+    fitButtons();
 }
 
 void DetailFooter::refresh()
@@ -46,6 +47,35 @@ void DetailFooter::refresh()
     m_report->setVisible(hasResult);
     m_report->setLabel(u(saving ? detail_texts::kSavingReport : detail_texts::kSaveReport));
     m_report->setEnabled(!saving);
+    fitButtons();
+}
+
+void DetailFooter::resizeEvent(QResizeEvent *)
+{
+    fitButtons();
+}
+
+// The buttons keep their width while the row has room for it, and share the row evenly, its gaps kept, when the
+// pane is narrower: three of them at full width are wider than the pane at the design's size.
+void DetailFooter::fitButtons()
+{
+    QList<DesktopOutlineButton *> shown;
+    for (DesktopOutlineButton *button : {m_report, m_share, m_delete})
+        if (!button->isHidden())
+            shown << button;
+    if (shown.isEmpty())
+        return;
+    const int count = int(shown.size());
+    const int width = std::clamp((this->width() - count * st::FooterGap) / count, 1, st::FooterButtonWidth);
+    bool changed = false;
+    for (DesktopOutlineButton *button : shown)
+        if (button->minimumWidth() != width || button->maximumWidth() != width) {
+            button->setFixedWidth(width);
+            changed = true;
+        }
+    // Placed at once, so a button just shown is where it is drawn before the next event comes.
+    if (changed && layout())
+        layout()->activate();
 }
 
 void DetailFooter::deleteShown()

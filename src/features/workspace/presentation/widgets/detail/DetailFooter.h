@@ -26,7 +26,11 @@ public:
     [[nodiscard]] DesktopOutlineButton *shareButton() const { return m_share; }
     [[nodiscard]] DesktopOutlineButton *deleteButton() const { return m_delete; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitButtons();
     void refresh();
     void deleteShown();
 
