@@ -11,7 +11,7 @@
 #include "features/workspace/state/FakeRecordingDetailServices.h"
 #include "widgets/OverlayHost.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QTemporaryDir>
@@ -87,15 +87,3 @@ void BM_BookRefreshDuringPlayback(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BookRefreshDuringPlayback)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
