@@ -245,8 +245,11 @@ void TestProfileEditDialog::endlessPictureEndsAtItsLimit()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isLoadingPicture(), 20000);
     QVERIFY(dialog->avatarPicture().isNull());
     QVERIFY(m_server->count("/cdn/avatar.png") == 1);
-    // The picture's 10 MB and what the buffers on the way hold, not gigabytes.
-    QVERIFY2(m_server->endlessBytesSent() < (26 << 20), QByteArray::number(m_server->endlessBytesSent()).constData());
+    // The picture's 10 MB and what the buffers on the way hold, not gigabytes. The sending thread fills the
+    // loopback's buffers while a busy client reaches its limit: 27.6 MB were seen under a full suite and a
+    // running program, so the bound leaves 32 MB for them.
+    QVERIFY2(m_server->endlessBytesSent() < (10 << 20) + (32 << 20),
+             QByteArray::number(m_server->endlessBytesSent()).constData());
 }
 
 void TestProfileEditDialog::blankNameSendsNothing()
