@@ -62,7 +62,7 @@ QString XdgUrlSchemeRegistration::execLine(const QString &programPath)
 {
     if (!QDir::isAbsolutePath(programPath))
         return {};
-    // The Desktop Entry Specification quotes an argument only when it holds a reserved character, and the
+    // The freedesktop desktop-entry rules quote an argument only when it holds a reserved character, and the
     // simpler readers count on that: xdg-open's generic mode takes the Exec value's first word, quotes and all,
     // as the command to run. Inside quotes `"`, `` ` ``, `$` and `\` take a backslash; a literal `%` is
     // written "%%" either way (field codes are expanded inside quotes too). Then the key-file rule for string

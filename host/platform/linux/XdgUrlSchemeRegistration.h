@@ -21,7 +21,7 @@ public:
     void registerScheme() override;
 
     /// The Exec value that runs `programPath` with the link: the path as one argument (quoted only when it holds
-    /// a character the Desktop Entry Specification reserves), then "%u".
+    /// a character the freedesktop desktop-entry rules reserve), then "%u".
     /// Empty for a path that a desktop entry cannot carry (not absolute, or with control characters).
     [[nodiscard]] static QString execLine(const QString &programPath);
     /// `mimeapps.list` with the default for kMimeType set to kDesktopFileName, everything else as it was.
