@@ -7,8 +7,19 @@
 #include "engine/Engine.h"
 #include "platform/TitleBarTheme.h"
 
+#include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QVBoxLayout>
+
+// The icons are compiled into the host's static library, which the linker leaves out unless something names
+// them: without this the program had no icon at all.
+static void initHostResources()
+{
+    Q_INIT_RESOURCE(host);
+}
 
 namespace host {
 
@@ -44,9 +55,21 @@ void HostWindow::bringToFront()
 
 QIcon HostWindow::appIcon()
 {
+    // Read as the PNG files they are, by Qt's own reader: a file handed to QIcon by name, or a reader left to
+    // find the format, asks every image-format plug-in first (loading Qt Svg, libjpeg and the rest) and the
+    // icon engines, all before the window can show.
+    initHostResources();
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/host/velmora_%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QFile file(QStringLiteral(":/host/velmora_%1.png").arg(size));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QImageReader reader(&file, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
