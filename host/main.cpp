@@ -2,6 +2,7 @@
 #include "core/DeepLink.h"
 #include "core/EntryArguments.h"
 #include "core/PendingAuthCallbacks.h"
+#include "platform/FontWarmUp.h"
 #include "platform/SingleInstance.h"
 #include "platform/UrlSchemeRegistration.h"
 
@@ -12,6 +13,8 @@
 
 int main(int argc, char *argv[])
 {
+    // On its own thread from the first moment: it takes about as long as everything up to the app's entry.
+    std::unique_ptr<host::FontWarmUp> fonts = host::startFontWarmUp();
     // Taken before QApplication, which removes the arguments it understands.
     const QByteArrayList entryArguments = host::entryArgumentsUtf8(argc, argv);
     const QString deepLink = host::firstDeepLink(entryArguments);
@@ -40,6 +43,8 @@ int main(int argc, char *argv[])
     if (!deepLink.isEmpty())
         host::PendingAuthCallbacks::instance().deliver(deepLink);
 
+    // The app registers its own fonts in its entry: the system's configuration is read by then.
+    fonts->wait();
     auto window = std::make_unique<host::HostWindow>(engine::EngineProject::besideExecutable(entryArguments));
     if (!window->open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720))) {
         std::fprintf(stderr, "VELMORA_AI: %s\n", qPrintable(window->errorString()));
