@@ -126,6 +126,10 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
     QCOMPARE(host.exitCode(), 1);
     const QByteArray err = host.readAllStandardError().trimmed();
     QVERIFY2(err.startsWith("VELMORA_AI: app library not found"), err.constData());
+    // The link handler is registered at every start of a first instance, one that fails included.
+    QFile entry(session.filePath(QStringLiteral("XDG_DATA_HOME/applications/velmora-ai.desktop")));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains("Exec=" + copy.toUtf8() + "/VELMORA_AI %u\n"));
     QDir(copy).removeRecursively();
 }
 
