@@ -15,8 +15,9 @@
 
 int main(int argc, char *argv[])
 {
-    // On its own thread from the first moment: it takes about as long as everything up to the app's entry.
-    std::unique_ptr<host::FontWarmUp> fonts = host::startFontWarmUp();
+    // On its own thread from the first moment, so it is done when the app registers its fonts, after its first
+    // frame; it takes about as long as everything up to that frame.
+    const std::unique_ptr<host::FontWarmUp> fonts = host::startFontWarmUp();
     // Taken before QApplication, which removes the arguments it understands.
     const QByteArrayList entryArguments = host::entryArgumentsUtf8(argc, argv);
     const QString deepLink = host::firstDeepLink(entryArguments);
@@ -43,22 +44,23 @@ int main(int argc, char *argv[])
     if (!deepLink.isEmpty())
         host::PendingAuthCallbacks::instance().deliver(deepLink);
 
-    // The app registers its own fonts in its entry: the system's configuration is read by then.
-    fonts->wait();
     auto window = std::make_unique<host::HostWindow>(engine::EngineProject::besideExecutable(entryArguments));
     // Dialogs and any other window of the program take the main window's icon.
     QApplication::setWindowIcon(window->windowIcon());
     // The URL scheme is registered at every start of the running instance, only no longer on the way to the first
-    // frame (its files are written and synced to disk): right after the window shows, in the same turn of the
-    // event loop, so before anything the user does in it can start a browser sign-in, the only thing that needs
-    // the registration; and before exiting when the window cannot open.
+    // frame (its files are written and synced to disk): once the shown window has drawn its first frame on screen,
+    // before the user can do anything in it, so before a browser sign-in, the only thing that needs the
+    // registration, can start; and before exiting when the window cannot open.
     const std::shared_ptr<host::UrlSchemeRegistration> scheme = host::createUrlSchemeRegistration();
     if (!window->open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720))) {
         scheme->registerScheme();
         std::fprintf(stderr, "VELMORA_AI: %s\n", qPrintable(window->errorString()));
         return 1;
     }
-    window->viewController()->view()->runAfterNextFrame([scheme]() { scheme->registerScheme(); });
+    // The first frame is drawn while the window is hidden, and the window shows after it; asked for then, the next
+    // frame is the first one on screen.
+    engine::EngineView *view = window->viewController()->view();
+    view->runAfterNextFrame([view, scheme]() { view->runAfterNextFrame([scheme]() { scheme->registerScheme(); }); });
     shown = window.get();
     const int rc = app.exec();
     instance.reset();

@@ -5,17 +5,14 @@
 namespace host {
 
 // The system's font configuration read on a thread of its own while the start goes on. Reading it (on Linux every
-// file of /etc/fonts and the font caches) is the longest step before the app's first frame, and nothing else of the
-// start needs it: the app's first use of fonts then finds it read.
+// file of /etc/fonts and the font caches) took longer than anything else on the way to the first frame, which has
+// no text: the app's first use of fonts, after that frame, then finds it read. Should the app come first, it reads
+// the configuration itself, as it would without this.
 class FontWarmUp
 {
 public:
-    /// Waits for the thread, as wait() does.
+    /// Waits for the thread.
     virtual ~FontWarmUp() = default;
-
-    /// Returns once the configuration is read; called before the app first uses fonts, so that it never reads the
-    /// configuration a second time beside the thread.
-    virtual void wait() = 0;
 };
 
 /// Starts reading at once.

@@ -6,8 +6,6 @@ namespace {
 // Qt's font database on Windows asks the system's font service, which has nothing to read ahead.
 class NoFontWarmUp : public FontWarmUp
 {
-public:
-    void wait() override {}
 };
 
 } // namespace
