@@ -4,7 +4,6 @@
 #include "core/PendingAuthCallbacks.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
-#include "platform/FontWarmUp.h"
 #include "platform/SingleInstance.h"
 #include "platform/UrlSchemeRegistration.h"
 
@@ -15,9 +14,6 @@
 
 int main(int argc, char *argv[])
 {
-    // On its own thread from the first moment, so it is done when the app registers its fonts, after its first
-    // frame; it takes about as long as everything up to that frame.
-    const std::unique_ptr<host::FontWarmUp> fonts = host::startFontWarmUp();
     // Taken before QApplication, which removes the arguments it understands.
     const QByteArrayList entryArguments = host::entryArgumentsUtf8(argc, argv);
     const QString deepLink = host::firstDeepLink(entryArguments);
