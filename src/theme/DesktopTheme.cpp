@@ -83,10 +83,6 @@ void addFontOfWeight(const QString &path, quint16 weight)
     QFontDatabase::addApplicationFontFromData(font);
 }
 
-} // namespace
-
-namespace {
-
 struct FontFiles
 {
     QString regular;
