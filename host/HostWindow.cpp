@@ -7,10 +7,89 @@
 #include "engine/Engine.h"
 #include "platform/TitleBarTheme.h"
 
+#include <QFile>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
+// The icons are compiled into the host's static library, which the linker leaves out unless something names
+// them: without this the program had no icon at all.
+static void initHostResources()
+{
+    Q_INIT_RESOURCE(host);
+}
+
 namespace host {
+namespace {
+
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// The program's icon in its seven sizes, read from the PNG files only once something asks for a picture of it
+// (the window system, when the window is made on screen; never an off-screen window). Read by Qt's own PNG reader:
+// a file handed to QIcon by name, or a reader left to find the format, asks every image-format plug-in first
+// (loading Qt Svg, libjpeg and the rest) and the icon engines.
+class ProgramIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        pictures().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pictures().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pictures().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return pictures().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        // Known without reading: the files are ours.
+        if (mode != QIcon::Normal || state != QIcon::Off)
+            return {};
+        QList<QSize> sizes;
+        for (int size : kIconSizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("VelmoraProgramIcon"); }
+    QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
+
+private:
+    const QIcon &pictures()
+    {
+        if (!m_read) {
+            m_read = true;
+            initHostResources();
+            for (int size : kIconSizes) {
+                QFile file(QStringLiteral(":/host/velmora_%1.png").arg(size));
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                QImageReader reader(&file, "png");
+                reader.setAutoDetectImageFormat(false);
+                const QImage image = reader.read();
+                if (!image.isNull())
+                    m_pictures.addPixmap(QPixmap::fromImage(image));
+            }
+        }
+        return m_pictures;
+    }
+
+    bool m_read = false;
+    QIcon m_pictures;
+};
+
+} // namespace
 
 HostWindow::HostWindow(engine::EngineProject project) : m_project(std::move(project))
 {
@@ -44,10 +123,7 @@ void HostWindow::bringToFront()
 
 QIcon HostWindow::appIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/host/velmora_%1.png").arg(size), QSize(size, size));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &size)

@@ -2,6 +2,8 @@
 #include "core/DeepLink.h"
 #include "core/EntryArguments.h"
 #include "core/PendingAuthCallbacks.h"
+#include "engine/Engine.h"
+#include "engine/EngineView.h"
 #include "platform/SingleInstance.h"
 #include "platform/UrlSchemeRegistration.h"
 
@@ -20,7 +22,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmora AI"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.12+13"));
     QApplication::setDesktopFileName(QStringLiteral("velmora-ai"));
-    QApplication::setWindowIcon(host::HostWindow::appIcon());
 
     // Claimed before anything slow, so the running instance listens as early as possible; a later start that
     // comes while this one is still building its window waits in the server's backlog.
@@ -35,16 +36,27 @@ int main(int argc, char *argv[])
     if (!running)
         return 0;
 
-    host::createUrlSchemeRegistration()->registerScheme();
     // No channel exists yet, so the link is only queued until the app takes it.
     if (!deepLink.isEmpty())
         host::PendingAuthCallbacks::instance().deliver(deepLink);
 
     auto window = std::make_unique<host::HostWindow>(engine::EngineProject::besideExecutable(entryArguments));
+    // Dialogs and any other window of the program take the main window's icon.
+    QApplication::setWindowIcon(window->windowIcon());
+    // The URL scheme is registered at every start of the running instance, only no longer on the way to the first
+    // frame (its files are written and synced to disk): once the shown window has drawn its first frame on screen,
+    // before the user can do anything in it, so before a browser sign-in, the only thing that needs the
+    // registration, can start; and before exiting when the window cannot open.
+    const std::shared_ptr<host::UrlSchemeRegistration> scheme = host::createUrlSchemeRegistration();
     if (!window->open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720))) {
+        scheme->registerScheme();
         std::fprintf(stderr, "VELMORA_AI: %s\n", qPrintable(window->errorString()));
         return 1;
     }
+    // The first frame is drawn while the window is hidden, and the window shows after it; asked for then, the next
+    // frame is the first one on screen.
+    engine::EngineView *view = window->viewController()->view();
+    view->runAfterNextFrame([view, scheme]() { view->runAfterNextFrame([scheme]() { scheme->registerScheme(); }); });
     shown = window.get();
     const int rc = app.exec();
     instance.reset();

@@ -1,8 +1,8 @@
 #include "engine/EngineView.h"
 
-#include <QImage>
 #include <QLayout>
 #include <QPainter>
+#include <QPicture>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -50,12 +50,13 @@ void EngineView::produceFrame()
 {
     m_frameScheduled = false;
     if (!isVisible()) {
-        // Hidden (the host keeps its window hidden until the first frame): draw the frame into an image.
+        // Hidden (the host keeps its window hidden until the first frame): the frame is drawn into a recording.
+        // Every widget paints as it would on screen, but no pixels are made: nobody sees this frame, and the
+        // window's own paint draws it again once shown (a full-size image cost more than the rest of the frame,
+        // its memory being touched for the first time).
         if (layout())
             layout()->activate();
-        const QSize frameSize = size().isEmpty() ? QSize(1, 1) : size();
-        QImage frame(frameSize, QImage::Format_ARGB32_Premultiplied);
-        frame.fill(Qt::transparent);
+        QPicture frame;
         render(&frame);
         frameDone();
         return;

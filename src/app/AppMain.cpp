@@ -18,9 +18,15 @@ int appMain()
 
     // Only en-US is supported: the toolkit's own texts stay in their built-in English.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    buildDesktopTheme().apply(*app, engine->assetPath(QString::fromLatin1(app_constants::kFontRegularAsset)),
-                              engine->assetPath(QString::fromLatin1(app_constants::kFontBoldAsset)),
-                              engine->assetPath(QString::fromLatin1(app_constants::kFontExtraBoldAsset)));
+    // The first screen is the release gate's progress ring, without text: the fonts are registered once it is on
+    // screen (the first frame is drawn with the window still hidden, the next one is the shown window's), or
+    // before that when the gate's answer comes first.
+    buildDesktopTheme().applyFontsLater(*app,
+                                        engine->assetPath(QString::fromLatin1(app_constants::kFontRegularAsset)),
+                                        engine->assetPath(QString::fromLatin1(app_constants::kFontBoldAsset)),
+                                        engine->assetPath(QString::fromLatin1(app_constants::kFontExtraBoldAsset)));
+    engine::EngineView *view = engine->view();
+    view->runAfterNextFrame([view]() { view->runAfterNextFrame([]() { registerPendingFonts(); }); });
 
     auto *root = new VelmoraDesktopApp;
     engine->view()->setRootWidget(root);

@@ -5,6 +5,7 @@
 #include "core/async/TaskSet.h"
 #include "services/AppReleaseService.h"
 #include "app/AppGateTexts.h"
+#include "theme/DesktopTheme.h"
 #include "theme/GateStyle.h"
 #include "widgets/Card.h"
 #include "widgets/DesktopButton.h"
@@ -111,6 +112,8 @@ QCoro::Task<> DesktopAppGate::check()
     const std::optional<AppReleaseGate> rules = co_await m_fetch();
     if (!self)
         co_return;
+    // The screens that follow have text; the fonts may still wait for the progress ring's frame on screen.
+    registerPendingFonts();
     m_finished = true;
     m_rules = rules;
     m_forced = rules && compareAppVersion(QString::fromLatin1(app_constants::kAppVersion), rules->minSupportedVersion) < 0;

@@ -5,6 +5,9 @@
 #include <QFontDatabase>
 #include <QtEndian>
 
+#include <optional>
+#include <utility>
+
 DesktopTheme buildDesktopTheme()
 {
     using theme::Color;
@@ -80,15 +83,50 @@ void addFontOfWeight(const QString &path, quint16 weight)
     QFontDatabase::addApplicationFontFromData(font);
 }
 
+struct FontFiles
+{
+    QString regular;
+    QString bold;
+    QString extraBold;
+};
+
+// The files applyFontsLater() left for registerPendingFonts(); the app has one UI thread.
+std::optional<FontFiles> &pendingFonts()
+{
+    static std::optional<FontFiles> files;
+    return files;
+}
+
+void registerFonts(const FontFiles &files)
+{
+    QFontDatabase::addApplicationFont(files.regular);
+    addFontOfWeight(files.bold, QFont::Bold);
+    if (!files.extraBold.isEmpty())
+        addFontOfWeight(files.extraBold, QFont::ExtraBold);
+}
+
 } // namespace
 
 void DesktopTheme::apply(QApplication &app, const QString &fontRegularPath, const QString &fontBoldPath,
                          const QString &fontExtraBoldPath) const
 {
-    QFontDatabase::addApplicationFont(fontRegularPath);
-    addFontOfWeight(fontBoldPath, QFont::Bold);
-    if (!fontExtraBoldPath.isEmpty())
-        addFontOfWeight(fontExtraBoldPath, QFont::ExtraBold);
+    registerFonts({fontRegularPath, fontBoldPath, fontExtraBoldPath});
     app.setPalette(palette);
     app.setFont(defaultFont);
+}
+
+void DesktopTheme::applyFontsLater(QApplication &app, const QString &fontRegularPath, const QString &fontBoldPath,
+                                   const QString &fontExtraBoldPath) const
+{
+    pendingFonts() = FontFiles{fontRegularPath, fontBoldPath, fontExtraBoldPath};
+    // A QFont names its families only: nothing is looked up in the font database until text is laid out.
+    app.setPalette(palette);
+    app.setFont(defaultFont);
+}
+
+void registerPendingFonts()
+{
+    std::optional<FontFiles> files = std::exchange(pendingFonts(), std::nullopt);
+    if (files)
+        registerFonts(*files);
 }

@@ -2,6 +2,8 @@
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QTest>
 
 namespace {
@@ -18,8 +20,25 @@ class TestHostFirstFrame : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // First: it counts on no font of the app being registered yet in this process.
+    void theAppsFontsComeOnceTheFirstScreenIsShown();
     void requestsOnTheShownWindowAreAnswered();
 };
+
+void TestHostFirstFrame::theAppsFontsComeOnceTheFirstScreenIsShown()
+{
+    host::HostWindow window(realProject());
+    QVERIFY2(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)),
+             qPrintable(window.errorString()));
+    // The app's first screen, the release gate's progress ring, has no text: its first frame is drawn without the
+    // app's fonts, which the entry only names.
+    QVERIFY(window.viewController()->view()->rootWidget());
+    QVERIFY(QFontDatabase::applicationFontFamilies(0).isEmpty());
+    QTRY_VERIFY(window.isVisible());
+    // Once that screen is on screen (or the gate has answered) they are registered, the regular face first.
+    QTRY_COMPARE(QFontDatabase::applicationFontFamilies(0), QStringList{QStringLiteral("NanumGothic")});
+    QVERIFY(QApplication::font().families().contains(QStringLiteral("NanumGothic")));
+}
 
 void TestHostFirstFrame::requestsOnTheShownWindowAreAnswered()
 {

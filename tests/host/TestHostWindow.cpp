@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QIcon>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,7 @@ class TestHostWindow : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void visibleOnlyAfterFirstFrame();
+    void carriesTheProgramIcon();
     void pdfChannelOnlyRefuses();
     void missingAppLibraryFailsCleanly();
     void comesToFrontOnlyAfterFirstFrame();
@@ -45,6 +48,26 @@ void TestHostWindow::visibleOnlyAfterFirstFrame()
     // The app's first page is painted in the page colour.
     const QImage shot = window.grab().toImage();
     QCOMPARE(shot.pixelColor(40, 40), QColor(0xFFE9EDF2u));
+}
+
+void TestHostWindow::carriesTheProgramIcon()
+{
+    host::HostWindow window(realProject());
+    QVERIFY2(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)),
+             qPrintable(window.errorString()));
+    QTRY_VERIFY(window.isVisible());
+    // In each of the program's seven sizes, each its own picture rather than one scaled.
+    const QIcon icon = window.windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    QCOMPARE(sizes.size(), 7);
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        const auto format = QImage::Format_ARGB32_Premultiplied;
+        const QImage drawn = icon.pixmap(QSize(size, size)).toImage().convertToFormat(format);
+        const QImage file = QImage(QStringLiteral(":/host/velmora_%1.png").arg(size)).convertToFormat(format);
+        QVERIFY(!file.isNull());
+        QCOMPARE(drawn, file);
+    }
 }
 
 void TestHostWindow::pdfChannelOnlyRefuses()
@@ -103,6 +126,10 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
     QCOMPARE(host.exitCode(), 1);
     const QByteArray err = host.readAllStandardError().trimmed();
     QVERIFY2(err.startsWith("VELMORA_AI: app library not found"), err.constData());
+    // The link handler is registered at every start of a first instance, one that fails included.
+    QFile entry(session.filePath(QStringLiteral("XDG_DATA_HOME/applications/velmora-ai.desktop")));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains("Exec=" + copy.toUtf8() + "/VELMORA_AI %u\n"));
     QDir(copy).removeRecursively();
 }
 

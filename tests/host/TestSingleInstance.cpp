@@ -347,8 +347,10 @@ void TestSingleInstance::secondProcessHandsItsLinkOver()
     QVERIFY(waitForLine(first, "queued rovedizoz://login-callback#first"));
     QVERIFY(waitForLine(first, "ready "));
 
-    // The running instance registered itself as the link handler, by its absolute path.
+    // The running instance registered itself as the link handler, by its absolute path, once its window showed
+    // (the stand-in app is ready before its first frame).
     QFile entry(session.filePath(QStringLiteral("XDG_DATA_HOME/applications/velmora-ai.desktop")));
+    QTRY_VERIFY(entry.exists());
     QVERIFY(entry.open(QIODevice::ReadOnly));
     QVERIFY(entry.readAll().contains("Exec=" + m_program.filePath(QStringLiteral("VELMORA_AI")).toUtf8() + " %u\n"));
 
