@@ -71,6 +71,8 @@ QString ElidedLabel::elidedText(const QFontMetrics &metrics, const QString &text
         if (start.size() == text.size())
             return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
         const QString shown = metrics.elidedText(start, Qt::ElideRight, width);
+        if (shown.isEmpty())
+            return shown;   // not even the ellipsis fits
         if (shown != start && shown.size() + kPrefixMargin <= start.size())
             return shown + retainedControls(QStringView(text).mid(start.size()));
     }
