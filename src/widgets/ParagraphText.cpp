@@ -4,7 +4,12 @@
 
 #include <QFontMetrics>
 #include <QTextLayout>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+#include <vector>
 
 ParagraphText::ParagraphText(QString text, const theme::TextStyle &style, QWidget *parent)
     : WrappedText(std::move(text), style.font(), theme::color(style.color), style.lineHeightPx(), parent)
@@ -41,23 +46,43 @@ void ParagraphText::breakAhead(const QList<ParagraphText *> &texts)
 {
     struct Job
     {
-        ParagraphText *owner;
+        ParagraphText *owner;   // touched on the UI thread only
         QString text;
         QFont font;
         int width;
         QStringList lines;
     };
-    QList<Job> jobs;
+    // Shared with the pool's tasks, which may start after the UI thread has taken every job and gone on.
+    struct Batch
+    {
+        std::vector<Job> jobs;
+        std::atomic<size_t> next{0};
+        QSemaphore done;
+    };
+    auto batch = std::make_shared<Batch>();
     for (ParagraphText *text : texts) {
         // A text not laid out yet has no width of its own; its first layout tries widths of its own.
         if (!text->testAttribute(Qt::WA_Resized) || text->width() <= 0 || text->hasLinesAt(text->width()))
             continue;
-        jobs.append({text, text->text(), text->textFont(), text->width(), {}});
+        batch->jobs.push_back({text, text->text(), text->textFont(), text->width(), {}});
     }
-    if (jobs.size() < 2)
+    const size_t count = batch->jobs.size();
+    if (count < 2)
         return;   // one text breaks as fast where the layout asks for it
-    QtConcurrent::blockingMap(jobs, [](Job &job) { job.lines = breakLines(job.text, job.font, job.width); });
-    for (Job &job : jobs)
+    const auto work = [](Batch &b) {
+        for (size_t i = b.next++; i < b.jobs.size(); i = b.next++) {
+            Job &job = b.jobs[i];
+            job.lines = breakLines(job.text, job.font, job.width);
+            b.done.release();
+        }
+    };
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const size_t helpers = std::min(size_t(std::max(0, pool->maxThreadCount())), count - 1);
+    for (size_t i = 0; i < helpers; ++i)
+        pool->start([batch, work] { work(*batch); });
+    work(*batch);   // the UI thread takes its share rather than waiting for threads to wake
+    batch->done.acquire(int(count));
+    for (Job &job : batch->jobs)
         job.owner->keepLines(job.width, std::move(job.lines));
 }
 
