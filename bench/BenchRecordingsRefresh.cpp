@@ -81,10 +81,12 @@ void BM_RecordingsRefresh(benchmark::State &state)
     main.show();
     QCoreApplication::processEvents();
     {
-        // The first load, with its first layout of every card, is not a refresh.
+        // The first load, with its first layout of every card, is not a refresh; nor is the settling that follows
+        // it while the window waits for the next one (the list's scroll bar turns up, the cards narrow).
         auto first = CloudRecordingCalls::fetchActiveRecordings(backend).then(
             [&main](QList<DesktopCloudRecording> recordings) { main.setRecordings(recordings); });
-        QCoreApplication::processEvents();
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
     }
 
     double readMs = 0, updateMs = 0, paintMs = 0;

@@ -18,4 +18,14 @@ public:
     [[nodiscard]] QStringList lines(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+
+    /// Breaks each text at the width it was laid out at, several texts at once on the pool's threads, so that the
+    /// layout pass that follows finds their lines broken: a list handed a hundred long titles at once waits for a
+    /// share of them rather than for each in turn. Texts not laid out yet, or broken at their width already, are
+    /// left to the layout. Only the breaking runs on those threads (it reads copies of the text and the font); the
+    /// widgets are touched here, on the UI thread, which breaks a share itself and waits for the rest.
+    static void breakAhead(const QList<ParagraphText *> &texts);
+
+private:
+    [[nodiscard]] static QStringList breakLines(const QString &text, const QFont &font, int width);
 };

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 WrappedText::WrappedText(QString text, const QFont &font, const QColor &color, int lineHeight, QWidget *parent)
     : QWidget(parent), m_text(std::move(text)), m_font(font), m_color(color), m_lineHeight(lineHeight)
 {
@@ -46,6 +48,21 @@ const QStringList &WrappedText::linesAt(int width) const
     slot.width = width;
     slot.lines = lines(width);
     return slot.lines;
+}
+
+bool WrappedText::hasLinesAt(int width) const
+{
+    return std::any_of(std::begin(m_broken), std::end(m_broken), [width](const Broken &b) { return b.width == width; });
+}
+
+void WrappedText::keepLines(int width, QStringList lines) const
+{
+    if (hasLinesAt(width))
+        return;
+    Broken &slot = m_broken[m_nextBroken];
+    m_nextBroken = 1 - m_nextBroken;
+    slot.width = width;
+    slot.lines = std::move(lines);
 }
 
 int WrappedText::naturalWidth() const

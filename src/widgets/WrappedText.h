@@ -33,6 +33,10 @@ protected:
     /// The width of the text on one line, measured once per text.
     [[nodiscard]] int naturalWidth() const;
     [[nodiscard]] int lineHeight() const { return m_lineHeight; }
+    /// Whether the lines at width are broken already.
+    [[nodiscard]] bool hasLinesAt(int width) const;
+    /// Keeps lines as the text's lines at width, broken elsewhere (as lines(width) would break them).
+    void keepLines(int width, QStringList lines) const;
 
     void paintEvent(QPaintEvent *event) override;
 

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void lines();
     void longTextStaysWithinWidth_data();
     void longTextStaysWithinWidth();
+    void linesBrokenAheadAreTheLayoutsLines_data();
+    void linesBrokenAheadAreTheLayoutsLines();
 };
 
 void TestWrappedText::lines_data()
@@ -99,6 +101,38 @@ void TestWrappedText::longTextStaysWithinWidth()
     for (const QString &line : lines)
         QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
     QCOMPARE(text->heightForWidth(width), int(lines.size()) * band(*text));
+}
+
+void TestWrappedText::linesBrokenAheadAreTheLayoutsLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Korean words") << QStringLiteral("3-17 ") + kLong.repeated(4);
+    QTest::newRow("Latin words, a word longer than a line among them")
+        << QStringLiteral("Weekly planning AVATAR office ") + QString(80, QChar(u'w'))
+               + QStringLiteral(" review, fjord flow. ").repeated(12);
+    QTest::newRow("emoji, surrogate pairs and joined families")
+        << QStringLiteral("회의 👩‍👩‍👧 🇰🇷 😀😀 정리 ").repeated(20);
+    QTest::newRow("paragraphs, one of them empty") << kLong + QStringLiteral("\n\n") + kLong;
+}
+
+void TestWrappedText::linesBrokenAheadAreTheLayoutsLines()
+{
+    QFETCH(QString, text);
+    // Several texts at once, each at its own width, as a list's cards; one not laid out yet is left alone.
+    QWidget window;
+    QList<ParagraphText *> texts;
+    const QList<int> widths = {1, 57, 180, 252, 262, 600};
+    for (int width : widths) {
+        auto *paragraph = new ParagraphText(text, theme::text::LabelMedium, &window);
+        paragraph->resize(width, 10);
+        texts << paragraph;
+    }
+    auto *unplaced = new ParagraphText(text, theme::text::LabelMedium, &window);
+    texts << unplaced;
+    ParagraphText::breakAhead(texts);
+    for (int i = 0; i < widths.size(); ++i)
+        QCOMPARE(texts.at(i)->linesAt(widths.at(i)), texts.at(i)->lines(widths.at(i)));
+    QCOMPARE(unplaced->linesAt(unplaced->width()), unplaced->lines(unplaced->width()));
 }
 
 QTEST_MAIN(TestWrappedText)

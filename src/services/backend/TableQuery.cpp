@@ -58,8 +58,8 @@ QString scalarText(const QVariant &value)
 QString listItem(const QVariant &value)
 {
     const QString text = scalarText(value);
-    const bool needsQuotes = text.isEmpty() || text != text.trimmed()
-                             || text.contains(QRegularExpression(QStringLiteral("[,()\"\\\\]")));
+    static const QRegularExpression reserved(QStringLiteral("[,()\"\\\\]"));
+    const bool needsQuotes = text.isEmpty() || text != text.trimmed() || text.contains(reserved);
     if (!needsQuotes)
         return text;
     QString escaped = text;

@@ -62,6 +62,15 @@ void RecordingCard::setContent(const QString &title, const QString &subtitle)
     m_subtitle->setText(DisplayText::forCard(subtitle));
 }
 
+void RecordingCard::breakTitlesAhead(const QList<RecordingCard *> &cards)
+{
+    QList<ParagraphText *> titles;
+    for (RecordingCard *card : cards)
+        if (card->m_wrappedTitle)
+            titles << card->m_wrappedTitle;
+    ParagraphText::breakAhead(titles);
+}
+
 QString RecordingCard::subtitle() const
 {
     return m_subtitle->text();

@@ -18,6 +18,9 @@ public:
     explicit RecordingCard(QWidget *parent = nullptr);
 
     void setContent(const QString &title, const QString &subtitle);
+    /// Breaks the wrapped titles of cards just given new content, several at once (ParagraphText::breakAhead), so
+    /// that a refresh of a hundred long titles does not break them one after another in the layout pass.
+    static void breakTitlesAhead(const QList<RecordingCard *> &cards);
     void setSelected(bool selected);
     void setDeletable(bool deletable);
     /// A subtitle longer than the card wraps onto further lines rather than being cut (a note's date range).

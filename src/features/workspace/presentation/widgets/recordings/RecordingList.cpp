@@ -54,4 +54,5 @@ void RecordingList::setValues(const QList<DesktopCloudRecording> &recordings, co
         card->setSelected(selectedId && recording.id() == *selectedId);
         card->setDeletable(deletable);
     }
+    RecordingCard::breakTitlesAhead(m_cards);
 }
