@@ -63,11 +63,15 @@ QString suggestionText(const QList<DesktopAiSummaryBlock> &blocks)
     return texts.join(QLatin1Char('\n'));
 }
 
-// A page's ground: white on the left, pale blue-grey on the right.
+// A page's ground: white on the left, pale blue-grey on the right. It fills itself, so the spread under it paints
+// only the rules.
 class PageGround : public QWidget
 {
 public:
-    PageGround(theme::Color ground, QWidget *parent) : QWidget(parent), m_ground(ground) {}
+    PageGround(theme::Color ground, QWidget *parent) : QWidget(parent), m_ground(ground)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
