@@ -14,6 +14,7 @@ ActionButton::ActionButton(QWidget *parent) : QAbstractButton(parent)
 
 void ActionButton::setAction(Action action)
 {
+    const bool had = hasAction();
     m_action = std::move(action);
     const bool enabled = bool(m_action);
     setEnabled(enabled);
@@ -21,7 +22,10 @@ void ActionButton::setAction(Action action)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
-    update();
+    // Its look follows only whether it has an action: another action of the same kind (a caller handing its
+    // buttons their actions on every refresh) draws nothing again.
+    if (enabled != had)
+        update();
 }
 
 void ActionButton::runAction()

@@ -2,6 +2,7 @@
 #include "PositiveWait.h"
 #include "SeamScope.h"
 #include "features/workspace/data/DesktopActionStore.h"
+#include "features/workspace/domain/TranscriptTiming.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
 #include "features/workspace/presentation/state/TranscriptEditor.h"
 #include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
@@ -9,9 +10,15 @@
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 #include "features/workspace/presentation/widgets/detail/DesktopSummaryView.h"
 #include "features/workspace/presentation/widgets/detail/ExpandedRecordingDetailBook.h"
+#include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/RegenerateBar.h"
 #include "features/workspace/presentation/widgets/detail/SummaryCheckTile.h"
 #include "features/workspace/presentation/widgets/detail/SummarySectionCard.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineList.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineRow.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptPage.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
+#include "features/workspace/presentation/widgets/detail/Waveform.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/regenerate/DesktopRegenerateError.h"
 #include "features/workspace/state/FakeRecordingDetailServices.h"
@@ -21,7 +28,11 @@
 #include "widgets/DesktopButton.h"
 #include "widgets/OverlayHost.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,11 +60,36 @@ DesktopCloudAiResult result()
                                 std::nullopt, std::nullopt, {});
 }
 
+// Thirty lines of four seconds each, more than either list shows at once.
+DesktopCloudAiResult longResult()
+{
+    QList<DesktopAiTranscriptSegment> lines;
+    for (int i = 0; i < 30; ++i)
+        lines << DesktopAiTranscriptSegment(i % 2 ? u"화자2"_s : u"화자1"_s, u"%1번째 줄의 말입니다."_s.arg(i + 1),
+                                            std::chrono::milliseconds(i * 4'000), std::chrono::milliseconds(i * 4'000 + 4'000));
+    return DesktopCloudAiResult(lines, {DesktopAiSummaryBlock(u"요약"_s, u"긴 회의"_s)}, std::nullopt, std::nullopt, {});
+}
+
+// Where what the window shows differs from a fresh drawing of it; empty when they agree.
+QRect differenceWithAFreshDrawing(QWidget *window)
+{
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != fresh.size())
+        return QRect(QPoint(0, 0), shown.size().expandedTo(fresh.size()));
+    QRect differs;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != fresh.pixel(x, y))
+                differs |= QRect(x, y, 1, 1);
+    return differs;
+}
+
 } // namespace
 
 // The expanded book of the detail pane, opened with the header's "크게 보기" by mouse: where it stands in windows of
-// several sizes, the pane's running regeneration in it, its close on a change of recording, and ticks made in the
-// book and in the tab reaching the one file.
+// several sizes, the pane's running regeneration in it, its close on a change of recording, ticks made in the
+// book and in the tab reaching the one file, and playback under and in it reaching the screen.
 class TestExpandedRecordingDetailBook : public QObject
 {
     Q_OBJECT
@@ -65,6 +101,7 @@ private Q_SLOTS:
     void theRunningBarIsThePanes();
     void anotherRecordingClosesIt();
     void ticksFromTheBookAndTheTabReachTheFile();
+    void playbackReachesTheScreen();
 
 private:
     void open();
@@ -206,6 +243,37 @@ void TestExpandedRecordingDetailBook::ticksFromTheBookAndTheTabReachTheFile()
     const DesktopActionStore::Checks saved = DesktopActionStore::load(u"a"_s);
     QCOMPARE(saved.value(u"디자인 시안 공유"_s), true);
     QCOMPARE(saved.value(u"개발 일정 정리"_s), true);
+}
+
+void TestExpandedRecordingDetailBook::playbackReachesTheScreen()
+{
+    // Only the parts playback changes are repainted (the bars that change colour, the time, the playing line, the
+    // lists following it under and in the book): after each move the window must look as a fresh drawing of it.
+    // A steady text cursor, so the two pictures agree wherever the focus is.
+    const int flashTime = QApplication::cursorFlashTime();
+    const SeamScope steadyCursor([]() { QApplication::setCursorFlashTime(0); },
+                                 [flashTime]() { QApplication::setCursorFlashTime(flashTime); });
+    m_fake->answers.aiResults.insert(u"c"_s, longResult());
+    m_fake->answers.audioUrls.insert(u"c"_s, u"https://audio.example/c.mp3"_s);
+    m_fake->answers.durationMs = 120'000;
+    m_fake->answers.state = {0ms, 120'000ms, true};
+    m_pane->setRecording(recording("c"));
+    FakeRecordingDetailServices::pump();
+    open();
+    TranscriptLineList *inBook = book()->transcript()->result()->list();
+    TranscriptLineList *inPane = m_pane->tabPanel()->transcript()->result()->list();
+    QVERIFY(inBook->isVisible() && inPane->isVisible());
+    for (const std::chrono::milliseconds at : {1'000ms, 61'000ms, 62'000ms, 118'000ms, 30'000ms}) {
+        m_fake->answers.state = {at, 120'000ms, true};
+        const int line = int(at.count() / 4'000);
+        QVERIFY(positive_wait::until([&]() {
+            return book()->player()->positionText() == TranscriptTiming::formatDuration(at) && inBook->rowFor(line) &&
+                   inBook->rowFor(line)->isPlaying() && !inBook->isAnimating() && !inPane->isAnimating();
+        }));
+        QCoreApplication::processEvents();
+        QCOMPARE(book()->player()->waveform()->painter().progress(), at.count() / 120'000.0);
+        QCOMPARE(differenceWithAFreshDrawing(m_window.get()), QRect());
+    }
 }
 
 QTEST_MAIN(TestExpandedRecordingDetailBook)

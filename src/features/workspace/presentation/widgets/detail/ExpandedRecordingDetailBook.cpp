@@ -19,6 +19,7 @@
 #include "widgets/ProgressRing.h"
 
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -62,11 +63,15 @@ QString suggestionText(const QList<DesktopAiSummaryBlock> &blocks)
     return texts.join(QLatin1Char('\n'));
 }
 
-// A page's ground: white on the left, pale blue-grey on the right.
+// A page's ground: white on the left, pale blue-grey on the right. It fills itself, so the spread under it paints
+// only the rules.
 class PageGround : public QWidget
 {
 public:
-    PageGround(theme::Color ground, QWidget *parent) : QWidget(parent), m_ground(ground) {}
+    PageGround(theme::Color ground, QWidget *parent) : QWidget(parent), m_ground(ground)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -77,6 +82,22 @@ protected:
 
 private:
     theme::Color m_ground;
+};
+
+// The two pages side by side on the rule colour, which shows under the header and between them. It paints every
+// pixel it covers, so Qt draws nothing under it again when something beneath the book changes (the pane's player
+// and transcript follow playback behind it).
+class Spread : public QWidget
+{
+public:
+    explicit Spread(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), theme::color(theme::Color::Stroke));
+    }
 };
 
 // The bordered white box the transcript stands in.
@@ -123,12 +144,13 @@ ExpandedRecordingDetailBook::ExpandedRecordingDetailBook(RecordingDetailState *s
     headerRow->addWidget(m_close, 0, Qt::AlignVCenter);
     column->addWidget(header);
 
-    auto *pages = new QHBoxLayout;
+    auto *spread = new Spread(this);
+    auto *pages = new QHBoxLayout(spread);
     pages->setContentsMargins(0, st::Rule, 0, 0);
     pages->setSpacing(st::Rule);
-    pages->addWidget(makeTranscriptPage(), 1);
-    pages->addWidget(makeResultPage(), 1);
-    column->addLayout(pages, 1);
+    pages->addWidget(makeTranscriptPage(spread), 1);
+    pages->addWidget(makeResultPage(spread), 1);
+    column->addWidget(spread, 1);
 
     connect(state, &RecordingDetailState::expandedRefresh, this, [this]() {
         showAudio();
@@ -148,9 +170,9 @@ QMargins ExpandedRecordingDetailBook::margins()
     return {st::MarginH, st::MarginV, st::MarginH, st::MarginV};
 }
 
-QWidget *ExpandedRecordingDetailBook::makeTranscriptPage()
+QWidget *ExpandedRecordingDetailBook::makeTranscriptPage(QWidget *parent)
 {
-    auto *page = new PageGround(theme::Color::SurfaceBg, this);
+    auto *page = new PageGround(theme::Color::SurfaceBg, parent);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(st::PagePadding, st::PagePadding, st::PagePadding, st::PagePadding);
     column->setSpacing(st::PageGap);
@@ -174,9 +196,9 @@ QWidget *ExpandedRecordingDetailBook::makeTranscriptPage()
     return page;
 }
 
-QWidget *ExpandedRecordingDetailBook::makeResultPage()
+QWidget *ExpandedRecordingDetailBook::makeResultPage(QWidget *parent)
 {
-    auto *page = new PageGround(theme::Color::BookResultBg, this);
+    auto *page = new PageGround(theme::Color::BookResultBg, parent);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(st::PagePadding, st::PagePadding, st::PagePadding, st::PagePadding);
     column->setSpacing(st::PageGap);
@@ -285,7 +307,7 @@ void ExpandedRecordingDetailBook::showResult()
 
 void ExpandedRecordingDetailBook::paintEvent(QPaintEvent *)
 {
-    // the light grey sheet, Radius corners; a Stroke rule under the header (the pages leave it showing)
+    // the light grey sheet, Radius corners, over Stroke; the spread covers all below the header
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

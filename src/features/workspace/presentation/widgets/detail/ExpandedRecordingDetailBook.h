@@ -57,8 +57,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] QWidget *makeTranscriptPage();
-    [[nodiscard]] QWidget *makeResultPage();
+    [[nodiscard]] QWidget *makeTranscriptPage(QWidget *parent);
+    [[nodiscard]] QWidget *makeResultPage(QWidget *parent);
     void showAudio();
     void showPosition();
     void showBar();

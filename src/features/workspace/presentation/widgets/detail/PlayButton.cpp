@@ -25,6 +25,8 @@ PlayButton::PlayButton(QWidget *parent)
 
 void PlayButton::setState(bool preparing, bool playing, Action toggle)
 {
+    // Told again on every read of the player: drawn again only when it looks different.
+    const bool changed = preparing != m_preparing || playing != m_playing;
     m_preparing = preparing;
     m_playing = playing;
     // While the audio is prepared a press does nothing, but the button stays enabled: a disabled one would hand
@@ -39,7 +41,8 @@ void PlayButton::setState(bool preparing, bool playing, Action toggle)
     setAccessibleName(name);
     setToolTip(name);
     m_spinner->setVisible(preparing);
-    update();
+    if (changed)
+        update();
 }
 
 QSize PlayButton::sizeHint() const

@@ -14,6 +14,31 @@
 
 namespace st = theme::detail;
 
+namespace {
+
+// A time on the strip paints its own patch of the strip's colour and keeps its size until its text needs another:
+// the position changes every second during playback, and so repaints only itself, and moves no layout up to the
+// window (a label's new text would otherwise ask the whole window to lay out again).
+void keepToItself(ThemedLabel *time)
+{
+    QPalette palette = time->palette();
+    palette.setColor(QPalette::Window, theme::color(theme::Color::PlayerStripBg));
+    time->setPalette(palette);
+    time->setAutoFillBackground(true);
+    time->setFixedSize(time->sizeHint());
+}
+
+void showTime(ThemedLabel *time, const QString &text)
+{
+    if (text == time->text())
+        return;
+    time->setText(text);
+    if (time->sizeHint() != time->size())
+        time->setFixedSize(time->sizeHint());
+}
+
+} // namespace
+
 PlayerPreview::PlayerPreview(Actions actions, QWidget *parent)
     : QWidget(parent), m_actions(std::move(actions)), m_play(new PlayButton(this)),
       m_position(new ThemedLabel(TranscriptTiming::formatDuration({}), theme::text::PlayerTime, this)),
@@ -37,6 +62,8 @@ PlayerPreview::PlayerPreview(Actions actions, QWidget *parent)
     row->addLayout(column, 1);
 
     row->addWidget(new ThemedLabel(u(detail_texts::kSpeed), theme::text::PlayerTime, this), 0, Qt::AlignVCenter);
+    keepToItself(m_position);
+    keepToItself(m_duration);
     setAudio(false, false, {});
 }
 
@@ -49,14 +76,14 @@ void PlayerPreview::setFileName(const QString &fileName)
 void PlayerPreview::setAudio(bool preparing, bool playing, std::chrono::milliseconds duration)
 {
     m_play->setState(preparing, playing, m_actions.togglePlay);
-    m_duration->setText(duration.count() > 0 ? TranscriptTiming::formatDuration(duration)
-                                             : u(detail_texts::kUnknownDuration));
+    showTime(m_duration, duration.count() > 0 ? TranscriptTiming::formatDuration(duration)
+                                              : u(detail_texts::kUnknownDuration));
 }
 
 void PlayerPreview::setPosition(std::chrono::milliseconds position, double ratio)
 {
     m_ratio = ratio;
-    m_position->setText(TranscriptTiming::formatDuration(position));
+    showTime(m_position, TranscriptTiming::formatDuration(position));
     m_waveform->setPainter(WaveformPainter(m_seed, ratio));
 }
 

@@ -668,7 +668,16 @@ void TranscriptLineList::animationStep()
 
 void TranscriptLineList::scrollContentsBy(int, int)
 {
+    // Qt repaints where a moved row was and is, including what covers it (the expanded book over the pane's
+    // transcript, which follows playback too). The rows move unseen instead, and the viewport is repainted once,
+    // which leaves out whatever covers it.
+    if (!viewport()->updatesEnabled()) {
+        relayout();
+        return;
+    }
+    viewport()->setUpdatesEnabled(false);
     relayout();
+    viewport()->setUpdatesEnabled(true);
 }
 
 void TranscriptLineList::resizeEvent(QResizeEvent *event)

@@ -9,6 +9,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
+namespace st = theme::detail;
+
+namespace {
+
+// The pixels bars first to last touch, their round caps and the smoothing of their edges included.
+QRect barsRect(int first, int last, int height)
+{
+    const double left = st::BarStep * first + st::BarOffset - st::BarWidth / 2;
+    const double right = st::BarStep * last + st::BarOffset + st::BarWidth / 2;
+    return QRect(QPoint(int(std::floor(left)) - 1, 0), QPoint(int(std::ceil(right)) + 1, height - 1));
+}
+
+} // namespace
+
 Waveform::Waveform(Actions actions, QWidget *parent) : QWidget(parent), m_actions(std::move(actions))
 {
     setFixedHeight(theme::detail::WaveHeight);
@@ -21,8 +38,19 @@ void Waveform::setPainter(const WaveformPainter &painter)
 {
     if (painter == m_painter)
         return;
+    const WaveformPainter old = m_painter;
     m_painter = painter;
-    update();
+    if (painter.seed() != old.seed()) {
+        update();
+        return;
+    }
+    // Playback moves the progress on every read, but a bar changes colour only when the played count passes it:
+    // only those bars are drawn again.
+    const int bars = WaveformPainter::barCount(width());
+    const int from = old.playedCount(bars);
+    const int to = painter.playedCount(bars);
+    if (from != to)
+        update(barsRect(std::min(from, to), std::max(from, to) - 1, height()));
 }
 
 QSize Waveform::sizeHint() const

@@ -7,8 +7,8 @@
 #include <functional>
 
 // The waveform of the player strip as a control: a press, and every step of a horizontal drag, asks to move
-// playback to that share of the width; with the keyboard focus, Left and Right step back and forward. It repaints
-// only when the seed or the progress changes.
+// playback to that share of the width; with the keyboard focus, Left and Right step back and forward. A new
+// progress repaints only the bars that change colour; a new seed, all of it.
 class Waveform : public QWidget
 {
     Q_OBJECT
