@@ -4,13 +4,15 @@
 // painting log; neither program is changed to be measured. On an X server (scripts/bench --xvfb) a second pair of
 // cases times the start to the window's mapping, as the X server reports it to a client watching the root window:
 // the moment the window can appear on screen at all. Each start gets a fresh home and runtime folder, so no
-// single-instance claim or settings file of an earlier start is found.
+// single-instance claim or settings file of an earlier start is found. The runtime folder lies in memory, as a
+// desktop session's does (the login manager mounts it), so a lock file there costs no flush to the disk.
 #include "RunBenchmarks.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -70,15 +72,29 @@ private:
     bool m_ready = false;
 };
 
-QProcessEnvironment freshEnvironment(const QTemporaryDir &home)
+// A fresh runtime folder in memory, where /dev/shm is there to hold it, else under the fresh home.
+QString runtimeFolder(const QTemporaryDir &home, std::unique_ptr<QTemporaryDir> &inMemory)
+{
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
+        inMemory = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/velmora-bench-XXXXXX"));
+        if (inMemory->isValid())
+            return inMemory->path();
+    }
+    const QString folder = home.filePath(QStringLiteral("XDG_RUNTIME_DIR"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QProcessEnvironment freshEnvironment(const QTemporaryDir &home, const QString &runtime)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
     env.insert(QStringLiteral("HOME"), home.path());
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     return env;
 }
 
@@ -87,11 +103,11 @@ QProcessEnvironment freshEnvironment(const QTemporaryDir &home)
 double startUntil(const QString &program, Until until, QString *failure)
 {
     QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         QDir(home.path()).mkpath(QString::fromLatin1(name));
-    QFile::setPermissions(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")), QFileDevice::ReadOwner
-                                                                              | QFileDevice::WriteOwner
-                                                                              | QFileDevice::ExeOwner);
+    std::unique_ptr<QTemporaryDir> inMemory;
+    const QString runtime = runtimeFolder(home, inMemory);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     std::unique_ptr<MapWatch> maps;
     if (until == Until::Mapped) {
         maps = std::make_unique<MapWatch>();
@@ -101,7 +117,7 @@ double startUntil(const QString &program, Until until, QString *failure)
         }
     }
     QProcess process;
-    QProcessEnvironment env = freshEnvironment(home);
+    QProcessEnvironment env = freshEnvironment(home, runtime);
     if (maps) {
         // Nothing is read from the program: its log is neither asked for nor kept.
         env.remove(QStringLiteral("QT_LOGGING_RULES"));
