@@ -1,5 +1,6 @@
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
+#include "MouseClick.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
 #include "core/Settings.h"
@@ -96,11 +97,11 @@ void TestAdminDirectoryBackend::administratorSearchesFiltersAndOpensAUser()
     QTest::keyClicks(m_panel->searchBox()->lineEdit(), u"harin"_s);
     QVERIFY(positive_wait::until([this]() { return m_panel->rowWidgets().size() == 1; }));
     QCOMPARE(m_panel->rowWidgets().first()->values().title, u"한하린"_s);
-    m_panel->searchBox()->clearButton()->click();
+    QVERIFY(mouse_click::click(m_panel->searchBox()->clearButton()));
     QVERIFY(positive_wait::until([this, everyone]() { return m_panel->rowWidgets().size() == everyone; }));
 
     // Failed payments only: every row has failed at least once, and those failing twice carry the badge.
-    m_panel->chips().at(2)->click();
+    QVERIFY(mouse_click::click(m_panel->chips().at(2)));
     QVERIFY(loaded());
     QVERIFY(positive_wait::until([this, everyone]() { return m_panel->rowWidgets().size() < everyone; }));
     QVERIFY(!m_panel->rowWidgets().isEmpty());

@@ -1,3 +1,4 @@
+#include "MouseClick.h"
 #include "PositiveWait.h"
 #include "core/Clock.h"
 #include "features/workspace/presentation/widgets/admin/AdminSearchBox.h"
@@ -91,7 +92,7 @@ void TestDesktopAdminWorkspacePanel::loadingThenEmpty()
     QVERIFY(m_panel->isSpinnerShown());
     QVERIFY(!m_panel->isEmptyShown()); // the very first load shows a blank list, not "no results"
     QVERIFY(!m_panel->refreshAction()->isEnabled());
-    m_panel->refreshAction()->click(); // grey and inert while loading
+    QVERIFY(mouse_click::click(m_panel->refreshAction())); // grey and inert while loading
     QCOMPARE(m_held.calls.size(), size_t(1));
     QVERIFY(!m_panel->detail());
     m_held.answer(0, Json::array());
@@ -99,7 +100,7 @@ void TestDesktopAdminWorkspacePanel::loadingThenEmpty()
     QVERIFY(!m_panel->isSpinnerShown());
     QVERIFY(m_panel->isEmptyShown());
     QVERIFY(m_panel->refreshAction()->isEnabled());
-    m_panel->refreshAction()->click();
+    QVERIFY(mouse_click::click(m_panel->refreshAction()));
     QCOMPARE(m_held.calls.size(), size_t(2));
 }
 
@@ -114,7 +115,7 @@ void TestDesktopAdminWorkspacePanel::rowsSelectionAndDetail()
     QCOMPARE(m_panel->detail()->content().header.title, u"사용자 2"_s);
 
     // A reload keeps the user by id; the rows of the new answer are drawn, the detail shows the fresh record.
-    m_panel->refreshAction()->click();
+    QVERIFY(mouse_click::click(m_panel->refreshAction()));
     QCOMPARE(m_panel->rowWidgets().size(), 5); // the old rows stay on screen meanwhile
     Json fresh = people(4);
     std::swap(fresh[0], fresh[2]);
@@ -126,7 +127,7 @@ void TestDesktopAdminWorkspacePanel::rowsSelectionAndDetail()
     QCOMPARE(m_panel->detail()->content().header.title, u"새 이름"_s);
 
     // Gone from the answer: nothing is selected and the pane asks to pick one.
-    m_panel->refreshAction()->click();
+    QVERIFY(mouse_click::click(m_panel->refreshAction()));
     m_held.answer(2, people(2));
     QVERIFY(!m_panel->detail());
     for (UserRow *row : m_panel->rowWidgets())
@@ -147,17 +148,17 @@ void TestDesktopAdminWorkspacePanel::searchBoxAndChips()
     QCOMPARE(m_held.calls[1]->params["p_search"].get<std::string>(), std::string("kim"));
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(m_held.calls.size(), size_t(3));
-    m_panel->searchBox()->clearButton()->click();
+    QVERIFY(mouse_click::click(m_panel->searchBox()->clearButton()));
     QCOMPARE(m_held.calls.size(), size_t(4));
     QVERIFY(m_held.calls[3]->params["p_search"].is_null());
     QCOMPARE(edit->text(), QString());
 
     QCOMPARE(m_panel->chips().size(), 5);
     QVERIFY(m_panel->chips().at(0)->isChosen());
-    m_panel->chips().at(0)->click(); // the chosen one again sends nothing
+    QVERIFY(mouse_click::click(m_panel->chips().at(0))); // the chosen one again sends nothing
     QCOMPARE(m_held.calls.size(), size_t(4));
     QTest::keyClicks(edit, u"lee"_s);
-    m_panel->chips().at(3)->click();
+    QVERIFY(mouse_click::click(m_panel->chips().at(3)));
     QCOMPARE(m_held.calls.size(), size_t(5));
     QCOMPARE(m_held.calls[4]->params["p_filter"].get<std::string>(), std::string("refunded"));
     QCOMPARE(m_held.calls[4]->params["p_search"].get<std::string>(), std::string("lee"));
@@ -169,7 +170,7 @@ void TestDesktopAdminWorkspacePanel::errorCardAndRetry()
 {
     m_held.answer(0, people(3));
     QTest::mouseClick(m_panel->rowWidgets().at(1), Qt::LeftButton);
-    m_panel->refreshAction()->click();
+    QVERIFY(mouse_click::click(m_panel->refreshAction()));
     m_held.fail(
         1,
         BackendError(BackendError::Kind::Http, BackendError::Area::Rest, u"forbidden: admin only"_s, 403, u"42501"_s));
@@ -177,7 +178,7 @@ void TestDesktopAdminWorkspacePanel::errorCardAndRetry()
     QCOMPARE(m_panel->errorCard()->messageLabel()->text(),
              u"관리자 권한이 거부되었습니다. 다시 로그인 후 시도하세요."_s);
     QVERIFY(m_panel->chips().at(1)->isEnabled()); // the header, the search box and the chips stay usable
-    m_panel->errorCard()->retryButton()->click();
+    QVERIFY(mouse_click::click(m_panel->errorCard()->retryButton()));
     QCOMPARE(m_held.calls.size(), size_t(3));
     QVERIFY(!m_panel->errorCard()); // gone at once; the earlier rows show under the load
     QCOMPARE(m_panel->rowWidgets().size(), 3);
