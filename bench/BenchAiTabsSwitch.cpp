@@ -2,13 +2,13 @@
 // the loads answered at once, the transcript, the summary (with its checklist and related-information block) and
 // the mind map made anew, the old pages deleted and the pane repainted, on the main thread. The demo results come
 // from the devbackend's seed. Target: under 50 ms.
+#include "DemoSeed.h"
 #include "core/JsonReaders.h"
 #include "features/workspace/presentation/widgets/detail/AiTabPanel.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 #include "features/workspace/state/FakeRecordingDetailServices.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -16,20 +16,6 @@
 #include <chrono>
 
 namespace {
-
-std::optional<DesktopCloudAiResult> demoResult(const char *id)
-{
-    QFile seed(QStringLiteral(VELMORA_AI_RESULTS_SEED));
-    if (!seed.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const std::optional<json::Json> table = json::parse(seed.readAll());
-    if (!table)
-        return std::nullopt;
-    for (const json::Json &row : json::at(*table, "rows"))
-        if (json::textAt(row, "id") == QLatin1String(id))
-            return DesktopCloudAiResult::fromJson(json::at(row, "result"));
-    return std::nullopt;
-}
 
 DesktopCloudRecording recording(const QString &id)
 {
@@ -47,7 +33,8 @@ void BM_SwitchDemoRecordingsAllPages(benchmark::State &state)
     const QString ids[] = {QStringLiteral("demo-1"), QStringLiteral("demo-2")};
     const char *seeded[] = {"ai-0001", "ai-0002"};
     for (int i = 0; i < 2; ++i) {
-        const std::optional<DesktopCloudAiResult> result = demoResult(seeded[i]);
+        const std::optional<DesktopCloudAiResult> result =
+            demo_seed::aiResult(QStringLiteral(VELMORA_AI_RESULTS_SEED), QLatin1StringView(seeded[i]));
         if (!result || result->summaryBlocks().isEmpty()) {
             state.SkipWithError("the demo results were not read");
             return;

@@ -2,6 +2,7 @@
 // pane and the book follow it (the players, the playing line, the book's refresh). One read answered at once and
 // its redraw, on the main thread, with demo recording 1's result (its mind-map picture included) in the book.
 // Target: under 5 ms each, with no picture decoded.
+#include "DemoSeed.h"
 #include "SeamScope.h"
 #include "core/Clock.h"
 #include "core/JsonReaders.h"
@@ -12,7 +13,6 @@
 #include "widgets/OverlayHost.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QTemporaryDir>
 
@@ -24,27 +24,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::optional<DesktopCloudAiResult> demoResult()
-{
-    QFile seed(QStringLiteral(VELMORA_AI_RESULTS_SEED));
-    if (!seed.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const std::optional<json::Json> table = json::parse(seed.readAll());
-    if (!table)
-        return std::nullopt;
-    for (const json::Json &row : json::at(*table, "rows"))
-        if (json::textAt(row, "id") == QLatin1String("ai-0001"))
-            return DesktopCloudAiResult::fromJson(json::at(row, "result"));
-    return std::nullopt;
-}
-
 void BM_BookRefreshDuringPlayback(benchmark::State &state)
 {
     QTemporaryDir appData;
     qputenv("APPDATA", appData.path().toUtf8());
     ManualClock clock;
     SeamScope clockScope([&clock]() { Clock::setInstance(&clock); }, []() { Clock::setInstance(nullptr); });
-    const std::optional<DesktopCloudAiResult> demo = demoResult();
+    const std::optional<DesktopCloudAiResult> demo =
+        demo_seed::aiResult(QStringLiteral(VELMORA_AI_RESULTS_SEED), QLatin1StringView("ai-0001"));
     if (!demo) {
         state.SkipWithError("the demo result was not read");
         return;

@@ -1,3 +1,4 @@
+#include "DetailLook.h"
 #include "KeyboardWalk.h"
 #include "PositiveWait.h"
 #include "SeamScope.h"
@@ -19,12 +20,12 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using detail_look::shoot;
 
 // Demo recording 1's summary and mind map as a user sees them, beside each other in a 1400 x 860 window with the
 // app's fonts, read from the devbackend's seed. Until the recording detail places them, this is where they are
@@ -41,8 +42,6 @@ private Q_SLOTS:
     void summaryAndMindmapByKeyboard();
 
 private:
-    QImage shoot(QWidget *widget, const QString &name);
-
     std::optional<DesktopCloudAiResult> m_demo;
     std::unique_ptr<QTemporaryDir> m_dir;
     SeamScope m_appData;
@@ -50,16 +49,8 @@ private:
 
 void TestAiResultLook::initTestCase()
 {
-    const QString fonts = qEnvironmentVariable("VELMORA_BIN_DIR") + u"/data/app_assets/assets/fonts/"_s;
-    QVERIFY(QFile::exists(fonts + u"NanumGothic-Regular.ttf"_s));
-    buildDesktopTheme().apply(*qApp, fonts + u"NanumGothic-Regular.ttf"_s, fonts + u"NanumGothic-Bold.ttf"_s);
-    QFile seed(qEnvironmentVariable("VELMORA_SOURCE_DIR") + u"/devbackend/seed/tables/cloud_recording_ai_results.json"_s);
-    QVERIFY(seed.open(QIODevice::ReadOnly));
-    const std::optional<json::Json> table = json::parse(seed.readAll());
-    QVERIFY(table);
-    for (const json::Json &row : json::at(*table, "rows"))
-        if (json::textAt(row, "id") == u"ai-0001"_s)
-            m_demo = DesktopCloudAiResult::fromJson(json::at(row, "result"));
+    QVERIFY(detail_look::applyAppFonts());
+    m_demo = detail_look::demoResult();
     QVERIFY(m_demo);
 }
 
@@ -74,18 +65,6 @@ void TestAiResultLook::cleanup()
     m_appData = SeamScope();
     m_dir.reset();
     positive_wait::drainPostedEvents();
-}
-
-QImage TestAiResultLook::shoot(QWidget *widget, const QString &name)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    QTest::qWait(220);  // the fades and turns end
-    const QImage shot = widget->grab().toImage();
-    const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
-    QDir().mkpath(folder);
-    shot.save(folder + u'/' + name + u".png"_s);
-    return shot;
 }
 
 void TestAiResultLook::summaryAndMindmapByKeyboard()
