@@ -32,9 +32,10 @@ QString privateFolder(const QString &runtimeFolder)
         return {};
     QDir dir(base);
     const QString name = QString::fromLatin1(LocalSocketSingleInstance::kFolderName);
-    if (!dir.exists(name) &&
-        !dir.mkdir(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        return {};
+    // A start at the same moment may make the folder between the look and the mkdir: its failing then is no
+    // reason to run as a second instance; the checks below decide whether what is there can be used.
+    if (!dir.exists(name))
+        dir.mkdir(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QFileInfo info(dir.filePath(name));
     // Only a real folder of this user, closed to others, holds the lock and the socket.
     if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid() ||
