@@ -16,4 +16,10 @@ public:
     /// text when it has at most maxLength UTF-16 units; otherwise its start, cut at a code-point boundary and
     /// ended with "…", maxLength units in all.
     [[nodiscard]] static QString forCard(const QString &text, qsizetype maxLength = kCardLength);
+
+    /// A name or a title as one line of plain text: every line break and other control character becomes a space,
+    /// and the bidirectional embedding, override and isolate controls (U+202A-202E, U+2066-2069) are dropped, so a
+    /// text cannot draw itself over several lines or in another order than it is stored ("gpj.exe" after U+202E
+    /// reads "exe.jpg"). Nothing is trimmed; callers that trim do so after.
+    [[nodiscard]] static QString oneLine(const QString &text);
 };
