@@ -187,6 +187,9 @@ void TestNewFileWriter::desktopFolder()
     QFETCH(bool, withProfile);
     QFETCH(int, fallbacks);
     QFETCH(QString, expected);
+#ifdef Q_OS_WIN
+    QSKIP("the desktop session's rules (xdg-user-dir); TestDesktopFolder has Windows' own");
+#endif
     QTemporaryDir home;
     QVERIFY(home.isValid());
     const QDir root(home.path());
@@ -205,7 +208,8 @@ void TestNewFileWriter::desktopFolder()
     if (withProfile)
         environment.insert(QStringLiteral("USERPROFILE"), root.filePath(QStringLiteral("profile")));
 
-    const auto out = runTask(DesktopFolder::locate(DesktopFolder::Fallbacks(fallbacks), environment));
+    const auto out =
+        runTask(DesktopFolder::locate(DesktopFolder::Fallbacks(fallbacks), environment, DesktopFolder::Rules::Xdg));
     QVERIFY2(out.value, out.describe().constData());
     QCOMPARE(QDir::cleanPath(*out.value),
              QDir::cleanPath(expected == QLatin1String("TMP") ? QDir::tempPath() : root.filePath(expected)));
