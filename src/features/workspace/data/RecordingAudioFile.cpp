@@ -60,7 +60,8 @@ QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &
         QFile::remove(path);
         co_return std::nullopt;
     }
-    co_return path;
+    // As the system writes paths: the Windows player takes the text as it is (folder and name joined with "\").
+    co_return QDir::toNativeSeparators(path);
 }
 
 void RecordingAudioFile::removeOthers(const QString &folder, const QString &keep)

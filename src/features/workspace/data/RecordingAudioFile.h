@@ -30,7 +30,8 @@ public:
     /// past kMaxIdLength characters is cut and followed by the first 16 hex digits of its SHA-256.
     [[nodiscard]] static QString fileNameFor(const QString &recordingId);
 
-    /// The audio at url (no key or token goes along) written into folder under the recording's name; its path,
+    /// The audio at url (no key or token goes along) written into folder under the recording's name; its path
+    /// with the system's separators,
     /// or nothing when the folder is not this user's own, the answer fails, is empty, passes kMaxBytes or
     /// takes longer than kDownloadLimit. Never throws.
     [[nodiscard]] static QCoro::Task<std::optional<QString>> download(BackendClient &client, QUrl url, QString folder,

@@ -164,7 +164,8 @@ void TestRecordingAudioFile::download()
     BackendClient client(server.baseUrl(), u"anon"_s);
     const auto out = runTask(RecordingAudioFile::download(client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder, u"a"_s));
     QVERIFY2(out.done && out.value, out.describe().constData());
-    const QString path = QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s);
+    // The player is given the path as the system writes it: on Windows folder and name are joined with "\".
+    const QString path = QDir::toNativeSeparators(QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s));
     QCOMPARE(*out.value, written ? std::optional(path) : std::nullopt);
     QCOMPARE(QFileInfo::exists(path), written);
     if (written) {
