@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 
 // The velmora-devbackend program on a free loopback port, for one test class: start it once (initTestCase) and
 // call reset() in init(), so every test function begins from the seed and no function depends on the ones before
@@ -20,6 +21,9 @@
 //
 // Every call waits for its answer within a real-time bound and never runs a nested event loop of its own: it
 // spins QTest's wait, which keeps the test's other sockets served.
+//
+// Where the tests cannot run the program themselves (the Windows tests under wine), VELMORA_DEVBACKEND_BROKER
+// names scripts/devbackend-broker, which runs each launcher's program natively on loopback in its place.
 class DevBackendLauncher
 {
 public:
@@ -101,8 +105,12 @@ private:
     Reply fetch(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers,
                 std::chrono::milliseconds bound, bool followRedirects) const;
 
+    class Process;
+    class LocalProcess;
+    class BrokeredProcess;
+
     QStringList m_arguments;
-    QProcess m_process;
+    std::unique_ptr<Process> m_process;
     QString m_baseUrl;
     QString m_restApiTlsBaseUrl;
     QString m_error;
