@@ -71,8 +71,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption checkoutKeyOption(QStringLiteral("checkout-tls-key"),
                                                QStringLiteral("PEM private key of the checkout host."),
                                                QStringLiteral("file"));
+    const QCommandLineOption requestLogOption(QStringLiteral("request-log"),
+                                              QStringLiteral("Append \"METHOD path\" of every request to this file."),
+                                              QStringLiteral("file"));
     parser.addOptions({portOption, dataOption, seedOption, demoTodayOption, certOption, keyOption, restTlsOption, restPortOption,
-                       checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption});
+                       checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption, requestLogOption});
     parser.process(app);
 
     bool portOk = false;
@@ -107,6 +110,7 @@ int main(int argc, char *argv[])
     options.checkoutPort = quint16(checkoutPort);
     options.checkoutCertificate = parser.value(checkoutCertOption);
     options.checkoutKey = parser.value(checkoutKeyOption);
+    options.requestLog = parser.value(requestLogOption);
 
     devbackend::DevBackend backend(options);
     QString error;

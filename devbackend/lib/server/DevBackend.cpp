@@ -181,6 +181,7 @@ public:
     quint16 listenTls(HttpListener &listener, const QSslCertificate &certificate, const QSslKey &key,
                       const QHostAddress &address, quint16 port);
     void answer(const QPointer<QTcpSocket> &socket, const HttpRequest &request, const HttpResponse &response);
+    void logRequest(const HttpRequest &request);
 
     DevBackend *q;
     DevBackendOptions options;
@@ -353,9 +354,19 @@ void DevBackend::Impl::answer(const QPointer<QTcpSocket> &socket, const HttpRequ
         socket->disconnectFromHost();
 }
 
+void DevBackend::Impl::logRequest(const HttpRequest &request)
+{
+    if (options.requestLog.isEmpty())
+        return;
+    QFile log(options.requestLog);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write(request.method + ' ' + request.path.toUtf8() + '\n');
+}
+
 bool DevBackend::Impl::acceptRequest(const QHttpServerRequest &raw, QTcpSocket *socket)
 {
     const HttpRequest request = copyRequest(raw);
+    logRequest(request);
     if (raw.value("upgrade").toLower() == "websocket") {
         if (request.path != QLatin1String(kRealtimeSocketPath)) {
             pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));

@@ -28,6 +28,10 @@ struct DevBackendOptions
     quint16 checkoutPort = 443;
     QString checkoutCertificate;  // PEM
     QString checkoutKey;
+
+    // One line "METHOD path" appended here for every request the listeners take, websocket upgrades included, so a
+    // test that drives the app from outside (the Windows program under wine) sees what the app asked; empty: none.
+    QString requestLog;
 };
 
 } // namespace devbackend
