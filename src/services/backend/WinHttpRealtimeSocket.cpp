@@ -116,8 +116,8 @@ void WinHttpRealtimeSocket::Connection::dialAndRead(const QUrl &url)
                           status == 101;
     if (HINTERNET ws = switched && !stopped() ? WinHttpWebSocketCompleteUpgrade(request, 0) : nullptr) {
         // The connection is quiet between heartbeats; RealtimeClient notices a dead one itself.
-        DWORD forever = 0;
-        WinHttpSetOption(ws, WINHTTP_OPTION_RECEIVE_TIMEOUT, &forever, sizeof(forever));
+        DWORD noLimit = 0;
+        WinHttpSetOption(ws, WINHTTP_OPTION_RECEIVE_TIMEOUT, &noLimit, sizeof(noLimit));
         std::unique_lock lock(mutex);
         if (finished) {
             WinHttpCloseHandle(ws);
