@@ -8,15 +8,32 @@
 
 namespace host {
 
+namespace {
+
+// A stream the starter handed over (a pipe, a file, a console) is kept.
+bool handedOver(DWORD which)
+{
+    const HANDLE handle = GetStdHandle(which);
+    return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+} // namespace
+
 void Win32ProcessStart::prepare()
 {
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     SetSearchPathMode(BASE_SEARCH_PATH_ENABLE_SAFE_SEARCHMODE | BASE_SEARCH_PATH_PERMANENT);
     // A GUI program has no console of its own; one started from a console (or under a debugger) writes its
-    // complaints there.
+    // complaints there, unless its starter took them into a pipe or a file.
+    const bool out = handedOver(STD_OUTPUT_HANDLE);
+    const bool err = handedOver(STD_ERROR_HANDLE);
+    if (out && err)
+        return;
     if (AttachConsole(ATTACH_PARENT_PROCESS) || (IsDebuggerPresent() && AllocConsole())) {
-        std::freopen("CONOUT$", "w", stdout);
-        std::freopen("CONOUT$", "w", stderr);
+        if (!out)
+            std::freopen("CONOUT$", "w", stdout);
+        if (!err)
+            std::freopen("CONOUT$", "w", stderr);
     }
 }
 
