@@ -1,4 +1,5 @@
 #include "FakeCloudBackend.h"
+#include "FixedZone.h"
 #include "RunTask.h"
 
 #include "services/cloud/CloudChangeError.h"
@@ -10,7 +11,6 @@
 #include <QTest>
 
 #include <functional>
-#include <time.h>
 
 using json::Json;
 using namespace std::chrono_literals;
@@ -76,8 +76,7 @@ private:
 
 void TestCloudRecordingCalls::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
     Clock::setInstance(&m_clock);
 }
 

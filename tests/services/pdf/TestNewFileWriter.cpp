@@ -84,6 +84,10 @@ void TestNewFileWriter::neverOverwrites_data()
 void TestNewFileWriter::neverOverwrites()
 {
     QFETCH(NewFileWriter::Naming, naming);
+#ifdef Q_OS_WIN
+    if (naming != NewFileWriter::Naming::NoReplaceRename)
+        QSKIP("Windows names the file one way: a move that never replaces a file");
+#endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     {
@@ -131,8 +135,9 @@ void TestNewFileWriter::killedMidSaveLeavesNoEmptyFile()
     QVERIFY(dir.isValid());
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Read as text: the child's C runtime ends its lines with CR LF on Windows.
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/new-file-writer-child"),
-                {dir.path(), QString::number(kMegabytes)});
+                {dir.path(), QString::number(kMegabytes)}, QIODevice::ReadWrite | QIODevice::Text);
     QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
     QByteArray said;
     const bool reached = positive_wait::until([&]() {

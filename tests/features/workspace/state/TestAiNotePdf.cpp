@@ -1,4 +1,6 @@
 #include "DevBackendLauncher.h"
+#include "FixedZone.h"
+#include "PrivateDesktop.h"
 #include "RunTask.h"
 #include "features/workspace/NoteRows.h"
 #include "features/workspace/presentation/state/AiNotePdf.h"
@@ -7,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,18 +82,13 @@ private:
 
 void TestAiNotePdf::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
+    fixed_zone::seoul();
     QVERIFY(QFile::exists(fontFolder() + QStringLiteral("/NanumGothic-Regular.ttf")));
 }
 
 void TestAiNotePdf::useDesktop(const QTemporaryDir &home)
 {
-    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Desktop")));
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    DesktopPdfExportService::setEnvironmentForTesting(fontFolder(), environment);
+    DesktopPdfExportService::setEnvironmentForTesting(fontFolder(), private_desktop::environment(home));
 }
 
 void TestAiNotePdf::actionLines_data()
@@ -189,13 +185,11 @@ void TestAiNotePdf::seedNoteReadBack()
     const auto saved = runTask(DesktopPdfExportService::savePdf(AiNotePdf::fileName(note), AiNotePdf::sections(note), note.title()));
     DesktopPdfExportService::setEnvironmentForTesting({}, {});
     QVERIFY2(saved.value, saved.describe().constData());
-    QCOMPARE(*saved.value, home.filePath(u"Desktop/이번 주 회의록.pdf"_s));
+    QCOMPARE(*saved.value, private_desktop::file(home, u"이번 주 회의록.pdf"_s));
 
-    QProcess poppler;
-    poppler.start(u"pdftotext"_s, {*saved.value, u"-"_s});
-    QVERIFY(poppler.waitForFinished(30000));
-    QCOMPARE(poppler.exitCode(), 0);
-    const QString flat = folded(QString::fromUtf8(poppler.readAllStandardOutput()));
+    const QByteArray read = DevBackendLauncher::runPdfTool(u"pdftotext"_s, {*saved.value, u"-"_s});
+    QVERIFY(!read.isEmpty());
+    const QString flat = folded(QString::fromUtf8(read));
     if (qEnvironmentVariableIsSet("NOTE_PDF_KEEP"))
         QFile::copy(*saved.value, qEnvironmentVariable("NOTE_PDF_KEEP"));
     for (const QString &heading : {u"노트 정보"_s, u"종합 요약"_s, u"핵심 인사이트"_s, u"반복해서 나온 주제"_s, u"결정사항"_s,
@@ -221,7 +215,7 @@ void TestAiNotePdf::twoSavesAtOnceGiveTwoFiles()
     DesktopPdfExportService::setEnvironmentForTesting({}, {});
     QVERIFY(a.value && b.value);
     QCOMPARE(QSet<QString>({*a.value, *b.value}),
-             QSet<QString>({home.filePath(u"Desktop/같은 이름.pdf"_s), home.filePath(u"Desktop/같은 이름 2.pdf"_s)}));
+             QSet<QString>({private_desktop::file(home, u"같은 이름.pdf"_s), private_desktop::file(home, u"같은 이름 2.pdf"_s)}));
     QVERIFY(QFile::exists(*a.value) && QFile::exists(*b.value));
 }
 

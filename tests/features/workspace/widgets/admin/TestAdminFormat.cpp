@@ -1,8 +1,7 @@
+#include "FixedZone.h"
 #include "features/workspace/presentation/widgets/admin/AdminFormat.h"
 
 #include <QTest>
-
-#include <ctime>
 
 using json::Json;
 
@@ -24,8 +23,7 @@ private Q_SLOTS:
 
 void TestAdminFormat::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
 }
 
 void TestAdminFormat::bytes_data()

@@ -1,3 +1,4 @@
+#include "FixedZone.h"
 #include "features/workspace/presentation/widgets/admin/ErrorCard.h"
 #include "features/workspace/presentation/widgets/admin/OrbetteCard.h"
 #include "features/workspace/presentation/widgets/admin/UserDetail.h"
@@ -6,8 +7,6 @@
 
 #include <QLabel>
 #include <QTest>
-
-#include <ctime>
 
 using json::Json;
 using namespace Qt::StringLiterals;
@@ -51,8 +50,7 @@ private Q_SLOTS:
 
 void TestAdminViews::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
 }
 
 void TestAdminViews::rowFallbacks_data()

@@ -1,4 +1,5 @@
 #include "AppSeams.h"
+#include "FixedZone.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "RunTask.h"
@@ -46,7 +47,7 @@ private:
 
 void TestRecordingCalendarDialog::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
+    fixed_zone::seoul();
 }
 
 void TestRecordingCalendarDialog::init()

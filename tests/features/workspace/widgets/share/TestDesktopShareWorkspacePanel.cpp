@@ -1,5 +1,6 @@
 #include "AppSeams.h"
 #include "FakeCloudBackend.h"
+#include "FixedZone.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "features/workspace/state/ShareRows.h"
@@ -26,8 +27,6 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <time.h>
 
 using json::Json;
 using share_rows::Kind;
@@ -114,8 +113,7 @@ private:
 
 void TestDesktopShareWorkspacePanel::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
 }
 
 void TestDesktopShareWorkspacePanel::init()
