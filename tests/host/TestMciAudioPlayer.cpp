@@ -125,23 +125,27 @@ void TestMciAudioPlayer::commandsGoOutInCallOrderOnTheDevicesThread()
         player.play([&]() { answers << QStringLiteral("play"); });
         player.seek(2500, [&]() { answers << QStringLiteral("seek"); });
         player.pause([&]() { answers << QStringLiteral("pause"); });
+        QVERIFY(answers.isEmpty());  // answered later, never inside the call
+        QTRY_COMPARE(answers.size(), 4);
+        // Once loaded, "state" asks the device (during the load it answers as closed without asking).
         player.state([&](AudioPlayer::State state) { answers << QStringLiteral("state ") + describe(state); });
         player.dispose([&]() { answers << QStringLiteral("dispose"); });
-        QVERIFY(answers.isEmpty());  // answered later, never inside the call
+        QVERIFY(answers.size() == 4);
         QTRY_COMPARE(answers.size(), 6);
     }
     QCOMPARE(answers, (QStringList{u"load 1500/4000/1"_qs, u"play"_qs, u"seek"_qs, u"pause"_qs,
                                    u"state 1500/4000/1"_qs, u"dispose"_qs}));
     const QStringList status{u"status velmora_audio position"_qs, u"status velmora_audio length"_qs,
                              u"status velmora_audio mode"_qs};
-    QCOMPARE(mci.commands(),
-             QStringList{u"open \"C:\\Users\\하늘\\AppData\\Local\\cache\\Velmora AI\\audio\\velmora_audio_r1.mp3\" "
-                         u"type mpegvideo alias velmora_audio"_qs,
-                         u"set velmora_audio time format milliseconds"_qs}
-                 + status
-                 + QStringList{u"play velmora_audio"_qs, u"status velmora_audio mode"_qs,
-                               u"seek velmora_audio to 2500"_qs, u"play velmora_audio"_qs, u"pause velmora_audio"_qs}
-                 + status + QStringList{u"close velmora_audio"_qs});
+    const QStringList expected =
+        QStringList{u"open \"C:\\Users\\하늘\\AppData\\Local\\cache\\Velmora AI\\audio\\velmora_audio_r1.mp3\" "
+                    u"type mpegvideo alias velmora_audio"_qs,
+                    u"set velmora_audio time format milliseconds"_qs}
+        + status
+        + QStringList{u"play velmora_audio"_qs, u"status velmora_audio mode"_qs, u"seek velmora_audio to 2500"_qs,
+                      u"play velmora_audio"_qs, u"pause velmora_audio"_qs}
+        + status + QStringList{u"close velmora_audio"_qs};
+    QCOMPARE(mci.commands(), expected);
     const std::vector<FakeMci::Sent> sent = mci.sent();
     for (const FakeMci::Sent &one : sent) {
         QCOMPARE(one.thread, sent.front().thread);

@@ -1,11 +1,14 @@
 #include "DevBackendLauncher.h"
 
+#include "SystemRootStore.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 
@@ -209,12 +212,64 @@ bool DevBackendLauncher::makeDevTls(const QString &folder)
 {
     if (!brokerAddress().isEmpty()) {
         const Json answer = callBroker("POST", QStringLiteral("/dev-tls"), Json{{"folder", folder.toStdString()}}, 120'000);
-        return answer.is_object() && answer.value("made", false);
+        return answer.is_object() && answer.value("made", false) &&
+               system_root_store::trust(QDir(folder).filePath(QStringLiteral("ca.pem")));
     }
     QProcess script;
     script.setProcessChannelMode(QProcess::ForwardedChannels);
     script.start(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/scripts/dev-tls"), {folder});
     return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+}
+
+bool DevBackendLauncher::devCaTrustedBySystem()
+{
+#ifdef Q_OS_WIN
+    return !brokerAddress().isEmpty();
+#else
+    return false;
+#endif
+}
+
+namespace {
+
+// The standard output of a reader of the test's files given these arguments: `command` run here, or the broker's
+// reader called `tool`, which runs the same command.
+QByteArray readerOutput(const QString &tool, QStringList command, const QStringList &arguments)
+{
+    if (!brokerAddress().isEmpty()) {
+        DevBackendLauncher::Json list = DevBackendLauncher::Json::array();
+        for (const QString &argument : arguments)
+            list.push_back(argument.toStdString());
+        const DevBackendLauncher::Json answer = callBroker(
+            "POST", QStringLiteral("/reader"), DevBackendLauncher::Json{{"tool", tool.toStdString()}, {"arguments", list}},
+            60'000);
+        if (!answer.is_object() || answer.value("exit", -1) != 0)
+            return {};
+        return QByteArray::fromBase64(QByteArray::fromStdString(answer.value("output", std::string())));
+    }
+    QProcess process;
+    const QString program = command.takeFirst();
+    process.start(program, command + arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+// Kept in step with the broker's own docx-xml reader.
+constexpr char kDocxXml[] = "import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None; "
+                            "sys.stdout.buffer.write(z.read('word/document.xml'))";
+
+} // namespace
+
+QByteArray DevBackendLauncher::runPdfTool(const QString &tool, const QStringList &arguments)
+{
+    return readerOutput(tool, {tool}, arguments);
+}
+
+QByteArray DevBackendLauncher::docxDocumentXml(const QString &path)
+{
+    return readerOutput(QStringLiteral("docx-xml"),
+                        {QStringLiteral("python3"), QStringLiteral("-c"), QString::fromLatin1(kDocxXml)}, {path});
 }
 
 void DevBackendLauncher::stop()

@@ -67,8 +67,18 @@ public:
     [[nodiscard]] QString restApiTlsBaseUrl() const { return m_restApiTlsBaseUrl; }
 
     /// Makes a development TLS set (ca.pem, server.pem, server.key) in `folder` with scripts/dev-tls, as the
-    /// set-up does; false when the script failed.
+    /// set-up does; false when the script failed. Under wine (a brokered run) its CA goes into the user's root store.
     [[nodiscard]] static bool makeDevTls(const QString &folder);
+    /// True where the system itself trusts every development CA made (under wine): a test that expects a refusal
+    /// for want of the extra CA cannot see one there.
+    [[nodiscard]] static bool devCaTrustedBySystem();
+    /// What poppler's pdftotext, pdfinfo or pdffonts prints for these arguments (a PDF the test wrote); empty when
+    /// it failed. Run by the broker in a brokered run, as a Windows program under wine cannot read a Linux
+    /// program's output.
+    [[nodiscard]] static QByteArray runPdfTool(const QString &tool, const QStringList &arguments);
+    /// word/document.xml of a DOCX file the test wrote, read by Python's zipfile after its check of the whole
+    /// archive (by the broker in a brokered run); empty when the file is no sound zip.
+    [[nodiscard]] static QByteArray docxDocumentXml(const QString &path);
 
     /// The development keys and the seed they come from (the compiled-in seed/seed.json of the source tree).
     [[nodiscard]] static QString anonKey();

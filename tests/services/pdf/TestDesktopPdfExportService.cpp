@@ -1,10 +1,12 @@
 #include "services/DesktopPdfExportService.h"
 
+#include "DevBackendLauncher.h"
+#include "PrivateDesktop.h"
 #include "RunTask.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,15 +36,6 @@ private:
 
 namespace {
 
-QByteArray run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
-}
-
 QString paragraph(int n)
 {
     return QStringLiteral("%1번째 문단입니다. 오늘 회의에서는 신제품 출시 일정과 마케팅 예산, 고객 설문 결과를 "
@@ -66,12 +59,7 @@ void TestDesktopPdfExportService::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
-    QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("Desktop")));
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    environment.insert(QStringLiteral("HOME"), m_home->path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
-    DesktopPdfExportService::setEnvironmentForTesting(fontFolder(), environment);
+    DesktopPdfExportService::setEnvironmentForTesting(fontFolder(), private_desktop::environment(*m_home));
 }
 
 void TestDesktopPdfExportService::cleanup()
@@ -92,9 +80,9 @@ void TestDesktopPdfExportService::longKoreanDocument()
     const auto out = runTask(DesktopPdfExportService::savePdf(QStringLiteral("주간 회의.pdf"), sections,
                                                               QStringLiteral("주간 회의")));
     QVERIFY2(out.value, out.describe().constData());
-    QCOMPARE(*out.value, QDir(desktop()).filePath(QStringLiteral("주간 회의.pdf")));
+    QCOMPARE(*out.value, private_desktop::file(*m_home, QStringLiteral("주간 회의.pdf")));
 
-    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {*out.value}));
+    const QString info = QString::fromUtf8(DevBackendLauncher::runPdfTool(QStringLiteral("pdfinfo"), {*out.value}));
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     QVERIFY2(pages.hasMatch(), qPrintable(info));
     const int pageCount = pages.captured(1).toInt();
@@ -104,7 +92,7 @@ void TestDesktopPdfExportService::longKoreanDocument()
 
     // NanumGothic maps U+0001 and the space to one glyph, and Qt's PDF writer names that glyph's text U+0001 in
     // the document, so poppler reads each space as U+0001.
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), *out.value, QStringLiteral("-")}))
+    const QString text = QString::fromUtf8(DevBackendLauncher::runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), *out.value, QStringLiteral("-")}))
                              .replace(QChar(0x0001), QLatin1Char(' '));
     const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s+")));
     for (const QString &expected : {QStringLiteral("주간회의"), QStringLiteral("회의요약"), QStringLiteral("다음할일"),
@@ -119,7 +107,7 @@ void TestDesktopPdfExportService::longKoreanDocument()
     // The title block stands on the first page only.
     QCOMPARE(text.count(QStringLiteral("회의 요약")), 1);
 
-    const QString fonts = QString::fromUtf8(run(QStringLiteral("pdffonts"), {*out.value}));
+    const QString fonts = QString::fromUtf8(DevBackendLauncher::runPdfTool(QStringLiteral("pdffonts"), {*out.value}));
     const QStringList nanum = fonts.split(QLatin1Char('\n')).filter(QStringLiteral("NanumGothic"));
     QVERIFY2(!nanum.isEmpty(), qPrintable(fonts));
     for (const QString &line : nanum)  // columns: name type encoding emb sub uni object ID: embedded, with a Unicode map
@@ -134,7 +122,7 @@ void TestDesktopPdfExportService::spacingInPoints()
     const QList<DesktopPdfSection> sections{{QStringLiteral("회의"), QStringLiteral("첫째\n둘째"), {}}};
     const auto out = runTask(DesktopPdfExportService::savePdf(QStringLiteral("간격.pdf"), sections, QStringLiteral("제목")));
     QVERIFY2(out.value, out.describe().constData());
-    const QString boxes = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), *out.value, QStringLiteral("-")}));
+    const QString boxes = QString::fromUtf8(DevBackendLauncher::runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), *out.value, QStringLiteral("-")}));
     QHash<QString, std::pair<double, double>> words;  // text: top, bottom
     const QRegularExpression word(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*yMax=\"([\\d.]+)\">([^<]+)</word>"));
     for (auto it = word.globalMatch(boxes); it.hasNext();) {

@@ -1,4 +1,5 @@
 #include "FakeHttpServer.h"
+#include "FileBytes.h"
 #include "RunTask.h"
 #include "SeamScope.h"
 #include "core/Clock.h"
@@ -174,8 +175,9 @@ void TestRecordingAudioFile::download()
         QCOMPARE(file.readAll(), kMp3);
     }
     // The folder is the user's own, whatever the answer.
-    QCOMPARE(QFileInfo(m_folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther),
-             QFileDevice::Permissions());
+    if (file_bytes::kPosixFiles)
+        QCOMPARE(QFileInfo(m_folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
 }
 
 void TestRecordingAudioFile::aTrickleIsGivenUpAfterTheWholeLimit()
@@ -207,6 +209,8 @@ void TestRecordingAudioFile::nothingPlantedIsWrittenThrough()
     const QUrl url(server.baseUrl() + u"/a.mp3"_s);
 
     // A link planted at the name is taken away, and its target stays as it was.
+    if (!file_bytes::kPosixFiles)
+        QSKIP("QFile::link makes a shortcut on Windows");
     QVERIFY(QDir().mkpath(m_folder));
     const QString target = m_root->filePath(u"elsewhere.txt"_s);
     QFile(target).open(QIODevice::WriteOnly);

@@ -2,6 +2,7 @@
 
 #include "AppSeams.h"
 #include "DevBackendLauncher.h"
+#include "PrivateDesktop.h"
 #include "RunTask.h"
 #include "core/Settings.h"
 #include "features/workspace/report/DesktopReportError.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,15 +58,6 @@ private:
 
 namespace {
 
-QByteArray run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
-}
-
 json::Json snapshot(const QString &title)
 {
     return json::parse(QStringLiteral(R"({
@@ -103,12 +94,7 @@ void TestDesktopReportService::init()
     DesktopSuggestionAuth::resetForTesting();
     DesktopReportService::resetForTesting();
     m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("Desktop")));
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    environment.insert(QStringLiteral("HOME"), m_home->path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
-    DesktopReportService::setEnvironmentForTesting(environment);
+    DesktopReportService::setEnvironmentForTesting(private_desktop::environment(*m_home));
     m_requests = 0;
     m_paths.clear();
     m_sender = SeamScope([]() {}, []() { RestApiClient::setSenderForTesting({}); });
@@ -325,9 +311,9 @@ void TestDesktopReportService::exportsRealDocuments()
     pdf.templateId = QStringLiteral("meeting");
     const auto first = runTask(DesktopReportService::exportToDesktop(pdf, snapshot(title)));
     QVERIFY2(first.value, first.describe().constData());
-    QCOMPARE(*first.value, m_home->filePath(QStringLiteral("Desktop/신제품 출시 준비.pdf")));
+    QCOMPARE(*first.value, private_desktop::file(*m_home, QStringLiteral("신제품 출시 준비.pdf")));
     // Qt's PDF writer gives NanumGothic's space glyph the text U+0001 (the font maps both to it).
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {*first.value, QStringLiteral("-")}))
+    const QString text = QString::fromUtf8(DevBackendLauncher::runPdfTool(QStringLiteral("pdftotext"), {*first.value, QStringLiteral("-")}))
                              .replace(QChar(0x0001), QLatin1Char(' '));
     QVERIFY2(text.contains(title), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("출시일 1월 15일 확정")), qPrintable(text));
@@ -343,12 +329,7 @@ void TestDesktopReportService::exportsRealDocuments()
     const auto word = runTask(DesktopReportService::exportToDesktop(docx, snapshot(title)));
     QVERIFY2(word.value, word.describe().constData());
     QCOMPARE(QFileInfo(*word.value).fileName(), QStringLiteral("신제품 출시 준비.docx"));
-    const QString xml = QString::fromUtf8(run(
-        QStringLiteral("python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None; "
-                        "sys.stdout.buffer.write(z.read('word/document.xml'))"),
-         *word.value}));
+    const QString xml = QString::fromUtf8(DevBackendLauncher::docxDocumentXml(*word.value));
     QVERIFY2(xml.contains(title), qPrintable(xml));
     QVERIFY2(!xml.contains(QStringLiteral("일월 십오일")), "the transcript was left out, so its text is not there");
 }

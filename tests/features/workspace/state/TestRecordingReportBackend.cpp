@@ -3,6 +3,7 @@
 #include "FakeHost.h"
 #include "FakeRecordingDetailServices.h"
 #include "PositiveWait.h"
+#include "PrivateDesktop.h"
 #include "RunTask.h"
 #include "SeamScope.h"
 #include "core/Settings.h"
@@ -18,7 +19,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,12 +59,8 @@ public:
 
 QString pdfText(const QString &path)
 {
-    QProcess process;
-    process.start(u"pdftotext"_s, {path, u"-"_s});
-    if (!process.waitForFinished(30'000) || process.exitCode() != 0)
-        return {};
     // Qt's PDF writer gives NanumGothic's space glyph the text U+0001 (the font maps both to it).
-    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0x0001), u' ');
+    return QString::fromUtf8(DevBackendLauncher::runPdfTool(u"pdftotext"_s, {path, u"-"_s})).replace(QChar(0x0001), u' ');
 }
 
 } // namespace
@@ -118,12 +114,7 @@ void TestRecordingReportBackend::init()
     DesktopReportService::resetForTesting();
 
     m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_home->path()).mkpath(u"Desktop"_s));
-    QProcessEnvironment environment;
-    environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
-    environment.insert(u"HOME"_s, m_home->path());
-    environment.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
-    DesktopReportService::setEnvironmentForTesting(environment);
+    DesktopReportService::setEnvironmentForTesting(private_desktop::environment(*m_home));
     m_folderScope.emplace([this]() { qputenv("APPDATA", m_home->filePath(u"appdata"_s).toUtf8()); },
                           []() { qunsetenv("APPDATA"); });
 
