@@ -4,7 +4,9 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -35,6 +37,30 @@ constexpr Template kTemplates[] = {
     {"minimal", "미니멀", "장식 없이 글만 담은 흑백 서식", 0xff333333, 0xfff2f2f2, true},
     {"plain_text", "텍스트 전용", "", 0xff666666, 0xffffffff, false},
 };
+
+// The family the documents are set in: the app's NanumGothic from the build's assets (beside the program, or in the
+// folder VELMORA_BIN_DIR names), registered once. Its control codes have no glyph of their own; the system's copy
+// maps them to the space's glyph, and Qt's PDF writer then writes every space of a report as U+0001. The system's
+// family when the assets are not there.
+QString family()
+{
+    static const QString registered = []() {
+        // The system's fonts first: one of the same family and style read in after the file would take its place.
+        (void)QFontDatabase::families();
+        for (const QString &bin : {QCoreApplication::applicationDirPath(), qEnvironmentVariable("VELMORA_BIN_DIR")}) {
+            const QDir fonts(bin + QStringLiteral("/data/app_assets/assets/fonts"));
+            if (bin.isEmpty() || !fonts.exists(QStringLiteral("NanumGothic-Regular.ttf")))
+                continue;
+            const int regular = QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("NanumGothic-Regular.ttf")));
+            QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("NanumGothic-Bold.ttf")));
+            const QStringList families = QFontDatabase::applicationFontFamilies(regular);
+            if (!families.isEmpty())
+                return families.front();
+        }
+        return QStringLiteral("NanumGothic");
+    }();
+    return registered;
+}
 
 const Template *find(const QString &id)
 {
@@ -155,7 +181,7 @@ QByteArray previewPng(const QString &fileName)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRect(0, 0, 420, 96), QColor::fromRgb(t->banner));
     p.setPen(Qt::white);
-    QFont font(QStringLiteral("NanumGothic"));
+    QFont font(family());
     font.setPixelSize(30);
     font.setBold(true);
     p.setFont(font);
@@ -249,7 +275,7 @@ QByteArray pdf(const QString &title, const QString &templateName, const QList<Se
     writer.setCreator(QStringLiteral("velmora-devbackend"));
 
     QTextDocument document;
-    QFont base(QStringLiteral("NanumGothic"));
+    QFont base(family());
     base.setPointSizeF(11);
     document.setDefaultFont(base);
     QTextCursor cursor(&document);
