@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "core/RoamingFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
