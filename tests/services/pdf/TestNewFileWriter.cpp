@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The file-name limits, the no-overwrite rule and the crash-safe naming both exports share, and the Desktop folder
 // search.
 class TestNewFileWriter : public QObject
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void fitsNameLimit();
     void neverOverwrites_data();
     void neverOverwrites();
+    void savedDocumentTakesTheUmask_data();
+    void savedDocumentTakesTheUmask();
     void killedMidSaveLeavesNoEmptyFile_data();
     void killedMidSaveLeavesNoEmptyFile();
     void desktopFolder_data();
@@ -112,6 +116,44 @@ void TestNewFileWriter::neverOverwrites()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("nowhere/x"))));
     const QStringList hidden = QDir(dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
     QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QLatin1Char(' '))));
+}
+
+// A document saved for others is saved as any program saves one: its rights are what the user's umask leaves of
+// 0666, however it gets its name, and never the owner-only rights of a temporary file.
+void TestNewFileWriter::savedDocumentTakesTheUmask_data()
+{
+    QTest::addColumn<NewFileWriter::Naming>("naming");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    const std::pair<NewFileWriter::Naming, const char *> namings[] = {
+        {NewFileWriter::Naming::UnnamedLink, "unnamed temporary"},
+        {NewFileWriter::Naming::NoReplaceRename, "renamed temporary"},
+        {NewFileWriter::Naming::HardLink, "hard-linked temporary"},
+        {NewFileWriter::Naming::Claim, "claim renamed over"},
+    };
+    for (const auto &[naming, name] : namings) {
+        QTest::addRow("umask 022, %s: readable by others", name) << naming << 022 << 0644;
+        QTest::addRow("umask 077, %s: the user's alone", name) << naming << 077 << 0600;
+        QTest::addRow("umask 002, %s: the group may write", name) << naming << 002 << 0664;
+    }
+}
+
+void TestNewFileWriter::savedDocumentTakesTheUmask()
+{
+    QFETCH(NewFileWriter::Naming, naming);
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const mode_t saved = ::umask(mode_t(umask));
+    const auto out = NewFileWriter::write(dir.path(), QStringLiteral("보고서.pdf"),
+                                          [](int n) { return QStringLiteral("(%1)").arg(n); }, "%PDF-1.7\n", naming);
+    ::umask(saved);
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.naming, naming);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(out.path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
 }
 
 // A process killed at some moment of a save leaves either no document or the whole one under a name: the empty
