@@ -1,6 +1,9 @@
-// What the devbackend puts before people, in process: how the start-up says to trust the checkout host.
+// What the devbackend puts before people, in process: the report documents in the look their template's preview
+// shows, and how the start-up says to trust the checkout host.
 
 #include "DevBackendLauncher.h"
+#include "PdfPixels.h"
+#include "reports/ReportDocuments.h"
 #include "server/DevBackend.h"
 
 #include <QTcpServer>
@@ -10,6 +13,7 @@
 using namespace Qt::StringLiterals;
 using devbackend::DevBackend;
 using devbackend::DevBackendOptions;
+namespace report_documents = devbackend::report_documents;
 
 namespace {
 
@@ -27,9 +31,54 @@ class TestDevBackendDocuments : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void reportDrawsItsTemplate_data();
+    void reportDrawsItsTemplate();
     void checkoutTrustNoteNamesTheAuthority_data();
     void checkoutTrustNoteNamesTheAuthority();
 };
+
+void TestDevBackendDocuments::reportDrawsItsTemplate_data()
+{
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QRgb>("banner");
+    QTest::addColumn<QRgb>("card");
+    QTest::newRow("basic: the blue banner and blue cards of its preview") << u"basic"_s << QRgb(0x3b7ddd) << QRgb(0xe8f0fc);
+    QTest::newRow("meeting: green, not the first template's blue") << u"meeting"_s << QRgb(0x2f855a) << QRgb(0xe6f4ea);
+    QTest::newRow("lecture") << u"lecture"_s << QRgb(0xb7791f) << QRgb(0xfdf3e1);
+    QTest::newRow("interview") << u"interview"_s << QRgb(0x805ad5) << QRgb(0xf0eafb);
+    QTest::newRow("minimal: dark grey, light grey") << u"minimal"_s << QRgb(0x333333) << QRgb(0xf2f2f2);
+    QTest::newRow("an unknown template draws as basic") << u"no-such-template"_s << QRgb(0x3b7ddd) << QRgb(0xe8f0fc);
+}
+
+void TestDevBackendDocuments::reportDrawsItsTemplate()
+{
+    QFETCH(QString, templateId);
+    QFETCH(QRgb, banner);
+    QFETCH(QRgb, card);
+    const QList<report_documents::Section> sections{
+        {u"결정 사항"_s, {u"- 출시일 1월 15일 확정"_s, u"- 사전 예약 이벤트 준비"_s}},
+        {u"대본"_s, {u"[00:00] 정하준: 출시일은 일월 십오일로 확정되었습니다."_s}}};
+
+    const QImage page = pdf_pixels::firstPage(report_documents::pdf(u"신제품 출시 준비"_s, templateId, sections));
+    QVERIFY2(!page.isNull(), "poppler's pdftoppm could not draw the PDF");
+    // A column right of every line of text: the banner across the top, a card below it.
+    const int x = page.width() * 4 / 5;
+    const pdf_pixels::Run top = pdf_pixels::longestRun(page, x, banner);
+    const pdf_pixels::Run cards = pdf_pixels::longestRun(page, x, card);
+    QVERIFY2(top.length >= 15, qPrintable(u"banner rows: %1"_s.arg(top.length)));
+    QVERIFY2(top.start < page.height() / 8, qPrintable(u"the banner starts at row %1"_s.arg(top.start)));
+    QVERIFY2(cards.length >= 10, qPrintable(u"card rows: %1"_s.arg(cards.length)));
+    QVERIFY(cards.start > top.start + top.length);
+
+    // The Word document in the same colours: the banner's cell, each section's card and its heading.
+    const QString hex = u"%1"_s.arg(banner, 6, 16, QLatin1Char('0')).toUpper();
+    const QString cardHex = u"%1"_s.arg(card, 6, 16, QLatin1Char('0')).toUpper();
+    const QString word = QString::fromUtf8(report_documents::docx(u"신제품 출시 준비"_s, templateId, sections));
+    QVERIFY2(word.contains(u"w:fill=\"%1\""_s.arg(hex)), "the banner's fill");
+    QCOMPARE(word.count(u"w:fill=\"%1\""_s.arg(cardHex)), 2);
+    QVERIFY2(word.contains(u"<w:color w:val=\"%1\"/></w:rPr><w:t xml:space=\"preserve\">결정 사항"_s.arg(hex)),
+             "a section's heading in the banner's colour");
+}
 
 void TestDevBackendDocuments::checkoutTrustNoteNamesTheAuthority_data()
 {
