@@ -1,8 +1,11 @@
 // What the devbackend puts before people, in process: the report documents in the look their template's preview
-// shows, and how the start-up says to trust the checkout host.
+// shows, the share pages (whose text is the user's own, shown only ever as text, and which share what the link's
+// scope allows), and how the start-up says to trust the checkout host.
 
 #include "DevBackendLauncher.h"
 #include "PdfPixels.h"
+#include "cloud/CloudRecordings.h"
+#include "model/State.h"
 #include "reports/ReportDocuments.h"
 #include "server/DevBackend.h"
 
@@ -13,9 +16,15 @@
 using namespace Qt::StringLiterals;
 using devbackend::DevBackend;
 using devbackend::DevBackendOptions;
+using devbackend::HttpRequest;
+using devbackend::Json;
+using devbackend::textAt;
 namespace report_documents = devbackend::report_documents;
 
 namespace {
+
+constexpr char kWeeklyMeeting[] = "c1a00001-0000-4000-8000-000000000001";
+constexpr char kWeekNote[] = "a0b00001-0000-4000-8000-000000000001";
 
 DevBackendOptions onFreePort()
 {
@@ -23,6 +32,25 @@ DevBackendOptions onFreePort()
     options.port = 0;
     options.demoToday = QDate::fromString(QString::fromLatin1(DevBackendLauncher::kSeedDay), Qt::ISODate);
     return options;
+}
+
+HttpRequest get(const QString &pathAndQuery)
+{
+    HttpRequest r;
+    r.method = "GET";
+    r.url = QUrl(u"http://127.0.0.1"_s + pathAndQuery);
+    r.path = r.url.path(QUrl::FullyDecoded);
+    r.queryItems = HttpRequest::decodeQuery(r.url.query(QUrl::FullyEncoded).toLatin1());
+    return r;
+}
+
+// The page a share link's token opens, as a browser gets it.
+QString sharePage(DevBackend &backend, const char *token, int *status = nullptr)
+{
+    const auto answer = backend.dispatch(get(u"/functions/v1/cloud-share-page?t="_s + QLatin1String(token)));
+    if (status)
+        *status = answer.status;
+    return QString::fromUtf8(answer.body);
 }
 
 } // namespace
@@ -33,6 +61,9 @@ class TestDevBackendDocuments : public QObject
 private Q_SLOTS:
     void reportDrawsItsTemplate_data();
     void reportDrawsItsTemplate();
+    void sharePageShowsTheSummaryAsTheAppReadsIt();
+    void noteSharePageFollowsItsScope_data();
+    void noteSharePageFollowsItsScope();
     void checkoutTrustNoteNamesTheAuthority_data();
     void checkoutTrustNoteNamesTheAuthority();
 };
@@ -78,6 +109,66 @@ void TestDevBackendDocuments::reportDrawsItsTemplate()
     QCOMPARE(word.count(u"w:fill=\"%1\""_s.arg(cardHex)), 2);
     QVERIFY2(word.contains(u"<w:color w:val=\"%1\"/></w:rPr><w:t xml:space=\"preserve\">결정 사항"_s.arg(hex)),
              "a section's heading in the banner's colour");
+}
+
+// The summary's mark-up is read as the app reads it, and anything in it that looks like HTML stays text.
+void TestDevBackendDocuments::sharePageShowsTheSummaryAsTheAppReadsIt()
+{
+    DevBackend backend(onFreePort());
+    QString error;
+    QVERIFY2(backend.start(&error), qPrintable(error));
+    Json *ai = devbackend::CloudRecordings::activeAiRow(backend.state(), QString::fromLatin1(kWeeklyMeeting));
+    QVERIFY(ai);
+    (*ai)["result"]["summaryBlocks"] = Json::array(
+        {Json{{"title", "회의 요약"},
+              {"text", "## 안건\n**@박지민:**\n- [x] 시안 **공유**\n- [ ] 일정 `정리`\n- 출시일 *확정*\n"
+                       "<script>alert(1)</script> & \"따옴표\""}},
+         Json{{"title", "키워드"}, {"text", "#출시, 사전 예약 · <b>보도</b>"}}});
+
+    int status = 0;
+    const QString page = sharePage(backend, "demo-weekly-plan", &status);
+    QCOMPARE(status, 200);
+    for (const QString &shown : {u"<h2>회의 요약</h2>"_s, u"<h3>안건</h3>"_s, u">@박지민</p>"_s, u"☑ 시안 공유"_s,
+                                 u"☐ 일정 정리"_s, u"• 출시일 확정"_s,
+                                 u"&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;따옴표&quot;"_s, u"#출시</span>"_s,
+                                 u"#사전 예약</span>"_s, u"#&lt;b&gt;보도&lt;/b&gt;</span>"_s})
+        QVERIFY2(page.contains(shown), qPrintable(shown + u" not in "_s + page));
+    // None of the marks is left in the summary, and no tag of the user's own reaches the page.
+    const QString summary = page.section(u"<h1>"_s, 1).section(u"<h2>전사</h2>"_s, 0, 0);
+    for (const QString &mark : {u"##"_s, u"**"_s, u"[x]"_s, u"[ ]"_s, u"`"_s, u"<script"_s, u"<b>"_s})
+        QVERIFY2(!summary.contains(mark), qPrintable(mark + u" in "_s + summary));
+}
+
+void TestDevBackendDocuments::noteSharePageFollowsItsScope_data()
+{
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<bool>("whole");  // the decisions, to-dos, risks, keywords and mind map shown too
+    QTest::newRow("요약만: the summary and key points alone") << u"summary"_s << false;
+    QTest::newRow("전사+요약: a note has no transcript, so the whole note") << u"transcript_summary"_s << true;
+    QTest::newRow("전체: the whole note") << u"full"_s << true;
+}
+
+void TestDevBackendDocuments::noteSharePageFollowsItsScope()
+{
+    QFETCH(QString, scope);
+    QFETCH(bool, whole);
+    DevBackend backend(onFreePort());
+    QString error;
+    QVERIFY2(backend.start(&error), qPrintable(error));
+    Json *link = backend.state().findRow(QLatin1String(devbackend::CloudRecordings::kLinks),
+                                         [](const Json &row) { return textAt(row, "source_id") == QLatin1String(kWeekNote); });
+    QVERIFY(link);
+    (*link)["share_scope"] = scope.toStdString();
+
+    int status = 0;
+    const QString page = sharePage(backend, "demo-week-note", &status);
+    QCOMPARE(status, 200);
+    QVERIFY(page.contains(u"1월 15일 신제품 출시를 위한 보도 자료"_s));  // the summary
+    QVERIFY(page.contains(u"<li>출시일 1월 15일 확정</li>"_s));       // a key point
+    for (const QString &part : {u"다음 업데이트는 요약 품질 개선에 집중"_s, u"박지민 · 디자인 시안 공유 · 목요일"_s,
+                                u"보도 자료 검토 시간이 부족할 수 있습니다"_s, u"<li>사전 예약</li>"_s,
+                                u"출시 준비: 1월 15일, 사전 예약, 무료 배송"_s})
+        QVERIFY2(page.contains(part) == whole, qPrintable(part));
 }
 
 void TestDevBackendDocuments::checkoutTrustNoteNamesTheAuthority_data()
