@@ -241,20 +241,20 @@ void TestDevBackendInProcess::demoDatedFromTheDayTheStateIsMade_data()
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("recordedAt");  // the newest recording's
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("linkTitle");   // a link titled with a recorder's file name
+    QTest::addColumn<QString>("linkTitle");   // a link titled as the app titles its recording
     QTest::addColumn<QString>("noteCreated");
     QTest::addColumn<QString>("linkExpiry");
     QTest::newRow("the seed's own day: nothing moves")
-        << QDate(2026, 12, 15) << u"2026-12-15T00:30:12.000000Z"_s << u"20261215093012.m4a"_s << u"20261213235010.m4a"_s
+        << QDate(2026, 12, 15) << u"2026-12-15T00:30:12.000000Z"_s << u"20261215093012.m4a"_s << u"2026.12.13 23:50"_s
         << u"2026-12-15T08:10:00.000000Z"_s << u"2030-01-14T00:00:00.000000Z"_s;
     QTest::newRow("two days on: every dated table moves, names and times of day with it")
-        << QDate(2026, 12, 17) << u"2026-12-17T00:30:12.000000Z"_s << u"20261217093012.m4a"_s << u"20261215235010.m4a"_s
+        << QDate(2026, 12, 17) << u"2026-12-17T00:30:12.000000Z"_s << u"20261217093012.m4a"_s << u"2026.12.15 23:50"_s
         << u"2026-12-17T08:10:00.000000Z"_s << u"2030-01-16T00:00:00.000000Z"_s;
     QTest::newRow("over the year's end: the name's year and month follow")
-        << QDate(2027, 1, 3) << u"2027-01-03T00:30:12.000000Z"_s << u"20270103093012.m4a"_s << u"20270101235010.m4a"_s
+        << QDate(2027, 1, 3) << u"2027-01-03T00:30:12.000000Z"_s << u"20270103093012.m4a"_s << u"2027.01.01 23:50"_s
         << u"2027-01-03T08:10:00.000000Z"_s << u"2030-02-02T00:00:00.000000Z"_s;
     QTest::newRow("a day before the seed's: back")
-        << QDate(2026, 12, 14) << u"2026-12-14T00:30:12.000000Z"_s << u"20261214093012.m4a"_s << u"20261212235010.m4a"_s
+        << QDate(2026, 12, 14) << u"2026-12-14T00:30:12.000000Z"_s << u"20261214093012.m4a"_s << u"2026.12.12 23:50"_s
         << u"2026-12-14T08:10:00.000000Z"_s << u"2030-01-13T00:00:00.000000Z"_s;
 }
 
