@@ -1,6 +1,6 @@
 // What the devbackend draws for people to look at, in process: the report documents in the look their template's
 // preview shows, the share pages (whose text is the user's own, shown only ever as text, and which share what the
-// link's scope allows), the demo links' titles, and how the start-up says to trust the checkout host.
+// link's scope allows), and how the start-up says to trust the checkout host.
 
 #include "DevBackendLauncher.h"
 #include "PdfPixels.h"
@@ -9,7 +9,6 @@
 #include "reports/ReportDocuments.h"
 #include "server/DevBackend.h"
 
-#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,15 +53,6 @@ QString sharePage(DevBackend &backend, const char *token, int *status = nullptr)
     return QString::fromUtf8(answer.body);
 }
 
-// A recording's title as the app shows it: the recorder's time-stamp name read as date and time.
-QString appTitleOf(const QString &fileName)
-{
-    static const QRegularExpression stamp(u"\\A([0-9]{4})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})[0-9]{2}"_s);
-    const QRegularExpressionMatch m = stamp.match(fileName);
-    return m.hasMatch() ? u"%1.%2.%3 %4:%5"_s.arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5))
-                        : fileName;
-}
-
 } // namespace
 
 class TestDevBackendDocuments : public QObject
@@ -74,8 +64,6 @@ private Q_SLOTS:
     void sharePageShowsTheSummaryAsTheAppReadsIt();
     void noteSharePageFollowsItsScope_data();
     void noteSharePageFollowsItsScope();
-    void demoLinksAreTitledAsTheAppTitlesTheirRecordings_data();
-    void demoLinksAreTitledAsTheAppTitlesTheirRecordings();
     void checkoutTrustNoteNamesTheAuthority_data();
     void checkoutTrustNoteNamesTheAuthority();
 };
@@ -181,36 +169,6 @@ void TestDevBackendDocuments::noteSharePageFollowsItsScope()
                                 u"보도 자료 검토 시간이 부족할 수 있습니다"_s, u"<li>사전 예약</li>"_s,
                                 u"출시 준비: 1월 15일, 사전 예약, 무료 배송"_s})
         QVERIFY2(page.contains(part) == whole, qPrintable(part));
-}
-
-void TestDevBackendDocuments::demoLinksAreTitledAsTheAppTitlesTheirRecordings_data()
-{
-    QTest::addColumn<QDate>("today");
-    QTest::newRow("the seed's own day") << QDate(2026, 12, 15);
-    QTest::newRow("weeks on, past the year's end: the titles move with the recordings") << QDate(2027, 1, 20);
-}
-
-void TestDevBackendDocuments::demoLinksAreTitledAsTheAppTitlesTheirRecordings()
-{
-    QFETCH(QDate, today);
-    DevBackendOptions options = onFreePort();
-    options.demoToday = today;
-    DevBackend backend(options);
-    QString error;
-    QVERIFY2(backend.start(&error), qPrintable(error));
-    devbackend::State &state = backend.state();
-    const Json *links = state.table(QLatin1String(devbackend::CloudRecordings::kLinks));
-    QVERIFY(links);
-    int recordings = 0;
-    for (const Json &link : links->value("rows", Json::array())) {
-        if (textAt(link, "source_type") != QLatin1String("recording"))
-            continue;
-        const Json *recording = state.findRowByKey(u"cloud_recording_objects"_s, link.value("source_id", Json()));
-        QVERIFY(recording);
-        QCOMPARE(textAt(link, "title"), appTitleOf(textAt(*recording, "file_name")));
-        ++recordings;
-    }
-    QVERIFY(recordings > 0);
 }
 
 void TestDevBackendDocuments::checkoutTrustNoteNamesTheAuthority_data()

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,15 @@ QString column(devbackend::State &state, const QString &table, const char *key, 
 {
     const Json *row = state.findRowByKey(table, key);
     return row ? textAt(*row, name) : QStringLiteral("(no row)");
+}
+
+// A recording's title as the app shows it: the recorder's time-stamp name read as date and time.
+QString appTitleOf(const QString &fileName)
+{
+    static const QRegularExpression stamp(u"\\A([0-9]{4})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})[0-9]{2}"_s);
+    const QRegularExpressionMatch m = stamp.match(fileName);
+    return m.hasMatch() ? u"%1.%2.%3 %4:%5"_s.arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5))
+                        : fileName;
 }
 
 } // namespace
@@ -281,6 +291,17 @@ void TestDevBackendInProcess::demoDatedFromTheDayTheStateIsMade()
     const Json *open = state.findRowByKey(u"cloud_share_links"_s, "b0c00001-0000-4000-8000-000000000002");
     QVERIFY(open && (*open)["expires_at"].is_null());
     QCOMPARE(textAt(*state.findUserByEmail(u"demo@velmora.example"_s), "created_at"), u"2026-01-05T08:55:00.000000Z"_s);
+    // Every recording's link is titled as the app titles the recording, on whichever day.
+    int recordingLinks = 0;
+    for (const Json &link : state.table(u"cloud_share_links"_s)->value("rows", Json::array())) {
+        if (textAt(link, "source_type") != QLatin1String("recording"))
+            continue;
+        const Json *recording = state.findRowByKey(u"cloud_recording_objects"_s, link.value("source_id", Json()));
+        QVERIFY(recording);
+        QCOMPARE(textAt(link, "title"), appTitleOf(textAt(*recording, "file_name")));
+        ++recordingLinks;
+    }
+    QVERIFY(recordingLinks > 0);
 
     // Going back to the seed dates it again the same way.
     state.resetToSeed();
