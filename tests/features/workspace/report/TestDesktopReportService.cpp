@@ -2,6 +2,8 @@
 
 #include "AppSeams.h"
 #include "DevBackendLauncher.h"
+#include "FileBytes.h"
+#include "PdfPixels.h"
 #include "PdfText.h"
 #include "RunTask.h"
 #include "core/Settings.h"
@@ -333,6 +335,11 @@ void TestDesktopReportService::exportsRealDocuments()
     QVERIFY2(text.contains(title), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("출시일 1월 15일 확정")), qPrintable(text));
     QVERIFY(!text.contains(QChar(0x0001)));
+    // In the look of the template chosen, not of the first one: the meeting template's green banner on top.
+    const QImage page = pdf_pixels::firstPage(file_bytes::read(*first.value));
+    QVERIFY2(!page.isNull(), "poppler's pdftoppm could not draw the PDF");
+    const pdf_pixels::Run banner = pdf_pixels::longestRun(page, page.width() * 4 / 5, 0x2f855a);
+    QVERIFY2(banner.length >= 15 && banner.start < page.height() / 8, qPrintable(QString::number(banner.length)));
 
     // The same name again: "(1)" before the extension, the first file untouched.
     const auto second = runTask(DesktopReportService::exportToDesktop(pdf, snapshot(title)));
