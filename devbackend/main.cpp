@@ -71,11 +71,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption checkoutKeyOption(QStringLiteral("checkout-tls-key"),
                                                QStringLiteral("PEM private key of the checkout host."),
                                                QStringLiteral("file"));
+    const QCommandLineOption checkoutCaOption(
+        QStringLiteral("checkout-tls-ca"),
+        QStringLiteral("PEM certificate of the authority that signed the checkout host's, to be trusted in the browser."),
+        QStringLiteral("file"));
     const QCommandLineOption requestLogOption(QStringLiteral("request-log"),
                                               QStringLiteral("Append \"METHOD path\" of every request to this file."),
                                               QStringLiteral("file"));
     parser.addOptions({portOption, dataOption, seedOption, demoTodayOption, certOption, keyOption, restTlsOption, restPortOption,
-                       checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption, requestLogOption});
+                       checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption, checkoutCaOption,
+                       requestLogOption});
     parser.process(app);
 
     bool portOk = false;
@@ -110,6 +115,7 @@ int main(int argc, char *argv[])
     options.checkoutPort = quint16(checkoutPort);
     options.checkoutCertificate = parser.value(checkoutCertOption);
     options.checkoutKey = parser.value(checkoutKeyOption);
+    options.checkoutAuthority = parser.value(checkoutCaOption);
     options.requestLog = parser.value(requestLogOption);
 
     devbackend::DevBackend backend(options);

@@ -1,6 +1,8 @@
 #include "FixedZone.h"
 #include "features/workspace/presentation/widgets/admin/AdminFormat.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QTest>
 
 using json::Json;
