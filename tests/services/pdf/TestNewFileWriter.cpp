@@ -144,6 +144,9 @@ void TestNewFileWriter::savedDocumentTakesTheUmask_data()
 
 void TestNewFileWriter::savedDocumentTakesTheUmask()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no umask or POSIX rights: a document takes its folder's access list");
+#else
     QFETCH(NewFileWriter::Naming, naming);
     QFETCH(int, umask);
     QFETCH(int, mode);
@@ -158,6 +161,7 @@ void TestNewFileWriter::savedDocumentTakesTheUmask()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(out.path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), mode);
+#endif
 }
 
 // A process killed at some moment of a save leaves either no document or the whole one under a name: the empty

@@ -2,6 +2,8 @@
 
 #include "AppSeams.h"
 #include "DevBackendLauncher.h"
+#include "FileBytes.h"
+#include "PdfPixels.h"
 #include "PdfText.h"
 #include "PrivateDesktop.h"
 #include "RunTask.h"
