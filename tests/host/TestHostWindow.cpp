@@ -14,10 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace {
 engine::EngineProject realProject()
 {
@@ -110,8 +106,6 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
     // The real program prints one line and exits non-zero when its data folder is gone.
     QProcess host;
 #ifdef Q_OS_WIN
-    // Started from a console, as from a terminal, it still writes into the pipe its starter handed over.
-    AllocConsole();
     const QString program = QStringLiteral("/VELMORA_AI.exe");
 #else
     const QString program = QStringLiteral("/VELMORA_AI");
