@@ -66,6 +66,7 @@ private Q_SLOTS:
     void stateIsWrittenCompact();
     void stateFileIsNeverReadableByOthers();
     void shareReportsAreObjectsWithinLimits();
+    void shareLinkTitlesAndCountsAreBounded();
     void sessionsPerUserAreBounded();
     void oversizedUploadsAreRefusedAtTheirHeaders_data();
     void oversizedUploadsAreRefusedAtTheirHeaders();
@@ -363,6 +364,49 @@ void TestDevBackendHardening::shareReportsAreObjectsWithinLimits()
     const Json removed{{"action", "delete_share_link"}, {"linkId", linkId.toStdString()}};
     QCOMPARE(send("POST", u"/functions/v1/cloud-recording-upload"_s, devbackend::dumpJson(removed), token).status, 200);
     QVERIFY(!QFile::exists(objects.filePath(added.first())));
+}
+
+// Six links titled with 40 MB each grew the state file to 250 MB, and an unrelated sign-in then took 12 s; 5,000
+// links made each create rewrite them all. A stored title is cut to 1,000 units (never through a character, and
+// the share still goes through), and a user's 10,001st link is refused as a declined change.
+void TestDevBackendHardening::shareLinkTitlesAndCountsAreBounded()
+{
+    const QString token = signIn();
+    auto share = [&](const QString &title) {
+        const Json body{{"action", "create_share_link"}, {"sourceType", "recording"}, {"sourceId", kDemoRecording},
+                        {"title", title.toStdString()}, {"shareScope", "summary"}};
+        const HttpResponse answer = send("POST", u"/functions/v1/cloud-recording-upload"_s, devbackend::dumpJson(body), token);
+        return devbackend::parseJson(answer.body).value_or(Json());
+    };
+    auto storedTitle = [&](const Json &answer) {
+        const Json *row = m_backend->state().findRowByKey(u"cloud_share_links"_s, answer["data"]["id"]);
+        return row ? textAt(*row, "title") : QString();
+    };
+
+    const Json huge = share(QString(8 << 20, QChar(0xD55C)));
+    QCOMPARE(huge.value("success", false), true);
+    QCOMPARE(storedTitle(huge), QString(1'000, QChar(0xD55C)));
+    QVERIFY(QFileInfo(QDir(m_dir.path()).filePath(u"state.json"_s)).size() < 1 << 20);
+
+    const QString emoji = QString::fromUtf8("😀");
+    const Json pairs = share(QString(999, u'x') + emoji + emoji);
+    QCOMPARE(storedTitle(pairs), QString(999, u'x'));
+
+    // Planted rather than made one by one, which would rewrite the state file ten thousand times.
+    Json &rows = m_backend->state().doc()["tables"]["cloud_share_links"]["rows"];
+    qsizetype own = 0;
+    for (const Json &row : rows)
+        own += textAt(row, "user_id") == QLatin1String(kDemoId);
+    Json planted = *m_backend->state().findRowByKey(u"cloud_share_links"_s, huge["data"]["id"]);
+    planted["title"] = "심어 둔 링크";
+    for (qsizetype i = own; i < 9'999; ++i) {
+        planted["id"] = QStringLiteral("planted-%1").arg(i).toStdString();
+        rows.push_back(planted);
+    }
+    QCOMPARE(share(u"만 번째"_s).value("success", false), true);
+    const Json refused = share(u"하나 더"_s);
+    QCOMPARE(refused.value("success", true), false);
+    QCOMPARE(textAt(refused, "message"), u"공유 링크가 너무 많습니다. 쓰지 않는 공유 링크를 삭제한 뒤 다시 시도해 주세요."_s);
 }
 
 // Every sign-in kept its session for the inactivity limit (2,000 sign-ins: 348 bytes each, sign-ins 1.7 times
