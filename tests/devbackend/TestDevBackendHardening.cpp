@@ -3,6 +3,7 @@
 // expire, another user's session. Run in-process, so each attack is one dispatch.
 
 #include "DevBackendLauncher.h"
+#include "PositiveWait.h"
 #include "model/Jwt.h"
 #include "model/State.h"
 #include "server/DevBackend.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -68,6 +71,7 @@ private Q_SLOTS:
     void shareReportsAreObjectsWithinLimits();
     void shareLinkTitlesAndCountsAreBounded();
     void sessionsPerUserAreBounded();
+    void audioBeingMadeHoldsUpNoOtherRequest();
     void oversizedUploadsAreRefusedAtTheirHeaders_data();
     void oversizedUploadsAreRefusedAtTheirHeaders();
     void oversizedUploadsAreRefusedOnTheTlsListeners_data();
@@ -407,6 +411,33 @@ void TestDevBackendHardening::shareLinkTitlesAndCountsAreBounded()
     const Json refused = share(u"하나 더"_s);
     QCOMPARE(refused.value("success", true), false);
     QCOMPARE(textAt(refused, "message"), u"공유 링크가 너무 많습니다. 쓰지 않는 공유 링크를 삭제한 뒤 다시 시도해 주세요."_s);
+}
+
+// A recording's audio is its transcript spoken (an espeak-ng per line, then lame), which takes seconds on a busy
+// machine; meanwhile every other request is answered. A test's reset once waited behind it past its time limit.
+void TestDevBackendHardening::audioBeingMadeHoldsUpNoOtherRequest()
+{
+    QTemporaryDir data;  // no audio made yet
+    DevBackendLauncher launcher({u"--data-dir"_s, data.path()});
+    QVERIFY2(launcher.started(), qPrintable(launcher.startError()));
+    const Json session = launcher.signIn(u"demo@velmora.example"_s, u"velmora1234"_s);
+    const QByteArray bearer = "Bearer " + QByteArray::fromStdString(session.value("access_token", std::string()));
+    const DevBackendLauncher::Reply addressed = launcher.sendJson(
+        "POST", u"/functions/v1/cloud-recording-upload"_s,
+        Json{{"action", "get_audio_url"}, {"recordingId", kDemoRecording}}, {{"authorization", bearer}});
+    const QString url = textAt(addressed.json().value("data", Json::object()), "audioUrl");
+    QVERIFY2(!url.isEmpty(), addressed.body.constData());
+
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> audio(network.get(QNetworkRequest(QUrl(url))));
+    // Long enough for the devbackend to have taken the request and begun speaking, far shorter than the speaking.
+    QTest::qWait(300);
+    QVERIFY(!audio->isFinished());
+    QVERIFY(launcher.reset());
+    QVERIFY2(!audio->isFinished(), "the reset was answered only after the audio");
+    QVERIFY(positive_wait::until([&audio]() { return audio->isFinished(); }, std::chrono::seconds(120)));
+    QCOMPARE(audio->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QVERIFY(audio->readAll().size() > 1000);  // the spoken meeting
 }
 
 // Every sign-in kept its session for the inactivity limit (2,000 sign-ins: 348 bytes each, sign-ins 1.7 times
