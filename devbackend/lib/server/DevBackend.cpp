@@ -185,6 +185,7 @@ public:
     quint16 listenTls(HttpListener &listener, const QSslCertificate &certificate, const QSslKey &key,
                       const QHostAddress &address, quint16 port);
     void answer(const QPointer<QTcpSocket> &socket, const HttpRequest &request, const HttpResponse &response);
+    void answerEndlessly(const QPointer<QTcpSocket> &socket, const HttpResponse &response);
     // Sends the answer, or once its worker has made it (HttpResponse::later), while other requests go on.
     void respond(const QPointer<QTcpSocket> &socket, const HttpRequest &request, HttpResponse response);
     HttpResponse routeGuarded(const HttpRequest &request);
@@ -347,6 +348,8 @@ void DevBackend::Impl::answer(const QPointer<QTcpSocket> &socket, const HttpRequ
     for (const auto &[name, value] : response.headers)
         if (name.contains('\r') || name.contains('\n') || value.contains('\r') || value.contains('\n'))
             return answer(socket, request, errors::gateway(500, QStringLiteral("An answer header held a line break.")));
+    if (response.endless)
+        return answerEndlessly(socket, response);
     const bool close = request.header("connection").toLower().contains("close");
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     for (const auto &[name, value] : response.headers)
@@ -379,6 +382,23 @@ void DevBackend::Impl::respond(const QPointer<QTcpSocket> &socket, const HttpReq
         promise->addResult(laterOrFailure(later, request));
         promise->finish();
     });
+}
+
+void DevBackend::Impl::answerEndlessly(const QPointer<QTcpSocket> &socket, const HttpResponse &response)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    for (const auto &[name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    // Kept a few chunks ahead of the client: as fast as it reads, never more in memory here.
+    const QByteArray chunk = response.body.isEmpty() ? QByteArray(64 * 1024, '\0') : response.body;
+    auto refill = [socket, chunk]() {
+        while (socket && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size())
+            socket->write(chunk);
+    };
+    QObject::connect(socket.data(), &QTcpSocket::bytesWritten, socket.data(), refill);
+    refill();
 }
 
 bool DevBackend::Impl::acceptRequest(const QHttpServerRequest &raw, QTcpSocket *socket)

@@ -18,6 +18,9 @@ struct HttpResponse
     QByteArray body;
     /// Set by the fault knob: drop the connection without answering.
     bool resetConnection = false;
+    /// Set by the fault knob: after the headers (without Content-Length), body over and over until the client
+    /// goes away.
+    bool endless = false;
     /// Set: the answer is the one this makes on a worker thread (see HandlerResult::later).
     std::function<HttpResponse()> later;
 
