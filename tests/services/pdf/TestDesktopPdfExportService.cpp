@@ -169,6 +169,12 @@ void TestDesktopPdfExportService::fileNames_data()
     QTest::newRow("a device name gets _ before the extension") << "NUL" << "NUL_.pdf";
     QTest::newRow("a device name with its own extension") << "aux.pdf" << "aux_.pdf";
     QTest::newRow("a device name with spaces before the dot") << "PRN  .pdf" << "PRN_  .pdf";
+    QTest::newRow("the console's input buffer is a device") << "CONIN$.pdf" << "CONIN$_.pdf";
+    QTest::newRow("the console's output buffer, in lower case") << "conout$" << "conout$_.pdf";
+    QTest::newRow("a port with a superscript digit is a device") << QString::fromUtf8("COM\u00B9") << QString::fromUtf8("COM\u00B9_.pdf");
+    QTest::newRow("a printer with a superscript three and a space") << QString::fromUtf8("lpt\u00B3 .pdf")
+                                                                  << QString::fromUtf8("lpt\u00B3_ .pdf");
+    QTest::newRow("a superscript four names no port") << QString::fromUtf8("COM\u2074") << QString::fromUtf8("COM\u2074.pdf");
     QTest::newRow("bidirectional controls are removed") << QString::fromUtf8("회의\u202Efdp.exe") << "회의fdp.exe.pdf";
 }
 
