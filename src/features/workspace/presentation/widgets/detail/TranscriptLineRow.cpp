@@ -266,6 +266,8 @@ void TranscriptLineRow::setLine(int index, const DesktopAiTranscriptSegment &lin
     m_look = look;
     static_cast<LineSpeakerChip *>(m_speakerChip)->setSpeaker(look.speakerName, look.speakerColor);
     m_undoChip->setVisible(look.undoChip);
+    for (QAbstractButton *control : {m_speakerChip, m_undoChip, m_edit, m_delete})
+        control->setEnabled(look.editable);
     if (textChanged)
         m_text.reset();
     layoutText();
