@@ -1,6 +1,7 @@
 #include "core/BoundedJson.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -12,13 +13,127 @@ bool isContinuation(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// What the reader below tells the builder: whether the text the parser read last was shortened.
+struct Shortened
+{
+    bool last = false;
+};
+
+// The document's bytes as the parser reads them, each text shortened to about maxLiteralBytes: the parser keeps a
+// whole text in memory before it hands it on, and one of a hundred megabytes took that much again. The cut is
+// made where the text can end (not inside an escape, a character's bytes or a pair of surrogates), the rest is
+// skipped up to its closing quote, and the builder is told.
+class ShorteningReader
+{
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char *;
+    using reference = const char &;
+
+    struct State
+    {
+        qsizetype limit = 0;
+        Shortened *shortened = nullptr;
+        bool inText = false;
+        qsizetype length = 0;        // bytes of the text read so far
+        bool escaped = false;        // a backslash was read last
+        int hexLeft = 0;             // the hex digits of a backslash-u escape still to come
+        uint unit = 0;               // the code unit those digits spell
+        bool highSurrogate = false;  // the escape read last was the first of a pair
+    };
+
+    ShorteningReader(const char *at, const char *end, State *state) : m_at(at), m_end(end), m_state(state) {}
+
+    reference operator*() const { return *m_at; }
+    bool operator==(const ShorteningReader &other) const { return m_at == other.m_at; }
+    bool operator!=(const ShorteningReader &other) const { return m_at != other.m_at; }
+    ShorteningReader &operator++()
+    {
+        step();
+        return *this;
+    }
+    ShorteningReader operator++(int)
+    {
+        ShorteningReader before = *this;
+        step();
+        return before;
+    }
+
+private:
+    void step()
+    {
+        State &s = *m_state;
+        const char c = *m_at;
+        ++m_at;
+        if (!s.inText) {
+            if (c == '"') {
+                s.inText = true;
+                s.length = 0;
+                s.escaped = false;
+                s.hexLeft = 0;
+                s.highSurrogate = false;
+                s.shortened->last = false;
+            }
+            return;
+        }
+        if (s.hexLeft > 0) {
+            const int digit = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+            s.unit = s.unit * 16 + uint(std::clamp(digit, 0, 15));
+            if (--s.hexLeft == 0)
+                s.highSurrogate = s.unit >= 0xD800 && s.unit <= 0xDBFF;
+        } else if (s.escaped) {
+            s.escaped = false;
+            if (c == 'u') {
+                s.hexLeft = 4;
+                s.unit = 0;
+            } else {
+                s.highSurrogate = false;
+            }
+        } else if (c == '\\') {
+            s.escaped = true;
+        } else if (c == '"') {
+            s.inText = false;
+            return;
+        } else if (!isContinuation(c)) {
+            s.highSurrogate = false;
+        }
+        ++s.length;
+        if (s.length < s.limit || m_at == m_end)
+            return;
+        // Past the limit: cut where the text may end, and go on at its closing quote.
+        if (s.escaped || s.hexLeft > 0 || s.highSurrogate || isContinuation(*m_at) || *m_at == '"')
+            return;
+        bool escaped = false;
+        const char *quote = m_at;
+        for (; quote != m_end; ++quote) {
+            if (escaped)
+                escaped = false;
+            else if (*quote == '\\')
+                escaped = true;
+            else if (*quote == '"')
+                break;
+        }
+        m_at = quote;
+        s.shortened->last = true;
+    }
+
+    const char *m_at;
+    const char *m_end;
+    State *m_state;
+};
+
 // Builds the kept part of the document from the parser's events.
 class Builder
 {
 public:
     using Json = json::Json;
 
-    Builder(const BoundedJson::Bounds &bounds, BoundedJson::Cuts &cuts) : m_bounds(bounds), m_cuts(cuts) {}
+    Builder(const BoundedJson::Bounds &bounds, BoundedJson::Cuts &cuts, const Shortened &shortened)
+        : m_bounds(bounds), m_cuts(cuts), m_shortened(shortened)
+    {
+    }
 
     [[nodiscard]] Json take() { return std::move(m_root); }
 
@@ -37,7 +152,7 @@ public:
         if (!slot.kept)
             return true;
         const qsizetype cap = slot.textCap;
-        if (BoundedJson::charactersUpTo(value, cap) > cap) {
+        if (m_shortened.last || BoundedJson::charactersUpTo(value, cap) > cap) {
             cut(slot.place);
             if (slot.dropLongText) {
                 dropPendingKey();
@@ -65,7 +180,7 @@ public:
             return true;
         }
         ++frame.members;
-        if (BoundedJson::charactersUpTo(value, m_bounds.maxText) > m_bounds.maxText) {
+        if (m_shortened.last || BoundedJson::charactersUpTo(value, m_bounds.maxText) > m_bounds.maxText) {
             cut(frame.place);
             value = BoundedJson::cutUtf8(value, m_bounds.maxText);
         }
@@ -242,6 +357,7 @@ private:
 
     const BoundedJson::Bounds &m_bounds;
     BoundedJson::Cuts &m_cuts;
+    const Shortened &m_shortened;
     Json m_root;
     std::vector<Frame> m_frames;
     int m_skip = 0;
@@ -294,9 +410,14 @@ std::string BoundedJson::cutUtf8(const std::string &text, qsizetype maxCharacter
 std::optional<BoundedJson::Result> BoundedJson::parse(const QByteArray &bytes, const Bounds &bounds)
 {
     Result result;
-    Builder builder(bounds, result.cuts);
-    const bool parsed = json::Json::sax_parse(bytes.constBegin(), bytes.constEnd(), &builder,
-                                              nlohmann::detail::input_format_t::json, true);
+    Shortened shortened;
+    Builder builder(bounds, result.cuts, shortened);
+    ShorteningReader::State reading;
+    reading.limit = std::max<qsizetype>(1, bounds.maxLiteralBytes);
+    reading.shortened = &shortened;
+    const ShorteningReader begin(bytes.constBegin(), bytes.constEnd(), &reading);
+    const ShorteningReader end(bytes.constEnd(), bytes.constEnd(), &reading);
+    const bool parsed = json::Json::sax_parse(begin, end, &builder, nlohmann::detail::input_format_t::json, true);
     if (!parsed)
         return std::nullopt;
     result.value = builder.take();

@@ -42,6 +42,10 @@ public:
         qsizetype maxText = 20'000;
         qsizetype maxMembers = 1'000;
         qsizetype maxValues = 500'000;
+        /// A text (or key) that takes more bytes than this in the document is read only up to about here and
+        /// counts as past every bound: it is cut, or left out where long texts are. The rest of it is skipped
+        /// unread, so a text of a hundred megabytes never stands whole in memory beside the document.
+        qsizetype maxLiteralBytes = 32LL << 20;
     };
 
     struct Cuts

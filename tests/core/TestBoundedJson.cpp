@@ -23,9 +23,15 @@ private Q_SLOTS:
 namespace {
 
 BoundedJson::Bounds bounds(std::vector<BoundedJson::Rule> rules, qsizetype maxText = 20'000, qsizetype maxMembers = 1'000,
-                           qsizetype maxValues = 500'000)
+                           qsizetype maxValues = 500'000, qsizetype maxLiteralBytes = 32LL << 20)
 {
-    return {std::move(rules), maxText, maxMembers, maxValues};
+    return {std::move(rules), maxText, maxMembers, maxValues, maxLiteralBytes};
+}
+
+// Bounds that read no text past `bytes` of the document and cut none by its characters.
+BoundedJson::Bounds literalsUpTo(qsizetype bytes, std::vector<BoundedJson::Rule> rules = {})
+{
+    return bounds(std::move(rules), 20'000, 1'000, 500'000, bytes);
 }
 
 QByteArray nested(int depth)
@@ -85,6 +91,27 @@ void TestBoundedJson::keepsOnlyWhatTheBoundsAllow_data()
     QTest::newRow("a key past the text bound") << QByteArray(R"({"abcdef":1})") << bounds({}, 3)
                                                << QByteArray(R"({"abc":1})") << QStringList{""} << ""
                                                << qsizetype(0);
+    QTest::newRow("a text longer in the document than is read")
+        << QByteArray(R"({"t":"abcdefghijklmnop","u":"ab"})") << literalsUpTo(8)
+        << QByteArray(R"({"t":"abcdefgh","u":"ab"})") << QStringList{"t"} << "" << qsizetype(0);
+    QTest::newRow("a long text where long texts are dropped")
+        << QByteArray(R"({"p":"aGVsbG8gd29ybGQgaGVsbG8=","q":1})") << literalsUpTo(8, {{{"p"}, -1, 100, true}})
+        << QByteArray(R"({"q":1})") << QStringList{"p"} << "" << qsizetype(0);
+    QTest::newRow("read on to the end of a character")
+        << QByteArray(R"({"t":"가나다라"})") << literalsUpTo(4) << QByteArray(R"({"t":"가나"})") << QStringList{"t"}
+        << "" << qsizetype(0);
+    QTest::newRow("read on to the end of an escape")
+        << QByteArray(R"({"t":"ab\u00e9cdefgh"})") << literalsUpTo(3) << QByteArray(R"({"t":"ab\u00e9"})")
+        << QStringList{"t"} << "" << qsizetype(0);
+    QTest::newRow("read on past both halves of a surrogate pair")
+        << QByteArray(R"({"t":"a\ud83d\ude00bcdef"})") << literalsUpTo(2) << QByteArray(R"({"t":"a\ud83d\ude00"})")
+        << QStringList{"t"} << "" << qsizetype(0);
+    QTest::newRow("an escaped quote in what is skipped")
+        << QByteArray(R"({"t":"abcdef\"gh","u":1})") << literalsUpTo(3) << QByteArray(R"({"t":"abc","u":1})")
+        << QStringList{"t"} << "" << qsizetype(0);
+    QTest::newRow("a key longer in the document than is read")
+        << QByteArray(R"({"abcdefghij":1,"k":2})") << literalsUpTo(4) << QByteArray(R"({"abcd":1,"k":2})")
+        << QStringList{""} << "" << qsizetype(0);
     QTest::newRow("nesting at the deepest taken") << nested(256) << bounds({}) << nested(256) << QStringList() << ""
                                                   << qsizetype(0);
     QTest::newRow("nesting left out with its array")

@@ -153,6 +153,7 @@ BoundedJson::Bounds OverrideFile::bounds()
 {
     BoundedJson::Bounds b = AiResultCut::bounds({});
     b.maxText = kMaxBytes;
+    b.maxLiteralBytes = kMaxBytes;
     return b;
 }
 

@@ -19,6 +19,10 @@ BoundedJson::Bounds AiResultCut::bounds(const BoundedJson::Place &at)
 {
     BoundedJson::Bounds b;
     b.maxText = kMaxText;
+    // A text read only so far is cut or left out: the picture's bound and room for escaped slashes, which a
+    // picture's base64 may hold. The parser holds a text about twice over while it reads it, so this is what a
+    // text of a hundred megabytes takes.
+    b.maxLiteralBytes = kMaxPictureText + kMaxPictureText / 16;
     auto rule = [&](std::initializer_list<const char *> keys, qsizetype elements) {
         b.rules.push_back({under(at, keys), elements, -1, false});
     };
