@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace mm = theme::mindmap;
@@ -206,6 +207,17 @@ void DesktopMindmapView::showOpenState()
 void DesktopMindmapView::applyOpenState(qsizetype from)
 {
     m_pendingFrom = -1;
+    // A body shown has every layout above it laid out again at once, the column of all the cards among them (a
+    // share of bodies took a second in a column of hundreds): the column is laid out once, after the share.
+    QLayout *column = m_content->layout();
+    if (column)
+        column->setEnabled(false);
+    const auto layOutOnce = qScopeGuard([column]() {
+        if (column) {
+            column->setEnabled(true);
+            column->activate();
+        }
+    });
     qsizetype built = 0;
     for (qsizetype i = from; i < m_cards.size(); ++i) {
         MindmapBranchCard *card = m_cards.at(i);

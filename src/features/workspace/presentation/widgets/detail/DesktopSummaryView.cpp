@@ -91,6 +91,9 @@ void DesktopSummaryView::addCards()
                 break;
             }
     qsizetype weight = 0;
+    // Each card shown would have the whole column laid out again at once, every card before it with it (a
+    // share of a hundred cards in a column of thousands took seconds): the column is laid out once, after them.
+    m_column->setEnabled(false);
     while (m_cards.size() < m_sections.size()) {
         const SummarySection &section = m_sections.at(m_cards.size());
         if (weight > 0 && weight + weightOf(section) > kWeightPerTurn) {
@@ -116,6 +119,8 @@ void DesktopSummaryView::addCards()
         for (SummaryCheckTile *tile : card->checkTiles())
             stops << tile;
     }
+    m_column->setEnabled(true);
+    m_column->activate();
     // Cards made after the view's first ones would come last in Tab's order otherwise.
     focus_ring::chain(stops);
     updateGeometry();
