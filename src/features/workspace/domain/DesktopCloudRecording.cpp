@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "core/DisplayText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QHash>
 #include <QRegularExpression>
 

@@ -2,6 +2,8 @@
 
 #include "core/DisplayText.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 QStringList decisionsFrom(const json::Json &value)
 {

@@ -4,6 +4,8 @@
 #include "core/DisplayText.h"
 #include "features/workspace/domain/DesktopCloudRecording.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 std::optional<QString> cleanOrNull(const json::Json &value)
 {

@@ -2,6 +2,8 @@
 
 #include "features/workspace/domain/AiResultCut.h"
 
+#include <nlohmann/json.hpp>
+
 #include <initializer_list>
 
 namespace {

@@ -6,6 +6,8 @@
 #include "theme/AdminStyle.h"
 #include "widgets/FocusRing.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QPainter>
 
 #include <algorithm>

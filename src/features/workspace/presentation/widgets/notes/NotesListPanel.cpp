@@ -2,6 +2,7 @@
 
 #include "features/workspace/presentation/widgets/notes/NotesTexts.h"
 #include "features/workspace/presentation/widgets/recordings/EmptyPanelText.h"
+#include "features/workspace/presentation/widgets/recordings/ListLoadFailure.h"
 #include "features/workspace/presentation/widgets/recordings/PanelTitle.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
@@ -16,7 +17,8 @@ NotesListPanel::NotesListPanel(QWidget *parent)
     : Panel(parent),
       m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Thin, this)),
       m_list(new QVBoxLayout),
-      m_empty(new EmptyPanelText(QString(), this))
+      m_empty(new EmptyPanelText(QString(), this)),
+      m_failure(new ListLoadFailure(notes_texts::listFailed(), [this]() { emit retryChosen(); }, this))
 {
     body()->addWidget(new PanelTitle(notes_texts::notebox(), this));
     body()->addSpacing(rs::PanelTitleGap);
@@ -28,10 +30,11 @@ NotesListPanel::NotesListPanel(QWidget *parent)
     m_scroll->setContent(content);
     body()->addWidget(m_scroll, 1);
     body()->addWidget(m_empty, 1);
-    setValues(true, {}, std::nullopt);
+    body()->addWidget(m_failure, 1);
+    setValues(true, false, {}, std::nullopt);
 }
 
-void NotesListPanel::setValues(bool loading, const QList<Preview> &notes, std::optional<int> shown)
+void NotesListPanel::setValues(bool loading, bool failed, const QList<Preview> &notes, std::optional<int> shown)
 {
     m_notes = notes;
     while (m_cards.size() > notes.size())
@@ -58,8 +61,10 @@ void NotesListPanel::setValues(bool loading, const QList<Preview> &notes, std::o
         card->setSelected(shown == i);
     }
     const bool listed = !loading && !notes.isEmpty();
+    const bool unread = !loading && notes.isEmpty() && failed;
     m_scroll->setVisible(listed);
-    m_empty->setVisible(!listed);
+    m_failure->setVisible(unread);
+    m_empty->setVisible(!listed && !unread);
     m_empty->setText(loading ? notes_texts::listLoading() : notes_texts::noNotes());
 }
 
