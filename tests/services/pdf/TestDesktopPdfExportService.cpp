@@ -2,12 +2,14 @@
 
 #include "PdfText.h"
 #include "RunTask.h"
+#include "core/async/OffThread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 // The document as poppler reads it back: pages, footers, the Korean glyphs and the embedded NanumGothic; the names
 // it is saved under.
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void fileNames();
     void takenNamesCountFromTwo();
     void missingFontWritesNothing();
+    void rendersOffTheUiThread();
 
 private:
     QString fontFolder() const;
@@ -202,6 +205,27 @@ void TestDesktopPdfExportService::missingFontWritesNothing()
     QVERIFY2(error, out.describe().constData());
     QVERIFY2(error->message().startsWith(QLatin1String("[load_font] ")), qPrintable(error->message()));
     QVERIFY(QDir(desktop()).isEmpty());
+}
+
+// A note of thousands of lines is laid out and written on the thread pool while the window goes on; what it wrote
+// is the whole document all the same.
+void TestDesktopPdfExportService::rendersOffTheUiThread()
+{
+    QList<QThread *> renderedOn;
+    const async::JobWatcher before = async::setJobWatcher([&](const char *name, QThread *thread) {
+        if (QByteArray(name) == "pdf render")
+            renderedOn << thread;
+    });
+    QString body;
+    for (int i = 1; i <= 600; ++i)
+        body += paragraph(i) + QLatin1Char('\n');
+    const auto out = runTask(DesktopPdfExportService::savePdf(QStringLiteral("긴 노트"), {{QStringLiteral("할 일"), body, {}}},
+                                                              QStringLiteral("긴 노트")));
+    async::setJobWatcher(before);
+    QVERIFY2(out.value, out.describe().constData());
+    QCOMPARE(renderedOn.size(), 1);
+    QVERIFY(renderedOn.front() != QThread::currentThread());
+    QVERIFY(pdf_text::text(*out.value).simplified().contains(QStringLiteral("600번째 문단입니다.")));
 }
 
 QTEST_MAIN(TestDesktopPdfExportService)
