@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <optional>
 #include <string>
