@@ -302,23 +302,13 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
     } catch (...) {
         failed = true;
     }
-    if (!self || !self->isOpen())
+    if (!self || !self->isOpen() || self->droppedAsStale(ticket, r->id(), token))
         co_return;
-    if (!self->m_aiLoads.isCurrent(ticket) || !self->m_recording || self->m_recording->id() != r->id()) {
-        if (self->releaseAiToken(token))
-            Q_EMIT self->aiChanged();
-        co_return;
-    }
 
     // The stores never fail; a correction saved before the latest upload is stale.
     RecordingOverrides stored = co_await services->loadOverrides(r->id());
-    if (!self || !self->isOpen())
+    if (!self || !self->isOpen() || self->droppedAsStale(ticket, r->id(), token))
         co_return;
-    if (!self->m_aiLoads.isCurrent(ticket) || !self->m_recording || self->m_recording->id() != r->id()) {
-        if (self->releaseAiToken(token))
-            Q_EMIT self->aiChanged();
-        co_return;
-    }
     const QDateTime uploaded = r->uploadedAt();
     std::optional<Lines> lines = std::move(stored.lines);
     DesktopTranscriptOverrideStore::SpeakerNames names = std::move(stored.names);
@@ -356,6 +346,15 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
     self->m_currentSegmentIndex = TranscriptTiming::segmentIndexForPosition(self->linesInEffect(), self->m_position);
     Q_EMIT self->aiChanged();
     Q_EMIT self->currentSegmentChanged(self->m_currentSegmentIndex);
+}
+
+bool RecordingDetailState::droppedAsStale(const async::LatestWins::Ticket &ticket, const QString &recordingId, quint64 token)
+{
+    if (m_aiLoads.isCurrent(ticket) && m_recording && m_recording->id() == recordingId)
+        return false;
+    if (releaseAiToken(token))
+        Q_EMIT aiChanged();
+    return true;
 }
 
 quint64 RecordingDetailState::holdAiToken(const QString &recordingId)

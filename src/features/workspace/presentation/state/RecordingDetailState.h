@@ -208,6 +208,9 @@ private:
         quint64 serial = 0;
         QString recordingId;
     };
+    /// True when an AI load resumed for an attempt no longer current or a recording no longer shown: its token is
+    /// let go of (aiChanged when that ends the loading) and the load drops what it has.
+    [[nodiscard]] bool droppedAsStale(const async::LatestWins::Ticket &ticket, const QString &recordingId, quint64 token);
     [[nodiscard]] quint64 holdAiToken(const QString &recordingId);
     /// Gives back the token (gone already after a switch); tells whether loadingAi() changed.
     bool releaseAiToken(quint64 serial);

@@ -1,4 +1,5 @@
 #include "AppDetailServices.h"
+#include "CanvasWindow.h"
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
 #include "MouseClick.h"
@@ -37,9 +38,7 @@
 #include "services/auth/SessionStore.h"
 #include "services/backend/BackendClient.h"
 #include "services/cloud/DesktopCloudRecordingService.h"
-#include "widgets/DesignCanvas.h"
 #include "widgets/DesktopButton.h"
-#include "widgets/OverlayHost.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -48,7 +47,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include <sys/stat.h>
 
@@ -109,7 +107,7 @@ private:
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::optional<SeamScope> m_folderScope;
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<CanvasWindow> m_window;
     DesktopRecordingDetailPanel *m_pane = nullptr;
     std::optional<DesktopCloudRecording> m_meeting;
     // The jobs run off the UI thread, by name, with the thread each ran on.
@@ -167,19 +165,9 @@ void TestHostileInputs::cleanup()
 
 void TestHostileInputs::openPane(std::shared_ptr<AppDetailServices> services)
 {
-    m_window = std::make_unique<QWidget>();
-    auto *page = new QWidget;
-    page->resize(DesignCanvas::designSize());
-    m_pane = new DesktopRecordingDetailPanel(std::move(services), {}, page);
-    m_pane->setGeometry(380, 40, 700, 840);
-    auto *layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new DesignCanvas(page, m_window.get()));
-    new OverlayHost(m_window.get());
-    m_window->resize(DesignCanvas::designSize());
-    m_window->show();
-    m_window->activateWindow();
-    (void)QTest::qWaitForWindowActive(m_window.get());
+    m_window = std::make_unique<CanvasWindow>();
+    m_pane = m_window->place(new DesktopRecordingDetailPanel(std::move(services), {}), QRect(380, 40, 700, 840));
+    QVERIFY(m_window->show());
     m_pane->setRecording(m_meeting);
 }
 
