@@ -69,6 +69,11 @@ int layoutLines(QTextLayout &layout, int width)
 {
     const QFontMetricsF metrics(lineFont());
     const double inBand = (lineHeight() - metrics.height()) / 2.0;
+    // A word longer than the line (an address read out, a run of letters a bad answer holds) is broken where it
+    // must, rather than drawn on past the card's edge.
+    QTextOption option = layout.textOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     int lines = 0;
     layout.beginLayout();
     for (;;) {
