@@ -4,7 +4,8 @@
 // summary's cards all made, the transcript scrolled to its end). For each row: the longest the event loop went
 // without turning from the choice of the recording on (a 5 ms timer's longest gap; target: none over 100 ms) and
 // how far the peak resident memory rose over the rise of the same flow without any hostile input, run just before
-// in the same process (target: within 200 MB); peak_mb is the peak itself.
+// in the same process (target: within 200 MB); peak_mb is the peak itself. A last row saves a note of 50,000
+// to-dos as PDF and tells the longest gap while it is written.
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
 #include "MouseClick.h"
@@ -32,6 +33,7 @@
 #include "features/workspace/presentation/widgets/detail/TranscriptPage.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
 #include "services/DesktopAuthService.h"
+#include "services/DesktopPdfExportService.h"
 #include "services/DesktopSingleDeviceGuard.h"
 #include "services/auth/SessionStore.h"
 #include "services/backend/BackendClient.h"
@@ -323,6 +325,42 @@ void BM_HostileInput(benchmark::State &state, const Row &row)
     }
 }
 
+// A note of 50,000 to-dos saved as PDF: the longest the event loop went without turning while the save ran, and
+// how long the save took (target: no gap over 100 ms; the document is laid out and written on the thread pool).
+void BM_LargeNotePdf(benchmark::State &state)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(u"Desktop"_s);
+    QProcessEnvironment environment;
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
+    DesktopPdfExportService::setEnvironmentForTesting(
+        qEnvironmentVariable("VELMORA_BIN_DIR") + u"/data/app_assets/assets/fonts"_s, environment);
+    QString todos;
+    for (int i = 1; i <= 50'000; ++i)
+        todos += u"☐ %1번째 할 일: 다음 회의 전까지 자료를 정리해 공유하기\n"_s.arg(i);
+    const QList<DesktopPdfSection> sections{{u"할 일"_s, todos, {}}};
+    for (auto _ : state) {
+        QElapsedTimer took;
+        took.start();
+        qint64 gap = 0;
+        bool saved = false;
+        {
+            GapWatch watch;
+            saved = runTask(DesktopPdfExportService::savePdf(u"할 일 5만 개"_s, sections, u"할 일 5만 개"_s)).value.has_value();
+            gap = watch.longestMs();
+        }
+        if (!saved) {
+            state.SkipWithError("the note was not saved");
+            break;
+        }
+        state.SetIterationTime(double(gap) / 1000.0);
+        state.counters["longest_gap_ms"] = double(gap);
+        state.counters["save_ms"] = double(took.elapsed());
+    }
+    DesktopPdfExportService::setEnvironmentForTesting({}, {});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -339,6 +377,10 @@ int main(int argc, char **argv)
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("a note of 50,000 to-dos saved as PDF", BM_LargeNotePdf)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     const int status = runBenchmarks(argc, argv);
     fixture().emulator.reset();
     return status;
