@@ -105,7 +105,7 @@ SpeakerRoster::SpeakerRoster(Actions actions, QWidget *parent) : QWidget(parent)
     hide();
 }
 
-void SpeakerRoster::setSpeakers(const QList<Speaker> &speakers)
+void SpeakerRoster::setSpeakers(const QList<Speaker> &speakers, bool editable)
 {
     // Chips are kept and handed on in place, so the one with the focus keeps it across a toggle or a rename.
     while (m_chips.size() > speakers.size())
@@ -124,8 +124,11 @@ void SpeakerRoster::setSpeakers(const QList<Speaker> &speakers)
     }
     // Last among its siblings too, where a walk of the children meets it after the chips.
     m_add->raise();
-    for (int i = 0; i < speakers.size(); ++i)
+    for (int i = 0; i < speakers.size(); ++i) {
         m_chips[i]->setSpeaker(speakers[i].id, speakers[i].display, speakers[i].color, speakers[i].hidden);
+        m_chips[i]->pencil()->setEnabled(editable);
+    }
+    m_add->setEnabled(editable);
     m_count->setText(QString::number(speakers.size()) + u(tx::kRosterCountSuffix));
     m_flow->invalidate();
     setVisible(!speakers.isEmpty());

@@ -326,6 +326,7 @@ TranscriptLineRow::Look TranscriptLineList::lookFor(int index) const
     look.undoChip = m_values.mergeUndoIndex == index;
     look.matches = TranscriptSearch::matches(line.text(), m_query);
     look.activeHit = m_activeHitLine == index;
+    look.editable = m_values.editable;
     return look;
 }
 

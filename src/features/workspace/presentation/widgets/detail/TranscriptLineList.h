@@ -54,6 +54,9 @@ public:
         std::optional<int> mergeUndoIndex;
         std::function<QString(const QString &)> speakerDisplay;
         std::function<SpeakerColor(const QString &)> speakerColor;
+        /// False for lines read only in part: no line's pencil, bin or speaker chip takes a press, and none
+        /// can be dragged.
+        bool editable = true;
     };
 
     explicit TranscriptLineList(Actions actions, QWidget *parent = nullptr);
@@ -75,7 +78,10 @@ public:
     [[nodiscard]] const Lines &lines() const { return m_values.lines; }
     /// The indexes of the lines shown, in order.
     [[nodiscard]] const QList<int> &shownLines() const { return m_shown; }
-    [[nodiscard]] bool isDragEnabled() const { return m_values.hiddenSpeakers.isEmpty() && !m_shown.isEmpty(); }
+    [[nodiscard]] bool isDragEnabled() const
+    {
+        return m_values.editable && m_values.hiddenSpeakers.isEmpty() && !m_shown.isEmpty();
+    }
     [[nodiscard]] bool isDragging() const { return m_drag.has_value(); }
     /// The line a drag would merge into now, when it would.
     [[nodiscard]] std::optional<int> dropTarget() const;

@@ -69,6 +69,11 @@ int layoutLines(QTextLayout &layout, int width)
 {
     const QFontMetricsF metrics(lineFont());
     const double inBand = (lineHeight() - metrics.height()) / 2.0;
+    // A word longer than the line (an address read out, a run of letters a bad answer holds) is broken where it
+    // must, rather than drawn on past the card's edge.
+    QTextOption option = layout.textOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     int lines = 0;
     layout.beginLayout();
     for (;;) {
@@ -277,6 +282,8 @@ void TranscriptLineRow::setLine(int index, const DesktopAiTranscriptSegment &lin
     m_look = look;
     static_cast<LineSpeakerChip *>(m_speakerChip)->setSpeaker(look.speakerName, look.speakerColor);
     m_undoChip->setVisible(look.undoChip);
+    for (QAbstractButton *control : {m_speakerChip, m_undoChip, m_edit, m_delete})
+        control->setEnabled(look.editable);
     if (textChanged)
         m_text.reset();
     layoutText();

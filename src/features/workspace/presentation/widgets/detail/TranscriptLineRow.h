@@ -51,6 +51,8 @@ public:
         bool undoChip = false;
         QList<TranscriptSearch::Match> matches;
         bool activeHit = false;
+        /// The pencil, the bin and the speaker chip take presses.
+        bool editable = true;
     };
 
     TranscriptLineRow(const Handlers *handlers, QWidget *parent);
