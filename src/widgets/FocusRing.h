@@ -26,6 +26,10 @@ void paint(QPainter &p, const QRectF &box, double radius);
 /// having been pressed since the last mouse press (and before any mouse press at all).
 [[nodiscard]] bool shows(const QWidget *widget);
 
+/// Shows widget's ring while it keeps the focus, whatever the last input was, until the next key or mouse press:
+/// the button a dialog puts the focus on as it opens (the one Enter presses), also when a click opened it.
+void reveal(QWidget *widget);
+
 /// Whether the keyboard is in use, in the sense of shows().
 [[nodiscard]] bool keyboardInUse();
 /// For a filter that takes a key before anyone else sees it (the overlay host's Tab inside a dialog): the key

@@ -54,7 +54,7 @@ protected:
         p.setPen(theme::color(isChecked() ? mm::ToggleLabel.color : theme::Color::Body));
         p.drawText(QRectF(left + mm::ToggleIcon + mm::ToggleIconGap, 0, width(), height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-        if (keyboardFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, QRectF(rect()), mm::ToggleRadius - mm::ToggleInner);
     }
 

@@ -28,11 +28,6 @@ public:
     std::function<void()> longPress;
 
 protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-        ActionButton::focusInEvent(event);
-    }
     void mousePressEvent(QMouseEvent *event) override
     {
         m_longPressed = false;
@@ -68,14 +63,13 @@ protected:
             p.setBrush(theme::color(isDown() ? theme::Color::OutlinePressed : theme::Color::OutlineHover));
             p.drawRoundedRect(box, st::RosterChipRadius, st::RosterChipRadius);
         }
-        if (hasFocus() && m_keyboardFocus)
+        if (focus_ring::shows(this))
             focus_ring::paint(p, box, st::RosterChipRadius);
     }
 
 private:
     std::unique_ptr<ClockTimer> m_hold;
     bool m_longPressed = false;
-    bool m_keyboardFocus = false;
 };
 
 } // namespace

@@ -138,11 +138,6 @@ public:
     }
 
 protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-        ActionButton::focusInEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         // |ChipPaddingH| dot |gap| name (elided at ChipNameMax) |gap| chevron |ChipPaddingH| on the colour at
@@ -169,7 +164,7 @@ protected:
         faint.setAlphaF(float(st::ChevronOpacity));
         Icons::paint(p, Icons::Icon::ChevronDown, QRectF(x, (height() - st::ChipChevron) / 2.0, st::ChipChevron, st::ChipChevron),
                      faint);
-        if (hasFocus() && m_keyboardFocus)
+        if (focus_ring::shows(this))
             focus_ring::paint(p, box, st::ChipRadius);
     }
 
@@ -177,7 +172,6 @@ private:
     QString m_name;
     QColor m_color;
     int m_nameWidth = 0;
-    bool m_keyboardFocus = false;
 };
 
 // "되돌리기" on the line the newest merge left.
@@ -199,11 +193,6 @@ public:
     }
 
 protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-        ActionButton::focusInEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         // |ChipPaddingH| undo arrow |gap| "되돌리기" |ChipPaddingH| in TranscriptAccent on UndoChipBg, a
@@ -221,12 +210,11 @@ protected:
         p.setPen(accent);
         p.drawText(QRectF(st::ChipPaddingH + st::UndoIcon + st::ChipInnerGap, 0, width(), height()),
                    Qt::AlignVCenter | Qt::AlignLeft, u(tx::kUndoMerge));
-        if (hasFocus() && m_keyboardFocus)
+        if (focus_ring::shows(this))
             focus_ring::paint(p, QRectF(rect()), st::ChipRadius);
     }
 
 private:
-    bool m_keyboardFocus = false;
 };
 
 } // namespace
@@ -442,7 +430,7 @@ void TranscriptLineRow::paintEvent(QPaintEvent *)
         p.setPen(theme::color(theme::text::TranscriptLine.color));
         m_text->draw(&p, QPointF(st::TimeColumn + st::BodyPaddingH, textTop()));
     }
-    if (hasFocus() && m_keyboardFocus)
+    if (focus_ring::shows(this))
         focus_ring::paint(p, body, st::BodyRadius);
 }
 
@@ -513,7 +501,6 @@ void TranscriptLineRow::keyPressEvent(QKeyEvent *event)
 
 void TranscriptLineRow::focusInEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
     QWidget::focusInEvent(event);
     update();
 }

@@ -109,7 +109,6 @@ private:
     Look m_look;
     bool m_dragSource = false;
     bool m_draggable = false;
-    bool m_keyboardFocus = false;
     bool m_pressed = false;
     bool m_dragStarted = false;
     QPoint m_pressAt;
