@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/notes/EligibleRecordingCard.h"
 
+#include "widgets/Accessibility.h"
+
 #include "core/DisplayText.h"
 #include "features/workspace/presentation/widgets/notes/NotesTexts.h"
 #include "theme/NotesStyle.h"
@@ -46,7 +48,16 @@ void EligibleRecordingCard::setTicked(bool ticked)
     if (ticked == m_ticked)
         return;
     m_ticked = ticked;
+    QAccessible::State changed;
+    changed.checked = true;
+    accessibility::stateChanged(this, changed);
     update();
+}
+
+void EligibleRecordingCard::addAccessibleState(QAccessible::State &state) const
+{
+    state.checkable = true;
+    state.checked = m_ticked;
 }
 
 QSize EligibleRecordingCard::sizeHint() const

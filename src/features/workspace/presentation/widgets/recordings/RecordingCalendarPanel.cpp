@@ -88,6 +88,7 @@ void RecordingCalendarPanel::setValues(const QList<DesktopCloudRecording> &recor
 
     const QList<DesktopCloudRecording> onDay = RecordingSelection::recordingsOn(recordings, selectedDate);
     m_dayTitle->setText(recording_texts::dayTitle(selectedDate));
+    m_list->setAccessibleName(m_dayTitle->text());
     m_dayCount->setText(loading ? recording_texts::dayCountLoading() : recording_texts::dayCount(onDay.size()));
     const bool showList = !loading && !onDay.isEmpty();
     m_empty->setText(loading ? recording_texts::calendarLoading() : recording_texts::dayEmpty());

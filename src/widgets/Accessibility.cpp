@@ -1,0 +1,423 @@
+#include "widgets/Accessibility.h"
+
+#include "widgets/AccessibleControl.h"
+#include "widgets/AccessibleList.h"
+#include "widgets/DesignCanvas.h"
+#include "widgets/WidgetTree.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace accessibility {
+namespace {
+
+constexpr char kDialog[] = "velmoraAccessibleDialog";
+
+AccessibleControl *controlOf(QObject *object)
+{
+    return dynamic_cast<AccessibleControl *>(object);
+}
+
+AccessibleList *listOf(QObject *object)
+{
+    return dynamic_cast<AccessibleList *>(object);
+}
+
+bool isDialog(const QWidget *widget)
+{
+    return widget->property(kDialog).toBool();
+}
+
+// The page a design canvas shows: a window of its own for Qt, held by the canvas's scene.
+bool isEmbeddedPage(const QWidget *widget)
+{
+    return widget->isWindow() && widget->graphicsProxyWidget();
+}
+
+// The list that counts item among its items, the nearest one out from it.
+QWidget *claimingList(const QWidget *item)
+{
+    for (QWidget *w = widget_tree::outward(const_cast<QWidget *>(item)); w; w = widget_tree::outward(w))
+        if (AccessibleList *list = listOf(w); list && list->accessibleIndexOf(item) >= 0)
+            return w;
+    return nullptr;
+}
+
+// An item of a list that has no widget now (a transcript line far from the view): read with the text the list
+// gives for it, at its place.
+class ItemStandIn : public QAccessibleInterface
+{
+public:
+    ItemStandIn(QWidget *list, int index) : m_list(list), m_index(index) { }
+
+    [[nodiscard]] bool isValid() const override
+    {
+        return m_list && m_index < listOf(m_list)->accessibleItemCount();
+    }
+    [[nodiscard]] QObject *object() const override { return nullptr; }
+    [[nodiscard]] QWindow *window() const override
+    {
+        QAccessibleInterface *list = parent();
+        return list ? list->window() : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface *parent() const override
+    {
+        return m_list ? QAccessible::queryAccessibleInterface(m_list) : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        return isValid() ? listOf(m_list)->accessibleItemText(m_index, t) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+    [[nodiscard]] QRect rect() const override { return {}; }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::ListItem; }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        state.offscreen = true;
+        state.disabled = !isValid();
+        return state;
+    }
+
+    [[nodiscard]] int index() const { return m_index; }
+
+private:
+    QPointer<QWidget> m_list;
+    int m_index;
+};
+
+class WidgetInterface;
+// The lists whose interface holds stand-ins now, so a change of items drops them without making interfaces.
+QHash<const QWidget *, WidgetInterface *> &holdingStandIns()
+{
+    static QHash<const QWidget *, WidgetInterface *> lists;
+    return lists;
+}
+
+// The one interface of the kit's widgets: Qt's for a widget, with what the widget says of itself laid over it.
+class WidgetInterface : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit WidgetInterface(QWidget *widget) : QAccessibleWidget(widget), m_widget(widget) { }
+    ~WidgetInterface() override { dropStandIns(); }
+
+    [[nodiscard]] QAccessible::Role role() const override
+    {
+        QWidget *w = widget();
+        if (isDialog(w))
+            return QAccessible::Dialog;
+        if (AccessibleControl *control = controlOf(w))
+            return control->accessibleRole();
+        if (AccessibleList *list = listOf(w))
+            return list->accessibleListRole();
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            return button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+        return QAccessibleWidget::role();
+    }
+
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        QWidget *w = widget();
+        if (t == QAccessible::Value) {
+            if (AccessibleControl *control = controlOf(w))
+                return control->accessibleValue();
+        }
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty()) {
+            if (auto *button = qobject_cast<QAbstractButton *>(w))
+                text = button->text();
+        }
+        return text;
+    }
+
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        QWidget *w = widget();
+        if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            state.checkable = button->isCheckable();
+            state.checked = button->isChecked();
+            state.pressed = button->isDown();
+        }
+        if (AccessibleControl *control = controlOf(w))
+            control->addAccessibleState(state);
+        if (isDialog(w))
+            state.modal = true;
+        return state;
+    }
+
+    [[nodiscard]] QAccessibleInterface *parent() const override
+    {
+        QWidget *w = widget();
+        if (QWidget *list = claimingList(w))
+            return QAccessible::queryAccessibleInterface(list);
+        if (isEmbeddedPage(w)) {
+            if (QWidget *canvas = widget_tree::outward(w))
+                return QAccessible::queryAccessibleInterface(canvas);
+        }
+        return QAccessibleWidget::parent();
+    }
+
+    [[nodiscard]] int childCount() const override
+    {
+        if (AccessibleList *list = listOf(widget()))
+            return list->accessibleItemCount();
+        if (auto *canvas = qobject_cast<DesignCanvas *>(widget()))
+            return canvas->content() ? 1 : 0;
+        return QAccessibleWidget::childCount();
+    }
+
+    [[nodiscard]] QAccessibleInterface *child(int index) const override
+    {
+        QWidget *w = widget();
+        if (AccessibleList *list = listOf(w)) {
+            if (index < 0 || index >= list->accessibleItemCount())
+                return nullptr;
+            if (QWidget *item = list->accessibleItem(index)) {
+                dropStandIn(index);
+                return QAccessible::queryAccessibleInterface(item);
+            }
+            return standIn(index);
+        }
+        if (auto *canvas = qobject_cast<DesignCanvas *>(w))
+            return index == 0 && canvas->content() ? QAccessible::queryAccessibleInterface(canvas->content()) : nullptr;
+        return QAccessibleWidget::child(index);
+    }
+
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        QWidget *w = widget();
+        if (AccessibleList *list = listOf(w)) {
+            if (!child)
+                return -1;
+            if (auto *item = qobject_cast<QWidget *>(child->object()))
+                return list->accessibleIndexOf(item);
+            for (auto it = m_standIns.cbegin(); it != m_standIns.cend(); ++it)
+                if (QAccessible::accessibleInterface(it.value()) == child)
+                    return it.key();
+            return -1;
+        }
+        if (auto *canvas = qobject_cast<DesignCanvas *>(w))
+            return child && canvas->content() && child->object() == canvas->content() ? 0 : -1;
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+    [[nodiscard]] QAccessibleInterface *focusChild() const override
+    {
+        // The canvas's view holds the window's focus; the control that has it is on the page.
+        if (QWidget *inner = widget_tree::embeddedFocus(widget()))
+            return QAccessible::queryAccessibleInterface(inner);
+        return QAccessibleWidget::focusChild();
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface) {
+            AccessibleControl *control = controlOf(widget());
+            return control && control->accessibleRange() ? static_cast<QAccessibleValueInterface *>(this) : nullptr;
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The actions: a press (a toggle for a check box) that clicks, a slider's steps that do what its keys do.
+    [[nodiscard]] QStringList actionNames() const override
+    {
+        QStringList names;
+        if (pressable())
+            names << (role() == QAccessible::CheckBox ? toggleAction() : pressAction());
+        if (AccessibleControl *control = controlOf(widget()); control && control->accessibleRange())
+            names << increaseAction() << decreaseAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        QWidget *w = widget();
+        AccessibleControl *control = controlOf(w);
+        if ((action == pressAction() || action == toggleAction()) && pressable()) {
+            if (control && control->isAccessiblyPressable())
+                control->accessiblePress();
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                button->click();
+            return;
+        }
+        if (control && control->accessibleRange() && (action == increaseAction() || action == decreaseAction())) {
+            control->accessibleStep(action == increaseAction() ? 1 : -1);
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    // The value interface, for a control that has a range.
+    [[nodiscard]] QVariant currentValue() const override { return rangeValue(&AccessibleControl::Range::value); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        if (AccessibleControl *control = controlOf(widget()); control && control->accessibleRange())
+            control->setAccessibleValue(value.toDouble());
+    }
+    [[nodiscard]] QVariant maximumValue() const override { return rangeValue(&AccessibleControl::Range::maximum); }
+    [[nodiscard]] QVariant minimumValue() const override { return rangeValue(&AccessibleControl::Range::minimum); }
+    [[nodiscard]] QVariant minimumStepSize() const override { return rangeValue(&AccessibleControl::Range::step); }
+
+    void dropStandIns()
+    {
+        for (const QAccessible::Id id : std::as_const(m_standIns))
+            if (QAccessible::accessibleInterface(id))
+                QAccessible::deleteAccessibleInterface(id);
+        m_standIns.clear();
+        holdingStandIns().remove(m_widget);
+    }
+
+private:
+    [[nodiscard]] bool pressable() const
+    {
+        QWidget *w = widget();
+        if (!w->isEnabled())
+            return false;
+        if (AccessibleControl *control = controlOf(w); control && control->isAccessiblyPressable())
+            return true;
+        return qobject_cast<QAbstractButton *>(w) != nullptr;
+    }
+
+    [[nodiscard]] QVariant rangeValue(double AccessibleControl::Range::*field) const
+    {
+        AccessibleControl *control = controlOf(widget());
+        const std::optional<AccessibleControl::Range> range = control ? control->accessibleRange() : std::nullopt;
+        return range ? QVariant((*range).*field) : QVariant();
+    }
+
+    [[nodiscard]] QAccessibleInterface *standIn(int index) const
+    {
+        if (const auto it = m_standIns.constFind(index); it != m_standIns.cend())
+            if (QAccessibleInterface *known = QAccessible::accessibleInterface(it.value()))
+                return known;
+        auto *item = new ItemStandIn(widget(), index);
+        m_standIns.insert(index, QAccessible::registerAccessibleInterface(item));
+        holdingStandIns().insert(m_widget, const_cast<WidgetInterface *>(this));
+        return item;
+    }
+
+    void dropStandIn(int index) const
+    {
+        const auto it = m_standIns.constFind(index);
+        if (it == m_standIns.cend())
+            return;
+        const QAccessible::Id id = it.value();
+        m_standIns.remove(index);
+        if (QAccessible::accessibleInterface(id))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    const QWidget *m_widget;  // the key it is known by in holdingStandIns, also while the widget goes
+    mutable QHash<int, QAccessible::Id> m_standIns;  // item index -> its stand-in, for items with no widget
+};
+
+bool isKitWidget(QWidget *widget)
+{
+    return controlOf(widget) || listOf(widget) || qobject_cast<QAbstractButton *>(widget) ||
+        qobject_cast<DesignCanvas *>(widget) || isDialog(widget) || isEmbeddedPage(widget);
+}
+
+QAccessibleInterface *kitFactory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    return widget && isKitWidget(widget) ? new WidgetInterface(widget) : nullptr;
+}
+
+// An interface made before the widget took its new place (its name set while it was built) was Qt's, made for
+// the old one: it goes, and the next one asked for is the kit's.
+void renew(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    if (iface && !dynamic_cast<WidgetInterface *>(iface))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+std::function<void(QAccessibleEvent *)> &listener()
+{
+    static std::function<void(QAccessibleEvent *)> instance;
+    return instance;
+}
+
+void announce(QAccessibleEvent &event)
+{
+    if (listener())
+        listener()(&event);
+    announce(event);
+}
+
+void installAtStart()
+{
+    install();
+}
+// With the application: the tests' widgets are read through the kit's interfaces as the app's are.
+Q_COREAPP_STARTUP_FUNCTION(installAtStart)
+
+} // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(kitFactory);
+}
+
+void stateChanged(QWidget *widget, QAccessible::State changed)
+{
+    QAccessibleStateChangeEvent event(widget, changed);
+    announce(event);
+}
+
+void valueChanged(QWidget *widget)
+{
+    AccessibleControl *control = controlOf(widget);
+    const std::optional<AccessibleControl::Range> range = control ? control->accessibleRange() : std::nullopt;
+    QAccessibleValueChangeEvent event(widget, range ? QVariant(range->value) : QVariant(control ? control->accessibleValue() : QString()));
+    announce(event);
+}
+
+void itemsChanged(QWidget *list)
+{
+    if (WidgetInterface *iface = holdingStandIns().value(list))
+        iface->dropStandIns();
+    QAccessibleEvent event(list, QAccessible::ObjectReorder);
+    announce(event);
+}
+
+void dialogOpened(QWidget *content)
+{
+    content->setProperty(kDialog, true);
+    renew(content);
+    QAccessibleEvent event(content, QAccessible::DialogStart);
+    announce(event);
+}
+
+void dialogClosed(QWidget *content)
+{
+    QAccessibleEvent event(content, QAccessible::DialogEnd);
+    announce(event);
+}
+
+void embedded(QWidget *widget)
+{
+    renew(widget);
+}
+
+void setListener(std::function<void(QAccessibleEvent *)> newListener)
+{
+    listener() = std::move(newListener);
+}
+
+} // namespace accessibility
