@@ -39,13 +39,21 @@ bool isEmbeddedPage(const QWidget *widget)
     return widget->isWindow() && widget->graphicsProxyWidget();
 }
 
-// The list that counts item among its items, the nearest one out from it.
-QWidget *claimingList(const QWidget *item)
+// The list that counts an item among its items, the nearest one out from it, and the item's place there.
+struct Claim
+{
+    QWidget *list = nullptr;
+    int index = -1;
+    [[nodiscard]] AccessibleList *items() const { return listOf(list); }
+};
+
+Claim claimOf(const QWidget *item)
 {
     for (QWidget *w = widget_tree::outward(const_cast<QWidget *>(item)); w; w = widget_tree::outward(w))
-        if (AccessibleList *list = listOf(w); list && list->accessibleIndexOf(item) >= 0)
-            return w;
-    return nullptr;
+        if (AccessibleList *list = listOf(w))
+            if (const int index = list->accessibleIndexOf(item); index >= 0)
+                return {w, index};
+    return {};
 }
 
 // An item of a list that has no widget now (a transcript line far from the view): read with the text the list
@@ -120,6 +128,10 @@ public:
             return control->accessibleRole();
         if (AccessibleList *list = listOf(w))
             return list->accessibleListRole();
+        // An item that says nothing of itself is what its list holds: a list item, or a tab of a tab row.
+        if (const Claim claim = claimOf(w); claim.list)
+            return claim.items()->accessibleListRole() == QAccessible::PageTabList ? QAccessible::PageTab
+                                                                                   : QAccessible::ListItem;
         if (auto *button = qobject_cast<QAbstractButton *>(w))
             return button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
         return QAccessibleWidget::role();
@@ -149,8 +161,17 @@ public:
             state.checked = button->isChecked();
             state.pressed = button->isDown();
         }
-        if (AccessibleControl *control = controlOf(w))
+        if (AccessibleControl *control = controlOf(w)) {
             control->addAccessibleState(state);
+        } else if (const Claim claim = claimOf(w); claim.list) {
+            if (const std::optional<int> chosen = claim.items()->accessibleSelectedItem()) {
+                // A tab is chosen, not checked, though it may be a checkable button underneath.
+                state.checkable = false;
+                state.checked = false;
+                state.selectable = true;
+                state.selected = *chosen == claim.index;
+            }
+        }
         if (isDialog(w))
             state.modal = true;
         return state;
@@ -159,8 +180,8 @@ public:
     [[nodiscard]] QAccessibleInterface *parent() const override
     {
         QWidget *w = widget();
-        if (QWidget *list = claimingList(w))
-            return QAccessible::queryAccessibleInterface(list);
+        if (const Claim claim = claimOf(w); claim.list)
+            return QAccessible::queryAccessibleInterface(claim.list);
         if (isEmbeddedPage(w)) {
             if (QWidget *canvas = widget_tree::outward(w))
                 return QAccessible::queryAccessibleInterface(canvas);

@@ -68,6 +68,7 @@ void ItemColumn::setItems(const QList<QWidget *> &items)
         }
     }
     setFocusPolicy(items.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    setAccessibleItems(items);
     accessibility::itemsChanged(this);
 }
 
@@ -81,14 +82,6 @@ int ItemColumn::current() const
     if (m_items.isEmpty())
         return -1;
     return m_current >= 0 && m_current < m_items.size() ? m_current : 0;
-}
-
-int ItemColumn::accessibleIndexOf(const QWidget *item) const
-{
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i) == item)
-            return int(i);
-    return -1;
 }
 
 int ItemColumn::itemAround(const QWidget *w) const

@@ -39,10 +39,6 @@ public:
     void setCurrent(int index);
     [[nodiscard]] int current() const;
 
-    [[nodiscard]] int accessibleItemCount() const override { return int(m_items.size()); }
-    [[nodiscard]] QWidget *accessibleItem(int index) const override { return m_items.value(index); }
-    [[nodiscard]] int accessibleIndexOf(const QWidget *item) const override;
-
 protected:
     void focusInEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;

@@ -4,6 +4,7 @@
 #include "features/workspace/presentation/widgets/admin/AdminFormat.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "theme/AdminStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
 #include <QPainter>
@@ -91,6 +92,11 @@ UserRow::UserRow(const json::Json &record, bool selected, QWidget *parent)
     setAttribute(Qt::WA_Hover); // repaints on entering and leaving, for the hover shade
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(m_values.title);
+    QStringList about;
+    if (m_values.email)
+        about << *m_values.email;
+    about << m_values.plan + QLatin1Char(' ') + m_values.status << m_values.joined;
+    setAccessibleDescription(about.join(QStringLiteral(" · ")));
     setFixedHeight(lineHeight());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -100,7 +106,16 @@ void UserRow::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    QAccessible::State changed;
+    changed.selected = true;
+    accessibility::stateChanged(this, changed);
     update();
+}
+
+void UserRow::addAccessibleState(QAccessible::State &state) const
+{
+    state.selectable = true;
+    state.selected = m_selected;
 }
 
 QSize UserRow::sizeHint() const

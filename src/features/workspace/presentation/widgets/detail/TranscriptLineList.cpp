@@ -5,6 +5,7 @@
 #include "features/workspace/domain/TranscriptSearch.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptTexts.h"
 #include "theme/TranscriptStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Icons.h"
 #include "widgets/ThinScrollBar.h"
 
@@ -194,6 +195,7 @@ TranscriptLineList::TranscriptLineList(Actions actions, QWidget *parent)
             m_actions.undoMerge();
     };
     m_handlers.mergeKey = [this](int index, int direction) { mergeKey(index, direction); };
+    m_handlers.step = [this](int index, int direction) { step(index, direction); };
     m_handlers.dragAllowed = [this]() { return isDragEnabled(); };
     m_handlers.dragStart = [this](int index, QPoint global) { dragStart(index, global); };
     m_handlers.dragMove = [this](QPoint global) { dragMove(global); };
@@ -280,6 +282,7 @@ void TranscriptLineList::setValues(Values values)
     setFocusPolicy(m_shown.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
     relayout();
     viewport()->update();
+    accessibility::itemsChanged(this);
 
     if (m_focusAfterChange) {
         const int index = *m_focusAfterChange;
@@ -726,6 +729,11 @@ void TranscriptLineList::focusInEvent(QFocusEvent *event)
         return;
     relayout();
     const int offset = scrollOffset();
+    if (const int last = positionOf(m_lastFocused); last >= 0 && m_offsets[last] < offset + viewport()->height() &&
+                                                     m_offsets[last + 1] > offset) {
+        focusRowStop(revealRow(m_lastFocused), forward, event->reason());
+        return;
+    }
     int pos = firstPositionBelow(offset);
     if (backward) {
         const int last = firstPositionBelow(offset + viewport()->height());
@@ -754,13 +762,42 @@ bool TranscriptLineList::focusNextPrevChild(bool next)
         stops[at - 1]->setFocus(reason);
         return true;
     }
-    const int pos = positionOf(row->index()) + (next ? 1 : -1);
-    if (pos >= 0 && pos < m_shown.size()) {
-        focusRowStop(revealRow(m_shown[pos]), next, reason);
-        return true;
-    }
+    // The lines are one stop: past the line's own controls (or back before the line) the focus leaves the list.
     leave(next);
     return true;
+}
+
+void TranscriptLineList::step(int index, int direction)
+{
+    const int pos = positionOf(index);
+    if (pos < 0)
+        return;
+    const int to = pos + direction;
+    if (to < 0 || to >= m_shown.size())
+        return;
+    if (TranscriptLineRow *row = revealRow(m_shown[to]))
+        row->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *TranscriptLineList::accessibleItem(int place) const
+{
+    return place >= 0 && place < m_shown.size() ? rowFor(m_shown[place]) : nullptr;
+}
+
+int TranscriptLineList::accessibleIndexOf(const QWidget *item) const
+{
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        if (it.value() == item)
+            return positionOf(it.key());
+    return -1;
+}
+
+QString TranscriptLineList::accessibleItemText(int place, QAccessible::Text text) const
+{
+    if (text != QAccessible::Name || place < 0 || place >= m_shown.size())
+        return {};
+    const DesktopAiTranscriptSegment &line = m_values.lines.at(m_shown[place]);
+    return TranscriptLineRow::accessibleNameOf(line, lookFor(m_shown[place]).speakerName);
 }
 
 void TranscriptLineList::leave(bool next)
@@ -773,9 +810,12 @@ void TranscriptLineList::leave(bool next)
 
 bool TranscriptLineList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
+    if (event->type() == QEvent::FocusIn) {
+        TranscriptLineRow *row = rowAround(qobject_cast<QWidget *>(watched), viewport());
+        if (row)
+            m_lastFocused = row->index();
         // The focus taken by the keyboard brings its line into view; a click leaves the list where it is.
-        if (TranscriptLineRow *row = rowAround(qobject_cast<QWidget *>(watched), viewport()))
+        if (row && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
             ensureVisible(positionOf(row->index()));
     }
     return QAbstractScrollArea::eventFilter(watched, event);

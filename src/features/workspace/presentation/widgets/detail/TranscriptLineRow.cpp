@@ -289,6 +289,11 @@ QString TranscriptLineRow::startText() const
     return TranscriptTiming::formatDuration(m_line.start());
 }
 
+QString TranscriptLineRow::accessibleNameOf(const DesktopAiTranscriptSegment &line, const QString &speaker)
+{
+    return TranscriptTiming::formatDuration(line.start()) + QLatin1Char(' ') + speaker + QLatin1Char(' ') + line.text();
+}
+
 QStringList TranscriptLineRow::markedTexts() const
 {
     QStringList pieces;
@@ -393,7 +398,7 @@ void TranscriptLineRow::placeChildren()
 
 void TranscriptLineRow::updateName()
 {
-    setAccessibleName(startText() + QLatin1Char(' ') + m_look.speakerName + QLatin1Char(' ') + m_line.text());
+    setAccessibleName(accessibleNameOf(m_line, m_look.speakerName));
 }
 
 void TranscriptLineRow::resizeEvent(QResizeEvent *)
@@ -494,6 +499,17 @@ void TranscriptLineRow::keyPressEvent(QKeyEvent *event)
     if (focus_ring::isActivation(event)) {
         event->accept();
         m_handlers->seek(m_index);
+        return;
+    }
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
+        event->accept();
+        m_handlers->step(m_index, event->key() == Qt::Key_Down ? 1 : -1);
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Delete && !event->isAutoRepeat()) {
+        event->accept();
+        m_handlers->remove(m_index);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,10 +1,9 @@
 #include "features/workspace/presentation/widgets/notes/EligibleRecordingCard.h"
 
-#include "widgets/Accessibility.h"
-
 #include "core/DisplayText.h"
 #include "features/workspace/presentation/widgets/notes/NotesTexts.h"
 #include "theme/NotesStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 

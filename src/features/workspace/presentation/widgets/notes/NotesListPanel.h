@@ -8,13 +8,13 @@
 #include <optional>
 
 class EmptyPanelText;
-class ContentScrollArea;
-class QVBoxLayout;
+class ItemColumn;
 class RecordingCard;
 
 // The left column of the AI-notes section, "노트함": one card per note, the shown one dark, each with its bin;
 // the loading line while the workspace loads, an empty line without notes. A tap on a card emits selected(),
-// one on a bin deleteChosen() (without selecting the card).
+// one on a bin deleteChosen() (without selecting the card). The cards are one Tab stop (ItemColumn): Up and Down go
+// from note to note, Delete asks to delete the note as its bin does.
 class NotesListPanel : public Panel
 {
     Q_OBJECT
@@ -35,8 +35,7 @@ signals:
     void deleteChosen(const Preview &note);
 
 private:
-    ContentScrollArea *m_scroll;
-    QVBoxLayout *m_list;
+    ItemColumn *m_column;
     QList<RecordingCard *> m_cards;
     QList<Preview> m_notes;
     EmptyPanelText *m_empty;

@@ -1,8 +1,7 @@
 #include "features/workspace/presentation/widgets/notes/OptionChip.h"
 
-#include "widgets/Accessibility.h"
-
 #include "theme/NotesStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
 #include <QFontMetrics>

@@ -64,7 +64,7 @@ void RecordingCard::setContent(const QString &title, const QString &subtitle)
     m_subtitle->setText(DisplayText::forCard(subtitle));
     setAccessibleName(m_fullTitle);
     setAccessibleDescription(m_subtitle->text());
-    m_delete->setAccessibleName(recording_texts::removeOf(m_fullTitle));
+    m_delete->setAccessibleName(recording_texts::binOf(m_fullTitle, m_delete->toolTip()));
 }
 
 void RecordingCard::breakTitlesAhead(const QList<RecordingCard *> &cards)

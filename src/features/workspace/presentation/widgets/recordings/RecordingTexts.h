@@ -19,8 +19,8 @@ inline QString dayCountLoading() { return QStringLiteral("불러오는 중"); }
 inline QString dayCount(qsizetype count) { return QStringLiteral("%1개").arg(count); }
 inline QString today() { return QStringLiteral("오늘 "); }
 inline QString remove() { return QStringLiteral("삭제"); }
-/// The bin of one recording's card, as a screen reader names it.
-inline QString removeOf(const QString &title) { return title + QStringLiteral(" 삭제"); }
+/// A card's bin as a screen reader names it: the card's title, then what the bin says ("삭제").
+inline QString binOf(const QString &title, const QString &bin) { return title + QLatin1Char(' ') + bin; }
 inline QString previousMonth() { return QStringLiteral("이전 달"); }
 inline QString nextMonth() { return QStringLiteral("다음 달"); }
 inline QString monthTitle(const QDate &month) { return QStringLiteral("%1년 %2월").arg(month.year()).arg(month.month()); }

@@ -1,8 +1,7 @@
 #include "features/workspace/presentation/widgets/share/ShareLinkCard.h"
 
-#include "widgets/Accessibility.h"
-
 #include "theme/ShareStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
 #include <QPainter>

@@ -9,12 +9,13 @@
 
 class ContentScrollArea;
 class EmptyPanelText;
+class ItemColumn;
 class QStackedWidget;
-class QVBoxLayout;
 class ShareLinkCard;
 
 // The left column, "공유 링크": the loading or the empty text, else one card per link in the list's order,
-// scrolling. A click on a card (or Enter on it) chooses its link.
+// scrolling. A click on a card (or Enter on it) chooses its link. The cards are one Tab stop (ItemColumn): Up and
+// Down go from link to link.
 class ShareListPanel : public Panel
 {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] ShareLinkCard *shownCard() const;
     /// The text shown in place of the cards, or empty while cards are shown.
     [[nodiscard]] QString placeholderText() const;
-    [[nodiscard]] ContentScrollArea *scrollArea() const { return m_scroll; }
+    [[nodiscard]] ContentScrollArea *scrollArea() const;
 
 signals:
     void linkChosen(const QString &linkId);
@@ -50,8 +51,7 @@ private:
 
     QStackedWidget *m_stack;
     EmptyPanelText *m_placeholder;
-    ContentScrollArea *m_scroll;
-    QVBoxLayout *m_column;
+    ItemColumn *m_column;
     QList<ShareLinkCard *> m_cards;
     qsizetype m_rowCount = 0;
     bool m_loading = true;
