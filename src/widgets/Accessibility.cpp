@@ -9,7 +9,10 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVariant>
 #include <QWidget>
 
@@ -149,6 +152,9 @@ public:
             if (auto *button = qobject_cast<QAbstractButton *>(w))
                 text = button->text();
         }
+        // Qt falls back on the tooltip, which mostly repeats the name of an icon button: read once.
+        if (t == QAccessible::Description && w->accessibleDescription().isEmpty() && text == this->text(QAccessible::Name))
+            return {};
         return text;
     }
 
@@ -364,6 +370,20 @@ void renew(QWidget *widget)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
+// A dialog that gives no name of its own is named by its first line of text: its title.
+QString titleOf(const QWidget *content)
+{
+    for (const QLabel *label : content->findChildren<QLabel *>()) {
+        if (label->isHidden() || label->text().trimmed().isEmpty())
+            continue;
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            return QTextDocumentFragment::fromHtml(label->text()).toPlainText().simplified();
+        return label->text().simplified();
+    }
+    return {};
+}
+
 std::function<void(QAccessibleEvent *)> &listener()
 {
     static std::function<void(QAccessibleEvent *)> instance;
@@ -374,12 +394,31 @@ void announce(QAccessibleEvent &event)
 {
     if (listener())
         listener()(&event);
-    announce(event);
+    QAccessible::updateAccessibility(&event);
 }
+
+// Qt's widgets install their own factory as the QApplication is made, after the startup routines ran, and the
+// factory installed last is asked first: the kit's goes in front again as the first widget is made, so that Qt's
+// plain widgets (a QPushButton, a button of no meta-object of its own) are read through the kit's interfaces too.
+class InstallBeforeFirstWidget : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        (void)event;
+        if (watched->isWidgetType()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            install();
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 void installAtStart()
 {
     install();
+    QCoreApplication::instance()->installEventFilter(new InstallBeforeFirstWidget);
 }
 // With the application: the tests' widgets are read through the kit's interfaces as the app's are.
 Q_COREAPP_STARTUP_FUNCTION(installAtStart)
@@ -388,10 +427,7 @@ Q_COREAPP_STARTUP_FUNCTION(installAtStart)
 
 void install()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
+    QAccessible::removeFactory(kitFactory);
     QAccessible::installFactory(kitFactory);
 }
 
@@ -419,6 +455,8 @@ void itemsChanged(QWidget *list)
 
 void dialogOpened(QWidget *content)
 {
+    if (content->accessibleName().isEmpty())
+        content->setAccessibleName(titleOf(content));
     content->setProperty(kDialog, true);
     renew(content);
     QAccessibleEvent event(content, QAccessible::DialogStart);

@@ -16,11 +16,13 @@ class QWidget;
 //   (AccessibleList.h);
 // - a design canvas: the page it shows as its one child, and the page the canvas as its parent (Qt leaves an
 //   embedded page outside the window's tree, so nothing on it had a window or a place);
-// - a dialog's content in the overlay host: a dialog named by its accessible name (its title).
+// - a dialog's content in the overlay host: a dialog named by its accessible name, or by its first line of text
+//   (its title) when it gives none.
 // Install them before the first window is made; a widget asked about earlier keeps Qt's interface.
 namespace accessibility {
 
-/// Installs the kit's interface factory, once (later calls do nothing).
+/// Installs the kit's interface factory in front of Qt's own (asked first); once the QApplication is made, so
+/// behind none of Qt's.
 void install();
 
 /// Widget's states of its own changed (a card chosen, a speaker hidden): told to a screen reader.

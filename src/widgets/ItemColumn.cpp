@@ -36,8 +36,7 @@ ItemColumn::ItemColumn(ContentScrollArea::Bar bar, int gap, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
-    // The column is the Tab stop and hands the focus to its item; the area round the items takes none.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
+    // The column is the Tab stop (once it has items) and hands the focus to its item.
     setFocusPolicy(Qt::NoFocus);
     auto *page = new QWidget;
     page->setLayout(m_column);
@@ -139,9 +138,13 @@ bool ItemColumn::focusNextPrevChild(bool next)
 void ItemColumn::leave(bool next)
 {
     // From the column itself the window's chain goes on: none of the items is in it.
+    QWidget *from = window()->focusWidget();
     const QScopedValueRollback guard(m_leaving, true);
     setFocus(Qt::OtherFocusReason);
     QWidget::focusNextPrevChild(next);
+    // Where the chain ends (the last stop of a canvas's page) the focus stays where it was, not on the list.
+    if (window()->focusWidget() == this && from && from != this)
+        from->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void ItemColumn::noteFocus(QWidget *now)

@@ -89,9 +89,11 @@ public:
         // Read as a dialog before the focus comes in: a screen reader announces the dialog it finds round the
         // control the focus reaches.
         accessibility::dialogOpened(content);
-        focusStart();
-        // Whichever way it opened, the user sees what Enter would press.
-        if (QWidget *start = QApplication::focusWidget(); start && isInside(start, content) && !isTypingField(start))
+        QWidget *start = startTarget();
+        start->setFocus(Qt::OtherFocusReason);
+        // Whichever way it opened, the user sees what Enter would press (on a design canvas too, where the
+        // window's focus widget is the canvas's view).
+        if (start != this && start->hasFocus() && !isTypingField(start))
             focus_ring::reveal(start);
     }
 

@@ -108,19 +108,6 @@ inline QAccessibleInterface *dialogAround(QWidget *widget)
     return nullptr;
 }
 
-/// What each of count Tab presses (Shift+Tab when backwards) lands on, read as above.
-inline QStringList walk(int count, bool backwards = false)
-{
-    QStringList stops;
-    for (int i = 0; i < count; ++i) {
-        keyboard_walk::press(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
-                             backwards ? Qt::ShiftModifier : Qt::NoModifier);
-        QCoreApplication::processEvents();
-        stops << describe(keyboard_walk::focused());
-    }
-    return stops;
-}
-
 /// The faults of a stop a screen reader could not present: no name, or the generic role of a painted widget.
 inline QString faultOf(QWidget *widget)
 {
@@ -132,6 +119,36 @@ inline QString faultOf(QWidget *widget)
     if (isGeneric(iface->role()))
         return QStringLiteral("generic role: ") + describe(iface);
     return {};
+}
+
+/// The faults of a Tab stop: those of faultOf, and no ring showing round it (a stop the user cannot see).
+inline QString stopFaultOf(QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("no focus");
+    if (const QString fault = faultOf(widget); !fault.isEmpty())
+        return fault;
+    if (keyboard_walk::ringPixels(widget) <= widget->width())
+        return QStringLiteral("no ring: ") + describe(widget);
+    return {};
+}
+
+/// What each of count Tab presses (Shift+Tab when backwards) lands on, read as above; the faults of each stop
+/// (stopFaultOf) are added to faults.
+inline QStringList walk(int count, bool backwards = false, QStringList *faults = nullptr)
+{
+    QStringList stops;
+    for (int i = 0; i < count; ++i) {
+        keyboard_walk::press(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                             backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+        stops << describe(keyboard_walk::focused());
+        if (faults) {
+            if (const QString fault = stopFaultOf(keyboard_walk::focused()); !fault.isEmpty())
+                *faults << fault;
+        }
+    }
+    return stops;
 }
 
 /// The events the kit announces while it lives, as "kind: what it is about".

@@ -170,16 +170,23 @@ void TestWorkspaceKeyboardWalk::tabWalksTheSidebarThenTheList()
         walked << nameOf(focused());
     }
     QCOMPARE(walked, (QStringList{u"녹음함"_s, u"AI 노트"_s, u"공유함"_s, u"설정"_s, u"AI 챗봇 연동"_s}));
-    // Then the sidebar's own controls down to the profile box, then the list: each card, with its bin after it.
+    // Then the sidebar's own controls down to the profile box, then the list, one stop: the chosen card, its bin,
+    // and on out of the list; Down goes to the next card.
     QVERIFY(tabTo(sidebar()->profileEditButton()));
     QVERIFY(tabTo(list()->card(0)));
     press(Qt::Key_Tab);
     QCOMPARE(focused(), list()->card(0)->deleteButton());
     press(Qt::Key_Tab);
-    QCOMPARE(focused(), list()->card(1));
+    QVERIFY2(!inside(focused(), list()), qPrintable(nameOf(focused())));
     // Shift+Tab walks back.
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focused(), list()->card(0)->deleteButton());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), list()->card(0));
+    press(Qt::Key_Down);
+    QCOMPARE(focused(), list()->card(1));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), list()->card(1)->deleteButton());
     // Typing on a card lands nowhere and changes nothing.
     const QString chosen = qobject_cast<RecordingsSection *>(body()->sections()->panel())->selectedId();
     type(u"abc"_s);
@@ -214,11 +221,12 @@ void TestWorkspaceKeyboardWalk::cardsChosenWithTheKeyboard()
     auto *section = qobject_cast<RecordingsSection *>(body()->sections()->panel());
     QVERIFY(section);
     QCOMPARE(section->selectedId(), u"a"_s);
-    QVERIFY(tabTo(list()->card(1)));
+    QVERIFY(tabTo(list()->card(0)));
+    press(Qt::Key_Down);
+    QCOMPARE(focused(), list()->card(1));
     press(Qt::Key_Space);
     QCOMPARE(section->selectedId(), u"b"_s);
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Up);
     QCOMPARE(focused(), list()->card(0));
     press(Qt::Key_Return);
     QCOMPARE(section->selectedId(), u"a"_s);

@@ -494,6 +494,7 @@ QWidget *DesktopReportDialog::buildBody()
     rightColumn->addWidget(new ThemedLabel(u(report_texts::kContentCaption), st::kCaption, right));
     auto *rowsScroll = new QScrollArea(right);
     rowsScroll->setFrameShape(QFrame::NoFrame);
+    rowsScroll->setFocusPolicy(Qt::NoFocus);
     rowsScroll->setWidgetResizable(true);
     rowsScroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
     rowsScroll->setHorizontalScrollBar(new ThinScrollBar(Qt::Horizontal));

@@ -803,9 +803,13 @@ QString TranscriptLineList::accessibleItemText(int place, QAccessible::Text text
 void TranscriptLineList::leave(bool next)
 {
     // From the list itself the window's own chain goes on: none of the rows is in it.
+    QWidget *from = window()->focusWidget();
     const QScopedValueRollback guard(m_leaving, true);
     setFocus(Qt::OtherFocusReason);
     QAbstractScrollArea::focusNextPrevChild(next);
+    // Where the chain ends (the last stop of a canvas's page) the focus stays where it was, not on the list.
+    if (window()->focusWidget() == this && from && from != this)
+        from->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 bool TranscriptLineList::eventFilter(QObject *watched, QEvent *event)

@@ -81,9 +81,9 @@ void RecordingCalendarPanel::setValues(const QList<DesktopCloudRecording> &recor
 {
     m_visibleMonth = RecordingSelection::firstOfMonth(visibleMonth);
     m_month->setText(recording_texts::monthTitle(m_visibleMonth));
-    QSet<QDate> marked;
+    QHash<QDate, int> marked;
     for (const DesktopCloudRecording &recording : recordings)
-        marked.insert(recording.recordedAt().date());
+        ++marked[recording.recordedAt().date()];
     m_grid->setValues(m_visibleMonth, selectedDate, marked);
 
     const QList<DesktopCloudRecording> onDay = RecordingSelection::recordingsOn(recordings, selectedDate);

@@ -24,6 +24,10 @@ inline QString binOf(const QString &title, const QString &bin) { return title + 
 inline QString previousMonth() { return QStringLiteral("이전 달"); }
 inline QString nextMonth() { return QStringLiteral("다음 달"); }
 inline QString monthTitle(const QDate &month) { return QStringLiteral("%1년 %2월").arg(month.year()).arg(month.month()); }
+/// A calendar day as a screen reader names it: the month as its caption writes it, then the day ("2026년 11월 29일").
+inline QString dayName(const QDate &day) { return monthTitle(day) + QStringLiteral(" %1일").arg(day.day()); }
+/// How many recordings a calendar day has, read after its name.
+inline QString recordingsOnDay(int count) { return QStringLiteral("녹음 %1개").arg(count); }
 inline QString dayTitle(const QDate &day)
 {
     return QStringLiteral("%1.%2.%3 녹음")
