@@ -152,8 +152,9 @@ public:
             if (auto *button = qobject_cast<QAbstractButton *>(w))
                 text = button->text();
         }
-        // Qt falls back on the tooltip, which mostly repeats the name of an icon button: read once.
-        if (t == QAccessible::Description && w->accessibleDescription().isEmpty() && text == this->text(QAccessible::Name))
+        // Qt falls back on the tooltip, which mostly repeats (a part of) an icon button's name: read once.
+        if (t == QAccessible::Description && w->accessibleDescription().isEmpty() &&
+            this->text(QAccessible::Name).contains(text))
             return {};
         return text;
     }
