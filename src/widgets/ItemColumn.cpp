@@ -158,7 +158,9 @@ bool ItemColumn::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched != m_scroll) {
         noteFocus(qobject_cast<QWidget *>(watched));
-    } else if (event->type() == QEvent::KeyPress && watched == m_scroll) {
+    } else if (event->type() == QEvent::KeyPress &&
+               (watched == m_scroll || itemAround(qobject_cast<QWidget *>(watched)) >= 0)) {
+        // Taken on the item (or its control) before it sees the key: a button takes the arrows for a Tab.
         auto *key = static_cast<QKeyEvent *>(event);
         QWidget *focus = window()->focusWidget();
         const int index = itemAround(focus);

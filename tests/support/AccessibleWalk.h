@@ -121,14 +121,17 @@ inline QString faultOf(QWidget *widget)
     return {};
 }
 
-/// The faults of a Tab stop: those of faultOf, and no ring showing round it (a stop the user cannot see).
+/// The faults of a Tab stop: those of faultOf, and no ring showing round it (a stop the user cannot see); a text
+/// field shows its focus its own way.
 inline QString stopFaultOf(QWidget *widget)
 {
     if (!widget)
         return QStringLiteral("no focus");
     if (const QString fault = faultOf(widget); !fault.isEmpty())
         return fault;
-    if (keyboard_walk::ringPixels(widget) <= widget->width())
+    // A text field shows the focus by its caret and its box's dark border rather than a ring.
+    const bool field = interfaceOf(widget)->role() == QAccessible::EditableText;
+    if (!field && keyboard_walk::ringPixels(widget) <= widget->width())
         return QStringLiteral("no ring: ") + describe(widget);
     return {};
 }

@@ -1,3 +1,4 @@
+#include "AccessibleWalk.h"
 #include "AppSeams.h"
 #include "DevBackendLauncher.h"
 #include "FakeCloudBackend.h"
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void createButton();
     void listLines();
     void keyboardAlone();
+    void theNotesByKeyboard();
 
 private:
     void open(std::initializer_list<json::Json> notes, QList<DesktopCloudRecording> recordings = {},
@@ -486,6 +488,43 @@ void TestDesktopAiNotesWorkspacePanel::keyboardAlone()
     m_fake->answer(FakeCloudBackend::value(note_rows::generated("k", "키보드 노트")));
     keyboard_walk::press(Qt::Key_Return);
     QCOMPARE(m_panel->document()->titleText(), u"키보드 노트"_s);
+}
+
+// The notes are one list: Tab comes to the chosen note, Down and Up walk the notes, Enter shows one, Tab goes
+// through its bin and out; Delete asks first as the bin does, the focus on "취소" with its ring.
+void TestDesktopAiNotesWorkspacePanel::theNotesByKeyboard()
+{
+    open({note_rows::stored("a", "첫 노트"), note_rows::stored("b", "둘째 노트"), note_rows::stored("c", "셋째 노트")});
+    m_window.page->activateWindow();
+    NotesListPanel *list = m_panel->list();
+    QCOMPARE(list->cardCount(), 3);
+    QVERIFY(keyboard_walk::tabTo(list->card(0), 40));
+    QStringList read{accessible_walk::describe(keyboard_walk::focused())};
+    keyboard_walk::press(Qt::Key_Down);
+    keyboard_walk::press(Qt::Key_Down);
+    keyboard_walk::press(Qt::Key_Up);
+    read << accessible_walk::describe(keyboard_walk::focused());
+    keyboard_walk::press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_panel->document()->titleText(), u"둘째 노트"_s);
+    read << accessible_walk::describe(keyboard_walk::focused());
+    QStringList faults;
+    read << accessible_walk::walk(2, false, &faults);
+    QCOMPARE(read, (QStringList{u"list item '첫 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [selected] 1 of 3"_s,
+                                u"list item '둘째 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [not selected] 2 of 3"_s,
+                                u"list item '둘째 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [selected] 2 of 3"_s,
+                                u"button '둘째 노트 AI 노트 삭제'"_s, u"button '크게 보기'"_s}));
+    QCOMPARE(faults, QStringList());
+
+    QVERIFY(keyboard_walk::tabTo(list->card(1), 4, true));
+    keyboard_walk::press(Qt::Key_Delete);
+    QVERIFY(dialog());
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()), u"button '취소'"_s);
+    QCOMPARE(accessible_walk::stopFaultOf(keyboard_walk::focused()), QString());
+    keyboard_walk::press(Qt::Key_Return);
+    QCOMPARE(m_overlay->openDialogs(), 0);
+    QCOMPARE(list->cardCount(), 3);
+    QCOMPARE(keyboard_walk::focused(), list->card(1));
 }
 
 QTEST_MAIN(TestDesktopAiNotesWorkspacePanel)

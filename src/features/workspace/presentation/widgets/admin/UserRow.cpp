@@ -7,6 +7,7 @@
 #include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -126,7 +127,8 @@ QSize UserRow::sizeHint() const
 void UserRow::paintEvent(QPaintEvent *)
 {
     // | account (title, e-mail, provider) | plan / status | joined | used / quota over the bar | badges |
-    // AdminRowSelected behind a selected line, OutlineHover under the mouse; the columns as the heads'
+    // AdminRowSelected behind a selected line, OutlineHover under the mouse; the columns as the heads'; the focus
+    //   ring round the line for the keyboard
     namespace t = theme::text;
     QPainter p(this);
     if (m_selected)
@@ -170,4 +172,12 @@ void UserRow::paintEvent(QPaintEvent *)
         MiniBadge::paint(p, at, badge);
         at.rx() += size.width() + sa::BadgeGap;
     }
+    if (focus_ring::shows(this))
+        focus_ring::paint(p, rect(), 0);
+}
+
+void UserRow::keyPressEvent(QKeyEvent *event)
+{
+    if (!focus_ring::pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }

@@ -12,8 +12,8 @@
 
 // One line of the directory's list for one user record of `admin_list_users`: account, membership, joined,
 // cloud and badges, in the columns of the list's heads. Painted, so nothing of the record is ever read as rich
-// text. A click anywhere on it runs the tap action (clicked()); the selected line is highlighted. A screen reader
-// reads a list item named by the title, the e-mail, membership and joining day its description.
+// text. A click anywhere on it, Enter or Space runs the tap action (clicked()); the selected line is highlighted. A
+// screen reader reads a list item named by the title, the e-mail, membership and joining day its description.
 class UserRow : public QAbstractButton, public AccessibleControl
 {
     Q_OBJECT
@@ -53,6 +53,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Values m_values;
