@@ -145,6 +145,15 @@ bool pressOnEnter(QAbstractButton *button, QKeyEvent *event)
     return true;
 }
 
+void leaveList(QWidget *list, bool next, const std::function<void()> &step)
+{
+    QWidget *from = list->window()->focusWidget();
+    list->setFocus(Qt::OtherFocusReason);
+    step();
+    if (list->window()->focusWidget() == list && from && from != list)
+        from->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 QList<QWidget *> tabStops(const QWidget *root)
 {
     QList<QWidget *> stops;

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QWidget;
 
 class QAbstractButton;
@@ -38,6 +40,11 @@ void keyTaken();
 
 /// Presses button for an Enter or Return key without modifiers (and not repeated); true when the key was taken.
 bool pressOnEnter(QAbstractButton *button, QKeyEvent *event);
+
+/// For a list that is one Tab stop, its items reached by keys of its own: moves the focus on from the list to the
+/// stop after it (before it when not next) by step, the list's base class's focusNextPrevChild run from the list.
+/// Where the window's chain ends there (the last stop of a canvas's page), the focus stays where it was.
+void leaveList(QWidget *list, bool next, const std::function<void()> &step);
 
 /// The Tab stops inside root (its descendants that take focus by Tab), depth first in the order each parent
 /// holds its children.

@@ -1,6 +1,7 @@
 #include "widgets/ItemColumn.h"
 
 #include "widgets/Accessibility.h"
+#include "widgets/FocusRing.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -138,13 +139,8 @@ bool ItemColumn::focusNextPrevChild(bool next)
 void ItemColumn::leave(bool next)
 {
     // From the column itself the window's chain goes on: none of the items is in it.
-    QWidget *from = window()->focusWidget();
     const QScopedValueRollback guard(m_leaving, true);
-    setFocus(Qt::OtherFocusReason);
-    QWidget::focusNextPrevChild(next);
-    // Where the chain ends (the last stop of a canvas's page) the focus stays where it was, not on the list.
-    if (window()->focusWidget() == this && from && from != this)
-        from->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    focus_ring::leaveList(this, next, [this, next]() { QWidget::focusNextPrevChild(next); });
 }
 
 void ItemColumn::noteFocus(QWidget *now)

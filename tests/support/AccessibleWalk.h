@@ -154,6 +154,18 @@ inline QStringList walk(int count, bool backwards = false, QStringList *faults =
     return stops;
 }
 
+/// What the focus is read as after each of keys (Qt::Key_Backtab is Shift+Tab), pressed one after another.
+inline QStringList pressAll(const QList<int> &keys)
+{
+    QStringList read;
+    for (const int key : keys) {
+        keyboard_walk::press(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+        read << describe(keyboard_walk::focused());
+    }
+    return read;
+}
+
 /// The events the kit announces while it lives, as "kind: what it is about".
 class Announcements
 {

@@ -178,18 +178,15 @@ void TestDesktopAdminWorkspacePanel::theUsersByKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
     m_panel->searchBox()->lineEdit()->setFocus(Qt::TabFocusReason);
     QVERIFY(keyboard_walk::tabTo(m_panel->rowWidgets().at(0), 20));
-    QStringList read{accessible_walk::describe(keyboard_walk::focused())};
-    keyboard_walk::press(Qt::Key_Down);
-    keyboard_walk::press(Qt::Key_Down);
-    keyboard_walk::press(Qt::Key_Return);
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()),
+             u"list item 'user0@velmora.example' (monthly canceled · 2025.11.02) [not selected] 1 of 5"_s);
+    QCOMPARE(accessible_walk::pressAll({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Up}),
+             (QStringList{u"list item '사용자 1' (user1@velmora.example · annual active · 2025.11.02) [not selected] 2 of 5"_s,
+                          u"list item '사용자 2' (user2@velmora.example · monthly canceled · 2025.11.02) [not selected] 3 of 5"_s,
+                          u"list item '사용자 2' (user2@velmora.example · monthly canceled · 2025.11.02) [selected] 3 of 5"_s,
+                          u"list item '사용자 1' (user1@velmora.example · annual active · 2025.11.02) [not selected] 2 of 5"_s}));
     QVERIFY(m_panel->detail());
     QCOMPARE(m_panel->detail()->content().header.title, u"사용자 2"_s);
-    read << accessible_walk::describe(keyboard_walk::focused());
-    keyboard_walk::press(Qt::Key_Up);
-    read << accessible_walk::describe(keyboard_walk::focused());
-    QCOMPARE(read, (QStringList{u"list item 'user0@velmora.example' (monthly canceled · 2025.11.02) [not selected] 1 of 5"_s,
-                                u"list item '사용자 2' (user2@velmora.example · monthly canceled · 2025.11.02) [selected] 3 of 5"_s,
-                                u"list item '사용자 1' (user1@velmora.example · annual active · 2025.11.02) [not selected] 2 of 5"_s}));
     QStringList faults;
     const QStringList stops = accessible_walk::walk(20, false, &faults);
     QCOMPARE(faults, QStringList());

@@ -499,21 +499,15 @@ void TestDesktopAiNotesWorkspacePanel::theNotesByKeyboard()
     NotesListPanel *list = m_panel->list();
     QCOMPARE(list->cardCount(), 3);
     QVERIFY(keyboard_walk::tabTo(list->card(0), 40));
-    QStringList read{accessible_walk::describe(keyboard_walk::focused())};
-    keyboard_walk::press(Qt::Key_Down);
-    keyboard_walk::press(Qt::Key_Down);
-    keyboard_walk::press(Qt::Key_Up);
-    read << accessible_walk::describe(keyboard_walk::focused());
-    keyboard_walk::press(Qt::Key_Return);
-    QCoreApplication::processEvents();
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()),
+             u"list item '첫 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [selected] 1 of 3"_s);
+    const QStringList read = accessible_walk::pressAll({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return});
     QCOMPARE(m_panel->document()->titleText(), u"둘째 노트"_s);
-    read << accessible_walk::describe(keyboard_walk::focused());
     QStringList faults;
-    read << accessible_walk::walk(2, false, &faults);
-    QCOMPARE(read, (QStringList{u"list item '첫 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [selected] 1 of 3"_s,
-                                u"list item '둘째 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [not selected] 2 of 3"_s,
-                                u"list item '둘째 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [selected] 2 of 3"_s,
-                                u"button '둘째 노트 AI 노트 삭제'"_s, u"button '크게 보기'"_s}));
+    QCOMPARE(read.mid(2) + accessible_walk::walk(2, false, &faults),
+             (QStringList{u"list item '둘째 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [not selected] 2 of 3"_s,
+                          u"list item '둘째 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [selected] 2 of 3"_s,
+                          u"button '둘째 노트 AI 노트 삭제'"_s, u"button '크게 보기'"_s}));
     QCOMPARE(faults, QStringList());
 
     QVERIFY(keyboard_walk::tabTo(list->card(1), 4, true));

@@ -388,18 +388,15 @@ void TestDesktopShareWorkspacePanel::theLinksByKeyboard()
     open(share_rows::request(Kind::Recording), share_rows::listAnswer({{"a"}, {"b"}, {"c"}}));
     ShareListPanel *list = m_panel->list();
     QVERIFY(keyboard_walk::tabTo(list->card(0), 40));
-    QStringList read{accessible_walk::describe(keyboard_walk::focused())};
-    keyboard_walk::press(Qt::Key_Down);
-    keyboard_walk::press(Qt::Key_Down);
-    read << accessible_walk::describe(keyboard_walk::focused());
-    keyboard_walk::press(Qt::Key_Up);
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()),
+             u"list item '링크 a' (녹음 · 전사+요약 · 공유 중) [not selected] 1 of 3"_s);
+    QCOMPARE(accessible_walk::pressAll({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}).constLast(),
+             u"list item '링크 b' (녹음 · 전사+요약 · 공유 중) [not selected] 2 of 3"_s);
     keyboard_walk::press(Qt::Key_Return);
     pump();
     QCOMPARE(m_panel->detail()->linkTitle(), u"링크 b"_s);
-    read << accessible_walk::describe(keyboard_walk::focused());
-    QCOMPARE(read, (QStringList{u"list item '링크 a' (녹음 · 전사+요약 · 공유 중) [not selected] 1 of 3"_s,
-                                u"list item '링크 c' (녹음 · 전사+요약 · 공유 중) [not selected] 3 of 3"_s,
-                                u"list item '링크 b' (녹음 · 전사+요약 · 공유 중) [selected] 2 of 3"_s}));
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()),
+             u"list item '링크 b' (녹음 · 전사+요약 · 공유 중) [selected] 2 of 3"_s);
 
     // On through the detail and the request, and round: every stop seen.
     QStringList faults;

@@ -6,6 +6,7 @@
 #include "features/workspace/presentation/widgets/detail/TranscriptTexts.h"
 #include "theme/TranscriptStyle.h"
 #include "widgets/Accessibility.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 #include "widgets/ThinScrollBar.h"
 
@@ -803,13 +804,8 @@ QString TranscriptLineList::accessibleItemText(int place, QAccessible::Text text
 void TranscriptLineList::leave(bool next)
 {
     // From the list itself the window's own chain goes on: none of the rows is in it.
-    QWidget *from = window()->focusWidget();
     const QScopedValueRollback guard(m_leaving, true);
-    setFocus(Qt::OtherFocusReason);
-    QAbstractScrollArea::focusNextPrevChild(next);
-    // Where the chain ends (the last stop of a canvas's page) the focus stays where it was, not on the list.
-    if (window()->focusWidget() == this && from && from != this)
-        from->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    focus_ring::leaveList(this, next, [this, next]() { QAbstractScrollArea::focusNextPrevChild(next); });
 }
 
 bool TranscriptLineList::eventFilter(QObject *watched, QEvent *event)
