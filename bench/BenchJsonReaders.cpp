@@ -2,6 +2,8 @@
 // do (text, integer, flag and date readers).
 #include "core/JsonReaders.h"
 
+#include <nlohmann/json.hpp>
+
 #include <benchmark/benchmark.h>
 
 namespace {

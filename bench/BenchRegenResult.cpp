@@ -3,6 +3,8 @@
 // Target: under 50 ms for the whole answer.
 #include "features/workspace/regenerate/DesktopRegenResult.h"
 
+#include <nlohmann/json.hpp>
+
 #include <benchmark/benchmark.h>
 
 namespace {

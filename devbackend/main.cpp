@@ -71,8 +71,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption checkoutKeyOption(QStringLiteral("checkout-tls-key"),
                                                QStringLiteral("PEM private key of the checkout host."),
                                                QStringLiteral("file"));
+    const QCommandLineOption checkoutCaOption(
+        QStringLiteral("checkout-tls-ca"),
+        QStringLiteral("PEM certificate of the authority that signed the checkout host's, to be trusted in the browser."),
+        QStringLiteral("file"));
     parser.addOptions({portOption, dataOption, seedOption, demoTodayOption, certOption, keyOption, restTlsOption, restPortOption,
-                       checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption});
+                       checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption, checkoutCaOption});
     parser.process(app);
 
     bool portOk = false;
@@ -107,6 +111,7 @@ int main(int argc, char *argv[])
     options.checkoutPort = quint16(checkoutPort);
     options.checkoutCertificate = parser.value(checkoutCertOption);
     options.checkoutKey = parser.value(checkoutKeyOption);
+    options.checkoutAuthority = parser.value(checkoutCaOption);
 
     devbackend::DevBackend backend(options);
     QString error;

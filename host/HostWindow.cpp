@@ -1,6 +1,7 @@
 #include "HostWindow.h"
 
 #include "NativeChannels.h"
+#include "ProgramIcons.h"
 #include "UrlLauncherPlugin.h"
 #include "VideoPlayerPlugin.h"
 #include "core/PendingAuthCallbacks.h"
@@ -16,17 +17,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-// The icons are compiled into the host's static library, which the linker leaves out unless something names
-// them: without this the program had no icon at all.
-static void initHostResources()
-{
-    Q_INIT_RESOURCE(host);
-}
-
 namespace host {
 namespace {
-
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // The program's icon in its seven sizes, read from the PNG files only once something asks for a picture of it
 // (the window system, when the window is made on screen; never an off-screen window). Read by Qt's own PNG reader:
@@ -57,7 +49,7 @@ public:
         if (mode != QIcon::Normal || state != QIcon::Off)
             return {};
         QList<QSize> sizes;
-        for (int size : kIconSizes)
+        for (int size : ProgramIcons::kSizes)
             sizes << QSize(size, size);
         return sizes;
     }
@@ -70,9 +62,8 @@ private:
     {
         if (!m_read) {
             m_read = true;
-            initHostResources();
-            for (int size : kIconSizes) {
-                QFile file(QStringLiteral(":/host/velmora_%1.png").arg(size));
+            for (int size : ProgramIcons::kSizes) {
+                QFile file(ProgramIcons::file(size));
                 if (!file.open(QIODevice::ReadOnly))
                     continue;
                 QImageReader reader(&file, "png");

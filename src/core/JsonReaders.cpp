@@ -1,5 +1,7 @@
 #include "core/JsonReaders.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>

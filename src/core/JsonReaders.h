@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,6 +10,8 @@
 #include <optional>
 
 // The lenient readers every model uses. They accept any JSON value and fall back instead of throwing.
+// Only the declarations of the JSON library come with this header, so the many headers that pass a value on cost
+// no unit the whole library: a file that reads, builds or holds JSON values includes <nlohmann/json.hpp> itself.
 namespace json {
 
 using Json = nlohmann::ordered_json;

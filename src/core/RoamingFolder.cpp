@@ -1,6 +1,7 @@
 #include "core/RoamingFolder.h"
 
 #include "core/AppConstants.h"
+#include "core/OwnerOnly.h"
 
 #include <QDir>
 
@@ -20,9 +21,11 @@ QString RoamingFolder::base(const QProcessEnvironment &environment)
 
 QString RoamingFolder::folder(const QString &subfolder, const QProcessEnvironment &environment)
 {
-    QString path = base(environment) + QLatin1Char('/') + QString::fromLatin1(app_constants::kAppTitle);
+    QString relative = QString::fromLatin1(app_constants::kAppTitle);
     if (!subfolder.isEmpty())
-        path += QLatin1Char('/') + subfolder;
-    QDir().mkpath(path);
-    return path;
+        relative += QLatin1Char('/') + subfolder;
+    const QString root = base(environment);
+    // A folder that cannot be made or kept to its owner is still named: the write that follows reports it.
+    (void)OwnerOnly::makeFolders(root, relative);
+    return root + QLatin1Char('/') + relative;
 }

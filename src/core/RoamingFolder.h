@@ -13,7 +13,7 @@ public:
     /// APPDATA when set and not empty, else USERPROFILE, else XDG_CONFIG_HOME, else HOME/.config.
     [[nodiscard]] static QString base(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     /// base() followed by "Velmora AI" and the given sub-folder (the app folder itself when empty), created with
-    /// its parents; the path is given back even when it cannot be created.
+    /// its parents, the app's folders owner-only (OwnerOnly); the path is given back even when it cannot be created.
     [[nodiscard]] static QString folder(const QString &subfolder = {},
                                         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 };

@@ -9,7 +9,6 @@
 #include "engine/Engine.h"
 #include "services/pdf/PortableFileName.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -17,11 +16,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QTextLayout>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -41,26 +40,11 @@ double units(double points)
     return points * kUnitsPerPt;
 }
 
-} // namespace
-
-// Qt's own default resolution (the screen's logical dpi, 96 without one), exported by QtGui without a public
-// declaration.
-Q_GUI_EXPORT int qt_defaultDpiY();
-
-namespace {
-
-// A length in a text format (a block's margin, its line spacing): the document's layout scales those from Qt's
-// default resolution to the paint device's, where the page size and the painter are in device units already.
-double formatUnits(double points)
-{
-    return points * qt_defaultDpiY() / 72.0;
-}
-
 // Registers a font file for one save and takes it away again afterwards, as nothing is kept between saves.
 class LoadedFont
 {
 public:
-    explicit LoadedFont(const QString &path) : m_id(QFontDatabase::addApplicationFont(path))
+    explicit LoadedFont(const QString &path) : m_id(addAfterTheSystemFonts(path))
     {
         if (m_id < 0)
             throw DesktopPdfExportService::Error(QStringLiteral("[load_font] cannot load %1").arg(path));
@@ -76,19 +60,18 @@ public:
     [[nodiscard]] const QString &family() const { return m_family; }
 
 private:
+    // Qt reads the system's fonts in at their first use, and a system face of the same family and style read in
+    // after the file was registered takes its place: the system's NanumGothic, whose control codes share the
+    // space's glyph, would set the text, and every space of the document would read back as U+0001.
+    static int addAfterTheSystemFonts(const QString &path)
+    {
+        (void)QFontDatabase::families();
+        return QFontDatabase::addApplicationFont(path);
+    }
+
     int m_id;
     QString m_family;
 };
-
-QTextCharFormat charFormat(const theme::pdf::PdfTextStyle &style, const QString &family)
-{
-    QTextCharFormat format;
-    format.setFontFamilies({family});
-    format.setFontPointSize(style.pointSize);
-    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
-    format.setForeground(style.color());
-    return format;
-}
 
 QFont font(const theme::pdf::PdfTextStyle &style, const QString &family)
 {
@@ -96,13 +79,6 @@ QFont font(const theme::pdf::PdfTextStyle &style, const QString &family)
     f.setPointSizeF(style.pointSize);
     f.setWeight(style.bold ? QFont::Bold : QFont::Normal);
     return f;
-}
-
-QTextBlockFormat blockFormat(double belowPt)
-{
-    QTextBlockFormat format;
-    format.setBottomMargin(formatUnits(belowPt));
-    return format;
 }
 
 QString withLineBreaks(QString text)
@@ -114,31 +90,89 @@ QString withLineBreaks(QString text)
     return text;
 }
 
-void fill(QTextDocument &document, const QList<DesktopPdfSection> &sections, const QString &title,
-          const QString &regular, const QString &bold)
+// One paragraph of the flow, broken into lines at the text area's width.
+struct Paragraph
+{
+    std::unique_ptr<QTextLayout> layout;
+    QColor color;
+    double lineGap = 0;  // device units under each line but the last
+    double below = 0;    // device units under the paragraph
+};
+
+// A line of one page; its place on that page is its QTextLine position.
+struct PlacedLine
+{
+    const Paragraph *paragraph;
+    int line;
+};
+
+class Flow
+{
+public:
+    Flow(QPaintDevice *device, double width) : m_device(device), m_width(width) {}
+
+    void add(const QString &text, const theme::pdf::PdfTextStyle &style, const QString &family, double belowPt,
+             bool body = false)
+    {
+        Paragraph paragraph;
+        paragraph.layout = std::make_unique<QTextLayout>(text, font(style, family), m_device);
+        QTextOption option(body ? Qt::AlignJustify : Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        paragraph.layout->setTextOption(option);
+        paragraph.layout->beginLayout();
+        for (QTextLine line = paragraph.layout->createLine(); line.isValid(); line = paragraph.layout->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(m_width);
+        }
+        paragraph.layout->endLayout();
+        paragraph.color = style.color();
+        paragraph.lineGap = body ? units(theme::pdf::kBodyExtraLineSpacingPt) : 0;
+        paragraph.below = units(belowPt);
+        m_paragraphs.push_back(std::move(paragraph));
+    }
+
+    // Puts every line on the first page with room for the whole line, so that no line is cut at a page's edge
+    // or drawn twice; a paragraph's gap below is not carried to the top of the next page.
+    [[nodiscard]] QList<QList<PlacedLine>> pages(double height)
+    {
+        QList<QList<PlacedLine>> pages(1);
+        double y = 0;
+        for (const Paragraph &paragraph : m_paragraphs) {
+            const int count = paragraph.layout->lineCount();
+            for (int i = 0; i < count; ++i) {
+                QTextLine line = paragraph.layout->lineAt(i);
+                if (y > 0 && y + line.height() > height) {
+                    pages.emplaceBack();
+                    y = 0;
+                }
+                line.setPosition(QPointF(0, y));
+                pages.last().append({&paragraph, i});
+                y += line.height() + (i + 1 < count ? paragraph.lineGap : 0);
+            }
+            y += paragraph.below;
+        }
+        return pages;
+    }
+
+private:
+    QPaintDevice *m_device;
+    double m_width;
+    std::vector<Paragraph> m_paragraphs;
+};
+
+void fill(Flow &flow, const QList<DesktopPdfSection> &sections, const QString &title, const QString &regular,
+          const QString &bold)
 {
     using namespace theme::pdf;
-    QTextCursor cursor(&document);
-    cursor.setBlockFormat(blockFormat(kTitleToBrandPt));
-    cursor.setBlockCharFormat(charFormat(kTitle, bold));
-    cursor.insertText(title, charFormat(kTitle, bold));
-    cursor.insertBlock(blockFormat(kBrandToSectionsPt), charFormat(kBrand, bold));
-    cursor.insertText(QStringLiteral("Velmora AI"), charFormat(kBrand, bold));
-
+    flow.add(title, kTitle, bold, kTitleToBrandPt);
+    flow.add(QStringLiteral("Velmora AI"), kBrand, bold, kBrandToSectionsPt);
     for (const DesktopPdfSection &section : sections) {
         const QString heading = section.title.trimmed();
         const QString body = section.body.trimmed();
-        if (!heading.isEmpty()) {
-            cursor.insertBlock(blockFormat(kSectionTitleToBodyPt), charFormat(kSectionTitle, bold));
-            cursor.insertText(heading, charFormat(kSectionTitle, bold));
-        }
-        if (!body.isEmpty()) {
-            QTextBlockFormat paragraph = blockFormat(kBodyBelowPt);
-            paragraph.setAlignment(Qt::AlignJustify);
-            paragraph.setLineHeight(formatUnits(kBodyExtraLineSpacingPt), QTextBlockFormat::LineDistanceHeight);
-            cursor.insertBlock(paragraph, charFormat(kBody, regular));
-            cursor.insertText(withLineBreaks(body), charFormat(kBody, regular));
-        }
+        if (!heading.isEmpty())
+            flow.add(heading, kSectionTitle, bold, kSectionTitleToBodyPt);
+        if (!body.isEmpty())
+            flow.add(withLineBreaks(body), kBody, regular, kBodyBelowPt, true);
     }
 }
 
@@ -179,30 +213,25 @@ QByteArray DesktopPdfExportService::render(const QList<DesktopPdfSection> &secti
         const double footerHeight = QFontMetricsF(footerFont, &writer).height();
         const double flowHeight = height - footerHeight - units(kFooterAbovePt);
 
-        QTextDocument document;
-        document.documentLayout()->setPaintDevice(&writer);
-        document.setDocumentMargin(0);
-        document.setDefaultFont(font(kBody, regular.family()));
-        document.setPageSize(QSizeF(width, flowHeight));
-        fill(document, sections, title, regular.family(), bold.family());
+        Flow flow(&writer, width);
+        fill(flow, sections, title, regular.family(), bold.family());
+        const QList<QList<PlacedLine>> pages = flow.pages(flowHeight);
 
         QPainter painter;
         if (!painter.begin(&writer))
             throw Error(QStringLiteral("[save_bytes] the PDF writer did not start"));
-        const int pages = qMax(1, document.pageCount());
-        for (int page = 0; page < pages; ++page) {
+        const QPointF origin(units(kMarginPt), units(kMarginPt));
+        for (int page = 0; page < pages.size(); ++page) {
             if (page > 0 && !writer.newPage())
                 throw Error(QStringLiteral("[save_bytes] cannot start page %1").arg(page + 1));
-            painter.save();
-            painter.translate(units(kMarginPt), units(kMarginPt) - page * flowHeight);
-            QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = QRectF(0, page * flowHeight, width, flowHeight);
-            document.documentLayout()->draw(&painter, context);
-            painter.restore();
+            for (const PlacedLine &placed : pages[page]) {
+                painter.setPen(placed.paragraph->color);
+                placed.paragraph->layout->lineAt(placed.line).draw(&painter, origin);
+            }
 
             painter.setFont(footerFont);
             painter.setPen(kFooter.color());
-            const QRectF footer(units(kMarginPt), units(kMarginPt) + height - footerHeight, width, footerHeight);
+            const QRectF footer(origin.x(), origin.y() + height - footerHeight, width, footerHeight);
             painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
                              QStringLiteral("Velmora AI · %1").arg(page + 1));
         }

@@ -171,7 +171,6 @@ inline constexpr std::chrono::milliseconds IndeterminateStep{30};
 inline constexpr int IndeterminateShift = 2;        // percent of the track per step
 inline constexpr int ChipHeight = 32, ChipPaddingH = 10, ChipGap = 6, ChipRadius = 8, ChipLabelMax = 150, ChipChevron = 14;
 inline constexpr int NoticePadding = 10, NoticeRadius = 8, NoticeIcon = 16, NoticeGap = 8;
-inline constexpr double ChipPickedTint = 0.08;
 
 inline constexpr TextStyle Tab{14, 800, 1.2, Color::Hint};                // white on the selected tab
 inline constexpr TextStyle BarHint{13, 600, 1.45, Color::Body};
@@ -193,6 +192,14 @@ inline constexpr ButtonStyle RegenerateButton{
     .paddingH = 14,
     .nativeLabel = true,
 };
+// The confirmation's "다시 만들기": the dialog's filled button in blue.
+inline constexpr ButtonStyle ConfirmButton = [] {
+    ButtonStyle blue = style::DialogButton;
+    blue.fill = Color::RegenAccent;
+    blue.hover = Color::RegenAccentHover;
+    blue.pressed = Color::RegenAccentPressed;
+    return blue;
+}();
 inline constexpr ButtonStyle CancelButton{
     .shape = ButtonStyle::Shape::Outline,
     .fill = Color::SurfaceBg,
@@ -220,7 +227,8 @@ inline constexpr int SummaryEmptyHeight = 220;
 inline constexpr int BarRadius = 12;
 inline constexpr TextStyle Title{18, 800, 1.3, Color::Heading};
 inline constexpr TextStyle Heading{20, 800, 1.3, Color::Heading};
-inline constexpr TextStyle Subtitle{13, 600, 1.4, Color::Hint};
+// The secondary text's grey, not the small hints': the result page's pale blue-grey leaves a hint under 3:1.
+inline constexpr TextStyle Subtitle{13, 600, 1.4, Color::Body};
 inline constexpr CardStyle Box{.stroke = Color::Stroke, .radius = BoxRadius};
 inline constexpr RoundButtonLook HeaderButton{.size = 34,
                                               .iconSize = 18,

@@ -110,7 +110,8 @@ inline constexpr TextStyle MindmapItemLarge{13, 600, 1.45, Color::Body};
 inline constexpr TextStyle NoteHint{12, 700, 1.2, Color::OnPrimary};
 inline constexpr TextStyle BookTitle{17, 800, 1.3, Color::Heading};
 inline constexpr TextStyle BookPageTitle{26, 900, 1.3, Color::Heading};
-inline constexpr TextStyle BookPageLine{13, 600, 1.45, Color::Hint};
+// The secondary text's grey: the book's light pages leave a hint's under 3:1.
+inline constexpr TextStyle BookPageLine{13, 600, 1.45, Color::Body};
 } // namespace theme::text
 
 namespace theme::style {

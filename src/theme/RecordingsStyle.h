@@ -12,6 +12,8 @@ inline constexpr int ColumnWidth = 330, CalendarWidth = 320, ColumnGap = 18;
 
 inline constexpr int PanelRadius = 10, PanelPadding = 20;
 inline constexpr int PanelTitleGap = 14;
+// A list that could not be read: its sentence above "다시 시도".
+inline constexpr int FailureGap = 12, RetryWidth = 140;
 
 // Cards of the recent list and of the chosen day.
 inline constexpr int CardGap = 10, CardRadius = 10, CardPaddingH = 14, CardPaddingV = 12, CardLineGap = 4;
@@ -32,6 +34,7 @@ inline constexpr TextStyle SectionHeading{28, 800, 1.25, Color::Heading};
 inline constexpr TextStyle SectionLine{14, 600, 1.5, Color::Body};
 inline constexpr TextStyle PanelTitle{17, 800, 1.3, Color::Primary};
 inline constexpr TextStyle EmptyPanel{13, 600, 1.5, Color::Hint};
+inline constexpr TextStyle PanelFailure{13, 600, 1.5, Color::Danger};
 inline constexpr TextStyle CardTitle{14, 800, 1.35, Color::Heading};
 inline constexpr TextStyle CardSubtitle{12, 600, 1.35, Color::Hint};
 inline constexpr TextStyle CompactCardTitle{13, 800, 1.3, Color::Heading};

@@ -11,7 +11,8 @@ namespace text {
 inline constexpr TextStyle PickerTitle{16, 800, 1.3, Color::Heading};
 inline constexpr TextStyle PickerSubtitle{12, 600, 1.4, Color::Hint};
 inline constexpr TextStyle PickerCategory{13, 800, 1.35, Color::Heading};
-inline constexpr TextStyle PickerCount{12, 600, 1.35, Color::Hint};
+// The secondary text's grey: a hint's grey falls under 3:1 on the selected category's tint.
+inline constexpr TextStyle PickerCount{12, 600, 1.35, Color::Body};
 inline constexpr TextStyle PickerTemplate{14, 800, 1.35, Color::Heading};
 inline constexpr TextStyle PickerDescription{12, 500, 1.45, Color::Body};
 inline constexpr TextStyle PickerNote{12, 500, 1.5, Color::Hint};

@@ -74,6 +74,10 @@ QColor color(Color role)
     case Color::WaveUnplayed: return QColor(0xFF566171u);               // waveform: bars to come
     case Color::RegenNoticeBg: return QColor(0xFFFFF7E0u);              // regenerate bar: switched-template notice
     case Color::RegenNoticeText: return QColor(0xFF8A5A00u);
+    case Color::RegenAccent: return QColor(0xFF2F6FEDu);                // picked template chip, "다시 만들기"
+    case Color::RegenAccentTint: return QColor(0xFFEFF3FFu);
+    case Color::RegenAccentHover: return QColor::fromRgba(0x1FFFFFFFu); // 12 % white over the blue
+    case Color::RegenAccentPressed: return QColor::fromRgba(0x14000000u); // 8 % black
     case Color::BookResultBg: return QColor(0xFFF3F6FAu);               // expanded recording book: result page
     case Color::DayMarkedBg: return QColor(0xFFE6EDF6u);                // calendar day with recordings
     case Color::DotOnDark: return QColor(0xFF3BE3CBu);                  // dot on the selected day

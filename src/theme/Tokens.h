@@ -83,6 +83,10 @@ enum class Color {
     WaveUnplayed,     // waveform bars still to come
     RegenNoticeBg,    // the pale amber box of the regenerate bar's switched-template notice
     RegenNoticeText,  // its text and mark
+    RegenAccent,      // blue: the picked template chip's outline and text, the confirmation's "다시 만들기"
+    RegenAccentTint,  // light blue: the picked template chip's fill
+    RegenAccentHover, // overlays on the blue button under the mouse and held down
+    RegenAccentPressed,
     BookResultBg,     // the pale blue-grey result page of the expanded recording book
     // related-information suggestions
     CardShadow,       // the faint shadow under their white cards

@@ -45,10 +45,15 @@ double DesignCanvas::fitScale(const QSize &viewport)
                     double(viewport.height()) / app_constants::kDesignHeight);
 }
 
-QSize DesignCanvas::minimumSizeHint() const
+QSize DesignCanvas::smallestSize()
 {
     return {int(std::ceil(app_constants::kDesignWidth * theme::canvas::MinScale)),
             int(std::ceil(app_constants::kDesignHeight * theme::canvas::MinScale))};
+}
+
+QSize DesignCanvas::minimumSizeHint() const
+{
+    return smallestSize();
 }
 
 QRectF DesignCanvas::canvasRect() const

@@ -23,6 +23,8 @@ public:
     /// The uniform scale that fits the design surface into a viewport.
     [[nodiscard]] static double fitScale(const QSize &viewport);
     /// The design surface at the smallest scale at which its text still reads (the window cannot get smaller).
+    [[nodiscard]] static QSize smallestSize();
+    /// smallestSize().
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:

@@ -3,6 +3,7 @@
 #include "theme/WidgetStyle.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/TextClamp.h"
 #include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
@@ -66,4 +67,11 @@ QSize DialogCard::sizeHint() const
     const int height =
         m_layout->hasHeightForWidth() ? m_layout->heightForWidth(theme::dialog::Width) : m_layout->sizeHint().height();
     return {theme::dialog::Width, height};
+}
+
+QString DialogCard::clamped(const QString &text, int maxLines)
+{
+    // The card's own width less its side margins: the width its text is laid out at.
+    const int width = theme::dialog::Width - 2 * theme::space::Xl;
+    return text_clamp::joined(text, theme::text::DialogBody.font(), width, maxLines);
 }

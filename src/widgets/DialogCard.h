@@ -36,6 +36,10 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
+    /// A part of the text (a title within a question) on at most maxLines lines of the card's text, the last one
+    /// cut with an ellipsis when it goes on: a title of any length leaves the question after it in view.
+    [[nodiscard]] static QString clamped(const QString &text, int maxLines);
+
 private:
     QVBoxLayout *m_layout;
     QHBoxLayout *m_buttonRow;

@@ -1,6 +1,7 @@
 #include "widgets/ParagraphText.h"
 
 #include "theme/Tokens.h"
+#include "widgets/TextClamp.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>
@@ -15,8 +16,19 @@ ParagraphText::ParagraphText(QString text, const theme::TextStyle &style, QWidge
     : WrappedText(std::move(text), style.font(), theme::color(style.color), style.lineHeightPx(), parent)
 { }
 
+void ParagraphText::setMaxLines(int maxLines)
+{
+    const QString shown = text();
+    m_maxLines = std::max(0, maxLines);
+    // Broken lines of the old limit are dropped with the text.
+    setText(QString());
+    setText(shown);
+}
+
 QStringList ParagraphText::lines(int width) const
 {
+    if (m_maxLines > 0)
+        return text_clamp::lines(text(), textFont(), width, m_maxLines);
     return breakLines(text(), textFont(), width);
 }
 
@@ -62,7 +74,8 @@ void ParagraphText::breakAhead(const QList<ParagraphText *> &texts)
     auto batch = std::make_shared<Batch>();
     for (ParagraphText *text : texts) {
         // A text not laid out yet has no width of its own; its first layout tries widths of its own.
-        if (!text->testAttribute(Qt::WA_Resized) || text->width() <= 0 || text->hasLinesAt(text->width()))
+        if (!text->testAttribute(Qt::WA_Resized) || text->width() <= 0 || text->hasLinesAt(text->width())
+            || text->m_maxLines > 0)
             continue;
         batch->jobs.push_back({text, text->text(), text->textFont(), text->width(), {}});
     }

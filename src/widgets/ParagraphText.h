@@ -14,6 +14,10 @@ class ParagraphText : public WrappedText
 public:
     ParagraphText(QString text, const theme::TextStyle &style, QWidget *parent = nullptr);
 
+    /// At most this many lines (a title): the last one takes the rest of the text, cut with an ellipsis, and line
+    /// breaks read as spaces. 0, the default, for no limit.
+    void setMaxLines(int maxLines);
+
     /// Each paragraph on its own lines; an empty one keeps its line.
     [[nodiscard]] QStringList lines(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
@@ -28,4 +32,6 @@ public:
 
 private:
     [[nodiscard]] static QStringList breakLines(const QString &text, const QFont &font, int width);
+
+    int m_maxLines = 0;
 };

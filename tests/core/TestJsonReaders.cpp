@@ -1,5 +1,7 @@
 #include "core/JsonReaders.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QTest>
 
 using json::Json;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,15 @@ QString column(devbackend::State &state, const QString &table, const char *key, 
 {
     const Json *row = state.findRowByKey(table, key);
     return row ? textAt(*row, name) : QStringLiteral("(no row)");
+}
+
+// A recording's title as the app shows it: the recorder's time-stamp name read as date and time.
+QString appTitleOf(const QString &fileName)
+{
+    static const QRegularExpression stamp(u"\\A([0-9]{4})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})[0-9]{2}"_s);
+    const QRegularExpressionMatch m = stamp.match(fileName);
+    return m.hasMatch() ? u"%1.%2.%3 %4:%5"_s.arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5))
+                        : fileName;
 }
 
 } // namespace
@@ -241,20 +251,20 @@ void TestDevBackendInProcess::demoDatedFromTheDayTheStateIsMade_data()
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("recordedAt");  // the newest recording's
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("linkTitle");   // a link titled with a recorder's file name
+    QTest::addColumn<QString>("linkTitle");   // a link titled as the app titles its recording
     QTest::addColumn<QString>("noteCreated");
     QTest::addColumn<QString>("linkExpiry");
     QTest::newRow("the seed's own day: nothing moves")
-        << QDate(2026, 12, 15) << u"2026-12-15T00:30:12.000000Z"_s << u"20261215093012.m4a"_s << u"20261213235010.m4a"_s
+        << QDate(2026, 12, 15) << u"2026-12-15T00:30:12.000000Z"_s << u"20261215093012.m4a"_s << u"2026.12.13 23:50"_s
         << u"2026-12-15T08:10:00.000000Z"_s << u"2030-01-14T00:00:00.000000Z"_s;
     QTest::newRow("two days on: every dated table moves, names and times of day with it")
-        << QDate(2026, 12, 17) << u"2026-12-17T00:30:12.000000Z"_s << u"20261217093012.m4a"_s << u"20261215235010.m4a"_s
+        << QDate(2026, 12, 17) << u"2026-12-17T00:30:12.000000Z"_s << u"20261217093012.m4a"_s << u"2026.12.15 23:50"_s
         << u"2026-12-17T08:10:00.000000Z"_s << u"2030-01-16T00:00:00.000000Z"_s;
     QTest::newRow("over the year's end: the name's year and month follow")
-        << QDate(2027, 1, 3) << u"2027-01-03T00:30:12.000000Z"_s << u"20270103093012.m4a"_s << u"20270101235010.m4a"_s
+        << QDate(2027, 1, 3) << u"2027-01-03T00:30:12.000000Z"_s << u"20270103093012.m4a"_s << u"2027.01.01 23:50"_s
         << u"2027-01-03T08:10:00.000000Z"_s << u"2030-02-02T00:00:00.000000Z"_s;
     QTest::newRow("a day before the seed's: back")
-        << QDate(2026, 12, 14) << u"2026-12-14T00:30:12.000000Z"_s << u"20261214093012.m4a"_s << u"20261212235010.m4a"_s
+        << QDate(2026, 12, 14) << u"2026-12-14T00:30:12.000000Z"_s << u"20261214093012.m4a"_s << u"2026.12.12 23:50"_s
         << u"2026-12-14T08:10:00.000000Z"_s << u"2030-01-13T00:00:00.000000Z"_s;
 }
 
@@ -281,6 +291,17 @@ void TestDevBackendInProcess::demoDatedFromTheDayTheStateIsMade()
     const Json *open = state.findRowByKey(u"cloud_share_links"_s, "b0c00001-0000-4000-8000-000000000002");
     QVERIFY(open && (*open)["expires_at"].is_null());
     QCOMPARE(textAt(*state.findUserByEmail(u"demo@velmora.example"_s), "created_at"), u"2026-01-05T08:55:00.000000Z"_s);
+    // Every recording's link is titled as the app titles the recording, on whichever day.
+    int recordingLinks = 0;
+    for (const Json &link : state.table(u"cloud_share_links"_s)->value("rows", Json::array())) {
+        if (textAt(link, "source_type") != QLatin1String("recording"))
+            continue;
+        const Json *recording = state.findRowByKey(u"cloud_recording_objects"_s, link.value("source_id", Json()));
+        QVERIFY(recording);
+        QCOMPARE(textAt(link, "title"), appTitleOf(textAt(*recording, "file_name")));
+        ++recordingLinks;
+    }
+    QVERIFY(recordingLinks > 0);
 
     // Going back to the seed dates it again the same way.
     state.resetToSeed();

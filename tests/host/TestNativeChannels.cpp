@@ -279,9 +279,16 @@ void TestNativeChannels::appStorageFolder()
     const QString expected = home.filePath(QStringLiteral("data/Velmora AI"));
     QCOMPARE(rig.call("app_storage", u"applicationSupportDirectory"_qs).value(), Value(expected));
     QVERIFY(QFileInfo(expected).isDir());
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                            | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(expected).permissions() & (ownerOnly | others), ownerOnly);  // the user's alone
     QVERIFY(QFile(expected + QStringLiteral("/keep")).open(QIODevice::WriteOnly));
+    // An earlier run's folder that others could read is closed to them.
+    QVERIFY(QFile::setPermissions(expected, ownerOnly | others));
     QCOMPARE(rig.call("app_storage", u"applicationSupportDirectory"_qs).value(), Value(expected));
     QVERIFY(QFile::exists(expected + QStringLiteral("/keep")));  // reused, not made anew
+    QCOMPARE(QFileInfo(expected).permissions() & (ownerOnly | others), ownerOnly);
 
     // A relative XDG_DATA_HOME is ignored; the default is under HOME.
     qputenv("XDG_DATA_HOME", "relative/data");

@@ -1,5 +1,7 @@
+#include "ProgramIcons.h"
 #include "platform/linux/XdgUrlSchemeRegistration.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void defaultHandler_data();
     void defaultHandler();
     void registersAtEveryStart();
+    void entryShowsTheProgramsIcon();
     void desktopLaunchesTheProgramWithTheLink();
 };
 
@@ -147,6 +150,34 @@ void TestXdgUrlSchemeRegistration::registersAtEveryStart()
     query.start(xdgMime, {u"query"_qs, u"default"_qs, u"x-scheme-handler/rovedizoz"_qs});
     QVERIFY(query.waitForFinished(20000));
     QCOMPARE(query.readAllStandardOutput().trimmed(), "velmora-ai.desktop"_qba);
+}
+
+// Docks and task switchers find the entry by the window's class and show the icon it names; the entry stays out
+// of the menus, and the desktop's own checker finds nothing wrong with it.
+void TestXdgUrlSchemeRegistration::entryShowsTheProgramsIcon()
+{
+    PrivateXdg xdg;
+    XdgUrlSchemeRegistration(u"/opt/Velmora AI/VELMORA_AI"_qs, u"Velmora AI"_qs).registerScheme();
+    const QByteArray entry = readFile(xdg.desktopFile());
+    QVERIFY(entry.contains("\nIcon=velmora-ai\n"));
+    QVERIFY(entry.contains("\nStartupWMClass=Velmora AI\n"));
+    QVERIFY(entry.contains("\nNoDisplay=true\n"));
+
+    // The name resolves in the icon theme's own folders of the user, one picture of each size, the program's own.
+    for (int size : host::ProgramIcons::kSizes) {
+        const QString icon = xdg.dataHome() + u"/icons/hicolor/%1x%1/apps/velmora-ai.png"_qs.arg(size);
+        const QByteArray bytes = readFile(icon);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(icon));
+        QCOMPARE(bytes, readFile(host::ProgramIcons::file(size)));
+        QCOMPARE(QImage::fromData(bytes, "PNG").size(), QSize(size, size));
+    }
+
+    QProcess validate;
+    validate.start(u"desktop-file-validate"_qs, {xdg.desktopFile()});
+    QVERIFY2(validate.waitForFinished(20000), "desktop-file-validate (desktop-file-utils) did not run");
+    const QByteArray said = validate.readAllStandardOutput() + validate.readAllStandardError();
+    QVERIFY2(validate.exitStatus() == QProcess::NormalExit && validate.exitCode() == 0 && said.trimmed().isEmpty(),
+             said.constData());
 }
 
 void TestXdgUrlSchemeRegistration::desktopLaunchesTheProgramWithTheLink()

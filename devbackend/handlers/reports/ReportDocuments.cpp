@@ -4,13 +4,16 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 namespace devbackend::report_documents {
 
@@ -36,12 +39,49 @@ constexpr Template kTemplates[] = {
     {"plain_text", "텍스트 전용", "", 0xff666666, 0xffffffff, false},
 };
 
+// The family the documents are set in: the app's NanumGothic from the build's assets (beside the program, or in the
+// folder VELMORA_BIN_DIR names), registered once. Its control codes have no glyph of their own; the system's copy
+// maps them to the space's glyph, and Qt's PDF writer then writes every space of a report as U+0001. The system's
+// family when the assets are not there.
+QString family()
+{
+    static const QString registered = []() {
+        // The system's fonts first: one of the same family and style read in after the file would take its place.
+        (void)QFontDatabase::families();
+        for (const QString &bin : {QCoreApplication::applicationDirPath(), qEnvironmentVariable("VELMORA_BIN_DIR")}) {
+            const QDir fonts(bin + QStringLiteral("/data/app_assets/assets/fonts"));
+            if (bin.isEmpty() || !fonts.exists(QStringLiteral("NanumGothic-Regular.ttf")))
+                continue;
+            const int regular = QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("NanumGothic-Regular.ttf")));
+            QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("NanumGothic-Bold.ttf")));
+            const QStringList families = QFontDatabase::applicationFontFamilies(regular);
+            if (!families.isEmpty())
+                return families.front();
+        }
+        return QStringLiteral("NanumGothic");
+    }();
+    return registered;
+}
+
 const Template *find(const QString &id)
 {
     for (const Template &t : kTemplates)
         if (id == QLatin1String(t.id))
             return &t;
     return nullptr;
+}
+
+// An unknown id gets the first template's look, as it gets its name.
+const Template &lookOf(const QString &id)
+{
+    const Template *t = find(id);
+    return t ? *t : kTemplates[0];
+}
+
+// "3B7DDD": a colour as WordprocessingML writes it.
+QString hexOf(QRgb rgb)
+{
+    return QStringLiteral("%1").arg(rgb & 0xffffff, 6, 16, QLatin1Char('0')).toUpper();
 }
 
 QString timeLabel(qint64 ms)
@@ -135,12 +175,6 @@ Json templates()
     return Json{{"templates", list}};
 }
 
-QString templateName(const QString &id)
-{
-    const Template *t = find(id);
-    return QString::fromUtf8(t ? t->name : kTemplates[0].name);
-}
-
 QByteArray previewPng(const QString &fileName)
 {
     if (!fileName.endsWith(QLatin1String(".png")))
@@ -155,7 +189,7 @@ QByteArray previewPng(const QString &fileName)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRect(0, 0, 420, 96), QColor::fromRgb(t->banner));
     p.setPen(Qt::white);
-    QFont font(QStringLiteral("NanumGothic"));
+    QFont font(family());
     font.setPixelSize(30);
     font.setBold(true);
     p.setFont(font);
@@ -234,11 +268,12 @@ QList<Section> sectionsOf(const Json &snapshot)
     return sections;
 }
 
-QByteArray pdf(const QString &title, const QString &templateName, const QList<Section> &sections)
+QByteArray pdf(const QString &title, const QString &templateId, const QList<Section> &sections)
 {
     // Glyphs need the GUI font database; the program runs a (headless) GUI application for it.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return {};
+    const Template &look = lookOf(templateId);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -248,52 +283,98 @@ QByteArray pdf(const QString &title, const QString &templateName, const QList<Se
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("velmora-devbackend"));
 
+    // The page the template's preview shows: its banner across the top with the title in white, then each section
+    // as a card in the template's card colour, its heading in the banner's.
     QTextDocument document;
-    QFont base(QStringLiteral("NanumGothic"));
+    QFont base(family());
     base.setPointSizeF(11);
     document.setDefaultFont(base);
     QTextCursor cursor(&document);
+    auto box = [&cursor](QRgb fill, qreal padding, qreal topMargin) {
+        QTextTableFormat format;
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+        format.setBorder(0);
+        format.setCellSpacing(0);
+        format.setCellPadding(padding);
+        format.setTopMargin(topMargin);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        format.setBackground(QColor::fromRgb(fill));
+        return cursor.insertTable(1, 1, format);
+    };
+    QTextTable *banner = box(look.banner, 16, 0);
+    cursor = banner->cellAt(0, 0).firstCursorPosition();
     QTextCharFormat heading;
     heading.setFontPointSize(20);
     heading.setFontWeight(QFont::Bold);
+    heading.setForeground(Qt::white);
     cursor.insertText(title, heading);
     QTextCharFormat small;
     small.setFontPointSize(9);
-    small.setForeground(QColor::fromRgb(0xff787878));
+    small.setForeground(Qt::white);
     cursor.insertBlock();
-    cursor.insertText(QString::fromUtf8("서식: ") + templateName, small);
+    cursor.insertText(QString::fromUtf8("서식: ") + QString::fromUtf8(look.name), small);
+    cursor = banner->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextCharacter);
+
     for (const Section &section : sections) {
+        QTextTable *card = box(look.card, 12, 14);
+        cursor = card->cellAt(0, 0).firstCursorPosition();
         QTextCharFormat sectionHeading;
         sectionHeading.setFontPointSize(14);
         sectionHeading.setFontWeight(QFont::Bold);
-        QTextBlockFormat spaced;
-        spaced.setTopMargin(14);
-        cursor.insertBlock(spaced);
+        sectionHeading.setForeground(QColor::fromRgb(look.banner));
         cursor.insertText(section.heading, sectionHeading);
         for (const QString &line : section.lines) {
             cursor.insertBlock(QTextBlockFormat());
             cursor.insertText(line, QTextCharFormat());
         }
+        cursor = card->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextCharacter);
     }
     document.print(&writer);
     buffer.close();
     return bytes;
 }
 
-QByteArray docx(const QString &title, const QString &templateName, const QList<Section> &sections)
+QByteArray docx(const QString &title, const QString &templateId, const QList<Section> &sections)
 {
-    auto paragraph = [](const QString &text, const char *style) {
+    const Template &look = lookOf(templateId);
+    const QString banner = hexOf(look.banner);
+    auto run = [](const QString &text, const QString &colour, bool bold) {
+        QString xml = QStringLiteral("<w:r><w:rPr>");
+        if (bold)
+            xml += QStringLiteral("<w:b/>");
+        xml += QStringLiteral("<w:color w:val=\"%1\"/></w:rPr><w:t xml:space=\"preserve\">").arg(colour);
+        return xml + xmlEscaped(text) + QStringLiteral("</w:t></w:r>");
+    };
+    auto paragraph = [](const QString &runs, const char *style) {
         QString xml = QStringLiteral("<w:p>");
         if (style)
             xml += QStringLiteral("<w:pPr><w:pStyle w:val=\"%1\"/></w:pPr>").arg(QLatin1String(style));
-        xml += QStringLiteral("<w:r><w:t xml:space=\"preserve\">") + xmlEscaped(text) + QStringLiteral("</w:t></w:r></w:p>");
-        return xml;
+        return xml + runs + QStringLiteral("</w:p>");
     };
-    QString body = paragraph(title, "Title") + paragraph(QString::fromUtf8("서식: ") + templateName, nullptr);
+    // A table of one cell filled with a colour: the banner, and each section's card.
+    auto filledBox = [](const QString &fill, const QString &content) {
+        return QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"5000\" w:type=\"pct\"/><w:tblBorders>"
+                              "<w:top w:val=\"nil\"/><w:left w:val=\"nil\"/><w:bottom w:val=\"nil\"/>"
+                              "<w:right w:val=\"nil\"/></w:tblBorders><w:tblCellMar><w:top w:w=\"200\" w:type=\"dxa\"/>"
+                              "<w:left w:w=\"240\" w:type=\"dxa\"/><w:bottom w:w=\"200\" w:type=\"dxa\"/>"
+                              "<w:right w:w=\"240\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr>"
+                              "<w:tblGrid><w:gridCol w:w=\"9026\"/></w:tblGrid><w:tr><w:tc><w:tcPr>"
+                              "<w:tcW w:w=\"5000\" w:type=\"pct\"/><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%1\"/>"
+                              "</w:tcPr>")
+                   .arg(fill)
+               + content + QStringLiteral("</w:tc></w:tr></w:tbl><w:p/>");
+    };
+    QString body = filledBox(banner, paragraph(run(title, QStringLiteral("FFFFFF"), true), "Title")
+                                         + paragraph(run(QString::fromUtf8("서식: ") + QString::fromUtf8(look.name),
+                                                         QStringLiteral("FFFFFF"), false),
+                                                     nullptr));
     for (const Section &section : sections) {
-        body += paragraph(section.heading, "Heading1");
+        QString card = paragraph(run(section.heading, banner, true), "Heading1");
         for (const QString &line : section.lines)
-            body += paragraph(line, nullptr);
+            card += paragraph(run(line, QStringLiteral("1D2333"), false), nullptr);
+        body += filledBox(hexOf(look.card), card);
     }
     const QByteArray document =
         QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

@@ -27,10 +27,10 @@ struct Section
 [[nodiscard]] QString titleOf(const Json &snapshot);
 [[nodiscard]] QList<Section> sectionsOf(const Json &snapshot);
 
-[[nodiscard]] QByteArray pdf(const QString &title, const QString &templateName, const QList<Section> &sections);
-[[nodiscard]] QByteArray docx(const QString &title, const QString &templateName, const QList<Section> &sections);
-/// The template's name for an id ("Basic" for one it does not know).
-[[nodiscard]] QString templateName(const QString &id);
+/// The document drawn as the template's preview shows it: its banner colour across the top, each section a card
+/// in its card colour (an unknown template id draws as "basic").
+[[nodiscard]] QByteArray pdf(const QString &title, const QString &templateId, const QList<Section> &sections);
+[[nodiscard]] QByteArray docx(const QString &title, const QString &templateId, const QList<Section> &sections);
 
 } // namespace report_documents
 

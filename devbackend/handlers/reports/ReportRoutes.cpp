@@ -21,11 +21,11 @@ HandlerResult exportWith(HandlerContext &ctx, bool docx)
     if (sections.isEmpty())
         return HandlerResult::withStatus(422, Json{{"detail", "보고서에 넣을 내용이 없습니다."}});
     const QString title = report_documents::titleOf(ctx.params);
-    const QString name = report_documents::templateName(textAt(ctx.params, "template"));
+    const QString templateId = textAt(ctx.params, "template");
     if (docx)
-        return document(report_documents::docx(title, name, sections),
+        return document(report_documents::docx(title, templateId, sections),
                         "application/vnd.openxmlformats-officedocument.wordprocessingml.document");
-    const QByteArray pdf = report_documents::pdf(title, name, sections);
+    const QByteArray pdf = report_documents::pdf(title, templateId, sections);
     if (pdf.isEmpty())
         return HandlerResult::withStatus(503, Json{{"detail", "PDF 렌더러를 쓸 수 없습니다."}});
     return document(pdf, "application/pdf");

@@ -23,20 +23,29 @@ std::optional<QString> shiftedTimestamp(const QString &text, qint64 days)
     return date.addDays(days).toString(Qt::ISODate) + text.mid(10);
 }
 
-// A text's recorder time-stamps (14 digits: date and time of day) moved by days; other text unchanged.
-QString shiftedStamps(const QString &text, qint64 days)
+// A text's dates in one form moved by days; other text unchanged. The pattern's first group is the date.
+QString shiftedDates(const QString &text, qint64 days, const QRegularExpression &pattern, const QString &format)
 {
-    static const QRegularExpression stamp(QStringLiteral("(?<!\\d)(\\d{8})(\\d{6})(?!\\d)"));
     QString out;
     qsizetype from = 0;
-    for (auto it = stamp.globalMatch(text); it.hasNext();) {
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        const QDate date = QDate::fromString(m.captured(1), QStringLiteral("yyyyMMdd"));
+        const QDate date = QDate::fromString(m.captured(1), format);
         out += text.mid(from, m.capturedStart() - from);
-        out += date.isValid() ? date.addDays(days).toString(QStringLiteral("yyyyMMdd")) + m.captured(2) : m.captured(0);
+        out += date.isValid() ? date.addDays(days).toString(format) + m.captured(2) : m.captured(0);
         from = m.capturedEnd();
     }
     return out + text.mid(from);
+}
+
+// The recorder's time-stamps (14 digits: date and time of day, "20261215093012.m4a") and the titles the app gives
+// its recordings ("2026.12.15 09:30"), moved by days.
+QString shiftedStamps(const QString &text, qint64 days)
+{
+    static const QRegularExpression stamp(QStringLiteral("(?<!\\d)(\\d{8})(\\d{6})(?!\\d)"));
+    static const QRegularExpression title(QStringLiteral("(?<![\\d.])(\\d{4}\\.\\d{2}\\.\\d{2})( \\d{2}:\\d{2})(?![\\d:])"));
+    return shiftedDates(shiftedDates(text, days, stamp, QStringLiteral("yyyyMMdd")), days, title,
+                        QStringLiteral("yyyy.MM.dd"));
 }
 
 QStringList textList(const Json &value)

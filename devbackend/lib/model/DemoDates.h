@@ -10,7 +10,8 @@ namespace devbackend {
 // "today", "this week" and "this month". The seed names, under "demo_dates", its dated tables and the column whose
 // newest value is the demo's own day (the newest recording); when the state is first made, every date of those
 // tables moves by the whole days from that day to the demo's today, and so do the recorder's time-stamp names
-// ("20261215093012.m4a") in the columns it lists. Times of day stay as written.
+// ("20261215093012.m4a") and the titles the app gives recordings ("2026.12.15 09:30") in the columns it lists.
+// Times of day stay as written.
 class DemoDates
 {
 public:

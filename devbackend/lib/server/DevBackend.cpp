@@ -22,6 +22,7 @@
 #include <QHttpServerRequest>
 #include <QPointer>
 #include <QSslCertificate>
+#include <QSslCertificateExtension>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
@@ -118,6 +119,15 @@ protected:
     }
 };
 
+// basicConstraints CA:TRUE: a certificate that may sign others.
+bool isAuthority(const QSslCertificate &certificate)
+{
+    for (const QSslCertificateExtension &extension : certificate.extensions())
+        if (extension.oid() == QLatin1String("2.5.29.19"))
+            return extension.value().toMap().value(QStringLiteral("ca")).toBool();
+    return false;
+}
+
 // Reads a PEM certificate and its RSA or EC key; false with a reason.
 bool readTls(const QString &certificatePath, const QString &keyPath, QSslCertificate *certificate, QSslKey *key,
              QString *error)
@@ -138,6 +148,25 @@ bool readTls(const QString &certificatePath, const QString &keyPath, QSslCertifi
     }
     *certificate = certificates.front();
     return true;
+}
+
+// How to make the browser trust the checkout host. A browser takes only an authority as trusted, never the
+// server's own certificate (CA:FALSE), so the note names the authority's file, or the issuer when none was given.
+QString trustNote(const QSslCertificate &served, const QString &authorityPath)
+{
+    const QString where = QStringLiteral(" in the browser's certificate settings (for the whole system: copy it to "
+                                         "/usr/local/share/ca-certificates/ with the ending .crt and run "
+                                         "update-ca-certificates)");
+    const QString intro = QStringLiteral("NOTE the browser warns about the development certificate until it is trusted: ");
+    if (authorityPath.isEmpty())
+        return intro + QStringLiteral("import the authority that signed it (%1) as an authority")
+                           .arg(served.issuerDisplayName()) + where;
+    const QList<QSslCertificate> authority = QSslCertificate::fromPath(authorityPath);
+    if (authority.isEmpty() || !isAuthority(authority.front()) || authority.front().subjectInfo(QSslCertificate::CommonName)
+                                                                      != served.issuerInfo(QSslCertificate::CommonName))
+        return intro + QStringLiteral("%1 is not the authority that signed it (%2), which is the one to import")
+                           .arg(authorityPath, served.issuerDisplayName());
+    return intro + QStringLiteral("import %1 as an authority").arg(authorityPath) + where;
 }
 
 // A request to the checkout host: "/checkout/ID" is the checkout page function for session ID; nothing else is
@@ -428,10 +457,7 @@ void DevBackend::Impl::startCheckoutSite()
     const bool served = why.isEmpty();
     if (served) {
         notes << QStringLiteral("NOTE checkout pages: %1ID over TLS on port %2").arg(page).arg(options.checkoutPort)
-              << QStringLiteral("NOTE the browser warns about the development certificate until it is trusted: import "
-                                "%1 as an authority in the browser's certificate settings (for the whole system: copy it "
-                                "to /usr/local/share/ca-certificates/ with the ending .crt and run update-ca-certificates)")
-                     .arg(options.checkoutCertificate);
+              << trustNote(certificate, options.checkoutAuthority);
     } else {
         notes << QStringLiteral("NOTE checkout pages are not served at %1ID: %2").arg(page, why)
               << QStringLiteral("NOTE each checkout prints CHECKOUT_COMPLETION_LINK <email> <address>: the same page on this port");

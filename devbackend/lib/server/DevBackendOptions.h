@@ -28,6 +28,9 @@ struct DevBackendOptions
     quint16 checkoutPort = 443;
     QString checkoutCertificate;  // PEM
     QString checkoutKey;
+    // The authority that signed checkoutCertificate (scripts/dev-tls: ca.pem), which the start-up note tells the
+    // user to trust; empty: the note names the certificate's issuer instead.
+    QString checkoutAuthority;
 };
 
 } // namespace devbackend

@@ -1,5 +1,7 @@
 #include "platform/linux/XdgUrlSchemeRegistration.h"
 
+#include "ProgramIcons.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,21 @@ void writeIfChanged(const QString &path, const QByteArray &content)
     file.commit();
 }
 
+// The program's icon in each of its sizes, where the icon theme looks for it by name.
+void writeIcons(const QString &dataHome)
+{
+    for (int size : ProgramIcons::kSizes) {
+        QFile picture(ProgramIcons::file(size));
+        if (!picture.open(QIODevice::ReadOnly))
+            continue;
+        const QString folder = QStringLiteral("%1/icons/hicolor/%2x%2/apps").arg(dataHome).arg(size);
+        if (QDir().mkpath(folder))
+            writeIfChanged(folder + QLatin1Char('/') + QLatin1String(XdgUrlSchemeRegistration::kIconName)
+                               + QStringLiteral(".png"),
+                           picture.readAll());
+    }
+}
+
 bool isSectionHeader(const QByteArray &trimmed)
 {
     return trimmed.startsWith('[') && trimmed.endsWith(']');
@@ -54,9 +71,11 @@ bool isSectionHeader(const QByteArray &trimmed)
 
 } // namespace
 
-XdgUrlSchemeRegistration::XdgUrlSchemeRegistration(QString programPath) : m_programPath(std::move(programPath))
+XdgUrlSchemeRegistration::XdgUrlSchemeRegistration(QString programPath, QString windowClass)
+    : m_programPath(std::move(programPath)), m_windowClass(std::move(windowClass))
 {
 }
+
 
 QString XdgUrlSchemeRegistration::execLine(const QString &programPath)
 {
@@ -146,16 +165,22 @@ void XdgUrlSchemeRegistration::registerScheme()
     if (exec.isEmpty() || dataHome.isEmpty() || configHome.isEmpty())
         return;
 
+    // The icon before the entry that names it, so a dock never looks for it in vain.
+    writeIcons(dataHome);
     const QString applications = dataHome + QStringLiteral("/applications");
     if (!QDir().mkpath(applications))
         return;
-    const QByteArray entry = "[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=Velmora AI\n"
-                             "Exec=" + exec.toUtf8() + "\n"
-                             "Terminal=false\n"
-                             "NoDisplay=true\n"
-                             "MimeType=" + QByteArray(kMimeType) + ";\n";
+    QByteArray entry = "[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=Velmora AI\n"
+                       "Exec=" + exec.toUtf8() + "\n"
+                       "Icon=" + QByteArray(kIconName) + "\n"
+                       "Terminal=false\n"
+                       "NoDisplay=true\n"
+                       "MimeType=" + QByteArray(kMimeType) + ";\n";
+    // Docks and task switchers match the running window to its entry by the class half of WM_CLASS.
+    if (!m_windowClass.isEmpty() && !m_windowClass.contains(QLatin1Char('\n')))
+        entry += "StartupWMClass=" + m_windowClass.toUtf8() + "\n";
     writeIfChanged(applications + QLatin1Char('/') + QLatin1String(kDesktopFileName), entry);
 
     if (!QDir().mkpath(configHome))
@@ -167,7 +192,9 @@ void XdgUrlSchemeRegistration::registerScheme()
 
 std::unique_ptr<UrlSchemeRegistration> createUrlSchemeRegistration()
 {
-    return std::make_unique<XdgUrlSchemeRegistration>(QCoreApplication::applicationFilePath());
+    // Qt's X11 windows take their WM_CLASS class from the application's name (set before the first window).
+    return std::make_unique<XdgUrlSchemeRegistration>(QCoreApplication::applicationFilePath(),
+                                                      QCoreApplication::applicationName());
 }
 
 } // namespace host

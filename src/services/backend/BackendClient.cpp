@@ -1,6 +1,7 @@
 #include "services/backend/BackendClient.h"
 
 #include "core/Clock.h"
+#include "core/OwnerOnly.h"
 #include "services/backend/BackendTransport.h"
 #include "services/backend/RealtimeClient.h"
 
@@ -650,6 +651,8 @@ QCoro::Task<> BackendClient::sendToFile(BackendTransport::Request request, QStri
     auto file = std::make_shared<QSaveFile>(filePath);
     if (!file->open(QIODevice::WriteOnly))
         throw BackendError(Kind::Network, area, QString::fromLatin1("The file could not be created: %1").arg(file->errorString()));
+    // A download is kept for this user alone (a recording's audio holds what its transcript does).
+    (void)file->setPermissions(OwnerOnly::kFileRights);
     request.sink = [file](const QByteArray &piece) { return file->write(piece) == piece.size(); };
     const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
     BackendTransport::expectSuccess(reply, area);

@@ -2,6 +2,8 @@
 
 #include "core/JsonReaders.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QMetaType>
 #include <QString>
 

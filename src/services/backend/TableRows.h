@@ -2,6 +2,8 @@
 
 #include "core/JsonReaders.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 // The answer of a counted table read: one page of rows and, when the query asked for it, the number of all the

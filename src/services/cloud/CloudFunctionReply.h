@@ -2,6 +2,8 @@
 
 #include "core/JsonReaders.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QString>
 
 // The envelope every action of the cloud hosted function answers with: `success` (only JSON true counts),

@@ -79,7 +79,11 @@ QString DesktopFolder::fallback(Fallbacks fallbacks, const QProcessEnvironment &
     if (!home.isEmpty() && isFolder(joined(home, "Desktop")))
         return joined(home, "Desktop");
 
-    const QString profile = environment.value(QStringLiteral("USERPROFILE"));
+    // The profile folder as this computer has it: a session without USERPROFILE (any Linux one) has its HOME, so a
+    // document still lands beside the user's own files rather than in a folder cleared at the next start.
+    QString profile = environment.value(QStringLiteral("USERPROFILE"));
+    if (profile.isEmpty())
+        profile = home;
     if (fallbacks == Fallbacks::Reports) {
         if (profile.isEmpty())
             return QDir::tempPath();

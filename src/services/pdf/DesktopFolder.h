@@ -13,10 +13,11 @@
 class DesktopFolder
 {
 public:
+    // The profile folder is USERPROFILE, else HOME.
     enum class Fallbacks {
-        Reports,    // USERPROFILE/Desktop when it exists, else USERPROFILE; the temporary folder without USERPROFILE
-        PdfExport,  // OneDrive/Desktop, USERPROFILE/OneDrive/Desktop, USERPROFILE/Desktop, USERPROFILE/Documents,
-                    // the first that exists; else the temporary folder
+        Reports,    // the profile's Desktop when it exists, else the profile folder; the temporary folder without one
+        PdfExport,  // OneDrive/Desktop, the profile's OneDrive/Desktop, Desktop and Documents, the first that
+                    // exists; else the temporary folder
     };
 
     [[nodiscard]] static QCoro::Task<QString> locate(Fallbacks fallbacks,

@@ -1,5 +1,7 @@
 #include "services/pdf/DesktopPdfSection.h"
 
+#include <nlohmann/json.hpp>
+
 nlohmann::ordered_json DesktopPdfSection::toJson() const
 {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,9 @@ namespace {
 
 // Enough for every realistic Desktop; a folder that has them all is treated as unwritable.
 constexpr int kMaxCandidates = 10'000;
+
+// A saved document is the user's to pass on, as any program's is: its rights are what the umask leaves of these.
+constexpr mode_t kDocumentMode = 0666;
 
 QString errorText(int error)
 {
@@ -94,6 +98,22 @@ Placed place(const std::function<QString(int)> &candidate, const NameAs &nameAs)
     return {Placed::Result::AllTaken, candidate(0), 0};
 }
 
+// A new hidden file of a random name in dir, created with the document's rights (mkstemp's are always 0600);
+// -1 with errno set when none can be made.
+int createHidden(const QDir &dir, QByteArray *path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral(".velmora-export-%1").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                                                      QLatin1Char('0'));
+        *path = encoded(dir.filePath(name));
+        const int fd = ::open(path->constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kDocumentMode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 int errnoOf(int result)
 {
     return result == 0 ? 0 : errno;
@@ -151,7 +171,7 @@ NewFileWriter::Outcome NewFileWriter::write(const QString &folder, const QString
 
     // The content first, in a file without a name: killed now, the system frees it and nothing is left.
     if (first == Naming::UnnamedLink) {
-        const Descriptor unnamed(::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        const Descriptor unnamed(::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kDocumentMode));
         if (unnamed.get() >= 0) {
             if (!writeWhole(unnamed.get(), bytes))
                 return {candidate(0), errorText(errno), Naming::UnnamedLink};
@@ -167,8 +187,8 @@ NewFileWriter::Outcome NewFileWriter::write(const QString &folder, const QString
     }
 
     // A short hidden name beside it (a temporary of the document's own name could pass the 255 bytes).
-    QByteArray temporary = encoded(dir.filePath(QStringLiteral(".velmora-export-XXXXXX")));
-    const Descriptor named(::mkostemp(temporary.data(), O_CLOEXEC));
+    QByteArray temporary;
+    const Descriptor named(createHidden(dir, &temporary));
     if (named.get() < 0)
         return {candidate(0), errorText(errno), first};
     if (!writeWhole(named.get(), bytes)) {
@@ -203,7 +223,7 @@ NewFileWriter::Outcome NewFileWriter::write(const QString &folder, const QString
     // an empty file under the name.
     QString claimError;
     const Placed claimed = place(candidate, [&](const QString &path) {
-        const int fd = ::open(encoded(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        const int fd = ::open(encoded(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kDocumentMode);
         if (fd < 0)
             return errno;
         ::close(fd);

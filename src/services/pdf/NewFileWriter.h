@@ -9,7 +9,7 @@
 // with a numbered suffix before its extension. A file already there is never replaced, also when another program
 // takes the name between two tries, and the document gets its name only once its whole content is on disk: a
 // crash or a kill at any moment leaves either no file or the whole one, never an empty or half-written file that
-// takes a name.
+// takes a name. The document is the user's to pass on: its rights are 0666 less the umask, as any saved document's.
 class NewFileWriter
 {
 public:

@@ -3,6 +3,7 @@
 // Recordings and stored notes as the AI-notes tests build them: recordings at a local time, with or without an AI
 // result, and the list answer of `list_ai_notes` around note objects.
 
+#include "DevBackendLauncher.h"
 #include "core/JsonReaders.h"
 #include "features/workspace/domain/DesktopCloudRecording.h"
 
@@ -75,6 +76,22 @@ inline json::Json stored(const char *id, const char *title, std::initializer_lis
     note["mode"] = mode;
     note["createdAt"] = createdAt;
     return note;
+}
+
+/// A note of the demo's as the devbackend lists it (its seed, read from the source tree); null when there is none
+/// of that id.
+inline json::Json seeded(const char *id)
+{
+    const DevBackendLauncher::Json seed = DevBackendLauncher::defaultSeed();
+    for (const auto &row : seed["tables"]["cloud_ai_notes"]["rows"])
+        if (row["id"] == id)
+            return json::Json{{"id", json::Json::parse(row["id"].dump())},
+                              {"note", json::Json::parse(row["note"].dump())},
+                              {"sourceRecordingIds", json::Json::parse(row["source_recording_ids"].dump())},
+                              {"sourceCount", json::Json::parse(row["source_count"].dump())},
+                              {"mode", json::Json::parse(row["mode"].dump())},
+                              {"createdAt", json::Json::parse(row["created_at"].dump())}};
+    return json::Json();
 }
 
 /// {"success": true, "data": {"notes": [...]}}.

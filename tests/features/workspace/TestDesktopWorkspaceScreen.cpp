@@ -1,4 +1,5 @@
 #include "FakeCloudBackend.h"
+#include "NoteRows.h"
 #include "MouseClick.h"
 #include "RunTask.h"
 #include "SeamScope.h"
@@ -38,6 +39,9 @@
 #include "features/workspace/presentation/widgets/shell/ProfileAvatar.h"
 #include "features/workspace/presentation/widgets/shell/UsageDetailText.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceSidebar.h"
+#include "features/workspace/presentation/widgets/notes/DesktopAiNotesWorkspacePanel.h"
+#include "features/workspace/presentation/widgets/notes/NotesListPanel.h"
+#include "features/workspace/presentation/widgets/recordings/ListLoadFailure.h"
 #include "features/workspace/presentation/widgets/share/CreateSharePanel.h"
 #include "features/workspace/presentation/widgets/share/DesktopShareWorkspacePanel.h"
 #include "features/workspace/presentation/widgets/share/ShareDetailPanel.h"
@@ -181,6 +185,8 @@ private Q_SLOTS:
     void anEqualRefreshRedrawsNothing();
     void aChangedValueRedrawsOnlyWhatShowsIt();
     void shareRequestWaitsForTheSharePanel();
+    void aSectionEnteredAgainShowsItsLastList_data();
+    void aSectionEnteredAgainShowsItsLastList();
     void deletion_data();
     void deletion();
     void thePanesDeleteAsksThenDeletes();
@@ -502,6 +508,65 @@ void TestDesktopWorkspaceScreen::shareRequestWaitsForTheSharePanel()
     settle();
     QCOMPARE(body()->state()->pendingShare(), third);
     QVERIFY(!dialog());
+}
+
+// A section left and entered again while its list cannot be read shows the list it had, not the failure; only
+// a section that never read its list says so.
+void TestDesktopWorkspaceScreen::aSectionEnteredAgainShowsItsLastList_data()
+{
+    QTest::addColumn<WorkspaceSection>("section");
+    QTest::newRow("AI notes") << WorkspaceSection::AiNotes;
+    QTest::newRow("shares") << WorkspaceSection::Shares;
+}
+
+void TestDesktopWorkspaceScreen::aSectionEnteredAgainShowsItsLastList()
+{
+    QFETCH(WorkspaceSection, section);
+    const auto go = [this](WorkspaceSection to) {
+        QVERIFY(mouse_click::click(body()->sidebar()->navItem(to)));
+        settle();
+    };
+    // What the section lists, and whether it shows that its list could not be read.
+    const auto shown = [this]() -> std::pair<QStringList, bool> {
+        QStringList titles;
+        if (auto *notes = qobject_cast<DesktopAiNotesWorkspacePanel *>(sections()->panel())) {
+            for (int i = 0; i < notes->list()->cardCount(); ++i)
+                if (notes->list()->card(i)->isVisible())
+                    titles << notes->list()->card(i)->title();
+            return {titles, notes->list()->failure()->isVisible()};
+        }
+        auto *shares = qobject_cast<DesktopShareWorkspacePanel *>(sections()->panel());
+        if (!shares)
+            return {{u"no panel"_s}, false};
+        if (!shares->list()->showsFailure())
+            for (int i = 0; i < shares->list()->cardCount(); ++i)
+                titles << shares->list()->card(i)->linkId();
+        return {titles, shares->list()->showsFailure()};
+    };
+    const auto answerList = [&]() {
+        if (section == WorkspaceSection::AiNotes)
+            m_cloud->answer(FakeCloudBackend::value(note_rows::listAnswer({note_rows::stored("n1", "지난 노트")})));
+        else
+            m_cloud->answer(FakeCloudBackend::value(share_rows::listAnswer({{"l1"}})));
+    };
+    const auto failList = [this]() {
+        m_cloud->answers.clear();
+        m_cloud->answer(FakeCloudBackend::error(BackendError(BackendError::Kind::Network, BackendError::Area::Functions,
+                                                             u"unreachable"_s)));
+    };
+    const QStringList listed{section == WorkspaceSection::AiNotes ? u"지난 노트"_s : u"l1"_s};
+
+    failList();
+    go(section);
+    QCOMPARE(shown(), (std::pair<QStringList, bool>{{}, true}));
+    go(WorkspaceSection::Recordings);
+    answerList();
+    go(section);
+    QCOMPARE(shown(), (std::pair<QStringList, bool>{listed, false}));
+    go(WorkspaceSection::Recordings);
+    failList();
+    go(section);
+    QCOMPARE(shown(), (std::pair<QStringList, bool>{listed, false}));
 }
 
 void TestDesktopWorkspaceScreen::thePanesDeleteAsksThenDeletes()

@@ -4,6 +4,8 @@
 #include "services/backend/BackendError.h"
 #include "services/backend/Session.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,10 +1,10 @@
 #include "services/DesktopPdfExportService.h"
 
+#include "PdfText.h"
 #include "RunTask.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,15 +33,6 @@ private:
 };
 
 namespace {
-
-QByteArray run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
-}
 
 QString paragraph(int n)
 {
@@ -94,7 +85,7 @@ void TestDesktopPdfExportService::longKoreanDocument()
     QVERIFY2(out.value, out.describe().constData());
     QCOMPARE(*out.value, QDir(desktop()).filePath(QStringLiteral("주간 회의.pdf")));
 
-    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {*out.value}));
+    const QString info = QString::fromUtf8(pdf_text::poppler(QStringLiteral("pdfinfo"), {*out.value}));
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     QVERIFY2(pages.hasMatch(), qPrintable(info));
     const int pageCount = pages.captured(1).toInt();
@@ -102,10 +93,9 @@ void TestDesktopPdfExportService::longKoreanDocument()
     QVERIFY2(info.contains(QStringLiteral("주간 회의")), qPrintable(info));  // the title in the metadata
     QVERIFY2(info.contains(QStringLiteral("A4")), qPrintable(info));
 
-    // NanumGothic maps U+0001 and the space to one glyph, and Qt's PDF writer names that glyph's text U+0001 in
-    // the document, so poppler reads each space as U+0001.
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), *out.value, QStringLiteral("-")}))
-                             .replace(QChar(0x0001), QLatin1Char(' '));
+    const QString text = pdf_text::text(*out.value, true);
+    // Each space reads back as a space, not as a control character sharing its glyph.
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[\\x{0}-\\x{8}\\x{e}-\\x{1f}]"))), qPrintable(text.left(400)));
     const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s+")));
     for (const QString &expected : {QStringLiteral("주간회의"), QStringLiteral("회의요약"), QStringLiteral("다음할일"),
                                     QStringLiteral("1번째문단입니다."), QStringLiteral("40번째문단입니다."),
@@ -119,7 +109,7 @@ void TestDesktopPdfExportService::longKoreanDocument()
     // The title block stands on the first page only.
     QCOMPARE(text.count(QStringLiteral("회의 요약")), 1);
 
-    const QString fonts = QString::fromUtf8(run(QStringLiteral("pdffonts"), {*out.value}));
+    const QString fonts = QString::fromUtf8(pdf_text::poppler(QStringLiteral("pdffonts"), {*out.value}));
     const QStringList nanum = fonts.split(QLatin1Char('\n')).filter(QStringLiteral("NanumGothic"));
     QVERIFY2(!nanum.isEmpty(), qPrintable(fonts));
     for (const QString &line : nanum)  // columns: name type encoding emb sub uni object ID: embedded, with a Unicode map
@@ -134,18 +124,16 @@ void TestDesktopPdfExportService::spacingInPoints()
     const QList<DesktopPdfSection> sections{{QStringLiteral("회의"), QStringLiteral("첫째\n둘째"), {}}};
     const auto out = runTask(DesktopPdfExportService::savePdf(QStringLiteral("간격.pdf"), sections, QStringLiteral("제목")));
     QVERIFY2(out.value, out.describe().constData());
-    const QString boxes = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), *out.value, QStringLiteral("-")}));
+    const QList<QList<pdf_text::Word>> pages = pdf_text::pages(*out.value);
+    QVERIFY(!pages.isEmpty());
     QHash<QString, std::pair<double, double>> words;  // text: top, bottom
-    const QRegularExpression word(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*yMax=\"([\\d.]+)\">([^<]+)</word>"));
-    for (auto it = word.globalMatch(boxes); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        // The brand line reads as one word (its space is the U+0001 glyph); the footer's, drawn later, is not it.
-        const QString text = m.captured(3).startsWith(QLatin1String("Velmora")) ? QStringLiteral("Velmora") : m.captured(3);
-        if (!words.contains(text))
-            words.insert(text, {m.captured(1).toDouble(), m.captured(2).toDouble()});
+    for (const pdf_text::Word &w : pages.front()) {
+        // The brand line's first word; the footer's, drawn later, is not it.
+        if (!words.contains(w.text))
+            words.insert(w.text, {w.box.top(), w.box.bottom()});
     }
     for (const QString &w : {QStringLiteral("제목"), QStringLiteral("Velmora"), QStringLiteral("회의"), QStringLiteral("첫째"), QStringLiteral("둘째")})
-        QVERIFY2(words.contains(w), qPrintable(w + QStringLiteral(" not in: ") + boxes));
+        QVERIFY2(words.contains(w), qPrintable(w));
     const auto gap = [&](const QString &above, const QString &below) { return words[below].first - words[above].second; };
     // A line box is taller than the glyphs' box poppler reports, so each gap may read a few points more.
     QVERIFY2(gap(QStringLiteral("제목"), QStringLiteral("Velmora")) < 8 + 8, qPrintable(QString::number(gap("제목", "Velmora"))));

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The file-name limits, the no-overwrite rule and the crash-safe naming both exports share, and the Desktop folder
 // search.
 class TestNewFileWriter : public QObject
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void fitsNameLimit();
     void neverOverwrites_data();
     void neverOverwrites();
+    void savedDocumentTakesTheUmask_data();
+    void savedDocumentTakesTheUmask();
     void killedMidSaveLeavesNoEmptyFile_data();
     void killedMidSaveLeavesNoEmptyFile();
     void desktopFolder_data();
@@ -114,6 +118,44 @@ void TestNewFileWriter::neverOverwrites()
     QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QLatin1Char(' '))));
 }
 
+// A document saved for others is saved as any program saves one: its rights are what the user's umask leaves of
+// 0666, however it gets its name, and never the owner-only rights of a temporary file.
+void TestNewFileWriter::savedDocumentTakesTheUmask_data()
+{
+    QTest::addColumn<NewFileWriter::Naming>("naming");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    const std::pair<NewFileWriter::Naming, const char *> namings[] = {
+        {NewFileWriter::Naming::UnnamedLink, "unnamed temporary"},
+        {NewFileWriter::Naming::NoReplaceRename, "renamed temporary"},
+        {NewFileWriter::Naming::HardLink, "hard-linked temporary"},
+        {NewFileWriter::Naming::Claim, "claim renamed over"},
+    };
+    for (const auto &[naming, name] : namings) {
+        QTest::addRow("umask 022, %s: readable by others", name) << naming << 022 << 0644;
+        QTest::addRow("umask 077, %s: the user's alone", name) << naming << 077 << 0600;
+        QTest::addRow("umask 002, %s: the group may write", name) << naming << 002 << 0664;
+    }
+}
+
+void TestNewFileWriter::savedDocumentTakesTheUmask()
+{
+    QFETCH(NewFileWriter::Naming, naming);
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const mode_t saved = ::umask(mode_t(umask));
+    const auto out = NewFileWriter::write(dir.path(), QStringLiteral("보고서.pdf"),
+                                          [](int n) { return QStringLiteral("(%1)").arg(n); }, "%PDF-1.7\n", naming);
+    ::umask(saved);
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.naming, naming);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(out.path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
+}
+
 // A process killed at some moment of a save leaves either no document or the whole one under a name: the empty
 // claim taken before the content was written stayed behind in 20 of 20 kills, each taking its name.
 void TestNewFileWriter::killedMidSaveLeavesNoEmptyFile_data()
@@ -157,34 +199,58 @@ void TestNewFileWriter::killedMidSaveLeavesNoEmptyFile()
     }
 }
 
+// Where the profile folder comes from in a row.
+enum class Profile {
+    UserProfile,  // USERPROFILE set to <home>/profile, HOME set as well
+    HomeOnly,     // HOME alone, as in any Linux session
+    Neither,      // no HOME and no USERPROFILE
+};
+Q_DECLARE_METATYPE(Profile)
+
 void TestNewFileWriter::desktopFolder_data()
 {
     QTest::addColumn<QStringList>("folders");      // made under the temporary home
     QTest::addColumn<QString>("sessionDesktop");   // XDG_DESKTOP_DIR of user-dirs.dirs; empty: none written
-    QTest::addColumn<bool>("withProfile");         // USERPROFILE set to <home>/profile
+    QTest::addColumn<Profile>("profile");
     QTest::addColumn<int>("fallbacks");
-    QTest::addColumn<QString>("expected");         // relative to the home; "TMP" for the temporary folder
+    QTest::addColumn<QString>("expected");         // relative to the home ("." for the home itself); "TMP" for the
+                                                   // temporary folder
     const int pdf = int(DesktopFolder::Fallbacks::PdfExport);
     const int reports = int(DesktopFolder::Fallbacks::Reports);
-    QTest::newRow("the session's Desktop when it exists") << QStringList{"바탕 화면", "Desktop"} << "바탕 화면" << false
-                                                        << pdf << "바탕 화면";
-    QTest::newRow("a session Desktop that is missing: ~/Desktop") << QStringList{"Desktop"} << "없는 폴더" << false
-                                                                 << pdf << "Desktop";
-    QTest::newRow("pdf: no Desktop, the profile's Documents") << QStringList{"profile/Documents"} << "" << true << pdf
-                                                             << "profile/Documents";
+    QTest::newRow("the session's Desktop when it exists") << QStringList{"바탕 화면", "Desktop"} << "바탕 화면"
+                                                        << Profile::HomeOnly << pdf << "바탕 화면";
+    QTest::newRow("a session Desktop that is missing: ~/Desktop") << QStringList{"Desktop"} << "없는 폴더"
+                                                                 << Profile::HomeOnly << pdf << "Desktop";
+    QTest::newRow("pdf: no Desktop, the profile's Documents") << QStringList{"profile/Documents"} << ""
+                                                             << Profile::UserProfile << pdf << "profile/Documents";
     QTest::newRow("pdf: the profile's OneDrive Desktop first")
-        << QStringList{"profile/Documents", "profile/OneDrive/Desktop"} << "" << true << pdf << "profile/OneDrive/Desktop";
-    QTest::newRow("pdf: nothing at all: the temporary folder") << QStringList{} << "" << false << pdf << "TMP";
+        << QStringList{"profile/Documents", "profile/OneDrive/Desktop"} << "" << Profile::UserProfile << pdf
+        << "profile/OneDrive/Desktop";
+    QTest::newRow("pdf: USERPROFILE, when set, is the profile rather than HOME")
+        << QStringList{"Documents", "profile/Documents"} << "" << Profile::UserProfile << pdf << "profile/Documents";
+    QTest::newRow("pdf: no Desktop and no USERPROFILE: HOME's Documents, not the temporary folder")
+        << QStringList{"Documents"} << "" << Profile::HomeOnly << pdf << "Documents";
+    QTest::newRow("pdf: no Desktop and no USERPROFILE: HOME's OneDrive Desktop before its Documents")
+        << QStringList{"Documents", "OneDrive/Desktop"} << "" << Profile::HomeOnly << pdf << "OneDrive/Desktop";
+    QTest::newRow("pdf: nothing at all under HOME: the temporary folder") << QStringList{} << "" << Profile::HomeOnly
+                                                                          << pdf << "TMP";
     QTest::newRow("reports: a profile without Desktop takes the profile") << QStringList{"profile/Documents"} << ""
-                                                                         << true << reports << "profile";
-    QTest::newRow("reports: no profile: the temporary folder") << QStringList{} << "" << false << reports << "TMP";
+                                                                         << Profile::UserProfile << reports
+                                                                         << "profile";
+    QTest::newRow("reports: no Desktop and no USERPROFILE: HOME itself, not the temporary folder")
+        << QStringList{"Documents"} << "" << Profile::HomeOnly << reports << ".";
+    QTest::newRow("reports: neither HOME nor USERPROFILE: the temporary folder") << QStringList{} << ""
+                                                                                << Profile::Neither << reports
+                                                                                << "TMP";
+    QTest::newRow("pdf: neither HOME nor USERPROFILE: the temporary folder") << QStringList{"Documents"} << ""
+                                                                            << Profile::Neither << pdf << "TMP";
 }
 
 void TestNewFileWriter::desktopFolder()
 {
     QFETCH(QStringList, folders);
     QFETCH(QString, sessionDesktop);
-    QFETCH(bool, withProfile);
+    QFETCH(Profile, profile);
     QFETCH(int, fallbacks);
     QFETCH(QString, expected);
     QTemporaryDir home;
@@ -198,17 +264,21 @@ void TestNewFileWriter::desktopFolder()
         QVERIFY(dirs.open(QIODevice::WriteOnly));
         dirs.write("XDG_DESKTOP_DIR=\"$HOME/" + sessionDesktop.toUtf8() + "\"\n");
     }
+    const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-    if (withProfile)
+    if (profile != Profile::Neither)
+        environment.insert(QStringLiteral("HOME"), home.path());
+    if (profile == Profile::UserProfile)
         environment.insert(QStringLiteral("USERPROFILE"), root.filePath(QStringLiteral("profile")));
 
     const auto out = runTask(DesktopFolder::locate(DesktopFolder::Fallbacks(fallbacks), environment));
     QVERIFY2(out.value, out.describe().constData());
     QCOMPARE(QDir::cleanPath(*out.value),
              QDir::cleanPath(expected == QLatin1String("TMP") ? QDir::tempPath() : root.filePath(expected)));
+    // Only looked for: no folder is made on the way.
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
 }
 
 QTEST_GUILESS_MAIN(TestNewFileWriter)

@@ -446,5 +446,3 @@ QCoro::Task<> DesktopLoginScreen::openPasswordReset()
     self->m_form->emailField()->setText(*email);
     self->showMessage(u(kSignInWithNewPassword), u(kPasswordChangedTitle));
 }
-
-#include "DesktopLoginScreen.moc"

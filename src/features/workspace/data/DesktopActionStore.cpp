@@ -2,6 +2,8 @@
 
 #include "features/workspace/data/OverrideFile.h"
 
+#include <nlohmann/json.hpp>
+
 QString DesktopActionStore::file(const QString &recordingId)
 {
     return OverrideFile::path(QString::fromLatin1(kFolder), recordingId);

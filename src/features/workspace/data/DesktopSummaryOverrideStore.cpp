@@ -2,6 +2,8 @@
 
 #include "features/workspace/data/OverrideFile.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 QString fileOf(const QString &recordingId)

@@ -2,6 +2,8 @@
 
 #include "features/workspace/data/OverrideFile.h"
 
+#include <nlohmann/json.hpp>
+
 void DesktopTranscriptOverrideStore::save(const QString &recordingId, const QList<DesktopAiTranscriptSegment> &lines,
                                           const SpeakerNames &speakerNames)
 {

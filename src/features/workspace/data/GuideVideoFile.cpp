@@ -1,5 +1,6 @@
 #include "features/workspace/data/GuideVideoFile.h"
 
+#include "core/OwnerOnly.h"
 #include "features/workspace/data/OwnerOnlyFolder.h"
 
 #include <QDir>
@@ -9,12 +10,10 @@
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 bool holds(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile() || !OwnerOnlyFolder::ownedByUs(info) || info.size() != bytes.size())
+    if (info.isSymLink() || !info.isFile() || !OwnerOnly::ownedByUs(info) || info.size() != bytes.size())
         return false;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
@@ -35,7 +34,7 @@ std::optional<QString> GuideVideoFile::place(const QString &folder, const QStrin
 
     const QString path = QDir(folder).filePath(fileName);
     if (holds(path, bytes)) {
-        QFile::setPermissions(path, kOwnerOnlyFile);
+        QFile::setPermissions(path, OwnerOnly::kFileRights);
         return path; // the same clip as last time: nothing written
     }
 
@@ -46,6 +45,6 @@ std::optional<QString> GuideVideoFile::place(const QString &folder, const QStrin
         return std::nullopt;
     if (file.write(bytes) != bytes.size() || !file.commit())
         return std::nullopt;
-    QFile::setPermissions(path, kOwnerOnlyFile); // inside an owner-only folder already; tidy all the same
+    QFile::setPermissions(path, OwnerOnly::kFileRights); // inside an owner-only folder already; tidy all the same
     return path;
 }

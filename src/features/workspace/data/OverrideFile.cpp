@@ -1,7 +1,10 @@
 #include "features/workspace/data/OverrideFile.h"
 
 #include "core/Clock.h"
+#include "core/OwnerOnly.h"
 #include "core/RoamingFolder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -36,6 +39,8 @@ bool OverrideFile::write(const QString &path, const json::Json &object)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // Owner-only also where an earlier run left the file readable to others: QSaveFile keeps a file's rights.
+    (void)file.setPermissions(OwnerOnly::kFileRights);
     if (g_interruptAfter >= 0) {
         const qint64 cut = std::min<qint64>(g_interruptAfter, bytes.size());
         g_interruptAfter = -1;

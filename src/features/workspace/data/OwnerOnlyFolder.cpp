@@ -1,34 +1,36 @@
 #include "features/workspace/data/OwnerOnlyFolder.h"
 
+#include "core/OwnerOnly.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+QString cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+}
 
 } // namespace
 
 QString OwnerOnlyFolder::underCache(const QString &name)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-        .filePath(QStringLiteral("Velmora AI/") + name);
+    return QDir(cacheFolder()).filePath(QStringLiteral("Velmora AI/") + name);
 }
 
 bool OwnerOnlyFolder::prepare(const QString &folder)
 {
-    if (!QDir().mkpath(folder))
-        return false;
-    const QFileInfo info(folder);
-    if (info.isSymLink() || !info.isDir() || !ownedByUs(info))
-        return false;
-    return QFile::setPermissions(folder, kOwnerOnly);
+    // Below the cache every folder from the app's own down is ours; elsewhere only the folder itself.
+    const QString cache = cacheFolder();
+    const QString relative = QDir(cache).relativeFilePath(folder);
+    if (!cache.isEmpty() && relative != QLatin1String(".") && !relative.startsWith(QLatin1String(".."))
+        && !QDir::isAbsolutePath(relative))
+        return OwnerOnly::makeFolders(cache, relative);
+    const QFileInfo info(QDir::cleanPath(folder));
+    return OwnerOnly::makeFolders(info.path(), info.fileName());
 }
 
 bool OwnerOnlyFolder::clearName(const QString &path)
@@ -39,14 +41,4 @@ bool OwnerOnlyFolder::clearName(const QString &path)
     if (existing.isDir() && !existing.isSymLink())
         return false;
     return QFile::remove(path);
-}
-
-bool OwnerOnlyFolder::ownedByUs(const QFileInfo &info)
-{
-#ifdef Q_OS_UNIX
-    return info.ownerId() == ::geteuid();
-#else
-    Q_UNUSED(info);
-    return true;
-#endif
 }

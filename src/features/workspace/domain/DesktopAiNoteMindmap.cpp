@@ -1,5 +1,7 @@
 #include "features/workspace/domain/DesktopAiNoteMindmap.h"
 
+#include <nlohmann/json.hpp>
+
 DesktopAiNoteMindmap DesktopAiNoteMindmap::fromJson(const json::Json &map)
 {
     QList<DesktopAiNoteMindmapBranch> branches;

@@ -1,5 +1,7 @@
 #include "features/workspace/domain/DesktopAiTranscriptSegment.h"
 
+#include <nlohmann/json.hpp>
+
 DesktopAiTranscriptSegment::DesktopAiTranscriptSegment(QString speaker, QString text, std::chrono::milliseconds start,
                                                        std::optional<std::chrono::milliseconds> end)
     : m_speaker(std::move(speaker)), m_text(std::move(text)), m_start(start), m_end(end)

@@ -5,6 +5,8 @@
 #include "features/workspace/domain/DesktopAiSummaryBlock.h"
 #include "features/workspace/domain/DesktopAiTranscriptSegment.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QList>
 #include <QString>
 

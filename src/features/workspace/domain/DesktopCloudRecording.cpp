@@ -2,6 +2,8 @@
 
 #include "core/Clock.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QHash>
 #include <QRegularExpression>
 

@@ -1,5 +1,7 @@
 #include "features/workspace/domain/DesktopGeneratedAiNote.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 QStringList decisionsFrom(const json::Json &value)
 {

@@ -1,5 +1,7 @@
 #include "features/workspace/domain/DesktopPlanChangePreview.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 // A number cut to an integer, nothing for null or a missing key; false when the value is of another kind.
 bool amount(const json::Json &data, const char *key, std::optional<qint64> &out)

@@ -1,5 +1,7 @@
 #include "features/workspace/domain/DesktopRegisteredProduct.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 std::optional<QString> firstText(const json::Json &map, std::initializer_list<const char *> keys)
 {

@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "features/workspace/domain/DesktopCloudRecording.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 std::optional<QString> cleanOrNull(const json::Json &value)
 {

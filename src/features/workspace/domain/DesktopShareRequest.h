@@ -3,6 +3,8 @@
 #include "core/JsonReaders.h"
 #include "features/workspace/domain/DesktopShareSourceType.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QString>
 
 #include <optional>

@@ -2,6 +2,8 @@
 
 #include "core/Clock.h"
 
+#include <nlohmann/json.hpp>
+
 DesktopStoredAiNote::DesktopStoredAiNote(QString id, DesktopGeneratedAiNote note, QStringList sourceRecordingIds,
                                          qint64 sourceCount, QString mode, QDateTime createdAt)
     : m_id(std::move(id)), m_note(std::move(note)), m_sourceRecordingIds(std::move(sourceRecordingIds)),

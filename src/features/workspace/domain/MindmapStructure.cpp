@@ -1,5 +1,7 @@
 #include "features/workspace/domain/MindmapStructure.h"
 
+#include <nlohmann/json.hpp>
+
 #include <initializer_list>
 
 namespace {

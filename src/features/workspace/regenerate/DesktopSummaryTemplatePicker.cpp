@@ -203,12 +203,13 @@ QScrollArea *makeColumn(QWidget *parent, QVBoxLayout **rows)
     auto *scroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, parent);
     scroll->setFocusPolicy(Qt::NoFocus);
     auto *list = new QWidget;
-    list->setAutoFillBackground(false);
     *rows = new QVBoxLayout(list);
     (*rows)->setContentsMargins(pk::ColumnPadding, pk::ColumnPadding, pk::ColumnPadding, pk::ColumnPadding);
     (*rows)->setSpacing(pk::RowGap);
     (*rows)->addStretch(1);
-    scroll->setWidget(list);
+    // Unfilled, so the card's white and its rounded edge show round the rows (a widget a scroll area is given
+    // fills itself with the page's grey).
+    scroll->setContent(list);
     return scroll;
 }
 

@@ -12,8 +12,12 @@ std::optional<QList<DesktopSummaryTemplate>> g_cache;
 
 QCoro::Task<QList<DesktopSummaryTemplate>> DesktopSummaryTemplateService::load()
 {
-    if (g_cache)
-        co_return *g_cache;
+    if (g_cache) {
+        // A copy: QCoro moves from a non-const lvalue handed to co_return, which would empty the cache for the
+        // next opening.
+        QList<DesktopSummaryTemplate> kept = *g_cache;
+        co_return kept;
+    }
     std::optional<json::Json> answer;
     try {
         const RestApiClient::Reply reply =

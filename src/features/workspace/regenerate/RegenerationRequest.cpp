@@ -1,5 +1,7 @@
 #include "features/workspace/regenerate/RegenerationRequest.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 double seconds(std::chrono::milliseconds time)

@@ -3,6 +3,8 @@
 #include "features/workspace/regenerate/DesktopRegenerateError.h"
 #include "features/workspace/regenerate/RegenerateTexts.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QPointer>
 
 #include <algorithm>

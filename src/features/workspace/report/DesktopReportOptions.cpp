@@ -1,5 +1,7 @@
 #include "features/workspace/report/DesktopReportOptions.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 bool onUnlessFalse(const json::Json &object, const char *key)

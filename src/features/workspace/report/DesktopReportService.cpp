@@ -1,5 +1,6 @@
 #include "features/workspace/report/DesktopReportService.h"
 
+#include "core/OwnerOnly.h"
 #include "core/RoamingFolder.h"
 #include "core/Settings.h"
 #include "core/Utf8.h"
@@ -48,8 +49,11 @@ QString appFile(const char *name)
 void writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();  // a failure leaves the old file; nothing to tell the user
+    if (!file.open(QIODevice::WriteOnly))
+        return;  // a failure leaves the old file; nothing to tell the user
+    (void)file.setPermissions(OwnerOnly::kFileRights);  // also where an earlier run left it readable to others
+    if (file.write(bytes) == bytes.size())
+        file.commit();
 }
 
 std::optional<json::Json> readJsonFile(const QString &path)

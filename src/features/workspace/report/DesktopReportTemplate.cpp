@@ -1,5 +1,7 @@
 #include "features/workspace/report/DesktopReportTemplate.h"
 
+#include <nlohmann/json.hpp>
+
 DesktopReportTemplate DesktopReportTemplate::fromJson(const json::Json &object)
 {
     return {json::textAt(object, "id"), json::textAt(object, "name"), json::textAt(object, "desc"),

@@ -2,6 +2,8 @@
 
 #include "core/Utf8.h"
 
+#include <nlohmann/json.hpp>
+
 OrbetteFxInfo OrbetteFxInfo::fromJson(const json::Json &object)
 {
     OrbetteFxInfo info;

@@ -1,5 +1,7 @@
 #include "features/workspace/suggestions/OrbetteSuggestionResult.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 bool isFilledObject(const json::Json &value)

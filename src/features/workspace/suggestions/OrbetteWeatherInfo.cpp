@@ -2,6 +2,8 @@
 
 #include "core/Utf8.h"
 
+#include <nlohmann/json.hpp>
+
 OrbetteWeatherInfo OrbetteWeatherInfo::fromJson(const json::Json &object)
 {
     OrbetteWeatherInfo info;

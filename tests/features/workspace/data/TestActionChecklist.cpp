@@ -5,6 +5,8 @@
 #include "features/workspace/data/DesktopActionStore.h"
 #include "features/workspace/data/OverrideFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>

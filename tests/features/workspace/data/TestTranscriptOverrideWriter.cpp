@@ -4,6 +4,8 @@
 
 #include "core/Clock.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +27,19 @@ Lines transcript(int count, const QString &word)
     return lines;
 }
 
+// Set in the child process of theAppsEndWritesWhatWaits.
+constexpr char kChildSaves[] = "VELMORA_TEST_WRITER_CHILD";
+
+// The child: the app's own writer is given two saves, and the app ends at once, as a user quits right after an
+// edit. The application's end is what must write them.
+int saveAndQuit(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TranscriptOverrideWriter::instance().save(u"long"_s, transcript(20'000, u"끝"_s), {{u"화자 0"_s, u"마지막 이름"_s}});
+    TranscriptOverrideWriter::instance().save(u"a"_s, transcript(3, u"가"_s), {});
+    return 0;
+}
+
 } // namespace
 
 // The saves that leave the UI thread: each recording's file ends with its newest save, stamped with the time that
@@ -38,6 +53,7 @@ private Q_SLOTS:
     void cleanup();
     void eachRecordingEndsWithItsNewestSave();
     void theEndWritesWhatWaits();
+    void theAppsEndWritesWhatWaits();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -100,5 +116,34 @@ void TestTranscriptOverrideWriter::theEndWritesWhatWaits()
     QCOMPARE(long_->last().text(), u"나중 19999번째 줄"_s);
 }
 
-QTEST_GUILESS_MAIN(TestTranscriptOverrideWriter)
+void TestTranscriptOverrideWriter::theAppsEndWritesWhatWaits()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildSaves), u"1"_s);
+    environment.insert(u"APPDATA"_s, m_dir->path());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60'000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+
+    const std::optional<Lines> long_ = DesktopTranscriptOverrideStore::load(u"long"_s);
+    QVERIFY(long_);
+    QCOMPARE(long_->size(), 20'000);
+    QCOMPARE(long_->last().text(), u"끝 19999번째 줄"_s);
+    QCOMPARE(DesktopTranscriptOverrideStore::loadSpeakerNames(u"long"_s),
+             (DesktopTranscriptOverrideStore::SpeakerNames{{u"화자 0"_s, u"마지막 이름"_s}}));
+    QCOMPARE(DesktopTranscriptOverrideStore::load(u"a"_s).value_or(Lines()).size(), 3);
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kChildSaves))
+        return saveAndQuit(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestTranscriptOverrideWriter test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "TestTranscriptOverrideWriter.moc"

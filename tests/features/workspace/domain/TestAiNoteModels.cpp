@@ -1,6 +1,8 @@
 #include "core/Clock.h"
 #include "features/workspace/domain/DesktopStoredAiNote.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QTest>
 
 using json::Json;

@@ -5,6 +5,8 @@
 #include "features/workspace/domain/DesktopPlanChangePreview.h"
 #include "features/workspace/domain/DesktopRegisteredProduct.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QTest>
 #include <QTimeZone>
 

@@ -1,6 +1,8 @@
 #include "features/workspace/domain/MindmapForm.h"
 #include "features/workspace/domain/MindmapStructure.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,7 @@
 #include "features/workspace/regenerate/DesktopRegenResult.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QTest>
 
 namespace {

@@ -116,12 +116,12 @@ void TestDesktopSummaryTemplates::load_data()
 {
     QTest::addColumn<QList<QByteArray>>("replies");
     QTest::addColumn<QStringList>("firstIds");
-    QTest::addColumn<QStringList>("secondIds");
+    QTest::addColumn<QStringList>("laterIds");  // the second and the third opening
     QTest::addColumn<int>("requests");
 
     const QByteArray two = R"(200 {"templates":[{"id":"a","label":"A"},{"id":"b","label":"B"}]})";
     using B = QList<QByteArray>;
-    QTest::newRow("one success: the second opening sends no request") << B{two, two} << QStringList{"a", "b"}
+    QTest::newRow("one success: the later openings send no request and list the same") << B{two, two} << QStringList{"a", "b"}
                                                                         << QStringList{"a", "b"} << 1;
     QTest::newRow("an empty list is kept too") << B{R"(200 {"templates":[]})", two} << QStringList() << QStringList()
                                                << 1;
@@ -140,7 +140,7 @@ void TestDesktopSummaryTemplates::load()
 {
     QFETCH(QList<QByteArray>, replies);
     QFETCH(QStringList, firstIds);
-    QFETCH(QStringList, secondIds);
+    QFETCH(QStringList, laterIds);
     QFETCH(int, requests);
     m_replies = replies;
     auto ids = [](const QList<DesktopSummaryTemplate> &list) {
@@ -152,9 +152,12 @@ void TestDesktopSummaryTemplates::load()
     const auto first = runTask(DesktopSummaryTemplateService::load());
     QVERIFY2(first.value, first.describe().constData());
     QCOMPARE(ids(*first.value), firstIds);
-    const auto second = runTask(DesktopSummaryTemplateService::load());
-    QVERIFY2(second.value, second.describe().constData());
-    QCOMPARE(ids(*second.value), secondIds);
+    // Twice from what the first kept: a kept list handed out by moving it would be empty the second time.
+    for (int opening = 2; opening <= 3; ++opening) {
+        const auto later = runTask(DesktopSummaryTemplateService::load());
+        QVERIFY2(later.value, later.describe().constData());
+        QCOMPARE(ids(*later.value), laterIds);
+    }
     QCOMPARE(m_requests, requests);
 }
 

@@ -2,6 +2,9 @@
 
 #include "AppSeams.h"
 #include "DevBackendLauncher.h"
+#include "FileBytes.h"
+#include "PdfPixels.h"
+#include "PdfText.h"
 #include "RunTask.h"
 #include "core/Settings.h"
 #include "features/workspace/report/DesktopReportError.h"
@@ -326,11 +329,17 @@ void TestDesktopReportService::exportsRealDocuments()
     const auto first = runTask(DesktopReportService::exportToDesktop(pdf, snapshot(title)));
     QVERIFY2(first.value, first.describe().constData());
     QCOMPARE(*first.value, m_home->filePath(QStringLiteral("Desktop/신제품 출시 준비.pdf")));
-    // Qt's PDF writer gives NanumGothic's space glyph the text U+0001 (the font maps both to it).
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {*first.value, QStringLiteral("-")}))
-                             .replace(QChar(0x0001), QLatin1Char(' '));
+    // Read back as typed: the spaces are spaces (a font whose control codes share the space's glyph gives them
+    // the text U+0001).
+    const QString text = pdf_text::text(*first.value);
     QVERIFY2(text.contains(title), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("출시일 1월 15일 확정")), qPrintable(text));
+    QVERIFY(!text.contains(QChar(0x0001)));
+    // In the look of the template chosen, not of the first one: the meeting template's green banner on top.
+    const QImage page = pdf_pixels::firstPage(file_bytes::read(*first.value));
+    QVERIFY2(!page.isNull(), "poppler's pdftoppm could not draw the PDF");
+    const pdf_pixels::Run banner = pdf_pixels::longestRun(page, page.width() * 4 / 5, 0x2f855a);
+    QVERIFY2(banner.length >= 15 && banner.start < page.height() / 8, qPrintable(QString::number(banner.length)));
 
     // The same name again: "(1)" before the extension, the first file untouched.
     const auto second = runTask(DesktopReportService::exportToDesktop(pdf, snapshot(title)));

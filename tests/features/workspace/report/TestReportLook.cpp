@@ -6,6 +6,8 @@
 #include "theme/DesktopTheme.h"
 #include "widgets/OverlayHost.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>

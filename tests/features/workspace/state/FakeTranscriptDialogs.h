@@ -28,6 +28,8 @@ public:
     using QuestionPtr = std::shared_ptr<Question>;
 
     std::vector<QuestionPtr> asked;
+    /// How often the open dialogs were closed from outside (closeOpen).
+    int closings = 0;
 
     [[nodiscard]] QuestionPtr open() const
     {
@@ -81,6 +83,18 @@ public:
         q->current = std::move(current);
         asked.push_back(q);
         return waitChoice(q);
+    }
+
+    /// Closes every open question and confirmation, answering nothing.
+    void closeOpen() override
+    {
+        ++closings;
+        for (const QuestionPtr &q : asked)
+            if (!q->done.isDone())
+                q->done.complete();
+        for (const auto &c : confirmations)
+            if (!c->done.isDone())
+                c->done.complete();
     }
 
     // --- The confirmations and messages: kept apart from the transcript's questions -------------------------

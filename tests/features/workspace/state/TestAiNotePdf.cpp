@@ -1,4 +1,5 @@
 #include "DevBackendLauncher.h"
+#include "PdfText.h"
 #include "RunTask.h"
 #include "features/workspace/NoteRows.h"
 #include "features/workspace/presentation/state/AiNotePdf.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,10 +49,9 @@ QStringList titles(const QList<DesktopPdfSection> &sections)
 }
 
 // One line of text for what poppler read: its white space folded, so the justified lines compare as written.
-// NanumGothic shares one glyph between the space and U+0001, and poppler reads it back as U+0001.
-QString folded(QString text)
+QString folded(const QString &text)
 {
-    return text.replace(QChar(0x0001), QLatin1Char(' ')).simplified();
+    return text.simplified();
 }
 
 } // namespace
@@ -69,6 +68,7 @@ private Q_SLOTS:
     void builtOutlineHasEightLines();
     void everySourceAndEveryBranchListed();
     void seedNoteReadBack();
+    void manyToDosEachLineOnce();
     void twoSavesAtOnceGiveTwoFiles();
 
 private:
@@ -191,11 +191,9 @@ void TestAiNotePdf::seedNoteReadBack()
     QVERIFY2(saved.value, saved.describe().constData());
     QCOMPARE(*saved.value, home.filePath(u"Desktop/이번 주 회의록.pdf"_s));
 
-    QProcess poppler;
-    poppler.start(u"pdftotext"_s, {*saved.value, u"-"_s});
-    QVERIFY(poppler.waitForFinished(30000));
-    QCOMPARE(poppler.exitCode(), 0);
-    const QString flat = folded(QString::fromUtf8(poppler.readAllStandardOutput()));
+    const QString flat = folded(pdf_text::spaced(*saved.value));
+    QVERIFY(!flat.isEmpty());
+    QVERIFY(!pdf_text::text(*saved.value).contains(QChar(0x0001)));  // each space reads as one
     if (qEnvironmentVariableIsSet("NOTE_PDF_KEEP"))
         QFile::copy(*saved.value, qEnvironmentVariable("NOTE_PDF_KEEP"));
     for (const QString &heading : {u"노트 정보"_s, u"종합 요약"_s, u"핵심 인사이트"_s, u"반복해서 나온 주제"_s, u"결정사항"_s,
@@ -206,6 +204,56 @@ void TestAiNotePdf::seedNoteReadBack()
     // The outline of its own mind map: each branch's title, then its items.
     QVERIFY(flat.contains(u"기획 회의 - 설문 결과 - 요약 품질 개선"_s));
     QVERIFY(flat.contains(u"출시 준비 - 1월 15일 - 사전 예약 - 무료 배송"_s));
+}
+
+// A note long enough for several pages: every to-do is read back once, each page's lines lie inside its text area
+// above the footer's band, and every page has its footer.
+void TestAiNotePdf::manyToDosEachLineOnce()
+{
+    json::Json actions = json::Json::array();
+    for (int i = 1; i <= 150; ++i) {
+        // Every twentieth task is long enough to take two lines.
+        std::string task = QStringLiteral("항목%1 디자인 시안 공유").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+        if (i % 20 == 0)
+            task += " 그리고 고객 설문 결과를 차례로 검토해 다음 주까지 세부 계획을 정리한 뒤 팀 전체에 다시 공유하기";
+        actions.push_back({{"who", "박지민"}, {"task", task}, {"due", "목요일"}});
+    }
+    const AiNotePreview note = preview({{"title", "긴 할 일 목록"}, {"summary", "요약"}, {"action_items", actions}});
+
+    QTemporaryDir home;
+    useDesktop(home);
+    const auto saved = runTask(DesktopPdfExportService::savePdf(AiNotePdf::fileName(note), AiNotePdf::sections(note), note.title()));
+    DesktopPdfExportService::setEnvironmentForTesting({}, {});
+    QVERIFY2(saved.value, saved.describe().constData());
+
+    const QString text = pdf_text::text(*saved.value);
+    for (int i = 1; i <= 150; ++i) {
+        const QString marker = QStringLiteral("항목%1").arg(i, 3, 10, QLatin1Char('0'));
+        QVERIFY2(text.count(marker) == 1, qPrintable(marker + QStringLiteral(" read %1 times").arg(text.count(marker))));
+    }
+
+    const QList<QList<pdf_text::Word>> pages = pdf_text::pages(*saved.value);
+    QVERIFY(pages.size() >= 3);
+    constexpr double kPageHeight = 841.89;
+    constexpr double kMargin = 54;
+    for (int page = 0; page < pages.size(); ++page) {
+        const auto isFooter = [&](const pdf_text::Word &w) {
+            return w.box.top() > kPageHeight / 2 && w.text.startsWith(QLatin1String("Velmora"));
+        };
+        double footerTop = kPageHeight;
+        for (const pdf_text::Word &w : pages[page])
+            if (isFooter(w))
+                footerTop = qMin(footerTop, w.box.top());
+        QVERIFY2(footerTop < kPageHeight - kMargin, qPrintable(QStringLiteral("page %1 has no footer").arg(page + 1)));
+        for (const pdf_text::Word &w : pages[page]) {
+            if (w.box.top() >= footerTop - 1)  // the footer's own words
+                continue;
+            // The glyphs' boxes are a little shorter than their lines, so a few points of the gap may read as more.
+            QVERIFY2(w.box.top() >= kMargin - 1 && w.box.bottom() <= footerTop - 4,
+                     qPrintable(QStringLiteral("page %1: %2 at %3..%4, footer at %5").arg(page + 1).arg(w.text)
+                                    .arg(w.box.top()).arg(w.box.bottom()).arg(footerTop)));
+        }
+    }
 }
 
 // There is no busy flag: two saves of one note running together each get a file of their own.

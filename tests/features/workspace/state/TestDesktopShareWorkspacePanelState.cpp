@@ -63,7 +63,9 @@ struct Rig
     State::Dialogs seams()
     {
         return {.inform = [this](QString title, QString message) { return waitClosed(show(title, message)); },
-                .confirmDeletion = [this](QString title, QString text) { return waitAnswer(show(title, text)); }};
+                .confirmDeletion = [this](QString title, QString linkTitle, QString question) {
+                    return waitAnswer(show(title, linkTitle + question));
+                }};
     }
     ShownPtr show(const QString &title, const QString &text)
     {
@@ -335,8 +337,8 @@ void TestDesktopShareWorkspacePanelState::creationMakesTheLinkAndReportsTheReque
     QCOMPARE(m_rig->calls, (QStringList{u"used"_s, u"count 2"_s, u"reload"_s}));
     QCOMPARE(m_rig->used.front(), request);
     QCOMPARE(m_rig->lastDialog(), u"공유 링크를 만들었습니다. / 링크를 클립보드에 복사했습니다."_s);
-    // Busy until the dialog is closed.
-    QVERIFY(m_rig->state->isBusy());
+    // The request has ended: no longer busy behind the dialog.
+    QVERIFY(!m_rig->state->isBusy());
     m_rig->close();
     QVERIFY(!m_rig->state->isBusy());
 }
@@ -386,7 +388,7 @@ void TestDesktopShareWorkspacePanelState::creationFailureText()
     // The list, the request and the selection stay as they were.
     QVERIFY(m_rig->state->links().isEmpty());
     QVERIFY(m_rig->state->pendingRequest());
-    QVERIFY(m_rig->state->isBusy());
+    QVERIFY(!m_rig->state->isBusy());
     m_rig->close();
     QVERIFY(!m_rig->state->isBusy());
 }
@@ -564,8 +566,8 @@ void TestDesktopShareWorkspacePanelState::createAndReshareBlockEachOther()
     QCOMPARE(m_rig->sentActions("create_share_link"), 1);
     creating->settle(share_rows::createdAnswer({"c1"}));
     pump();
-    // Still busy while the result is on screen.
-    m_rig->state->createAgain(stopped);
+    // The request has ended: the state rests while its outcome is told, the dialog standing over the panel.
+    QVERIFY(!m_rig->state->isBusy());
     QCOMPARE(m_rig->sentActions("create_share_link"), 1);
     m_rig->close();
 

@@ -109,7 +109,7 @@ void TestDesktopShareWorkspacePanelStateBackend::publicPageFollowsEveryChange()
                                m_dialogs << title;
                                co_return;
                            },
-                           .confirmDeletion = [this](QString title, QString) -> QCoro::Task<bool> {
+                           .confirmDeletion = [this](QString title, QString, QString) -> QCoro::Task<bool> {
                                m_dialogs << title;
                                co_return true;
                            }};

@@ -145,7 +145,7 @@ void TestRecordingDetailState::poll(const Player &state)
 
 void TestRecordingDetailState::lifeCycle_data()
 {
-    QTest::addColumn<QString>("before");   // "a", "a ai=0", ... or "none"
+    QTest::addColumn<QString>("before");   // "a", "a ai=0", ... or "none"; "load=held": its audio load still waits
     QTest::addColumn<QString>("after");    // the same, or "same object"
     QTest::addColumn<int>("preparations"); // audio preparations started by the change (pauses sent)
     QTest::addColumn<int>("fetches");      // AI results fetched by it
@@ -154,6 +154,8 @@ void TestRecordingDetailState::lifeCycle_data()
     QTest::addColumn<bool>("summaryKept"); // the summary override stays until the reload
     QTest::addColumn<bool>("resultKept");  // the result and the edits on hand stay
     QTest::newRow("another id: everything anew") << u"a"_s << u"b"_s << 1 << 1 << true << false << false << false;
+    QTest::newRow("another id while the first audio still loads: its late answer changes nothing")
+        << u"a load=held"_s << u"b"_s << 1 << 1 << true << false << false << false;
     QTest::newRow("to none: the audio goes, nothing is fetched") << u"a"_s << u"none"_s << 0 << 0 << true << true
                                                                  << false << false;
     QTest::newRow("from none: both loads start") << u"none"_s << u"a"_s << 1 << 1 << true << false << false << false;
@@ -198,12 +200,26 @@ void TestRecordingDetailState::lifeCycle()
         }
         return recording(words.front(), c);
     };
-    const std::optional<DesktopCloudRecording> first = parse(before);
+    const bool loadHeld = before.contains(u"load=held"_s);
+    const std::optional<DesktopCloudRecording> first = parse(QString(before).remove(u" load=held"_s));
     m_fake->stores.lines[u"a"_s] = {line("고친 줄", 0ms)};
     m_fake->stores.summaries[u"a"_s] = DesktopSummaryOverride{{DesktopAiSummaryBlock(u"요약"_s, u"다시 만든 요약"_s)}, {}};
     m_fake->answers.state = playing(30'000);
-    openSettled(first);
-    poll(playing(30'000));
+    FakeRecordingDetailServices::CallPtr heldLoad;
+    if (loadHeld) {
+        // Everything answers but the audio's load: the player has not said yet what it loaded.
+        m_state->open(first);
+        for (int round = 0; round < 8; ++round)
+            for (const auto &c : std::vector(m_fake->calls))
+                if (!c->settled && c->name != u"load"_s)
+                    m_fake->settleWithDefault(c);
+        heldLoad = m_fake->next(u"load"_s);
+        QVERIFY(heldLoad);
+        QVERIFY(m_state->loadingAudio());
+    } else {
+        openSettled(first);
+        poll(playing(30'000));
+    }
     m_state->setTabIndex(2);
     QCOMPARE(m_state->summaryOverrideBlocks().has_value(), first && first->hasAiResult());
 
@@ -223,10 +239,22 @@ void TestRecordingDetailState::lifeCycle()
     // Another recording starts at the beginning; the same one keeps its place.
     QCOMPARE(m_state->position(), afresh ? 0ms : 30'000ms);
     QCOMPARE(m_state->duration().count() > 0, !afresh);
+    if (heldLoad) {
+        // The first recording's load answers late, for a recording no longer shown: nothing of it applies, and
+        // the audio file of the one shown now stays.
+        const QStringList removals = m_fake->removals;
+        heldLoad->answer(RecordingDetailServices::PlayerState{0ms, 12'345ms, false});
+        FakeRecordingDetailServices::pump();
+        QCOMPARE(m_state->duration(), 0ms);
+        QVERIFY(m_state->loadingAudio());
+        QCOMPARE(m_fake->removals, removals);
+    }
 
     m_fake->answerEverything();
     QVERIFY(!m_state->loadingAi());
     QVERIFY(!m_state->aiError());
+    if (heldLoad)
+        QCOMPARE(m_state->duration(), 90'000ms);  // the shown recording's own load
     // A reloaded result of the same recording brings its stored edits back.
     if (m_state->recording() && m_state->recording()->id() == QLatin1String("a") && m_state->recording()->hasAiResult())
         QCOMPARE(firstText(m_state->editedSegments().value_or(RecordingDetailState::Lines{})), u"고친 줄"_s);

@@ -101,6 +101,8 @@ private Q_SLOTS:
     void exportFailures();
     void reportFetchBesideThePaneLoad_data();
     void reportFetchBesideThePaneLoad();
+    void reportFetchOutcomes_data();
+    void reportFetchOutcomes();
     void switchDuringTheReportFetch();
     void leavingDuringTheExport_data();
     void leavingDuringTheExport();
@@ -409,7 +411,7 @@ void TestRecordingReport::reportFetchBesideThePaneLoad()
         QVERIFY(m_messages->told.isEmpty());
         m_clock.advance(1ms);
         FakeRecordingDetailServices::pump();
-        QCOMPARE(m_messages->told, QStringList{kFailedTitle + u'|' + kNothing});
+        QCOMPARE(m_messages->told, QStringList{kFailedTitle + u'|' + kGeneral});
         // An answer after the limit is nobody's.
         report->answer(std::optional(result("다")));
     } else if (order == u"pane") {
@@ -433,6 +435,47 @@ void TestRecordingReport::reportFetchBesideThePaneLoad()
     QCOMPARE(firstLine(m_state->aiResult()), u"가"_s);
     QVERIFY(!m_state->loadingAi());
     QVERIFY(!m_state->aiError());
+}
+
+void TestRecordingReport::reportFetchOutcomes_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    // Only an answer tells that there are no results; a fetch that could not read them may have missed some.
+    QTest::newRow("no result") << u"none"_s << kNothing;
+    QTest::newRow("a result with nothing in it") << u"empty"_s << kNothing;
+    QTest::newRow("the network failed") << u"network"_s << kGeneral;
+    QTest::newRow("the server refused") << u"refused"_s << kGeneral;
+    QTest::newRow("no answer within the limit") << u"timeout"_s << kGeneral;
+}
+
+void TestRecordingReport::reportFetchOutcomes()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    // The list says the recording has results; the pane's own load found none.
+    m_fake->answers.aiResults.remove(u"a"_s);
+    openSettled(recording(u"a"_s));
+    QVERIFY(!m_state->aiResult());
+    save();
+    const auto fetch = m_fake->next(u"aiResult"_s);
+    QVERIFY(fetch);
+    if (answer == u"none")
+        fetch->answer(std::optional<DesktopCloudAiResult>());
+    else if (answer == u"empty")
+        fetch->answer(std::optional(DesktopCloudAiResult({}, {}, std::nullopt, std::nullopt, {})));
+    else if (answer == u"network")
+        fetch->failWith(std::make_exception_ptr(
+            BackendError(BackendError::Kind::Network, BackendError::Area::Rest, u"Connection refused"_s)));
+    else if (answer == u"refused")
+        fetch->fail();
+    else
+        m_clock.advance(RecordingReport::kFetchLimit);
+    FakeRecordingDetailServices::pump();
+    QCOMPARE(m_messages->told, QStringList{kFailedTitle + u'|' + shown});
+    QCOMPARE(m_fake->count(u"reportDialog"_s), 0);
+    QVERIFY(!m_state->savingReport());
+    QVERIFY(!m_state->report()->isRunning());
 }
 
 void TestRecordingReport::switchDuringTheReportFetch()

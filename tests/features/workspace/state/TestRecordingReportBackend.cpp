@@ -2,6 +2,7 @@
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
 #include "FakeRecordingDetailServices.h"
+#include "PdfText.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
 #include "SeamScope.h"
@@ -56,16 +57,6 @@ public:
         co_return;
     }
 };
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(u"pdftotext"_s, {path, u"-"_s});
-    if (!process.waitForFinished(30'000) || process.exitCode() != 0)
-        return {};
-    // Qt's PDF writer gives NanumGothic's space glyph the text U+0001 (the font maps both to it).
-    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0x0001), u' ');
-}
 
 } // namespace
 
@@ -183,7 +174,7 @@ void TestRecordingReportBackend::aPdfOnTheDesktop()
     QCOMPARE(QFileInfo(path).fileName(), m_meeting->displayTitle().replace(u':', u' ') + u".pdf"_s);
     QVERIFY(!state.savingReport());
 
-    const QString text = pdfText(path);
+    const QString text = pdf_text::spaced(path);
     QVERIFY2(text.contains(m_meeting->displayTitle()), qPrintable(text));
     QVERIFY2(text.contains(summaryLine), qPrintable(summaryLine + u"\n---\n"_s + text));
     for (const QString &branch : branches)

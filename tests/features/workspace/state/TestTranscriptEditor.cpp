@@ -387,20 +387,29 @@ void TestTranscriptEditor::newSpeakerNumbering()
 
 void TestTranscriptEditor::names_data()
 {
+    QTest::addColumn<bool>("file");        // an override file before
     QTest::addColumn<QString>("stored");   // names in the file before, "id=name,..."
     QTest::addColumn<QString>("speaker");
     QTest::addColumn<QString>("asked");    // the name the dialog starts with
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
-    QTest::newRow("a new name goes last") << u"B=비"_s << u"A"_s << QString() << u"에이"_s << u"B=비,A=에이"_s;
-    QTest::newRow("a renamed speaker keeps its place") << u"A=에이,B=비"_s << u"A"_s << u"에이"_s << u"김대리"_s
+    QTest::newRow("a new name goes last") << true << u"B=비"_s << u"A"_s << QString() << u"에이"_s << u"B=비,A=에이"_s;
+    QTest::newRow("a renamed speaker keeps its place") << true << u"A=에이,B=비"_s << u"A"_s << u"에이"_s << u"김대리"_s
                                                        << u"A=김대리,B=비"_s;
-    QTest::newRow("an empty name shows the id again") << u"A=에이,B=비"_s << u"A"_s << u"에이"_s << u"  "_s << u"B=비"_s;
-    QTest::newRow("a name is trimmed") << QString() << u"C"_s << QString() << u" 클로드 "_s << u"C=클로드"_s;
+    QTest::newRow("an empty name shows the id again")
+        << true << u"A=에이,B=비"_s << u"A"_s << u"에이"_s << u"  "_s << u"B=비"_s;
+    QTest::newRow("a name is trimmed") << true << QString() << u"C"_s << QString() << u" 클로드 "_s << u"C=클로드"_s;
+    QTest::newRow("no file yet: the AI's lines are saved with the name")
+        << false << QString() << u"B"_s << QString() << u"비"_s << u"B=비"_s;
+    QTest::newRow("line breaks of a typed name become spaces")
+        << true << QString() << u"B"_s << QString() << u"Haneul\nKim\t"_s << u"B=Haneul Kim"_s;
+    QTest::newRow("a stored name with a line break is offered on one line")
+        << true << u"B=Haneul\nKim"_s << u"B"_s << u"Haneul Kim"_s << u"Haneul Kim"_s << u"B=Haneul Kim"_s;
 }
 
 void TestTranscriptEditor::names()
 {
+    QFETCH(bool, file);
     QFETCH(QString, stored);
     QFETCH(QString, speaker);
     QFETCH(QString, asked);
@@ -409,9 +418,12 @@ void TestTranscriptEditor::names()
     Names before;
     for (const QString &pair : stored.split(u',', Qt::SkipEmptyParts))
         before.append({pair.section(u'=', 0, 0), pair.section(u'=', 1)});
-    DesktopTranscriptOverrideStore::save(u"r"_s, lines(QString::fromUtf8(kFour)), before);
+    if (file)
+        DesktopTranscriptOverrideStore::save(u"r"_s, lines(QString::fromUtf8(kFour)), before);
     show(lines(QString::fromUtf8(kFour)));
     QCOMPARE(m_state->speakerNames(), before);
+    // A chip shows every name on one line.
+    QVERIFY(!editor()->speakerDisplay(speaker).contains(u'\n'));
 
     editor()->renameSpeaker(speaker);
     const auto question = m_dialogs->open();
@@ -467,15 +479,22 @@ void TestTranscriptEditor::answerForTheRecordingAsked_data()
     QTest::addColumn<QString>("dialog");  // edit, rename, reassign, add
     QTest::addColumn<QString>("change");  // what happens while it is open
     QTest::addColumn<bool>("applied");
+    QTest::addColumn<bool>("told");       // the user hears the answer could not be kept
     const QStringList dialogs{u"edit"_s, u"rename"_s, u"reassign"_s, u"add"_s};
     for (const QString &dialog : dialogs) {
-        QTest::addRow("%s, nothing meanwhile: applied", qPrintable(dialog)) << dialog << u"none"_s << true;
-        QTest::addRow("%s, another recording chosen: dropped", qPrintable(dialog)) << dialog << u"other"_s << false;
-        QTest::addRow("%s, the same recording's counters changed, still loading: dropped", qPrintable(dialog))
-            << dialog << u"reloading"_s << false;
-        QTest::addRow("%s, the same recording reloaded: dropped", qPrintable(dialog)) << dialog << u"reloaded"_s
-                                                                                      << false;
-        QTest::addRow("%s, the pane closed: dropped", qPrintable(dialog)) << dialog << u"closed"_s << false;
+        const bool aboutNames = dialog == u"rename"_s || dialog == u"add"_s;
+        QTest::addRow("%s, nothing meanwhile: applied", qPrintable(dialog)) << dialog << u"none"_s << true << false;
+        QTest::addRow("%s, another recording chosen: closed", qPrintable(dialog))
+            << dialog << u"other"_s << false << false;
+        QTest::addRow("%s, answered while the same lines reload: applied once they are back", qPrintable(dialog))
+            << dialog << u"reloading"_s << true << false;
+        QTest::addRow("%s, the same lines reloaded: applied", qPrintable(dialog))
+            << dialog << u"reloaded"_s << true << false;
+        QTest::addRow("%s, other lines reloaded: told, not applied", qPrintable(dialog))
+            << dialog << u"other lines"_s << false << true;
+        QTest::addRow("%s, other names reloaded", qPrintable(dialog))
+            << dialog << u"other names"_s << !aboutNames << aboutNames;
+        QTest::addRow("%s, the pane closed: dropped", qPrintable(dialog)) << dialog << u"closed"_s << false << false;
     }
 }
 
@@ -484,6 +503,7 @@ void TestTranscriptEditor::answerForTheRecordingAsked()
     QFETCH(QString, dialog);
     QFETCH(QString, change);
     QFETCH(bool, applied);
+    QFETCH(bool, told);
     m_fake->answers.aiResults.insert(u"s"_s, result(lines(u"Q:다른 녹음@0-5"_s)));
     show(lines(QString::fromUtf8(kFour)));
     if (dialog == u"edit"_s)
@@ -493,6 +513,7 @@ void TestTranscriptEditor::answerForTheRecordingAsked()
     else
         dialog == u"reassign"_s ? editor()->reassignSpeaker(1) : editor()->addSpeaker();
     QCOMPARE(m_dialogs->openCount(), 1);
+    const QString title = m_dialogs->open()->picker ? u"이 줄의 화자"_s : m_dialogs->open()->text.title;
 
     if (change == u"other"_s) {
         m_state->setRecording(recording(u"s"_s));
@@ -501,17 +522,44 @@ void TestTranscriptEditor::answerForTheRecordingAsked()
         m_fake->autoAnswer = change == u"reloaded"_s;
         m_state->setRecording(recording(u"r"_s, 4));
         FakeRecordingDetailServices::pump();
+    } else if (change == u"other lines"_s) {
+        m_fake->answers.aiResults.insert(u"r"_s, result(lines(u"A:새 녹음@0-3|B:새 둘째@3-6"_s)));
+        m_state->setRecording(recording(u"r"_s, 4));
+        FakeRecordingDetailServices::pump();
+    } else if (change == u"other names"_s) {
+        // Written meanwhile beside the pane (another window of the app): the reload reads them.
+        DesktopTranscriptOverrideStore::save(u"r"_s, lines(QString::fromUtf8(kFour)), {{u"A"_s, u"에이"_s}});
+        m_state->setRecording(recording(u"r"_s, 4));
+        FakeRecordingDetailServices::pump();
+        QCOMPARE(m_state->speakerNames(), (Names{{u"A"_s, u"에이"_s}}));
     } else if (change == u"closed"_s) {
         m_state->close();
     }
-    if (dialog == u"reassign"_s)
+    const qsizetype savesBefore = m_fake->saves.size();
+    if (change == u"other"_s) {
+        // The dialogs of the recording that went close with it.
+        QCOMPARE(m_dialogs->openCount(), 0);
+        QCOMPARE(m_dialogs->closings, 1);
+    } else if (dialog == u"reassign"_s) {
         QVERIFY(m_dialogs->choose(Choice::of(u"C"_s)));
-    else
+    } else {
         QVERIFY(m_dialogs->type(u"새 이름"_s));
+    }
+    if (change == u"reloading"_s) {
+        // Kept until the load has put the lines back.
+        QCOMPARE(m_fake->saves.size(), savesBefore);
+        m_fake->answerEverything();
+        FakeRecordingDetailServices::pump();
+    }
 
-    QCOMPARE(m_fake->saves.isEmpty(), !applied);
+    QCOMPARE(m_fake->saves.size() > savesBefore, applied);
     QVERIFY(!DesktopTranscriptOverrideStore::load(u"s"_s));
-    if (!applied) {
+    QStringList messages;
+    for (const TranscriptDialogs::Message &m : m_dialogs->messages)
+        messages << m.title + u" / "_s + m.text + u" / "_s + m.button;
+    QCOMPARE(messages, told ? QStringList{title + u" / 녹음 내용이 바뀌어 수정을 저장하지 못했습니다. 다시 시도해 주세요. / 확인"_s}
+                            : QStringList());
+    if (!applied && change != u"other names"_s) {
         QVERIFY(!DesktopTranscriptOverrideStore::load(u"r"_s));
         QCOMPARE(m_state->speakerNames(), Names());
     }

@@ -5,6 +5,8 @@
 #include "features/workspace/suggestions/SuggestionSheet.h"
 #include "widgets/OverlayHost.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QAbstractButton>
 #include <QCoroSignal>
 #include <QLabel>

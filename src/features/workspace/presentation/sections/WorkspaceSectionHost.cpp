@@ -23,22 +23,31 @@ RecordingsSection::Inputs recordingsInputs(const WorkspaceState &s, const Worksp
             .regenerations = c.regenerations};
 }
 
-DesktopAiNotesWorkspacePanel::Inputs notesInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c)
+using NotesList = QList<DesktopAiNotesWorkspacePanelState::Preview>;
+
+// kept: where the host keeps the section's last list, handed to a panel when it is made and updated by it.
+DesktopAiNotesWorkspacePanel::Inputs notesInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c,
+                                                 std::optional<NotesList> &kept)
 {
     return {.recordings = s.recordings(),
             .loading = s.recordingsLoading(),
             .onShare = c.onShare,
             .onReload = c.onReload,
             .onNoteCount = c.onNoteCount,
-            .usage = s.usage()};
+            .usage = s.usage(),
+            .keptNotes = kept,
+            .onNotesKept = [&kept](NotesList notes) { kept = std::move(notes); }};
 }
 
-DesktopShareWorkspacePanel::Inputs shareInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c)
+DesktopShareWorkspacePanel::Inputs shareInputs(const WorkspaceState &s, const WorkspaceSectionHost::Callbacks &c,
+                                               std::optional<QList<DesktopShareLink>> &kept)
 {
     return {.pendingRequest = s.pendingShare(),
             .onReload = c.onReload,
             .onLinkCount = c.onLinkCount,
-            .onRequestUsed = c.onShareUsed};
+            .onRequestUsed = c.onShareUsed,
+            .keptLinks = kept,
+            .onLinksKept = [&kept](QList<DesktopShareLink> links) { kept = std::move(links); }};
 }
 
 // The settings get the state's user (the screen's until a profile edit replaces it), the profile, the loaded
@@ -121,9 +130,9 @@ QWidget *WorkspaceSectionHost::makePanel(WorkspaceSection section)
     case WorkspaceSection::Recordings:
         return new RecordingsSection(recordingsInputs(s, m_callbacks), m_callbacks.recordingDetail, this);
     case WorkspaceSection::AiNotes:
-        return new DesktopAiNotesWorkspacePanel(notesInputs(s, m_callbacks), this);
+        return new DesktopAiNotesWorkspacePanel(notesInputs(s, m_callbacks, m_notes), {.backend = m_callbacks.cloud}, this);
     case WorkspaceSection::Shares:
-        return new DesktopShareWorkspacePanel(shareInputs(s, m_callbacks), m_callbacks.cloud, this);
+        return new DesktopShareWorkspacePanel(shareInputs(s, m_callbacks, m_links), m_callbacks.cloud, this);
     case WorkspaceSection::Settings: return makeSettings();
     case WorkspaceSection::Admin:
         return s.isAdmin() ? new DesktopAdminWorkspacePanel(this) : nullptr;
@@ -137,9 +146,9 @@ void WorkspaceSectionHost::updatePanel()
     if (auto *p = qobject_cast<RecordingsSection *>(m_panel))
         p->setInputs(recordingsInputs(s, m_callbacks));
     else if (auto *p = qobject_cast<DesktopAiNotesWorkspacePanel *>(m_panel))
-        p->setInputs(notesInputs(s, m_callbacks));
+        p->setInputs(notesInputs(s, m_callbacks, m_notes));
     else if (auto *p = qobject_cast<DesktopShareWorkspacePanel *>(m_panel))
-        p->setInputs(shareInputs(s, m_callbacks));
+        p->setInputs(shareInputs(s, m_callbacks, m_links));
     else if (auto *p = qobject_cast<DesktopSettingsWorkspacePanel *>(m_panel))
         updateSettings(p, s);
 }

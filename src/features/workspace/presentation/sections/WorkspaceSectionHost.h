@@ -2,7 +2,9 @@
 
 #include "core/async/TaskSet.h"
 #include "features/workspace/domain/DesktopCloudRecording.h"
+#include "features/workspace/domain/DesktopShareLink.h"
 #include "features/workspace/domain/DesktopShareRequest.h"
+#include "features/workspace/presentation/state/DesktopAiNotesWorkspacePanelState.h"
 #include "features/workspace/presentation/state/WorkspaceSection.h"
 #include "features/workspace/presentation/widgets/billing/BillingServices.h"
 #include "services/cloud/CloudBackend.h"
@@ -20,7 +22,10 @@ class WorkspaceState;
 
 // The space beside the sidebar, showing the panel of the section chosen. A panel is made anew only when its
 // section is chosen after another one (so it starts from its opening state); every other redraw hands the panel
-// on screen its new inputs in place, so its scroll position, choice and playback survive refreshes.
+// on screen its new inputs in place, so its scroll position, choice and playback survive refreshes. The lists the
+// AI-notes and the shares sections had last are kept here and handed to the next panel of their section, which
+// shows them while it loads its own: a section entered while the backend cannot be reached shows what it showed
+// before rather than nothing.
 class WorkspaceSectionHost : public QWidget
 {
     Q_OBJECT
@@ -73,5 +78,7 @@ private:
     std::optional<WorkspaceSection> m_shown;
     bool m_shownAsAdmin = false;
     int m_made = 0;
+    std::optional<QList<DesktopAiNotesWorkspacePanelState::Preview>> m_notes;
+    std::optional<QList<DesktopShareLink>> m_links;
     async::TaskSet m_tasks;
 };

@@ -4,6 +4,8 @@
 #include "core/async/LatestWins.h"
 #include "core/async/TaskSet.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>

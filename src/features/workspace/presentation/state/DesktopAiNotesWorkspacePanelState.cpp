@@ -48,6 +48,11 @@ void DesktopAiNotesWorkspacePanelState::open(Inputs inputs)
 {
     m_inputs = std::move(inputs);
     m_open = true;
+    if (m_inputs.keptNotes) {
+        m_notes = *m_inputs.keptNotes;
+        m_listRead = true;
+        setShown(m_notes.isEmpty() ? nullptr : m_notes.constFirst());
+    }
     syncSelection();
     emit newNoteChanged();
     loadStoredNotes();
@@ -254,7 +259,7 @@ QCoro::Task<> DesktopAiNotesWorkspacePanelState::create()
         m_notes.prepend(preview);
         setShown(preview);
         emit notesChanged();
-        reportCount();
+        reportList();
         co_await notifyUsageChanged();
     } else {
         // The backend may have written the note anyway (a time-out): the list and the workspace's counts read
@@ -311,10 +316,12 @@ void DesktopAiNotesWorkspacePanelState::showNote(int index)
     emit notesChanged();
 }
 
-void DesktopAiNotesWorkspacePanelState::reportCount()
+void DesktopAiNotesWorkspacePanelState::reportList()
 {
     if (m_inputs.onNoteCount)
         m_inputs.onNoteCount(int(m_notes.size()));
+    if (m_inputs.onNotesKept)
+        m_inputs.onNotesKept(m_notes);
 }
 
 void DesktopAiNotesWorkspacePanelState::deleteNote(const Preview &note)
@@ -362,7 +369,7 @@ QCoro::Task<> DesktopAiNotesWorkspacePanelState::remove(Preview note)
             setShown(m_notes.isEmpty() ? nullptr : m_notes.at(std::min(position, int(m_notes.size()) - 1)));
     }
     emit notesChanged();
-    reportCount();
+    reportList();
     co_await notifyUsageChanged();
 }
 
@@ -388,10 +395,11 @@ QCoro::Task<> DesktopAiNotesWorkspacePanelState::load()
     try {
         stored = co_await m_service.fetchAiNotes();
     } catch (...) {
-        // A failed load says nothing; the list stays as it was.
+        // A failed load keeps the list as it was; without any, the list says it could not be read.
     }
     if (!alive(self))
         co_return;
+    m_listFailed = !stored && !m_listRead;
     // A creation or a deletion ended while the list was read: the answer may not hold it, so read again.
     if (m_changesEnded != changesBefore)
         m_loadAgain = true;
@@ -404,7 +412,8 @@ QCoro::Task<> DesktopAiNotesWorkspacePanelState::load()
         m_notes = std::move(notes);
         const auto kept = std::find_if(m_notes.begin(), m_notes.end(), [&shown](const Preview &p) { return sameNote(p, shown); });
         setShown(kept != m_notes.end() ? *kept : (m_notes.isEmpty() ? nullptr : m_notes.constFirst()));
-        reportCount();
+        m_listRead = true;
+        reportList();
     }
     m_loadingNotes = false;
     if (m_loadAgain) {

@@ -32,6 +32,10 @@
 // dialog. Loads and changes may overlap: a list load that began before a creation or a deletion ended is
 // dropped and made again, and a load asked for while one runs follows it; the shown note is held by its id (by
 // the note itself while it has none), so no reload switches the note being read.
+//
+// The workspace keeps the list a notes section had last (onNotesKept) and hands it to the next section it builds,
+// which shows it while its own first load runs. A load that fails keeps the list in view and says nothing; only a
+// section that has no list at all shows that the list could not be read (listFailed), until a load succeeds.
 class DesktopAiNotesWorkspacePanelState : public QObject
 {
     Q_OBJECT
@@ -47,6 +51,10 @@ public:
         std::function<QCoro::Task<>()> onReload;
         std::function<void(int)> onNoteCount;
         std::optional<DesktopAiUsageStatus> usage; // none until the workspace has read it
+        /// The list an earlier notes section of the workspace had last; none before the first list came.
+        std::optional<QList<Preview>> keptNotes;
+        /// The list now, after each load, creation and deletion that changed it.
+        std::function<void(QList<Preview>)> onNotesKept;
     };
 
     /// The panel's dialogs. Each completes when its dialog has closed.
@@ -120,6 +128,8 @@ public:
     // --- The stored notes ----------------------------------------------------------------------------------
     [[nodiscard]] const QList<Preview> &notes() const { return m_notes; }
     [[nodiscard]] bool isLoadingNotes() const { return m_loadingNotes; }
+    /// No list was read yet, and the last load failed.
+    [[nodiscard]] bool listFailed() const { return m_listFailed; }
     /// The position of the shown note; nothing when there is no note.
     [[nodiscard]] std::optional<int> shownIndex() const;
     [[nodiscard]] Preview shownNote() const;
@@ -140,7 +150,8 @@ private:
     void syncSelection();
     void fillDefaultTicks();
     void setShown(Preview note);
-    void reportCount();
+    /// The count to the sidebar and the list to the workspace.
+    void reportList();
     QCoro::Task<> pickCustomRange();
     QCoro::Task<> create();
     QCoro::Task<> remove(Preview note);
@@ -161,6 +172,8 @@ private:
     Preview m_shown;
     bool m_loadingNotes = false;
     bool m_loadAgain = false;
+    bool m_listRead = false;  // a list came, from a load or from the workspace
+    bool m_listFailed = false;
     // Counts the creations and deletions that have ended: a list read before one ended may lack its change.
     quint64 m_changesEnded = 0;
     async::TaskSet m_tasks;

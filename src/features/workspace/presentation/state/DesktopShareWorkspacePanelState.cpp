@@ -56,6 +56,14 @@ void DesktopShareWorkspacePanelState::setInputs(Inputs inputs)
             takeRequest(handed, true, defaultScope(handed.get()));
         else
             m_scope = defaultScope(nullptr);
+        if (m_inputs.keptLinks) {
+            m_links = *m_inputs.keptLinks;
+            m_listRead = true;
+            if (!m_pending && !m_links.isEmpty())
+                m_selectedId = m_links.first().id();
+            ++m_linksRevision;
+            armExpiryTimer();
+        }
         // From the event loop, not from inside the construction: an answer at hand would otherwise report the
         // count to the workspace while it is still placing this panel.
         QMetaObject::invokeMethod(
@@ -261,6 +269,8 @@ void DesktopShareWorkspacePanelState::listChanged()
 {
     ++m_linksRevision;
     armExpiryTimer();
+    if (m_inputs.onLinksKept)
+        m_inputs.onLinksKept(m_links);
 }
 
 void DesktopShareWorkspacePanelState::armExpiryTimer()
@@ -293,6 +303,12 @@ void DesktopShareWorkspacePanelState::armExpiryTimer()
     });
 }
 
+void DesktopShareWorkspacePanelState::loadLinks()
+{
+    if (isOpen() && !m_loading)
+        m_tasks.start(load());
+}
+
 QCoro::Task<> DesktopShareWorkspacePanelState::load()
 {
     QPointer self = this;
@@ -303,12 +319,15 @@ QCoro::Task<> DesktopShareWorkspacePanelState::load()
         QList<DesktopShareLink> links = co_await m_service.fetchShareLinks();
         fetched.emplace(std::move(links));
     } catch (...) {
-        // A failed load is not shown: the list stays as it was and the loading text goes away.
+        // A failed load keeps the list as it was and the loading text goes away; without any list, the list says
+        // it could not be read.
     }
     if (!self || !self->isOpen())
         co_return;
+    m_listFailed = !fetched && !m_listRead;
     if (fetched) {
         m_links = std::move(*fetched);
+        m_listRead = true;
         if (!m_pending && !m_selectedId && !m_links.isEmpty())
             m_selectedId = m_links.first().id();
         listChanged();
@@ -330,46 +349,46 @@ QCoro::Task<> DesktopShareWorkspacePanelState::make(Request request, bool fromWo
     emit changed();
 
     std::exception_ptr failure;
+    std::optional<DesktopShareLink> made;
     try {
         const DesktopShareLink link = co_await m_service.createShareLink(expiresAt, *request, scope);
         copyToClipboard(link.shareUrl());
         // The link exists whether or not the panel is still there: the workspace must not offer it again.
         if (fromWorkspace && onUsed)
             onUsed(request);
-        if (self && self->isOpen()) {
-            putOnTop(link);
-            // A request the workspace handed meanwhile stays.
-            if (m_pending == offered) {
-                m_pending.reset();
-                m_pendingFromWorkspace = false;
-            }
-            emit changed();
-            // Sharing again leaves the count to the workspace's reload.
-            if (!again)
-                reportCount();
-            reload();
-            // (if and else rather than one co_await of a conditional: GCC 12 destroys such a temporary task twice)
-            if (again)
-                co_await inform(share_texts::sharedAgain(), share_texts::sharedAgainText());
-            else
-                co_await inform(share_texts::created(), share_texts::createdText());
-        }
+        made = link;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self || !self->isOpen())
         co_return;
-    if (failure) {
-        // Only a creation shows the backend's own words.
-        if (again)
-            co_await inform(share_texts::shareAgainFailed(), share_texts::tryLater());
-        else
-            co_await inform(share_texts::createFailed(), creationFailureText(failure));
-        if (!self || !self->isOpen())
-            co_return;
-    }
+    // The request has ended: the create button rests again before the outcome is told over it.
     m_busy = false;
+    if (made) {
+        putOnTop(*made);
+        // A request the workspace handed meanwhile stays.
+        if (m_pending == offered) {
+            m_pending.reset();
+            m_pendingFromWorkspace = false;
+        }
+        emit changed();
+        // Sharing again leaves the count to the workspace's reload.
+        if (!again)
+            reportCount();
+        reload();
+        // (if and else rather than one co_await of a conditional: GCC 12 destroys such a temporary task twice)
+        if (again)
+            co_await inform(share_texts::sharedAgain(), share_texts::sharedAgainText());
+        else
+            co_await inform(share_texts::created(), share_texts::createdText());
+        co_return;
+    }
     emit changed();
+    // Only a creation shows the backend's own words.
+    if (again)
+        co_await inform(share_texts::shareAgainFailed(), share_texts::tryLater());
+    else
+        co_await inform(share_texts::createFailed(), creationFailureText(failure));
 }
 
 QCoro::Task<> DesktopShareWorkspacePanelState::revoke(DesktopShareLink link)
@@ -406,7 +425,7 @@ QCoro::Task<> DesktopShareWorkspacePanelState::remove(DesktopShareLink link)
     const auto confirm = m_dialogs.confirmDeletion;
     if (!confirm)
         co_return;
-    const bool yes = co_await confirm(share_texts::deleteTitle(), link.title() + share_texts::deleteQuestion());
+    const bool yes = co_await confirm(share_texts::deleteTitle(), link.title(), share_texts::deleteQuestion());
     if (!yes || !self || !self->isOpen())
         co_return;
     const bool failed = !co_await succeeds(m_service.deleteShareLink(id));

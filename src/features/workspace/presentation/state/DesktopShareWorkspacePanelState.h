@@ -36,6 +36,10 @@ class ClockTimer;
 // (retired on a switch of section, awaiting its deletion), it applies nothing, calls none of the workspace's callbacks but onRequestUsed
 // (the link exists by then) and opens no dialog. Creating and sharing again exclude each other (busy); stopping
 // is guarded per link, deleting and copying not at all.
+//
+// The workspace keeps the list a shares section had last (onLinksKept) and hands it to the next one it builds,
+// which shows it while its own first load runs. A load that fails keeps the list in view and says nothing; only a
+// section that has no list at all shows that the list could not be read (listFailed), until a load succeeds.
 class DesktopShareWorkspacePanelState : public QObject
 {
     Q_OBJECT
@@ -52,6 +56,10 @@ public:
         std::function<void(int)> onLinkCount;
         /// The workspace's request was turned into a link.
         std::function<void(Request)> onRequestUsed;
+        /// The list an earlier shares section of the workspace had last; none before the first list came.
+        std::optional<QList<DesktopShareLink>> keptLinks;
+        /// The list now, after every change of it.
+        std::function<void(QList<DesktopShareLink>)> onLinksKept;
     };
 
     /// How the state's dialogs appear; each completes when the dialog has closed.
@@ -59,8 +67,9 @@ public:
     {
         /// A message with one button.
         std::function<QCoro::Task<>(QString title, QString message)> inform;
-        /// The deletion's question: true only for its yes.
-        std::function<QCoro::Task<bool>(QString title, QString text)> confirmDeletion;
+        /// The deletion's question about the link of that title: true only for its yes. The dialog may cut the
+        /// link's title; the question after it is always shown whole.
+        std::function<QCoro::Task<bool>(QString title, QString linkTitle, QString question)> confirmDeletion;
     };
 
     /// Whether the panel counts as gone although the state still exists (hidden, awaiting its deletion).
@@ -79,6 +88,8 @@ public:
     /// Raised whenever the list itself is replaced or changed (not for a selection or a chip).
     [[nodiscard]] quint64 linksRevision() const { return m_linksRevision; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
+    /// No list was read yet, and the last load failed.
+    [[nodiscard]] bool listFailed() const { return m_listFailed; }
     [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] const Request &pendingRequest() const { return m_pending; }
     /// Whether the pending request is the one the workspace handed (not one rebuilt from a link).
@@ -102,6 +113,8 @@ public:
     void revokeLink(const DesktopShareLink &link);
     void deleteLink(const DesktopShareLink &link);
     void copyLink(const DesktopShareLink &link);
+    /// "다시 시도" under a list that could not be read: loads it again (nothing while a load runs).
+    void loadLinks();
 
     // The rules the views read.
     /// Summary without a request; transcript with summary for a request that is not a note and has an AI
@@ -153,6 +166,8 @@ private:
     DesktopShareExpiry m_expiry = DesktopShareExpiry::sevenDays;
     std::optional<QString> m_selectedId;
     bool m_loading = true;
+    bool m_listRead = false;  // a list came, from a load or from the workspace
+    bool m_listFailed = false;
     bool m_busy = false;
     QSet<QString> m_stopping;
     std::unique_ptr<ClockTimer> m_expiryTimer;

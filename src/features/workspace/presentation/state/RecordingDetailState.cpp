@@ -222,6 +222,7 @@ void RecordingDetailState::resetForAnotherRecording()
     m_currentSegmentIndex = -1;
     m_position = Milliseconds(0);
     m_duration = Milliseconds(0);
+    m_seekTarget.reset();
     // The loads still running are the previous recording's: none of them counts as loading this one.
     dropAiTokens();
     // The previous recording's audio is paused first thing by the new preparation; until the new audio is loaded
@@ -441,6 +442,7 @@ QCoro::Task<> RecordingDetailState::refreshAudioState()
     const quint64 epoch = m_pollEpoch;
     const bool applies = m_pollsApply;
     const std::shared_ptr<RecordingDetailServices> services = m_services;
+    const quint64 serial = ++m_pollsSent;
     std::optional<RecordingDetailServices::PlayerState> answer;
     try {
         answer = co_await services->state();
@@ -449,6 +451,9 @@ QCoro::Task<> RecordingDetailState::refreshAudioState()
     }
     if (!self || !self->isOpen() || !applies || epoch != self->m_pollEpoch || !answer)
         co_return;
+    // Asked after the last move went out: the position has caught up with it.
+    if (serial > self->m_pollsBeforeSeek)
+        self->m_seekTarget.reset();
     self->applyPlayerState(*answer);
 }
 
@@ -497,8 +502,11 @@ void RecordingDetailState::togglePlay()
 
 void RecordingDetailState::seekTo(Milliseconds time)
 {
-    if (isOpen())
-        m_tasks.start(seekThenPlay(clampDuration(time)));
+    if (!isOpen())
+        return;
+    const Milliseconds target = clampDuration(time);
+    aim(target);
+    m_tasks.start(seekThenPlay(target));
 }
 
 QCoro::Task<> RecordingDetailState::seekThenPlay(Milliseconds target)
@@ -520,7 +528,26 @@ void RecordingDetailState::seekToRatio(double ratio)
         return;
     const double share = std::isfinite(ratio) ? std::clamp(ratio, 0.0, 1.0) : 0.0;
     const Milliseconds target(qint64(std::llround(double(m_duration.count()) * share)));
-    fireAndForget(m_services->seek(clampDuration(target)));
+    sendSeek(clampDuration(target));
+}
+
+void RecordingDetailState::stepPlayback(Milliseconds step)
+{
+    if (!isOpen() || m_duration.count() <= 0)
+        return;
+    sendSeek(clampDuration(m_seekTarget.value_or(m_position) + step));
+}
+
+void RecordingDetailState::sendSeek(Milliseconds target)
+{
+    aim(target);
+    fireAndForget(m_services->seek(target));
+}
+
+void RecordingDetailState::aim(Milliseconds target)
+{
+    m_seekTarget = target;
+    m_pollsBeforeSeek = m_pollsSent;
 }
 
 void RecordingDetailState::fireAndForget(QCoro::Task<> call)

@@ -139,6 +139,10 @@ public:
     void seekTo(Milliseconds time);
     /// Moves to the share ratio of the duration, playing or paused as it was; nothing while no duration is known.
     void seekToRatio(double ratio);
+    /// An arrow key's step, playing or paused as it was; nothing while no duration is known. It steps from where the
+    /// last move was sent until a poll sent after that move has answered (the polled position lags behind it), so
+    /// quick presses add up.
+    void stepPlayback(Milliseconds step);
 
     // --- Transcript corrections -----------------------------------------------------------------------------
     /// The transcript operations over this state's lines, names, hidden speakers and merge undos.
@@ -220,6 +224,10 @@ private:
     void setPosition(Milliseconds position);
     void updateCurrentSegment();
     void fireAndForget(QCoro::Task<> call);
+    /// Sends a move of the player, aimed at target.
+    void sendSeek(Milliseconds target);
+    /// Remembers target as the place the next step starts from, until a poll sent from now on answers.
+    void aim(Milliseconds target);
     // The summary regeneration.
     [[nodiscard]] SummaryRegenerations &regenerations();
     [[nodiscard]] QCoro::Task<> askThenRegenerate();
@@ -249,6 +257,10 @@ private:
     bool m_isPlaying = false;
     Milliseconds m_duration{0};
     Milliseconds m_position{0};
+    // The last move sent, until a poll sent after it answers; the polls sent so far, and how many had been by then.
+    std::optional<Milliseconds> m_seekTarget;
+    quint64 m_pollsSent = 0;
+    quint64 m_pollsBeforeSeek = 0;
     int m_currentSegmentIndex = -1;
     std::unique_ptr<ClockTimer> m_pollTimer;
     std::optional<Lines> m_editedSegments;

@@ -152,16 +152,18 @@ QCoro::Task<> RecordingReport::run(DesktopCloudRecording recording)
     QPointer<RecordingDetailState> state = &m_state;
     const std::shared_ptr<RecordingDetailServices> services = m_state.m_services;
 
+    Fetch fetch = Fetch::Answered;
     if (recording.hasAiResult() && !m_state.m_aiResult) {
-        const bool stillShown = co_await fetchMissingResult(recording);
-        if (!state || !stillShown)
+        fetch = co_await fetchMissingResult(recording);
+        if (!state || fetch == Fetch::Left)
             co_return;
     }
     const std::optional<DesktopCloudAiResult> effective = m_state.effectiveAiResult();
     const Contents contents = contentsOf(effective);
     if (!contents.any()) {
-        // Nothing to render: the server is not asked.
-        tell(u(kReportFailed), u(kReportNothing));
+        // Nothing to render: the server is not asked. Results the fetch could not read may well exist, so only an
+        // answer says there are none.
+        tell(u(kReportFailed), fetch == Fetch::Failed ? u(report_texts::kExportFailed) : u(kReportNothing));
         co_return;
     }
 
@@ -208,7 +210,7 @@ QCoro::Task<> RecordingReport::run(DesktopCloudRecording recording)
     tell(u(kReportFailed), failure);
 }
 
-QCoro::Task<bool> RecordingReport::fetchMissingResult(DesktopCloudRecording recording)
+QCoro::Task<RecordingReport::Fetch> RecordingReport::fetchMissingResult(DesktopCloudRecording recording)
 {
     QPointer<RecordingDetailState> state = &m_state;
     const std::shared_ptr<RecordingDetailServices> services = m_state.m_services;
@@ -220,16 +222,19 @@ QCoro::Task<bool> RecordingReport::fetchMissingResult(DesktopCloudRecording reco
         Q_EMIT m_state.aiChanged();
 
     std::optional<DesktopCloudAiResult> fetched;
+    bool answered = false;
     try {
         std::optional<std::optional<DesktopCloudAiResult>> answer =
             co_await async::withinLimit(services->fetchAiResult(recording.id()), kFetchLimit);
-        if (answer)
+        if (answer) {
+            answered = true;
             fetched = std::move(*answer);
+        }
     } catch (...) {
-        // A failed fetch counts as no result, as one past the limit does.
+        // Failed: told as such by the caller when nothing else brought a result meanwhile.
     }
     if (!state || !state->isOpen())
-        co_return false;
+        co_return Fetch::Left;
     bool changed = state->releaseAiToken(token);
     const bool shown = state->m_recording && state->m_recording->id() == recording.id();
     // Only what came, and only into an empty place: a result the pane loaded meanwhile (with its corrections) stays.
@@ -242,7 +247,9 @@ QCoro::Task<bool> RecordingReport::fetchMissingResult(DesktopCloudRecording reco
     }
     if (changed)
         Q_EMIT state->aiChanged();
-    co_return shown;
+    if (!shown)
+        co_return Fetch::Left;
+    co_return answered ? Fetch::Answered : Fetch::Failed;
 }
 
 void RecordingReport::tell(QString title, QString text)

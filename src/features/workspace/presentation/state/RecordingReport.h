@@ -24,8 +24,8 @@ class RecordingDetailState;
 // the report dialog and the export come through RecordingDetailServices, the outcome through RecordingDetailDialogs.
 //
 // A report: without an AI result yet, one is fetched (at most kFetchLimit; it never replaces a result that came
-// meanwhile, and takes no part in the pane's own loads); with nothing to put in it the user is told so and nothing
-// reaches the server; else the report dialog asks the template, the content and the format. A file goes onto the
+// meanwhile, and takes no part in the pane's own loads); with nothing to put in it the user is told so (that the
+// report could not be made, when the fetch failed or ran out of time) and nothing reaches the server; else the report dialog asks the template, the content and the format. A file goes onto the
 // Desktop and its path is shown; the web format hands the rendered PDF to the share composer (onShare) and writes
 // no file. One report at a time per pane; it finishes for the recording it began with even when the user has
 // chosen another meanwhile, and ends silently once the pane is closed.
@@ -86,8 +86,14 @@ public:
 private:
     QCoro::Task<> runOnce(DesktopCloudRecording recording);
     QCoro::Task<> run(DesktopCloudRecording recording);
+    enum class Fetch
+    {
+        Answered,  // the server answered, with a result or without one
+        Failed,    // refused, unreachable or past the limit
+        Left,      // the pane closed or shows another recording by now
+    };
     /// The AI result of recording, fetched for the report, stored when the pane still has none.
-    QCoro::Task<bool> fetchMissingResult(DesktopCloudRecording recording);
+    QCoro::Task<Fetch> fetchMissingResult(DesktopCloudRecording recording);
     void tell(QString title, QString text);
     void setSaving(bool saving);
 

@@ -43,6 +43,9 @@ public:
 
     virtual ~TranscriptDialogs() = default;
 
+    /// Closes every dialog still open, answering nothing: the recording they were about is no longer shown.
+    virtual void closeOpen() {}
+
     /// The text as typed (not trimmed), or nothing when the dialog was closed without "저장".
     [[nodiscard]] virtual QCoro::Task<std::optional<QString>> editText(TextRequest request) = 0;
     /// "이 줄의 화자": the rows in order, current marked with a tick; nothing when closed without a choice.
@@ -50,7 +53,8 @@ public:
                                                                                QString current) = 0;
 
     // --- The pane's confirmations and messages (the summary regeneration's) -----------------------------------
-    /// A question answered no or yes; the no button comes first, so Enter never says yes.
+    /// A question answered no or yes; the no button comes first, so Enter never says yes. The yes button is the
+    /// blue filled one of the regeneration's question.
     struct Confirmation
     {
         QString title;

@@ -1,10 +1,12 @@
 #include "features/workspace/presentation/state/TranscriptEditor.h"
 
+#include "core/DisplayText.h"
 #include "core/Utf8.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptTexts.h"
 #include "theme/Tokens.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 #include <QSet>
 
@@ -30,6 +32,12 @@ void setName(TranscriptEditor::SpeakerNames &names, const QString &speaker, cons
 void removeName(TranscriptEditor::SpeakerNames &names, const QString &speaker)
 {
     names.removeIf([&speaker](const auto &entry) { return entry.first == speaker; });
+}
+
+// A name as typed into the (multi-line) dialog, as it is kept: on one line, trimmed.
+QString speakerName(const QString &typed)
+{
+    return DisplayText::oneLine(typed).trimmed();
 }
 
 std::optional<QString> nameOf(const TranscriptEditor::SpeakerNames &names, const QString &speaker)
@@ -89,7 +97,8 @@ QString TranscriptEditor::speakerDisplay(const QString &speaker) const
 
 QString TranscriptEditor::displayIn(const SpeakerNames &names, const QString &speaker)
 {
-    return nameOf(names, speaker).value_or(speaker);
+    // A name of an older file may hold a line break: it is still shown on the one line of a chip.
+    return DisplayText::oneLine(nameOf(names, speaker).value_or(speaker));
 }
 
 std::optional<int> TranscriptEditor::mergeUndoIndex() const
@@ -113,12 +122,25 @@ std::optional<QString> TranscriptEditor::recordingId() const
 
 TranscriptEditor::Asked TranscriptEditor::asked() const
 {
-    return {recordingId(), m_generation};
+    return {recordingId(), m_turn, m_state.linesInEffect(), m_state.m_speakerNames};
 }
 
-bool TranscriptEditor::stillAsked(const Asked &asked) const
+QCoro::Task<TranscriptEditor::Fit> TranscriptEditor::answerFits(Asked asked, QString title, bool namesToo)
 {
-    return isEditable() && asked.generation == m_generation && asked.recordingId == recordingId();
+    const QPointer<RecordingDetailState> self = &m_state;
+    const auto sameRecording = [&]() {
+        return self && self->m_open && asked.turn == m_turn && asked.recordingId == recordingId();
+    };
+    // A reload under way has dropped the lines: its end tells whether they came back the same.
+    while (sameRecording() && !isEditable())
+        co_await qCoro(self.data(), &RecordingDetailState::aiChanged);
+    if (!sameRecording())
+        co_return Fit::Dropped;
+    if (m_state.linesInEffect() == asked.lines && (!namesToo || m_state.m_speakerNames == asked.names))
+        co_return Fit::Applies;
+    if (m_dialogs)
+        m_tasks.start(m_dialogs->tell({std::move(title), tx::changedMeanwhile(), u(tx::kOk)}));
+    co_return Fit::Changed;
 }
 
 // --- Operations without a dialog ----------------------------------------------------------------------------
@@ -214,11 +236,15 @@ QCoro::Task<> TranscriptEditor::runEdit(int index)
     QCoro::Task<std::optional<QString>> asking =
         dialogs->editText({u(tx::kEditTitle), u(tx::kEditHint), lines[index].text()});
     const std::optional<QString> answer = co_await std::move(asking);
-    if (!self || !stillAsked(question) || !answer)
+    if (!self || !answer)
         co_return;
     const QString text = answer->trimmed();
     if (text.isEmpty())
         co_return;  // a line is deleted, never emptied
+    // (The task named before it is awaited: this compiler mishandles temporaries inside a co_await.)
+    QCoro::Task<Fit> fits = answerFits(question, u(tx::kEditTitle), false);
+    if (co_await std::move(fits) != Fit::Applies)
+        co_return;
     Lines next = lines;
     next[index] = lines[index].copyWithText(text);
     commitLines(std::move(next), false);
@@ -240,12 +266,19 @@ QCoro::Task<> TranscriptEditor::runReassign(int index)
     const Asked question = asked();
     QCoro::Task<std::optional<TranscriptDialogs::SpeakerChoice>> asking = dialogs->pickSpeaker(rows, current);
     const std::optional<TranscriptDialogs::SpeakerChoice> choice = co_await std::move(asking);
-    if (!self || !stillAsked(question) || !choice)
+    if (!self || !choice)
+        co_return;
+    QCoro::Task<Fit> fits = answerFits(question, u(tx::kPickerTitle), false);
+    if (co_await std::move(fits) != Fit::Applies)
         co_return;
     QString speaker = choice->speaker;
     if (choice->kind == TranscriptDialogs::SpeakerChoice::Kind::NewSpeaker) {
         const std::optional<QString> made = co_await askNewSpeaker();
-        if (!self || !made || !stillAsked(question))
+        // The new speaker's name is in by now: only the lines must still be the picker's.
+        if (!self || !made)
+            co_return;
+        QCoro::Task<Fit> stillFits = answerFits(question, u(tx::kPickerTitle), false);
+        if (co_await std::move(stillFits) != Fit::Applies)
             co_return;
         speaker = *made;
     }
@@ -273,7 +306,10 @@ QCoro::Task<std::optional<QString>> TranscriptEditor::askNewSpeaker()
     QCoro::Task<std::optional<QString>> asking =
         dialogs->editText({u(tx::kNewSpeakerTitle), u(tx::kNewSpeakerHint), QString()});
     const std::optional<QString> answer = co_await std::move(asking);
-    if (!self || !stillAsked(question) || !answer)
+    if (!self || !answer)
+        co_return std::nullopt;
+    QCoro::Task<Fit> fits = answerFits(question, u(tx::kNewSpeakerTitle), true);
+    if (co_await std::move(fits) != Fit::Applies)
         co_return std::nullopt;
     // Numbered from the roster's size on, past every number a speaker already carries.
     const QStringList speakers = distinctSpeakers();
@@ -281,7 +317,7 @@ QCoro::Task<std::optional<QString>> TranscriptEditor::askNewSpeaker()
     QString speaker = u(tx::kNumberedSpeaker) + QString::number(number);
     while (speakers.contains(speaker))
         speaker = u(tx::kNumberedSpeaker) + QString::number(++number);
-    if (const QString name = answer->trimmed(); !name.isEmpty()) {
+    if (const QString name = speakerName(*answer); !name.isEmpty()) {
         SpeakerNames names = m_state.m_speakerNames;
         setName(names, speaker, name);
         commitNames(std::move(names));
@@ -297,12 +333,16 @@ QCoro::Task<> TranscriptEditor::runRename(QString speaker)
         co_return;
     const Asked question = asked();
     QCoro::Task<std::optional<QString>> asking = dialogs->editText(
-        {u(tx::kRenameTitle), u(tx::kRenameHint), nameOf(m_state.m_speakerNames, speaker).value_or(QString())});
+        {u(tx::kRenameTitle), u(tx::kRenameHint),
+         DisplayText::oneLine(nameOf(m_state.m_speakerNames, speaker).value_or(QString()))});
     const std::optional<QString> answer = co_await std::move(asking);
-    if (!self || !stillAsked(question) || !answer)
+    if (!self || !answer)
+        co_return;
+    QCoro::Task<Fit> fits = answerFits(question, u(tx::kRenameTitle), true);
+    if (co_await std::move(fits) != Fit::Applies)
         co_return;
     SpeakerNames names = m_state.m_speakerNames;
-    if (const QString name = answer->trimmed(); name.isEmpty())
+    if (const QString name = speakerName(*answer); name.isEmpty())
         removeName(names, speaker);
     else
         setName(names, speaker, name);
@@ -360,7 +400,10 @@ bool TranscriptEditor::pruneHiddenSpeakers()
 void TranscriptEditor::startOver()
 {
     ++m_generation;
+    ++m_turn;
     m_linesBeforeReload.reset();
+    if (m_dialogs)
+        m_dialogs->closeOpen();
 }
 
 void TranscriptEditor::reloadStarts()

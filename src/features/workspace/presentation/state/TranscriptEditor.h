@@ -25,11 +25,13 @@ class RecordingDetailState;
 // the views (transcriptChanged) and the open expanded view, and saves the lines with the names in the recording's
 // transcript override file. Lists once handed out are never changed, so an undo entry can keep one as it was.
 //
-// Answers that come late. A dialog's answer belongs to the recording shown when the dialog opened: the recording
-// id and the state's generation (moved on by every reset and reload of the lines) are taken before it opens, and
-// the answer is dropped when either has changed. While the AI result of a recording is loading and there are no
-// local lines there is nothing to correct: every operation does nothing, so an empty or a half-loaded transcript
-// is never saved over the user's file.
+// Answers that come late. A dialog's answer belongs to the recording shown when the dialog opened, and to its
+// lines (and names) as they were then. Another recording shown closes the open dialogs. A reload of the same
+// recording (the 15 s refresh) keeps an answer when it brought back the same lines and, for a speaker's name, the
+// same names; an answer given while the reload still runs waits for its end. When they changed, the answer is
+// dropped and the user told so ("녹음 내용이 바뀌어 …"). While the AI result of a recording is loading and there
+// are no local lines there is nothing to correct: every operation does nothing, so an empty or a half-loaded
+// transcript is never saved over the user's file.
 class TranscriptEditor
 {
 public:
@@ -56,7 +58,8 @@ public:
     [[nodiscard]] QColor speakerColor(const QString &speaker) const;
     /// The palette colour of a place in the distinct-speaker order; grey for -1.
     [[nodiscard]] static QColor paletteColor(int position);
-    /// The name given to the speaker, else the id itself.
+    /// The name given to the speaker, else the id itself, on one line (a line break of an older file's name shows
+    /// as a space).
     [[nodiscard]] QString speakerDisplay(const QString &speaker) const;
     [[nodiscard]] static QString displayIn(const SpeakerNames &names, const QString &speaker);
     /// The line the newest merge left (its undo chip stands there); nothing without a merge to undo.
@@ -74,17 +77,18 @@ public:
     void editSegment(int index);
     /// Asks for the line's speaker ("이 줄의 화자"), which may be a new one.
     void reassignSpeaker(int index);
-    /// Asks for a new speaker's name ("새 화자"); the speaker is kept only when named.
+    /// Asks for a new speaker's name ("새 화자"); the speaker is kept only when named. A name is kept on one line:
+    /// its line breaks and control characters become spaces before it is trimmed.
     void addSpeaker();
-    /// Asks for the speaker's name ("화자 이름"); an empty name shows the id again.
+    /// Asks for the speaker's name ("화자 이름"), kept on one line as a new one is; an empty name shows the id again.
     void renameSpeaker(const QString &speaker);
     /// Hides the speaker's lines in the list, or shows them again. Not saved.
     void toggleSpeakerHidden(const QString &speaker);
 
     // --- What the state tells it ---------------------------------------------------------------------------------
-    /// How many times the lines were reset or reloaded; a dialog's answer applies only within one generation.
+    /// How many times the lines were reset or reloaded.
     [[nodiscard]] quint64 generation() const { return m_generation; }
-    /// Another recording is shown: what belonged to the previous one is forgotten.
+    /// Another recording is shown: what belonged to the previous one is forgotten, its open dialogs close.
     void startOver();
     /// The lines in effect are about to be dropped until a load puts the saved ones back (a change of the same
     /// recording's AI counters).
@@ -93,13 +97,24 @@ public:
     void reloadEnded(const Lines &before);
 
 private:
+    /// What a dialog was opened about.
     struct Asked
     {
         std::optional<QString> recordingId;
-        quint64 generation = 0;
+        quint64 turn = 0;  // startOver() calls so far
+        Lines lines;
+        SpeakerNames names;
+    };
+    enum class Fit
+    {
+        Applies,  // the same recording, lines (and names) as when asked
+        Changed,  // the same recording, but a reload brought other lines or names: the user is told
+        Dropped,  // another recording, or the pane closed: nothing is said
     };
     [[nodiscard]] Asked asked() const;
-    [[nodiscard]] bool stillAsked(const Asked &asked) const;
+    /// Whether an answer to the dialog of that title still applies, once a reload under way has ended; namesToo
+    /// for a speaker's name. Tells the user when it no longer does.
+    [[nodiscard]] QCoro::Task<Fit> answerFits(Asked asked, QString title, bool namesToo);
     [[nodiscard]] std::optional<QString> recordingId() const;
 
     [[nodiscard]] QCoro::Task<> runEdit(int index);
@@ -122,6 +137,7 @@ private:
     RecordingDetailState &m_state;
     std::shared_ptr<TranscriptDialogs> m_dialogs;
     quint64 m_generation = 0;
+    quint64 m_turn = 0;
     // The lines in effect when a reload of the same recording began, to tell whether it brought other ones.
     std::optional<Lines> m_linesBeforeReload;
     async::TaskSet m_tasks;

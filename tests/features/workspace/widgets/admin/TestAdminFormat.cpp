@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/admin/AdminFormat.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QTest>
 
 #include <ctime>

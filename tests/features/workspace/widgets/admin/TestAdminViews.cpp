@@ -4,6 +4,8 @@
 #include "features/workspace/presentation/widgets/admin/UserDetailContent.h"
 #include "features/workspace/presentation/widgets/admin/UserRow.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QLabel>
 #include <QTest>
 

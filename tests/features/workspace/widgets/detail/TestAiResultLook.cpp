@@ -1,5 +1,6 @@
 #include "DetailLook.h"
 #include "KeyboardWalk.h"
+#include "LookCheck.h"
 #include "PositiveWait.h"
 #include "SeamScope.h"
 #include "core/JsonReaders.h"
@@ -49,7 +50,7 @@ private:
 
 void TestAiResultLook::initTestCase()
 {
-    QVERIFY(detail_look::applyAppFonts());
+    QVERIFY(look_check::applyAppFonts());
     m_demo = detail_look::demoResult();
     QVERIFY(m_demo);
 }
@@ -91,6 +92,7 @@ void TestAiResultLook::summaryAndMindmapByKeyboard()
         QVERIFY(card->width() <= scroll->viewport()->width());
     QCOMPARE(summary->cards().at(3)->badgeText(), u"2/4"_s);
     (void)shoot(summary, u"summary-demo"_s);
+    LOOK_CHECK(&window, "the summary and the mind map's picture");
 
     // Tab to the first tick, Space ticks it and its badge counts it.
     SummaryCheckTile *first = summary->cards().at(3)->checkTiles().first();
@@ -115,6 +117,7 @@ void TestAiResultLook::summaryAndMindmapByKeyboard()
     auto *dialog = qobject_cast<ImageFullscreenDialog *>(host->topDialog());
     QVERIFY(dialog);
     (void)shoot(&window, u"mindmap-fullscreen"_s);
+    LOOK_CHECK(&window, "the picture over the window");
     keyboard_walk::press(Qt::Key_Escape);
     QVERIFY(!host->topDialog());
 
@@ -126,6 +129,7 @@ void TestAiResultLook::summaryAndMindmapByKeyboard()
     QCOMPARE(structure->cards().size(), 4);
     QCOMPARE(structure->expanded(), QSet<int>{0});
     (void)shoot(&window, u"mindmap-structure"_s);
+    LOOK_CHECK(&window, "the mind map's structure");
 }
 
 QTEST_MAIN(TestAiResultLook)

@@ -1,5 +1,9 @@
+#include "CanvasWindow.h"
 #include "DetailLook.h"
 #include "KeyboardWalk.h"
+#include "LookCheck.h"
+#include "MouseClick.h"
+#include "RunTask.h"
 #include "PositiveWait.h"
 #include "SeamScope.h"
 #include "core/JsonReaders.h"
@@ -10,17 +14,28 @@
 #include "features/workspace/presentation/widgets/detail/DesktopSummaryView.h"
 #include "features/workspace/presentation/widgets/detail/ExpandedRecordingDetailBook.h"
 #include "features/workspace/presentation/widgets/detail/RegenerateBar.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineList.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineRow.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptPage.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
+#include "features/workspace/regenerate/DesktopSummaryTemplatePicker.h"
 #include "features/workspace/state/FakeRecordingDetailServices.h"
 #include "theme/DesktopTheme.h"
+#include "theme/Tokens.h"
 #include "widgets/ActionButton.h"
 #include "widgets/CircleIconButton.h"
 #include "widgets/DesktopButton.h"
+#include "widgets/DesktopButtonBase.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +47,80 @@ using json::Json;
 namespace {
 
 constexpr char kDemoId[] = "c1a00001-0000-4000-8000-000000000001";
+
+DesktopCloudRecording demoRecording(const std::string &fileName = "주간 기획 회의.m4a", bool ai = true)
+{
+    const DesktopCloudRecording r = DesktopCloudRecording::fromRow(Json{{"id", kDemoId},
+                                                                       {"file_name", fileName},
+                                                                       {"size_bytes", 4'821'000},
+                                                                       {"recorded_at", "2026-03-02T10:00:00"},
+                                                                       {"uploaded_at", "2026-03-02T11:30:00"}});
+    return ai ? r.copyWithAiResult(Json{{"transcript_count", 12}, {"summary_count", 10}}) : r;
+}
+
+// The demo's summary templates, as the devbackend lists them.
+QList<DesktopSummaryTemplate> demoTemplates()
+{
+    return {{u"meeting_minutes"_s, u"회의록"_s, u"안건, 결정 사항, 할 일을 정리합니다"_s, u"meeting"_s, u"회의"_s},
+            {u"weekly_sync"_s, u"주간 회의"_s, u"지난주 진행과 이번 주 계획을 나눕니다"_s, u"meeting"_s, u"회의"_s},
+            {u"decision_log"_s, u"의사결정 기록"_s, u"결정과 그 이유를 남깁니다"_s, u"meeting"_s, u"회의"_s},
+            {u"lecture_notes"_s, u"강의 노트"_s, u"핵심 개념과 예시를 정리합니다"_s, u"study"_s, u"강의·학습"_s},
+            {u"study_review"_s, u"복습 요약"_s, QString(), u"study"_s, u"강의·학습"_s},
+            {u"interview"_s, u"인터뷰"_s, u"질문과 답변을 주제별로 묶습니다"_s, u"interview"_s, u"인터뷰"_s},
+            {u"customer_call"_s, u"고객 상담"_s, u"요청, 문제, 후속 조치를 정리합니다"_s, u"interview"_s, u"인터뷰"_s},
+            {u"free_memo"_s, u"자유 메모"_s, u"형식 없이 흐름대로 요약합니다"_s, QString(), QString()}};
+}
+
+// Where the workspace places the detail pane on its page: beside the recordings column, before the calendar.
+const QRect kPaneOnPage(642, 112, 436, 744);
+
+// The pane where the workspace places it, in the canvas's window shown and active, the recording chosen and its
+// answers in; null when the window did not become active.
+DesktopRecordingDetailPanel *showPane(CanvasWindow &canvas, std::shared_ptr<FakeRecordingDetailServices> fake,
+                                      const DesktopCloudRecording &recording)
+{
+    auto *pane = canvas.place(new DesktopRecordingDetailPanel(std::move(fake), [](DesktopShareRequest) {}), kPaneOnPage);
+    if (!canvas.show())
+        return nullptr;
+    pane->setRecording(recording);
+    FakeRecordingDetailServices::pump();
+    return pane;
+}
+
+// The colour most pixels of the region have.
+QRgb commonest(const QImage &image, const QRect &region)
+{
+    QHash<QRgb, int> counts;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(best))
+            best = it.key();
+    return best;
+}
+
+int countNear(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qAbs(qRed(p) - qRed(colour)) + qAbs(qGreen(p) - qGreen(colour)) + qAbs(qBlue(p) - qBlue(colour)) < 24;
+        }
+    return n;
+}
+
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 180 && qBlue(c) > qRed(c) + 80;
+}
+
+QString hex(QRgb c)
+{
+    return QString::number(c | 0xff000000u, 16);
+}
 
 } // namespace
 
@@ -46,8 +135,19 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void tabsAndTheRunningBarByKeyboard();
+    void everyScreenReadsWhole_data();
+    void everyScreenReadsWhole();
+    void speakerNamesReadWhole_data();
+    void speakerNamesReadWhole();
+    void theRegenerationsBlues();
+    void theFocusStaysInTheBar_data();
+    void theFocusStaysInTheBar();
 
 private:
+    /// Services that answer at once, but for the calls held open; result: the demo recording's AI result, if any.
+    [[nodiscard]] std::shared_ptr<FakeRecordingDetailServices> services(QStringList heldOpen,
+                                                                       std::optional<DesktopCloudAiResult> result) const;
+
     std::optional<DesktopCloudAiResult> m_demo;
     std::unique_ptr<QTemporaryDir> m_dir;
     SeamScope m_appData;
@@ -55,7 +155,7 @@ private:
 
 void TestAiTabsLook::initTestCase()
 {
-    QVERIFY(detail_look::applyAppFonts());
+    QVERIFY(look_check::applyAppFonts());
     m_demo = detail_look::demoResult();
     QVERIFY(m_demo);
 }
@@ -71,6 +171,17 @@ void TestAiTabsLook::cleanup()
     m_appData = SeamScope();
     m_dir.reset();
     positive_wait::drainPostedEvents();
+}
+
+std::shared_ptr<FakeRecordingDetailServices> TestAiTabsLook::services(QStringList heldOpen,
+                                                                     std::optional<DesktopCloudAiResult> result) const
+{
+    auto fake = std::make_shared<FakeRecordingDetailServices>();
+    fake->autoAnswer = true;
+    fake->heldOpen = std::move(heldOpen);
+    if (result)
+        fake->answers.aiResults = {{QString::fromLatin1(kDemoId), *std::move(result)}};
+    return fake;
 }
 
 void TestAiTabsLook::tabsAndTheRunningBarByKeyboard()
@@ -172,6 +283,204 @@ void TestAiTabsLook::tabsAndTheRunningBarByKeyboard()
     (void)shoot(&window, u"book"_s);
     keyboard_walk::press(Qt::Key_Escape);
     QVERIFY(positive_wait::until([&]() { return !pane->book(); }));
+}
+
+void TestAiTabsLook::everyScreenReadsWhole_data()
+{
+    const QStringList screens{u"transcript"_s, u"summary"_s, u"mindmap"_s, u"template picker"_s, u"book"_s,
+                              u"no results: transcript"_s, u"no results: summary"_s, u"no results: mindmap"_s,
+                              u"no results: book"_s, u"results not read"_s, u"a long title"_s};
+    CanvasWindow::addScreenRows(screens);
+}
+
+// Each of the pane's screens, as the workspace places it, read by the look check: every text whole, with room and
+// readable, at the window's two extremes.
+void TestAiTabsLook::everyScreenReadsWhole()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, window);
+    const bool results = !screen.startsWith(u"no results"_s) && screen != u"results not read"_s;
+    const auto fake = services({u"pickTemplate"_s}, results ? m_demo : std::nullopt);
+    if (screen == u"results not read"_s)
+        fake->heldOpen << u"aiResult"_s;
+
+    CanvasWindow canvas(window);
+    const std::string longName = std::string(12, ' ') + QString(u"분기 전략 회의와 신제품 출시 일정 점검 "_s).repeated(8).toStdString() + ".m4a";
+    auto *pane = showPane(canvas, fake, screen == u"a long title"_s ? demoRecording(longName) : demoRecording());
+    QVERIFY(pane);
+    if (screen == u"results not read"_s) {
+        fake->next(u"aiResult"_s)->fail();
+        FakeRecordingDetailServices::pump();
+        QCOMPARE(pane->tabPanel()->shown(), AiTabPanel::Shown::Error);
+    }
+
+    const auto openTab = [&](int index) {
+        QVERIFY(mouse_click::click(pane->tabs()->button(index)));
+        QCOMPARE(pane->tabPanel()->pages()->currentIndex(), index);
+    };
+    if (screen.endsWith(u"summary"_s))
+        openTab(1);
+    else if (screen.endsWith(u"mindmap"_s))
+        openTab(2);
+    if (screen == u"template picker"_s) {
+        openTab(1);
+        QVERIFY(mouse_click::click(pane->tabPanel()->summaryBar()->chip()));
+        QVERIFY(fake->pickAnchor);
+        const auto picked = startTask(DesktopSummaryTemplatePicker::show(
+            fake->pickAnchor, std::nullopt, []() -> QCoro::Task<QList<DesktopSummaryTemplate>> { co_return demoTemplates(); }));
+        QVERIFY(canvas.overlay()->topDialog());
+    }
+    if (screen.endsWith(u"book"_s)) {
+        QVERIFY(mouse_click::click(pane->expandButton()));
+        QVERIFY(pane->book());
+    }
+    CanvasWindow::settle();
+    QTest::qWait(220);  // the fades and turns of what opened
+    (void)shoot(canvas.window(), u"screen-"_s + QString(screen).replace(u' ', u'-').remove(u':')
+                                     + (window == CanvasWindow::designSize() ? u""_s : u"-smallest"_s));
+    LOOK_CHECK(canvas.window(), qPrintable(screen));
+}
+
+void TestAiTabsLook::speakerNamesReadWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Jimin Park", "Haneul Kim", "Doyun Lee", "Sarah O'Neil", "Min-jun Choi", "김하늘", "박지민 팀장"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+// A speaker's name that fits the line chip's room is drawn whole on every line, in the pane and in the book.
+void TestAiTabsLook::speakerNamesReadWhole()
+{
+    QFETCH(QString, name);
+    QList<DesktopAiTranscriptSegment> lines;
+    for (int i = 0; i < 3; ++i)
+        lines << DesktopAiTranscriptSegment(name, u"%1번째 말"_s.arg(i + 1), std::chrono::seconds(i * 10),
+                                            std::chrono::seconds(i * 10 + 8));
+    const auto fake = services({}, DesktopCloudAiResult(lines, {}, std::nullopt, std::nullopt, {}));
+    CanvasWindow canvas;
+    auto *pane = showPane(canvas, fake, demoRecording());
+    QVERIFY(pane);
+    CanvasWindow::settle();
+    const auto shownNames = [](TranscriptPage *page) {
+        QStringList out;
+        for (const TranscriptLineRow *row : page->result()->list()->rows())
+            out << row->speakerShown();
+        return out;
+    };
+    const QStringList whole{name, name, name};
+    QCOMPARE(shownNames(pane->tabPanel()->transcript()), whole);
+    QVERIFY(mouse_click::click(pane->expandButton()));
+    QVERIFY(pane->book());
+    CanvasWindow::settle();
+    QCOMPARE(shownNames(pane->book()->transcript()), whole);
+}
+
+// Read from what is drawn: a picked template's chip is a blue outline round a light blue fill with blue text, and
+// the confirmation's "다시 만들기" a blue filled button.
+void TestAiTabsLook::theRegenerationsBlues()
+{
+    const auto fake = services({u"pickTemplate"_s, u"regenerate"_s}, m_demo);
+    CanvasWindow canvas;
+    auto *pane = showPane(canvas, fake, demoRecording());
+    QVERIFY(pane);
+    QVERIFY(mouse_click::click(pane->tabs()->button(1)));
+    RegenerateBar *bar = pane->tabPanel()->summaryBar();
+    QVERIFY(mouse_click::scrollToAndClick(bar->chip()));
+    QVERIFY(fake->next(u"pickTemplate"_s));
+    fake->next(u"pickTemplate"_s)->answer(std::optional<DesktopSummaryTemplate>(demoTemplates().at(1)));
+    FakeRecordingDetailServices::pump();
+    QVERIFY(bar->chipHighlighted());
+    QCursor::setPos(canvas.window()->mapToGlobal(QPoint(2, 2)));  // no hover on the chip
+    CanvasWindow::settle();
+
+    const QImage chip = bar->chip()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb outline = chip.pixel(0, chip.height() / 2);
+    const QRgb fill = commonest(chip, chip.rect().adjusted(2, 2, -2, -2));
+    QVERIFY2(isBlue(outline), qPrintable(u"outline "_s + hex(outline)));
+    QCOMPARE(fill | 0xff000000u, theme::color(theme::Color::RegenAccentTint).rgb());
+    QVERIFY2(qBlue(fill) > qRed(fill) && qRed(fill) > 200, qPrintable(u"fill "_s + hex(fill)));  // light blue
+    QVERIFY2(countNear(chip, theme::color(theme::Color::RegenAccent).rgb()) > 30, "the chip's text is not blue");
+    QVERIFY(isBlue(theme::color(theme::Color::RegenAccent).rgb()));
+
+    QVERIFY(mouse_click::scrollToAndClick(bar->regenerateButton()));
+    auto *confirm = qobject_cast<DialogCard *>(canvas.overlay()->topDialog());
+    QVERIFY(confirm);
+    QCOMPARE(confirm->buttons().size(), 2);
+    auto *yes = qobject_cast<DesktopButtonBase *>(confirm->buttons().at(1));
+    QVERIFY(yes);
+    QCOMPARE(yes->label(), u"다시 만들기"_s);
+    QTest::qWait(220);  // the dialog's fade
+    const QImage button = yes->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb buttonFill = commonest(button, button.rect());
+    QVERIFY2(isBlue(buttonFill), qPrintable(u"\"다시 만들기\" "_s + hex(buttonFill)));
+    QCOMPARE(buttonFill | 0xff000000u, theme::color(theme::Color::RegenAccent).rgb());
+    keyboard_walk::press(Qt::Key_Escape);
+    FakeRecordingDetailServices::pump();
+}
+
+void TestAiTabsLook::theFocusStaysInTheBar_data()
+{
+    QTest::addColumn<QString>("ending");  // cancelled, failed
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("취소 by mouse") << u"cancelled"_s << true;
+    QTest::newRow("취소 by keys") << u"cancelled"_s << false;
+    QTest::newRow("a failed run, its dialog closed by mouse") << u"failed"_s << true;
+    QTest::newRow("a failed run, its dialog closed by keys") << u"failed"_s << false;
+}
+
+// A run that ends while the keyboard is in the bar or in the dialog that tells of it leaves the focus on "재생성"
+// and the summary where it was.
+void TestAiTabsLook::theFocusStaysInTheBar()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, byMouse);
+    const auto fake = services({u"regenerate"_s}, m_demo);
+    CanvasWindow canvas;
+    auto *pane = showPane(canvas, fake, demoRecording());
+    QVERIFY(pane);
+    QVERIFY(mouse_click::click(pane->tabs()->button(1)));
+    RegenerateBar *bar = pane->tabPanel()->summaryBar();
+    QScrollArea *list = nullptr;
+    for (QWidget *w = bar->parentWidget(); w && !list; w = w->parentWidget())
+        list = qobject_cast<QScrollArea *>(w);
+    QVERIFY(list);
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);  // the summary is longer than the page
+
+    const auto press = [&](QWidget *button) {
+        if (byMouse) {
+            QVERIFY(mouse_click::click(button));
+        } else {
+            QVERIFY(keyboard_walk::tabTo(button, 40));
+            keyboard_walk::press(Qt::Key_Return);
+        }
+        FakeRecordingDetailServices::pump();
+    };
+    press(bar->regenerateButton());
+    auto *confirm = qobject_cast<DialogCard *>(canvas.overlay()->topDialog());
+    QVERIFY(confirm);
+    press(confirm->buttons().at(1));
+    // The run has started: the keyboard is on "취소", in place of the button that went.
+    QVERIFY(positive_wait::until([&]() { return keyboard_walk::focused() == bar->cancelButton(); }));
+    const int scrolled = list->verticalScrollBar()->value();
+
+    if (ending == u"cancelled"_s) {
+        press(bar->cancelButton());
+        fake->regenerations.back().call->failWith(std::make_exception_ptr(std::runtime_error("cancelled")));
+        FakeRecordingDetailServices::pump();
+        QVERIFY(!canvas.overlay()->topDialog());
+    } else {
+        fake->regenerations.back().call->failWith(std::make_exception_ptr(std::runtime_error("network down")));
+        FakeRecordingDetailServices::pump();
+        auto *told = qobject_cast<DialogCard *>(canvas.overlay()->topDialog());
+        QVERIFY(told);
+        QCOMPARE(told->titleLabel()->text(), u"재생성 실패"_s);
+        press(told->buttons().at(0));
+        QVERIFY(positive_wait::until([&]() { return !canvas.overlay()->topDialog(); }));
+    }
+    CanvasWindow::settle();
+    QVERIFY(!bar->showsRunning());
+    QCOMPARE(keyboard_walk::focused(), bar->regenerateButton());
+    QCOMPARE(list->verticalScrollBar()->value(), scrolled);
 }
 
 QTEST_MAIN(TestAiTabsLook)

@@ -210,12 +210,19 @@ void TestDesktopRecordingDetailPanel::playAndPauseByMouseAndKeys()
     poll({41'000ms, 90'000ms, false});
     QVERIFY(!play->showsPause());
 
-    // Tab goes on to the waveform, whose arrows move five seconds.
+    // Tab goes on to the waveform, whose arrows move five seconds: from where the last move aimed until a poll
+    // sent after it has answered, so quick presses add up.
     QVERIFY(keyboard_walk::tabTo(player()->waveform(), 3));
-    keyboard_walk::press(Qt::Key_Right);
-    QCOMPARE(m_fake->withoutPolls().last(), u"seek 46000"_s);
+    for (int i = 0; i < 3; ++i)
+        keyboard_walk::press(Qt::Key_Right);
+    QCOMPARE(m_fake->withoutPolls().mid(m_fake->withoutPolls().size() - 3),
+             (QStringList{u"seek 46000"_s, u"seek 51000"_s, u"seek 56000"_s}));
     keyboard_walk::press(Qt::Key_Left);
-    QCOMPARE(m_fake->withoutPolls().last(), u"seek 36000"_s);
+    QCOMPARE(m_fake->withoutPolls().last(), u"seek 51000"_s);
+    // The player answered from somewhere else: the next step starts there.
+    poll({30'000ms, 90'000ms, false});
+    keyboard_walk::press(Qt::Key_Left);
+    QCOMPARE(m_fake->withoutPolls().last(), u"seek 25000"_s);
     QVERIFY(keyboard_walk::tabTo(play, 6, true));
     keyboard_walk::press(Qt::Key_Space);
     QCOMPARE(m_fake->withoutPolls().last(), u"play"_s);

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void cleanup();
     void cardsAndBadges();
     void oneTickServesBothViewsAndTheSameLineTwice();
+    void twoRecordingsNeverShareTheirTicks();
     void anUntickedSourceTickIsStoredFalse();
     void regeneratedBlocksKeepTheTicksOfTheirLines();
     void nothingToDrawTakesNoRoom();
@@ -131,6 +132,27 @@ void TestDesktopSummaryView::oneTickServesBothViewsAndTheSameLineTwice()
     Page again;
     DesktopSummaryView *view = again.add(id, kMeeting);
     QCOMPARE(badges(view), (QStringList{u"4/4"_s, u"1/1"_s, QString(), QString()}));
+}
+
+// Two recordings' summaries open at once, with the same lines: a tick in one stays out of the other, on screen and
+// in the files.
+void TestDesktopSummaryView::twoRecordingsNeverShareTheirTicks()
+{
+    const QString first = u"rec-first"_s, second = u"rec-second"_s;
+    {
+        Page page;
+        DesktopSummaryView *one = page.add(first, kMeeting);
+        DesktopSummaryView *two = page.add(second, kMeeting);
+        QVERIFY(mouse_click::click(tile(one, 0, 0)));
+        QVERIFY(tile(one, 0, 0)->isDone());
+        QVERIFY(!tile(two, 0, 0)->isDone());
+        QCOMPARE(badges(two), (QStringList{u"2/4"_s, u"0/1"_s, QString(), QString()}));
+        QVERIFY(mouse_click::click(tile(two, 0, 3)));
+        QVERIFY(!tile(one, 0, 3)->isDone());
+        QCOMPARE(badges(one), (QStringList{u"3/4"_s, u"1/1"_s, QString(), QString()}));
+    }
+    QCOMPARE(DesktopActionStore::load(first), (DesktopActionStore::Checks{{u"디자인 시안 공유"_s, true}}));
+    QCOMPARE(DesktopActionStore::load(second), (DesktopActionStore::Checks{{u"개발 일정 정리"_s, true}}));
 }
 
 void TestDesktopSummaryView::anUntickedSourceTickIsStoredFalse()

@@ -26,15 +26,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString pictureText(QColor colour, QSize size = {320, 200})
+QString pictureText(const QImage &image)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return QString::fromLatin1(bytes.toBase64());
+}
+
+QString pictureText(QColor colour, QSize size = {320, 200})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return pictureText(image);
 }
 
 MindmapStructure structureOf(const QByteArray &json)
@@ -94,6 +99,7 @@ private Q_SLOTS:
     void noBranchesShowsOnlyTheSentence();
     void bothFormsPictureFirstAndStructureStartsOnTheFirstBranch();
     void pictureSwapsInTheSameFrame();
+    void aNewPictureStartsFitted();
     void fullScreenZoomsFurtherThanInline();
     void expandedBlockBoxes_data();
     void expandedBlockBoxes();
@@ -221,6 +227,31 @@ void TestMindmapViews::pictureSwapsInTheSameFrame()
     view->setText(red);
     QVERIFY(!view->failureCard()->isVisible());
     QCOMPARE(centrePixel(view), QColor(Qt::red));
+}
+
+// A zoomed picture keeps its zoom while the same text comes again; another picture (a regenerated mind map) is
+// shown whole, fitted, in the frame that first shows it.
+void TestMindmapViews::aNewPictureStartsFitted()
+{
+    auto *view = new MindmapImageView(pictureText(Qt::green, {1600, 1000}));
+    Page page(view);
+    wheel(view->viewer(), 30);
+    QCOMPARE(view->viewer()->scale(), 6.0);
+    view->setText(view->text());
+    QCOMPARE(view->viewer()->scale(), 6.0);
+
+    // Left half blue, right half yellow: fitted, both halves are in sight at once.
+    QImage halves(1600, 1000, QImage::Format_RGB32);
+    halves.fill(Qt::blue);
+    for (int y = 0; y < halves.height(); ++y)
+        for (int x = 800; x < halves.width(); ++x)
+            halves.setPixelColor(x, y, Qt::yellow);
+    view->setText(pictureText(halves));
+    QCOMPARE(view->viewer()->scale(), 1.0);
+    const QImage shown = view->viewer()->grab().toImage();
+    const int middle = shown.height() / 2;
+    QCOMPARE(shown.pixelColor(shown.width() / 4, middle), QColor(Qt::blue));
+    QCOMPARE(shown.pixelColor(shown.width() * 3 / 4, middle), QColor(Qt::yellow));
 }
 
 void TestMindmapViews::fullScreenZoomsFurtherThanInline()

@@ -46,14 +46,27 @@ DesktopCloudRecording recording(const char *id, bool ai = true)
     return ai ? r.copyWithAiResult(Json{{"transcript_count", 6}, {"summary_count", 1}}) : r;
 }
 
-QList<DesktopAiTranscriptSegment> meeting()
+// count lines of ten seconds, each spoken for its first `spoken` seconds, the three speakers taking turns: each line
+// says its number, then tail.
+QList<DesktopAiTranscriptSegment> turns(int count, const QString &tail, int spoken)
 {
     const char *speakers[] = {"김하늘", "박지민", "이도윤"};
     QList<DesktopAiTranscriptSegment> out;
-    for (int i = 0; i < 6; ++i)
-        out << DesktopAiTranscriptSegment(QString::fromUtf8(speakers[i % 3]), u"%1번째 말"_s.arg(i + 1),
-                                          std::chrono::seconds(i * 10), std::chrono::seconds(i * 10 + 8));
+    for (int i = 0; i < count; ++i)
+        out << DesktopAiTranscriptSegment(QString::fromUtf8(speakers[i % 3]), u"%1번째 말"_s.arg(i + 1) + tail,
+                                          std::chrono::seconds(i * 10), std::chrono::seconds(i * 10 + spoken));
     return out;
+}
+
+QList<DesktopAiTranscriptSegment> meeting()
+{
+    return turns(6, QString(), 8);
+}
+
+// Forty lines of ten seconds each: longer than the pane, so the list scrolls.
+QList<DesktopAiTranscriptSegment> longMeeting()
+{
+    return turns(40, u": 지난주 논의한 일정을 다시 살펴봅니다"_s, 9);
 }
 
 } // namespace
@@ -83,6 +96,11 @@ private Q_SLOTS:
     void theSearchButtonCoversNoHint();
     void theEditDialogShowsItsField_data();
     void theEditDialogShowsItsField();
+    void aTypedLineBreak_data();
+    void aTypedLineBreak();
+    void anEditScrollsNothing_data();
+    void anEditScrollsNothing();
+    void quickDeletesRemoveTheLinesPressed();
 
 private:
     void show(const std::optional<DesktopCloudRecording> &recording);
@@ -91,6 +109,9 @@ private:
     [[nodiscard]] SpeakerRoster *roster() const { return page()->roster(); }
     [[nodiscard]] QWidget *dialog() const { return m_overlay->topDialog(); }
     [[nodiscard]] QString shownTexts() const;
+    /// The long meeting shown, playing (or paused) at 3:25, in line 21, and the list scrolled to it.
+    void showPlayingLongMeeting(bool playing);
+    void poll();
 
     ManualClock m_clock;
     std::optional<SeamScope> m_clockScope;
@@ -536,6 +557,160 @@ void TestTranscriptPage::theEditDialogShowsItsField()
     QVERIFY2(edit->field()->height() >= 3 * edit->field()->fontMetrics().lineSpacing(),
              qPrintable(u"field %1 high in a dialog %2 high"_s.arg(edit->field()->height()).arg(edit->height())));
     keyboard_walk::press(Qt::Key_Escape);
+}
+
+// Enter in each of the three dialogs starts a new line: a line's text keeps it, a speaker's name is stored and
+// shown on one line.
+void TestTranscriptPage::aTypedLineBreak_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("lineText");     // the second line's text afterwards
+    QTest::addColumn<QString>("speakerName");  // the second line's speaker as shown
+    QTest::addColumn<QString>("chip");         // the roster's second chip
+    QTest::newRow("a line's text") << u"edit"_s << u"Haneul\nKim"_s << u"박지민"_s << u"박지민"_s;
+    QTest::newRow("a speaker's new name") << u"rename"_s << u"2번째 말"_s << u"Haneul Kim"_s << u"Haneul Kim"_s;
+    QTest::newRow("a new speaker for the line") << u"new speaker"_s << u"2번째 말"_s << u"Haneul Kim"_s << u"Haneul Kim"_s;
+}
+
+void TestTranscriptPage::aTypedLineBreak()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, lineText);
+    QFETCH(QString, speakerName);
+    QFETCH(QString, chip);
+    show(recording("a"));
+    if (dialog == u"edit"_s) {
+        QVERIFY(mouse_click::click(list()->rowFor(1)->editButton()));
+    } else if (dialog == u"rename"_s) {
+        QVERIFY(mouse_click::click(roster()->chips()[1]->pencil()));
+    } else {
+        QVERIFY(mouse_click::click(list()->rowFor(1)->speakerChip()));
+        auto *picker = qobject_cast<SpeakerPickerDialog *>(this->dialog());
+        QVERIFY(picker);
+        QVERIFY(mouse_click::click(picker->addRow()));
+        FakeRecordingDetailServices::pump();
+    }
+    auto *edit = qobject_cast<TranscriptEditDialog *>(this->dialog());
+    QVERIFY(edit);
+    QCOMPARE(keyboard_walk::focused(), edit->field());
+    keyboard_walk::press(Qt::Key_A, Qt::ControlModifier);
+    keyboard_walk::type(u"Haneul"_s);
+    keyboard_walk::press(Qt::Key_Return);
+    keyboard_walk::type(u"Kim"_s);
+    QCOMPARE(edit->field()->toPlainText(), u"Haneul\nKim"_s);
+    QVERIFY(keyboard_walk::tabTo(edit->saveButton(), 4));
+    keyboard_walk::press(Qt::Key_Return);
+    FakeRecordingDetailServices::pump();
+    QVERIFY(!this->dialog());
+    QCOMPARE(list()->rowFor(1)->line().text(), lineText);
+    QCOMPARE(list()->rowFor(1)->look().speakerName, speakerName);
+    QCOMPARE(roster()->chips()[1]->display(), chip);
+    QVERIFY(!m_fake->saves.isEmpty());
+    for (const auto &[speaker, name] : m_fake->saves.last().names)
+        QVERIFY2(!name.contains(u'\n'), qPrintable(name));
+}
+
+void TestTranscriptPage::poll()
+{
+    m_clock.advance(RecordingDetailState::kPollInterval);
+    FakeRecordingDetailServices::pump();
+}
+
+void TestTranscriptPage::showPlayingLongMeeting(bool playing)
+{
+    m_fake->answers.aiResults = {{u"a"_s, DesktopCloudAiResult(longMeeting(), {}, std::nullopt, std::nullopt, {})}};
+    m_fake->answers.state = {205'000ms, 400'000ms, true};
+    show(recording("a"));
+    poll();
+    m_clock.advance(1s);  // the list's scroll to the playing line
+    FakeRecordingDetailServices::pump();
+    QVERIFY(list()->rowFor(20) && list()->rowFor(20)->isPlaying());
+    if (!playing) {
+        m_fake->answers.state.playing = false;
+        poll();
+    }
+}
+
+void TestTranscriptPage::anEditScrollsNothing_data()
+{
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("a delete above the line, paused") << false << u"delete"_s;
+    QTest::newRow("a delete above the line, playing") << true << u"delete"_s;
+    QTest::newRow("a merge above the line, playing") << true << u"merge"_s;
+}
+
+// An edit above the playing line renumbers it; the list stays where the user had it.
+void TestTranscriptPage::anEditScrollsNothing()
+{
+    QFETCH(bool, playing);
+    QFETCH(QString, edit);
+    showPlayingLongMeeting(playing);
+    QVERIFY(!QTest::currentTestFailed());
+    // The line just above the playing one, and the one above it, both in view.
+    TranscriptLineRow *above = list()->rowFor(19);
+    TranscriptLineRow *higher = list()->rowFor(18);
+    QVERIFY(above && above->isVisible() && higher && higher->isVisible());
+    const int offset = list()->scrollOffset();
+    QVERIFY(offset > 0);
+    if (edit == u"delete"_s) {
+        QVERIFY(mouse_click::click(above->deleteButton()));
+    } else {
+        mouse_click::drag(above, higher, above->bodyRect().center(), higher->bodyRect().center());
+    }
+    FakeRecordingDetailServices::pump();
+    QCOMPARE(list()->lines().size(), 39);
+    for (int i = 0; i < 3; ++i)
+        poll();
+    m_clock.advance(1s);
+    FakeRecordingDetailServices::pump();
+    QVERIFY(list()->rowFor(19)->isPlaying());
+    QCOMPARE(list()->scrollOffset(), offset);
+}
+
+// Three presses 80 ms apart at one place of the screen, on the bins the lines below move up to, while the
+// playback polls run: the three lines pressed go, no other.
+void TestTranscriptPage::quickDeletesRemoveTheLinesPressed()
+{
+    showPlayingLongMeeting(true);
+    QVERIFY(!QTest::currentTestFailed());
+    // The line whose bin lies at a place of the window, if one does.
+    const auto lineAt = [this](const mouse_click::Landing &place) -> std::optional<QString> {
+        for (TranscriptLineRow *row : list()->rows()) {
+            if (!row->isVisible())
+                continue;
+            const mouse_click::Landing bin = mouse_click::locate(row->deleteButton(), mouse_click::centre(row->deleteButton()));
+            if (bin.receiver == place.receiver && (bin.pos - place.pos).manhattanLength() <= 2 && bin.hit == row->deleteButton())
+                return row->line().text();
+        }
+        return std::nullopt;
+    };
+    // The bin of the line just above the playing one: the three presses land where it is.
+    TranscriptLineRow *aimed = list()->rowFor(19);
+    QVERIFY(aimed && aimed->isVisible());
+    const mouse_click::Landing place = mouse_click::locate(aimed->deleteButton(), mouse_click::centre(aimed->deleteButton()));
+    QCOMPARE(place.hit, aimed->deleteButton());
+    m_clock.advance(200ms);  // the next poll comes between the first press and the second
+    FakeRecordingDetailServices::pump();
+    QStringList pressed;  // the line under the pointer as the user saw it, before each press
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<QString> seen = lineAt(place);
+        QVERIFY2(seen, qPrintable(u"no bin under the pointer before press %1"_s.arg(i + 1)));
+        pressed << *seen;
+        if (i > 0)
+            m_clock.advance(80ms);  // the user's next press, the polls running meanwhile
+        FakeRecordingDetailServices::pump();
+        QTest::mouseClick(place.receiver, Qt::LeftButton, {}, place.pos);
+        FakeRecordingDetailServices::pump();
+    }
+    QStringList expected;
+    for (const DesktopAiTranscriptSegment &line : longMeeting())
+        if (!pressed.contains(line.text()))
+            expected << line.text();
+    QStringList left;
+    for (const DesktopAiTranscriptSegment &line : list()->lines())
+        left << line.text();
+    QCOMPARE(left, expected);
 }
 
 QTEST_MAIN(TestTranscriptPage)

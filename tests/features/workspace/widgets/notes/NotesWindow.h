@@ -1,34 +1,29 @@
 #pragma once
 
-// The AI-notes section alone in a window with its overlay host, as the workspace shows it, its suggestions
-// answered with none.
+// The AI-notes section filling a design-canvas page in an active window with its overlay host, as the workspace
+// shows it, its suggestions answered with none.
 
+#include "CanvasWindow.h"
 #include "features/workspace/presentation/widgets/notes/DesktopAiNotesWorkspacePanel.h"
-#include "widgets/OverlayHost.h"
-
-#include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 struct NotesWindow
 {
-    std::unique_ptr<QWidget> page;
+    std::unique_ptr<CanvasWindow> screen;
     OverlayHost *overlay = nullptr;
     DesktopAiNotesWorkspacePanel *panel = nullptr;
 
-    /// Shows the section; false when the window did not come up.
-    [[nodiscard]] bool open(DesktopAiNotesWorkspacePanel::Inputs inputs, DesktopAiNotesWorkspacePanel::Seams seams, QSize size)
+    /// Shows the section in a window of size, filling the page or at a rectangle of it; false when the window did
+    /// not become active.
+    [[nodiscard]] bool open(DesktopAiNotesWorkspacePanel::Inputs inputs, DesktopAiNotesWorkspacePanel::Seams seams, QSize size,
+                            std::optional<QRect> at = std::nullopt)
     {
         seams.suggestions.extract = [](QString) -> QCoro::Task<QList<DesktopAiSuggestion>> { co_return {}; };
-        page = std::make_unique<QWidget>();
-        page->resize(size);
-        auto *layout = new QVBoxLayout(page.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        panel = new DesktopAiNotesWorkspacePanel(std::move(inputs), std::move(seams), page.get());
-        layout->addWidget(panel);
-        overlay = new OverlayHost(page.get());
-        page->show();
-        return QTest::qWaitForWindowExposed(page.get());
+        screen = std::make_unique<CanvasWindow>(size);
+        panel = screen->place(new DesktopAiNotesWorkspacePanel(std::move(inputs), std::move(seams)), at);
+        overlay = screen->overlay();
+        return screen->show();
     }
 };

@@ -79,7 +79,7 @@ void TestAiNotesAgainstDevBackend::init()
 
 void TestAiNotesAgainstDevBackend::cleanup()
 {
-    m_window.page.reset();
+    m_window.screen.reset();
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
     Clock::setInstance(nullptr);

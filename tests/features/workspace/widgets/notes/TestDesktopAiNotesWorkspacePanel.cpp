@@ -19,12 +19,16 @@
 #include "features/workspace/presentation/widgets/notes/NotesListPanel.h"
 #include "features/workspace/presentation/widgets/notes/OptionChip.h"
 #include "features/workspace/presentation/widgets/notes/SegmentedOptions.h"
+#include "features/workspace/presentation/widgets/recordings/EmptyPanelText.h"
+#include "features/workspace/presentation/widgets/recordings/ListLoadFailure.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
 #include "services/DesktopPdfExportService.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/CircleIconButton.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/ParagraphText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -38,21 +42,6 @@ using namespace Qt::StringLiterals;
 using note_rows::Made;
 
 namespace {
-
-// The demo's notes as the devbackend lists them (its seed, read from the source tree).
-json::Json seedNote(const char *id)
-{
-    const DevBackendLauncher::Json seed = DevBackendLauncher::defaultSeed();
-    for (const auto &row : seed["tables"]["cloud_ai_notes"]["rows"])
-        if (row["id"] == id)
-            return json::Json{{"id", json::Json::parse(row["id"].dump())},
-                              {"note", json::Json::parse(row["note"].dump())},
-                              {"sourceRecordingIds", json::Json::parse(row["source_recording_ids"].dump())},
-                              {"sourceCount", json::Json::parse(row["source_count"].dump())},
-                              {"mode", json::Json::parse(row["mode"].dump())},
-                              {"createdAt", json::Json::parse(row["created_at"].dump())}};
-    return json::Json();
-}
 
 QString png(const QSize &size)
 {
@@ -87,8 +76,9 @@ QStringList blockNames(const NoteDocumentPanel *document)
 
 } // namespace
 
-// The AI-notes section on a window of 1280 x 800 with its backend scripted, pressed with the mouse and the keys as
-// a user does: the document's blocks and mind map, the enlarged note, saving and sharing, the new-note panel.
+// The AI-notes section on the canvas of a window of 1280 x 800 with its backend scripted, pressed with the mouse
+// and the keys as a user does: the document's blocks and mind map, the enlarged note, saving and sharing, the
+// new-note panel.
 class TestDesktopAiNotesWorkspacePanel : public QObject
 {
     Q_OBJECT
@@ -114,10 +104,18 @@ private Q_SLOTS:
     void listLines();
     void keyboardAlone();
     void theNotesByKeyboard();
+    void aListThatCannotBeRead();
+    void aLongTitleTakesTwoLines();
+    void aKeptListStands_data();
+    void aKeptListStands();
 
 private:
     void open(std::initializer_list<json::Json> notes, QList<DesktopCloudRecording> recordings = {},
               std::optional<DesktopAiUsageStatus> usage = std::nullopt);
+    // Shows the section with the first list call already scripted.
+    void show(QList<DesktopCloudRecording> recordings, std::optional<DesktopAiUsageStatus> usage,
+              std::optional<QList<DesktopAiNotesWorkspacePanelState::Preview>> kept = std::nullopt);
+    [[nodiscard]] QStringList cardTitles() const;
     [[nodiscard]] DialogCard *dialog() const { return qobject_cast<DialogCard *>(m_overlay->topDialog()); }
     [[nodiscard]] ExpandedNoteBook *openBook();
 
@@ -128,6 +126,7 @@ private:
     OverlayHost *m_overlay = nullptr;
     DesktopAiNotesWorkspacePanel *m_panel = nullptr;
     QList<DesktopShareRequest> m_shared;
+    QList<DesktopAiNotesWorkspacePanelState::Preview> m_kept;  // what the section last handed the workspace
 };
 
 void TestDesktopAiNotesWorkspacePanel::initTestCase()
@@ -141,11 +140,12 @@ void TestDesktopAiNotesWorkspacePanel::init()
     m_clock.setNow(QDateTime(QDate(2026, 12, 15), QTime(18, 0)).toMSecsSinceEpoch());
     m_fake = std::make_unique<FakeCloudBackend>();
     m_shared.clear();
+    m_kept.clear();
 }
 
 void TestDesktopAiNotesWorkspacePanel::cleanup()
 {
-    m_window.page.reset();
+    m_window.screen.reset();
     m_fake.reset();
     m_clockScope.reset();
 }
@@ -158,6 +158,13 @@ void TestDesktopAiNotesWorkspacePanel::open(std::initializer_list<json::Json> no
                                             {"c1a00001-0000-4000-8000-000000000004", "2026-12-12T10:30:00", true, "20261212103000.m4a"},
                                             {"v", "2026-12-14T09:00:00", false}});
     m_fake->answer(FakeCloudBackend::value(note_rows::listAnswer(notes)));
+    show(std::move(recordings), std::move(usage));
+}
+
+void TestDesktopAiNotesWorkspacePanel::show(QList<DesktopCloudRecording> recordings,
+                                            std::optional<DesktopAiUsageStatus> usage,
+                                            std::optional<QList<DesktopAiNotesWorkspacePanelState::Preview>> kept)
+{
     DesktopAiNotesWorkspacePanel::Inputs inputs;
     inputs.recordings = recordings;
     inputs.loading = false;
@@ -165,6 +172,8 @@ void TestDesktopAiNotesWorkspacePanel::open(std::initializer_list<json::Json> no
     inputs.onReload = []() -> QCoro::Task<> { co_return; };
     inputs.onNoteCount = [](int) {};
     inputs.usage = std::move(usage);
+    inputs.keptNotes = std::move(kept);
+    inputs.onNotesKept = [this](QList<DesktopAiNotesWorkspacePanelState::Preview> notes) { m_kept = std::move(notes); };
     DesktopAiNotesWorkspacePanel::Seams seams;
     seams.backend = m_fake->backend();
     QVERIFY(m_window.open(std::move(inputs), std::move(seams), QSize(1280, 800)));
@@ -185,7 +194,7 @@ void TestDesktopAiNotesWorkspacePanel::blockOrder_data()
     QTest::addColumn<QByteArray>("note");
     QTest::addColumn<QStringList>("blocks");
     QTest::newRow("the demo's first note: every block, in order")
-        << QByteArray::fromStdString(seedNote("a0b00001-0000-4000-8000-000000000001").dump())
+        << QByteArray::fromStdString(note_rows::seeded("a0b00001-0000-4000-8000-000000000001").dump())
         << QStringList{u"기획 회의, 신제품 출시"_s, u"종합 요약"_s, u"핵심 인사이트"_s, u"반복해서 나온 주제"_s, u"마인드맵"_s,
                        u"결정사항"_s, u"할 일"_s, u"리스크"_s, u"다음 단계"_s, u"키워드"_s, u"관련 녹음"_s, u"관련 정보"_s};
     QTest::newRow("a bare note: what always stands, and the built mind map")
@@ -234,7 +243,7 @@ void TestDesktopAiNotesWorkspacePanel::pictures()
 void TestDesktopAiNotesWorkspacePanel::mindmapForms()
 {
     // The demo's note of nine recordings whose own mind map has ten branches of five items.
-    open({seedNote("a0b00001-0000-4000-8000-000000000005")});
+    open({note_rows::seeded("a0b00001-0000-4000-8000-000000000005")});
     const auto diagrams = m_panel->document()->findChildren<MindmapDiagram *>();
     QCOMPARE(diagrams.size(), 1);
     QCOMPARE(diagrams.first()->branchCards(), 4);
@@ -281,7 +290,7 @@ void TestDesktopAiNotesWorkspacePanel::zoomButtons()
 
 void TestDesktopAiNotesWorkspacePanel::ticksStartEmptyOnAnotherNote()
 {
-    open({seedNote("a0b00001-0000-4000-8000-000000000001"), seedNote("a0b00001-0000-4000-8000-000000000003")});
+    open({note_rows::seeded("a0b00001-0000-4000-8000-000000000001"), note_rows::seeded("a0b00001-0000-4000-8000-000000000003")});
     auto *actions = m_panel->document()->findChild<ActionsBlock *>();
     QVERIFY(actions);
     QCOMPARE(actions->counter(), u"0/3"_s);
@@ -305,7 +314,7 @@ void TestDesktopAiNotesWorkspacePanel::ticksStartEmptyOnAnotherNote()
 
 void TestDesktopAiNotesWorkspacePanel::sharing()
 {
-    open({seedNote("a0b00001-0000-4000-8000-000000000001")});
+    open({note_rows::seeded("a0b00001-0000-4000-8000-000000000001")});
     QVERIFY(mouse_click::click(m_panel->document()->shareButton()));
     QCOMPARE(m_shared.size(), 1);
     QCOMPARE(m_shared.first().sourceId(), u"a0b00001-0000-4000-8000-000000000001"_s);
@@ -335,7 +344,7 @@ void TestDesktopAiNotesWorkspacePanel::twoSavesShowTwoFiles()
     environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
     DesktopPdfExportService::setEnvironmentForTesting(qEnvironmentVariable("VELMORA_BIN_DIR") + u"/data/app_assets/assets/fonts"_s,
                                                       environment);
-    open({seedNote("a0b00001-0000-4000-8000-000000000001")});
+    open({note_rows::seeded("a0b00001-0000-4000-8000-000000000001")});
     QVERIFY(mouse_click::click(m_panel->document()->pdfButton()));
     QVERIFY(mouse_click::click(m_panel->document()->pdfButton()));
     const bool both = positive_wait::until([this]() { return m_overlay->openDialogs() == 2; });
@@ -355,7 +364,7 @@ void TestDesktopAiNotesWorkspacePanel::twoSavesShowTwoFiles()
 
 void TestDesktopAiNotesWorkspacePanel::regenerateFillsTheNewNote()
 {
-    open({seedNote("a0b00001-0000-4000-8000-000000000001")});
+    open({note_rows::seeded("a0b00001-0000-4000-8000-000000000001")});
     NewNotePanel *newNote = m_panel->newNote();
     const int sent = int(m_fake->sent.size());
     QVERIFY(mouse_click::click(m_panel->document()->regenerateButton()));
@@ -473,8 +482,8 @@ void TestDesktopAiNotesWorkspacePanel::listLines()
 // Through the section by keys alone: Tab to a mode chip, Space chooses it; Tab to a recording, Space unticks it.
 void TestDesktopAiNotesWorkspacePanel::keyboardAlone()
 {
-    open({seedNote("a0b00001-0000-4000-8000-000000000001")});
-    m_window.page->activateWindow();
+    open({note_rows::seeded("a0b00001-0000-4000-8000-000000000001")});
+    m_window.screen->window()->activateWindow();
     m_panel->newNote()->periods()->chips().at(0)->setFocus(Qt::TabFocusReason);
     OptionChip *tasks = m_panel->newNote()->modes()->chips().at(3);
     QVERIFY(keyboard_walk::tabTo(tasks));
@@ -495,7 +504,7 @@ void TestDesktopAiNotesWorkspacePanel::keyboardAlone()
 void TestDesktopAiNotesWorkspacePanel::theNotesByKeyboard()
 {
     open({note_rows::stored("a", "첫 노트"), note_rows::stored("b", "둘째 노트"), note_rows::stored("c", "셋째 노트")});
-    m_window.page->activateWindow();
+    m_window.screen->window()->activateWindow();
     NotesListPanel *list = m_panel->list();
     QCOMPARE(list->cardCount(), 3);
     QVERIFY(keyboard_walk::tabTo(list->card(0), 40));
@@ -519,6 +528,109 @@ void TestDesktopAiNotesWorkspacePanel::theNotesByKeyboard()
     QCOMPARE(m_overlay->openDialogs(), 0);
     QCOMPARE(list->cardCount(), 3);
     QCOMPARE(keyboard_walk::focused(), list->card(1));
+}
+
+QStringList TestDesktopAiNotesWorkspacePanel::cardTitles() const
+{
+    QStringList out;
+    for (int i = 0; i < m_panel->list()->cardCount(); ++i)
+        if (m_panel->list()->card(i)->isVisible())
+            out << m_panel->list()->card(i)->title();
+    return out;
+}
+
+// A title of 45,000 characters: the document's heading takes two lines and keeps the whole title in its tooltip;
+// the delete question shows two lines of it and its warning whole.
+void TestDesktopAiNotesWorkspacePanel::aLongTitleTakesTwoLines()
+{
+    const std::string title = QString(u"분기 실적 검토와 다음 분기 계획 "_s).repeated(2500).left(45'000).toStdString();
+    open({note_rows::stored("long", title.c_str())});
+    ParagraphText *heading = m_panel->document()->titleView();
+    const QString whole = QString::fromStdString(title);
+    QCOMPARE(m_panel->document()->titleText(), whole);
+    QCOMPARE(heading->toolTip(), whole);
+    QCOMPARE(heading->accessibleName(), whole);
+    const QStringList lines = heading->linesAt(heading->width());
+    QVERIFY2(lines.size() <= 2, qPrintable(QString::number(lines.size())));
+    QVERIFY(lines.constLast().endsWith(QChar(0x2026)));
+
+    QVERIFY(mouse_click::click(m_panel->list()->card(0)->deleteButton()));
+    QVERIFY(dialog());
+    const QString body = dialog()->textLabel()->text();
+    const QStringList parts = body.split(u"\n\n"_s);
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.back(), u"삭제하면 클라우드에 저장된 AI 노트도 함께 삭제됩니다."_s);
+    QVERIFY(parts.front().size() < 400);
+    QVERIFY(parts.front().endsWith(QChar(0x2026)));
+    QVERIFY(dialog()->height() < m_window.screen->window()->height());
+    keyboard_walk::press(Qt::Key_Escape);
+}
+
+// With no list read, a load that fails says so where the list stands, and "다시 시도" reads it again.
+void TestDesktopAiNotesWorkspacePanel::aListThatCannotBeRead()
+{
+    m_fake->answer(FakeCloudBackend::error(BackendError(BackendError::Kind::Network, BackendError::Area::Functions,
+                                                        u"down"_s)));
+    show(note_rows::recordings({{"c1", "2026-12-15T09:30:12", true, "20261215093012.m4a"}}), std::nullopt);
+    ListLoadFailure *failure = m_panel->list()->failure();
+    QVERIFY(failure->isVisible());
+    QCOMPARE(failure->messageLabel()->text(), u"AI 노트를 불러오지 못했습니다."_s);
+    QVERIFY(!m_panel->list()->findChild<EmptyPanelText *>()->isVisible());  // not "no notes yet"
+    QCOMPARE(cardTitles(), QStringList());
+
+    // Pressed while the list still cannot be read, it says so again.
+    m_fake->answer(FakeCloudBackend::error(BackendError(BackendError::Kind::Timeout, BackendError::Area::Functions,
+                                                        u"slow"_s)));
+    QVERIFY(mouse_click::click(failure->retryButton()));
+    QCoreApplication::processEvents();
+    QVERIFY(failure->isVisible());
+
+    m_fake->answer(FakeCloudBackend::value(note_rows::listAnswer({note_rows::stored("a", "다시 읽은 노트")})));
+    const size_t callsBefore = m_fake->sent.size();
+    QVERIFY(mouse_click::click(failure->retryButton()));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_fake->sent.size(), callsBefore + 1);
+    QVERIFY(!failure->isVisible());
+    QCOMPARE(cardTitles(), QStringList{u"다시 읽은 노트"_s});
+    QCOMPARE(m_panel->document()->titleText(), u"다시 읽은 노트"_s);
+}
+
+// The list the workspace kept from its last notes section stands at once in the next one: while its load runs,
+// when the load fails (saying nothing), until a load brings the list anew.
+void TestDesktopAiNotesWorkspacePanel::aKeptListStands_data()
+{
+    QTest::addColumn<QString>("load");  // held, failed, answered
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("while the load runs") << u"held"_s << QStringList{u"첫 노트"_s, u"둘째 노트"_s};
+    QTest::newRow("the load failed") << u"failed"_s << QStringList{u"첫 노트"_s, u"둘째 노트"_s};
+    QTest::newRow("the load answered") << u"answered"_s << QStringList{u"새 노트"_s};
+}
+
+void TestDesktopAiNotesWorkspacePanel::aKeptListStands()
+{
+    QFETCH(QString, load);
+    QFETCH(QStringList, listed);
+    open({note_rows::stored("a", "첫 노트"), note_rows::stored("b", "둘째 노트")});
+    QCOMPARE(cardTitles(), (QStringList{u"첫 노트"_s, u"둘째 노트"_s}));
+    const auto kept = m_kept;
+    QCOMPARE(kept.size(), 2);
+    // The user went to another section and came back: the workspace builds the section again.
+    m_window.screen.reset();
+
+    std::shared_ptr<FakeCloudBackend::Held> held = m_fake->holdNext();
+    show({}, std::nullopt, kept);
+    QCOMPARE(cardTitles(), (QStringList{u"첫 노트"_s, u"둘째 노트"_s}));
+    QCOMPARE(m_panel->document()->titleText(), u"첫 노트"_s);
+    if (load == u"failed"_s)
+        held->fail(BackendError(BackendError::Kind::Network, BackendError::Area::Functions, u"down"_s));
+    else if (load == u"answered"_s)
+        held->settle(note_rows::listAnswer({note_rows::stored("c", "새 노트")}));
+    QCoreApplication::processEvents();
+    QCOMPARE(cardTitles(), listed);
+    QCOMPARE(m_panel->document()->titleText(), listed.constFirst());
+    QVERIFY(!m_panel->list()->failure()->isVisible());
+    if (load == u"held"_s)
+        held->settle(note_rows::listAnswer({}));  // the call ends before the fixture goes
 }
 
 QTEST_MAIN(TestDesktopAiNotesWorkspacePanel)

@@ -2,6 +2,8 @@
 
 #include "features/workspace/domain/DesktopCloudRecording.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QList>
 #include <QString>
 

@@ -4,8 +4,10 @@
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "features/workspace/state/ShareRows.h"
+#include "features/workspace/widgets/share/ShareDetailButtons.h"
 
 #include "features/workspace/presentation/widgets/admin/FilterChip.h"
+#include "features/workspace/presentation/widgets/recordings/ListLoadFailure.h"
 #include "features/workspace/presentation/widgets/settings/StatusPill.h"
 #include "features/workspace/presentation/widgets/share/CreateSharePanel.h"
 #include "features/workspace/presentation/widgets/share/DesktopShareWorkspacePanel.h"
@@ -33,6 +35,7 @@
 using json::Json;
 using share_rows::Kind;
 using namespace Qt::StringLiterals;
+using share_detail::button;
 
 namespace {
 
@@ -69,14 +72,6 @@ FilterChip *chip(const QList<FilterChip *> &chips, const QString &label)
     return nullptr;
 }
 
-DesktopOutlineButton *button(const ShareDetailPanel *detail, const QString &label)
-{
-    for (DesktopOutlineButton *b : detail->buttons())
-        if (b->label() == label)
-            return b;
-    return nullptr;
-}
-
 } // namespace
 
 // The shares section on the design canvas, pressed with the mouse and the keyboard as a user does, against a
@@ -99,9 +94,16 @@ private Q_SLOTS:
     void theLinksByKeyboard();
     void retiredPanelAppliesNothing();
     void screenshot();
+    void aListThatCannotBeRead();
+    void aLongTitleInTheDeleteQuestion();
+    void aKeptListStands_data();
+    void aKeptListStands();
 
 private:
     void open(DesktopShareWorkspacePanel::Request request, Json list);
+    // Shows the section with its first list call scripted already.
+    void show(DesktopShareWorkspacePanel::Request request, std::optional<QList<DesktopShareLink>> kept = std::nullopt);
+    [[nodiscard]] QStringList cardIds() const;
     [[nodiscard]] DialogCard *dialog() const { return qobject_cast<DialogCard *>(m_overlay->topDialog()); }
     bool pressInDialog(const QString &label);
 
@@ -112,6 +114,7 @@ private:
     OverlayHost *m_overlay = nullptr;
     DesktopShareWorkspacePanel *m_panel = nullptr;
     QStringList m_calls;
+    QList<DesktopShareLink> m_kept;  // what the section last handed the workspace
 };
 
 void TestDesktopShareWorkspacePanel::initTestCase()
@@ -126,6 +129,7 @@ void TestDesktopShareWorkspacePanel::init()
     m_clockScope.emplace(app_seams::clock(m_clock));
     m_cloud = std::make_unique<FakeCloudBackend>();
     m_calls.clear();
+    m_kept.clear();
     QGuiApplication::clipboard()->clear();
 }
 
@@ -139,6 +143,12 @@ void TestDesktopShareWorkspacePanel::cleanup()
 void TestDesktopShareWorkspacePanel::open(DesktopShareWorkspacePanel::Request request, Json list)
 {
     m_cloud->answer(FakeCloudBackend::value(std::move(list)));
+    show(std::move(request));
+}
+
+void TestDesktopShareWorkspacePanel::show(DesktopShareWorkspacePanel::Request request,
+                                          std::optional<QList<DesktopShareLink>> kept)
+{
     m_top = std::make_unique<QWidget>();
     auto *page = new QWidget;
     page->resize(DesignCanvas::designSize());
@@ -151,7 +161,9 @@ void TestDesktopShareWorkspacePanel::open(DesktopShareWorkspacePanel::Request re
              co_return;
          },
          .onLinkCount = [this](int n) { m_calls << u"count %1"_s.arg(n); },
-         .onRequestUsed = [this](DesktopShareWorkspacePanel::Request) { m_calls << u"used"_s; }},
+         .onRequestUsed = [this](DesktopShareWorkspacePanel::Request) { m_calls << u"used"_s; },
+         .keptLinks = std::move(kept),
+         .onLinksKept = [this](QList<DesktopShareLink> links) { m_kept = std::move(links); }},
         m_cloud->backend(), page);
     pageLayout->addWidget(m_panel);
     auto *layout = new QVBoxLayout(m_top.get());
@@ -211,8 +223,8 @@ void TestDesktopShareWorkspacePanel::requestWaitsThenBecomesALinkByMouse()
     QCOMPARE(detail->shown(), ShareDetailPanel::Shown::Link);
     QCOMPARE(m_panel->list()->card(0)->linkId(), u"new"_s);
     QVERIFY(m_panel->list()->card(0)->isShown());
-    // The button stays in its busy form until the dialog is closed.
-    QCOMPARE(create->button()->label(), u"공유 링크 생성 중"_s);
+    // The request has ended: behind the dialog the button is at rest again.
+    QCOMPARE(create->button()->label(), u"공유 링크 만들기"_s);
     keyboard_walk::press(Qt::Key_Return);
     pump();
     QVERIFY(!dialog());
@@ -434,6 +446,96 @@ void TestDesktopShareWorkspacePanel::screenshot()
     const QImage shot = m_top->grab().toImage();
     shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(u"share-panel.png"_s));
     QVERIFY(shot.pixelColor(shot.width() / 2, shot.height() / 2) != shot.pixelColor(1, 1));
+}
+
+QStringList TestDesktopShareWorkspacePanel::cardIds() const
+{
+    QStringList out;
+    if (m_panel->list()->showsFailure() || !m_panel->list()->placeholderText().isEmpty())
+        return out;
+    for (int i = 0; i < m_panel->list()->cardCount(); ++i)
+        out << m_panel->list()->card(i)->linkId();
+    return out;
+}
+
+// A link titled with 45,000 characters: its delete question shows two lines of the title and the question whole.
+void TestDesktopShareWorkspacePanel::aLongTitleInTheDeleteQuestion()
+{
+    Json list = share_rows::listAnswer({{"long"}});
+    list["data"]["links"][0]["title"] = QString(u"분기 실적 검토와 다음 분기 계획 "_s).repeated(2500).left(45'000).toStdString();
+    open(nullptr, list);
+    QVERIFY(mouse_click::click(button(m_panel->detail(), u"삭제"_s)));
+    pump();
+    QVERIFY(dialog());
+    const QString text = dialog()->textLabel()->text();
+    QVERIFY2(text.endsWith(QChar(0x2026) + u" 공유 링크를 삭제할까요?"_s), qPrintable(text.right(60)));
+    QVERIFY2(text.size() < 400, qPrintable(QString::number(text.size())));
+    QVERIFY(text.startsWith(u"분기 실적 검토와"_s));
+    keyboard_walk::press(Qt::Key_Escape);
+    pump();
+}
+
+// With no list read, a load that fails says so where the cards stand, and "다시 시도" reads it again.
+void TestDesktopShareWorkspacePanel::aListThatCannotBeRead()
+{
+    m_cloud->answer(FakeCloudBackend::error(BackendError(BackendError::Kind::Network, BackendError::Area::Functions,
+                                                         u"down"_s)));
+    show(nullptr);
+    ShareListPanel *list = m_panel->list();
+    QVERIFY(list->showsFailure());
+    QVERIFY(list->failure()->isVisible());
+    QCOMPARE(list->failure()->messageLabel()->text(), u"공유 링크를 불러오지 못했습니다."_s);
+    QCOMPARE(list->placeholderText(), QString());  // not "no links yet"
+
+    m_cloud->answer(FakeCloudBackend::error(BackendError(BackendError::Kind::Timeout, BackendError::Area::Functions,
+                                                         u"slow"_s)));
+    QVERIFY(mouse_click::click(list->failure()->retryButton()));
+    pump();
+    QVERIFY(list->showsFailure());
+
+    m_cloud->answer(FakeCloudBackend::value(share_rows::listAnswer({{"again"}})));
+    QVERIFY(mouse_click::click(list->failure()->retryButton()));
+    pump();
+    QVERIFY(!list->showsFailure());
+    QCOMPARE(cardIds(), QStringList{u"again"_s});
+    QCOMPARE(m_panel->detail()->shown(), ShareDetailPanel::Shown::Link);
+}
+
+// The list the workspace kept from its last shares section stands at once in the next one: while its load runs,
+// when the load fails (saying nothing), until a load brings the list anew.
+void TestDesktopShareWorkspacePanel::aKeptListStands_data()
+{
+    QTest::addColumn<QString>("load");  // held, failed, answered
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("while the load runs") << u"held"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("the load failed") << u"failed"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("the load answered") << u"answered"_s << QStringList{u"c"_s};
+}
+
+void TestDesktopShareWorkspacePanel::aKeptListStands()
+{
+    QFETCH(QString, load);
+    QFETCH(QStringList, listed);
+    open(nullptr, share_rows::listAnswer({{"a"}, {"b"}}));
+    QCOMPARE(cardIds(), (QStringList{u"a"_s, u"b"_s}));
+    const QList<DesktopShareLink> kept = m_kept;
+    QCOMPARE(kept.size(), 2);
+    // The user went to another section and came back: the workspace builds the section again.
+    m_top.reset();
+
+    const auto held = m_cloud->holdNext();
+    show(nullptr, kept);
+    QCOMPARE(cardIds(), (QStringList{u"a"_s, u"b"_s}));
+    QCOMPARE(m_panel->detail()->shown(), ShareDetailPanel::Shown::Link);
+    if (load == u"failed"_s)
+        held->fail(BackendError(BackendError::Kind::Network, BackendError::Area::Functions, u"down"_s));
+    else if (load == u"answered"_s)
+        held->settle(share_rows::listAnswer({{"c"}}));
+    pump();
+    QCOMPARE(cardIds(), listed);
+    QVERIFY(!m_panel->list()->showsFailure());
+    if (load == u"held"_s)
+        held->settle(share_rows::listAnswer({}));  // the call ends before the fixture goes
 }
 
 QTEST_MAIN(TestDesktopShareWorkspacePanel)

@@ -4,6 +4,8 @@
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "theme/Tokens.h"
 
+#include <nlohmann/json.hpp>
+
 namespace d = admin_texts::detail;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QKeyEvent>
 #include <QPainter>
 

@@ -183,10 +183,7 @@ void DesktopRecordingDetailPanel::showPosition()
 
 void DesktopRecordingDetailPanel::stepPlayback(int direction)
 {
-    if (m_state->duration().count() <= 0)
-        return;
-    const std::chrono::milliseconds target = m_state->position() + std::chrono::milliseconds(direction * st::KeyStepMs);
-    m_state->seekToRatio(double(m_state->clampDuration(target).count()) / double(m_state->duration().count()));
+    m_state->stepPlayback(std::chrono::milliseconds(direction * st::KeyStepMs));
 }
 
 void DesktopRecordingDetailPanel::placeTabPanelInTabOrder()

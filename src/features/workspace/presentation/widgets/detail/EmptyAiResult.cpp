@@ -5,7 +5,10 @@
 #include "theme/DetailStyle.h"
 #include "widgets/ParagraphText.h"
 
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace er = theme::emptyResult;
 
@@ -48,17 +51,25 @@ EmptyAiResult::EmptyAiResult(Icons::Icon icon, const QString &title, const QStri
     auto *badge = new IconBadge(icon, {er::Badge, er::Icon, -1, theme::Color::MutedFill, 1.0, theme::Color::Body}, this);
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addSpacing(er::Gap);
+    // The two texts take the column's whole width, their lines centred in it: an aligned layout item would get
+    // the text's size hint, which is the width it had when first laid out, however narrow.
     m_title = new ParagraphText(title, er::Title, this);
     m_title->setAlignment(Qt::AlignHCenter);
-    m_title->setMaximumWidth(er::MaxWidth);
-    column->addWidget(m_title, 0, Qt::AlignHCenter);
+    column->addWidget(m_title);
     column->addSpacing(er::HintGap);
     m_hint = new ParagraphText(hint, er::Hint, this);
     m_hint->setAlignment(Qt::AlignHCenter);
-    m_hint->setMaximumWidth(er::MaxWidth);
-    column->addWidget(m_hint, 0, Qt::AlignHCenter);
+    column->addWidget(m_hint);
     column->addStretch(1);
     setAccessibleName(title);
+}
+
+void EmptyAiResult::resizeEvent(QResizeEvent *event)
+{
+    // The column no wider than MaxWidth, centred: the room beyond it goes to the side margins.
+    const int side = std::max(er::Padding, (event->size().width() - er::MaxWidth) / 2);
+    layout()->setContentsMargins(side, er::Padding, side, er::Padding);
+    QWidget::resizeEvent(event);
 }
 
 QString EmptyAiResult::title() const

@@ -27,6 +27,9 @@ public:
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString hint() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     Icons::Icon m_icon;
     ParagraphText *m_title = nullptr;

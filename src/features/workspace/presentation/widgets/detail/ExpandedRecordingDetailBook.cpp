@@ -17,6 +17,7 @@
 #include "widgets/ContentScrollArea.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ProgressRing.h"
+#include "widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPaintEvent>
@@ -30,15 +31,16 @@ namespace {
 
 enum Shown { SpinnerShown, ContentShown };
 
-// A page's heading with its grey subtitle on the same baseline, the subtitle cut to one line.
+// A page's heading with its grey subtitle on the same baseline: the heading whole, the subtitle cut to one line in
+// the room left beside it.
 QWidget *headingRow(const QString &heading, const QString &subtitle, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(st::HeadingGap);
-    auto *title = new ElidedLabel(heading, st::Heading, row);
-    title->setAccessibleName(heading);
+    auto *title = new ThemedLabel(heading, st::Heading, row);
+    title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *sub = new ElidedLabel(subtitle, st::Subtitle, row);
     layout->addWidget(title, 0, Qt::AlignBottom);
     layout->addWidget(sub, 1, Qt::AlignBottom);

@@ -34,8 +34,10 @@ void MindmapImageView::setText(const QString &text)
     m_decoded = true;
     ++m_decodes;
     m_image = ImageText::decode(text);
-    // Both changes before the next paint: the new picture, or the card, in place of the old one.
+    // Both changes before the next paint: the new picture, or the card, in place of the old one. A new picture
+    // starts fitted, in the same paint that shows it: the old one keeps its zoom until it is replaced.
     m_viewer->setImage(m_image);
+    m_viewer->reset();
     m_viewer->setVisible(!m_image.isNull());
     m_fullscreen->setVisible(!m_image.isNull());
     m_failure->setVisible(m_image.isNull());

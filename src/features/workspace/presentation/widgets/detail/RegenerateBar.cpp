@@ -57,10 +57,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QColor accent = theme::color(theme::Color::Primary);
+        const QColor accent = theme::color(theme::Color::RegenAccent);
         p.setPen(QPen(m_picked ? accent : theme::color(theme::Color::Stroke), 1));
-        p.setBrush(m_picked ? theme::detail::tinted(theme::Color::Primary, st::ChipPickedTint)
-                            : theme::color(theme::Color::SurfaceBg));
+        p.setBrush(theme::color(m_picked ? theme::Color::RegenAccentTint : theme::Color::SurfaceBg));
         p.drawRoundedRect(box, st::ChipRadius, st::ChipRadius);
         if (isEnabled() && (underMouse() || isDown())) {
             p.setPen(Qt::NoPen);
@@ -256,22 +255,32 @@ void RegenerateBar::setInputs(Inputs inputs)
         m_runningText->setAccessibleName(text);
         const int clamped = std::clamp(in.progress, 0, 100);
         m_line->setFill(clamped == 0 ? std::nullopt : std::optional<double>(clamped / 100.0));
-        m_cancel->setAction(in.cancel ? [this]() { m_inputs.cancel(); } : ActionButton::Action());
     } else {
         m_line->setFill(0.0);
-        m_cancel->setAction({});
     }
     m_chip->set(in.templateLabel, in.templatePicked);
-    m_chip->setAction(in.pickTemplate ? [this]() { m_inputs.pickTemplate(m_chip); } : ActionButton::Action());
-    m_regenerate->setAction(!in.running && in.canRegenerate && in.regenerate ? [this]() {
+    using Action = ActionButton::Action;
+    const Action cancel = in.running && in.cancel ? Action([this]() { m_inputs.cancel(); }) : Action();
+    const Action pick = in.pickTemplate ? Action([this]() { m_inputs.pickTemplate(m_chip); }) : Action();
+    const Action regenerate = !in.running && in.canRegenerate && in.regenerate ? Action([this]() {
         m_regeneratePressed = true;
         m_inputs.regenerate();
-    }
-                                                                             : ActionButton::Action());
+    })
+                                                                               : Action();
+    // Actions are given before the rows swap and taken after: a focused button that loses its action hands the
+    // focus on to the next control of the page, and the summary scrolls to it. This way the focus moves into the
+    // row coming into view (swapRows) while the row going away still holds it.
+    const std::pair<ActionButton *, const Action &> buttons[] = {{m_cancel, cancel}, {m_chip, pick}, {m_regenerate, regenerate}};
+    for (const auto &[button, action] : buttons)
+        if (action)
+            button->setAction(action);
     if (!in.running)
         m_regeneratePressed = false;  // a press that started nothing ("닫기")
     if (m_runningRow->isHidden() == in.running)
         swapRows(in.running);
+    for (const auto &[button, action] : buttons)
+        if (!action)
+            button->setAction({});
     const bool notice = !in.running && in.switchedFromLabel.has_value();
     if (notice)
         m_notice->setText(regenerate_texts::switchedNotice(*in.switchedFromLabel));

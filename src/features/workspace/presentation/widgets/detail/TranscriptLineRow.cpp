@@ -126,10 +126,17 @@ public:
         m_color = color;
         setToolTip(name);
         setAccessibleName(name);
-        const QFontMetrics metrics(theme::text::LineChip.font());
-        m_nameWidth = std::min(metrics.horizontalAdvance(name), st::ChipNameMax);
+        // Measured as it is painted: on this widget, to the fraction of a pixel. A width rounded to whole pixels
+        // may fall short of the drawn text's, which elidedText then cuts ("Jimin P…").
+        const QFontMetricsF metrics(theme::text::LineChip.font(), this);
+        m_nameWidth = std::min(int(std::ceil(metrics.horizontalAdvance(name))), st::ChipNameMax);
         resize(sizeHint());
         update();
+    }
+    /// The name as the chip draws it.
+    [[nodiscard]] QString shownName() const
+    {
+        return drawnName(QFontMetrics(theme::text::LineChip.font(), this));
     }
     [[nodiscard]] QSize sizeHint() const override
     {
@@ -157,8 +164,7 @@ protected:
         p.setFont(theme::text::LineChip.font());
         p.setPen(m_color);
         const QRectF nameBox(x, 0, m_nameWidth, height());
-        p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
-                   p.fontMetrics().elidedText(m_name, Qt::ElideRight, m_nameWidth));
+        p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft, drawnName(p.fontMetrics()));
         x += m_nameWidth + st::ChipInnerGap;
         QColor faint = m_color;
         faint.setAlphaF(float(st::ChevronOpacity));
@@ -169,6 +175,11 @@ protected:
     }
 
 private:
+    [[nodiscard]] QString drawnName(const QFontMetrics &metrics) const
+    {
+        return metrics.elidedText(m_name, Qt::ElideRight, m_nameWidth);
+    }
+
     QString m_name;
     QColor m_color;
     int m_nameWidth = 0;
@@ -282,6 +293,11 @@ void TranscriptLineRow::setDraggable(bool draggable)
 {
     m_draggable = draggable;
     setCursor(draggable ? Qt::OpenHandCursor : Qt::PointingHandCursor);
+}
+
+QString TranscriptLineRow::speakerShown() const
+{
+    return static_cast<const LineSpeakerChip *>(m_speakerChip)->shownName();
 }
 
 QString TranscriptLineRow::startText() const

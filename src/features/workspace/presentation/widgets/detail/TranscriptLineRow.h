@@ -76,6 +76,8 @@ public:
     [[nodiscard]] QStringList markedTexts() const;
 
     [[nodiscard]] QAbstractButton *speakerChip() const { return m_speakerChip; }
+    /// The speaker's name as its chip draws it, cut with an ellipsis past the chip's room for names.
+    [[nodiscard]] QString speakerShown() const;
     /// Null while the line carries no undo chip.
     [[nodiscard]] QAbstractButton *undoChip() const;
     [[nodiscard]] QAbstractButton *editButton() const { return m_edit; }

@@ -2,6 +2,7 @@
 
 #include "features/workspace/presentation/widgets/detail/SpeakerPickerDialog.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptEditDialog.h"
+#include "theme/DetailStyle.h"
 #include "widgets/DialogCard.h"
 #include "widgets/OverlayHost.h"
 
@@ -35,7 +36,7 @@ QCoro::Task<std::optional<bool>> askConfirmation(QPointer<QWidget> owner, Transc
         co_return std::nullopt;
     auto *card = new DialogCard(question.title, question.text);
     card->addButton(question.no, DialogCard::ButtonKind::Text, false);
-    card->addButton(question.yes, DialogCard::ButtonKind::Filled, true);
+    card->addButton(question.yes, theme::aiTabs::ConfirmButton, true);
     co_return co_await host->ask<bool>(card, owner);
 }
 
@@ -51,23 +52,38 @@ QCoro::Task<> showMessage(QPointer<QWidget> owner, TranscriptDialogs::Message me
 
 } // namespace
 
+QWidget *TranscriptOverlayDialogs::holder()
+{
+    if (!m_holder && m_owner) {
+        m_holder = new QWidget(m_owner);
+        m_holder->hide();
+    }
+    return m_holder;
+}
+
+void TranscriptOverlayDialogs::closeOpen()
+{
+    // Its dialogs close with it; the next one opens on a new holder.
+    delete m_holder.data();
+}
+
 QCoro::Task<std::optional<bool>> TranscriptOverlayDialogs::confirm(Confirmation question)
 {
-    return askConfirmation(m_owner, std::move(question));
+    return askConfirmation(holder(), std::move(question));
 }
 
 QCoro::Task<> TranscriptOverlayDialogs::tell(Message message)
 {
-    return showMessage(m_owner, std::move(message));
+    return showMessage(holder(), std::move(message));
 }
 
 QCoro::Task<std::optional<QString>> TranscriptOverlayDialogs::editText(TextRequest request)
 {
-    return askText(m_owner, std::move(request));
+    return askText(holder(), std::move(request));
 }
 
 QCoro::Task<std::optional<TranscriptDialogs::SpeakerChoice>> TranscriptOverlayDialogs::pickSpeaker(QList<SpeakerRow> rows,
                                                                                                  QString current)
 {
-    return askSpeaker(m_owner, std::move(rows), std::move(current));
+    return askSpeaker(holder(), std::move(rows), std::move(current));
 }

@@ -79,23 +79,33 @@ void TranscriptResult::setValues(Values values)
     m_list->setSearch(m_query, activeHitLine());
     if (m_fresh) {
         m_fresh = false;
-        m_currentIndex = current;
+        const TranscriptLineList::Lines &lines = m_list->lines();
+        m_followedStart.reset();
+        if (current >= 0 && current < lines.size())
+            m_followedStart = lines[current].start();
         m_list->scrollToTop();
-        return;
-    }
-    if (current != m_currentIndex) {
-        m_currentIndex = current;
-        m_list->scrollToLine(current, st::PlayingAlignment);
     }
 }
 
 void TranscriptResult::setCurrentIndex(int index)
 {
     m_list->setCurrentIndex(index);
-    if (index == m_currentIndex || m_fresh)
+    if (m_fresh || !reachesAnotherLine(index))
         return;
-    m_currentIndex = index;
+    m_followedStart = m_list->lines()[index].start();
     m_list->scrollToLine(index, st::PlayingAlignment);
+}
+
+bool TranscriptResult::reachesAnotherLine(int index) const
+{
+    const TranscriptLineList::Lines &lines = m_list->lines();
+    if (index < 0 || index >= lines.size())
+        return false;
+    if (!m_followedStart)
+        return true;
+    const bool fromItsStart = *m_followedStart >= lines[index].start();
+    const bool beforeTheNext = index + 1 >= lines.size() || *m_followedStart < lines[index + 1].start();
+    return !(fromItsStart && beforeTheNext);
 }
 
 void TranscriptResult::startAfresh()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 
 class QAbstractButton;
@@ -17,8 +18,12 @@ class TranscriptSearchBar;
 // through the actions, so the same view can stand in more than one place at once.
 //
 // The search is its own: the query (the field's text trimmed) and its hits are worked out when the text changes,
-// not when new lines come; every use of a hit is checked against the lines of the moment. The playing line is
-// scrolled to whenever it changes, except on the first values a fresh view is given.
+// not when new lines come; every use of a hit is checked against the lines of the moment.
+//
+// The list follows the playing line when playback reaches another line: the line scrolled to last is held by its
+// start, not by its index, so an edit that renumbers the lines (a delete, a merge above the playing one) scrolls
+// nothing, paused or playing, though the next poll gives the same line another index. New values never scroll
+// the list; the first values of a fresh view show its top.
 class TranscriptResult : public QWidget
 {
     Q_OBJECT
@@ -67,7 +72,11 @@ private:
     QAbstractButton *m_searchButton;
     TranscriptSearchBar *m_bar;
     TranscriptLineList *m_list;
-    int m_currentIndex = -1;
+    /// Whether the line at index is another one than the line followed last: the followed start lies outside the
+    /// time from its start to the next line's.
+    [[nodiscard]] bool reachesAnotherLine(int index) const;
+
+    std::optional<std::chrono::milliseconds> m_followedStart;
     bool m_fresh = true;
 
     bool m_searchOpen = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The transcript's sentences, as the user reads them: the editing dialogs, the speaker roster and picker, the line
 // list with its search, and the empty transcript.
 namespace transcript_texts {
@@ -13,6 +15,12 @@ inline constexpr char kRenameTitle[] = "화자 이름";
 inline constexpr char kRenameHint[] = "예: 클로드, 김대리 (비우면 원래대로)";
 inline constexpr char kCancel[] = "취소";
 inline constexpr char kSave[] = "저장";
+inline constexpr char kOk[] = "확인";
+// An answer that came after the recording's lines (or names) changed under the dialog.
+inline QString changedMeanwhile()
+{
+    return QStringLiteral("녹음 내용이 바뀌어 수정을 저장하지 못했습니다. 다시 시도해 주세요.");
+}
 /// A speaker made here is this followed by a number.
 inline constexpr char kNumberedSpeaker[] = "화자 ";
 

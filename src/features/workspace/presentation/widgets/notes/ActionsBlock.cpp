@@ -108,9 +108,9 @@ protected:
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        // Taken, so the release comes here too (on the design canvas a release goes only to whoever took the press).
+        // Taken, so the release comes here too (on the design canvas a release goes only to whoever took the
+        // press); QWidget's own handler would ignore it again.
         event->accept();
-        QWidget::mousePressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {

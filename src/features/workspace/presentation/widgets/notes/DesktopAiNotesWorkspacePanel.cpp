@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/notes/DesktopAiNotesWorkspacePanel.h"
 
+#include "core/DisplayText.h"
 #include "features/workspace/presentation/widgets/notes/NewNotePanel.h"
 #include "features/workspace/presentation/widgets/notes/NoteDocumentPanel.h"
 #include "features/workspace/presentation/widgets/notes/NotesListPanel.h"
@@ -41,6 +42,7 @@ DesktopAiNotesWorkspacePanel::DesktopAiNotesWorkspacePanel(Inputs inputs, Seams 
     connect(m_state, &DesktopAiNotesWorkspacePanelState::newNoteChanged, this, &DesktopAiNotesWorkspacePanel::redrawNewNote);
     connect(m_list, &NotesListPanel::selected, m_state, &DesktopAiNotesWorkspacePanelState::showNote);
     connect(m_list, &NotesListPanel::deleteChosen, m_state, &DesktopAiNotesWorkspacePanelState::deleteNote);
+    connect(m_list, &NotesListPanel::retryChosen, m_state, &DesktopAiNotesWorkspacePanelState::loadStoredNotes);
     connect(m_newNote, &NewNotePanel::periodChosen, m_state, &DesktopAiNotesWorkspacePanelState::choosePeriod);
     connect(m_newNote, &NewNotePanel::modeChosen, m_state, &DesktopAiNotesWorkspacePanelState::chooseMode);
     connect(m_newNote, &NewNotePanel::toggled, m_state, &DesktopAiNotesWorkspacePanelState::toggle);
@@ -72,7 +74,7 @@ void DesktopAiNotesWorkspacePanel::close()
 
 void DesktopAiNotesWorkspacePanel::redrawNotes()
 {
-    m_list->setValues(m_state->inputs().loading, m_state->notes(), m_state->shownIndex());
+    m_list->setValues(m_state->inputs().loading, m_state->listFailed(), m_state->notes(), m_state->shownIndex());
     m_document->setNote(m_state->shownNote());
     chainTabs();
 }
@@ -114,7 +116,9 @@ QCoro::Task<bool> DesktopAiNotesWorkspacePanel::confirmDelete(AiNotePreview note
     OverlayHost *overlay = OverlayHost::of(this);
     if (!overlay)
         co_return false;
-    auto *confirm = new DialogCard(notes_texts::deleteQuestion(), note.title() + QStringLiteral("\n\n") + notes_texts::deleteWarning());
+    // A title of any length takes at most two lines: the warning under it stays in view.
+    auto *confirm = new DialogCard(notes_texts::deleteQuestion(), DialogCard::clamped(DisplayText::forCard(note.title()), 2)
+                                                                      + QStringLiteral("\n\n") + notes_texts::deleteWarning());
     confirm->addButton(notes_texts::cancel(), DialogCard::ButtonKind::Text, false);
     confirm->addButton(notes_texts::remove(), DialogCard::ButtonKind::Filled, true);
     const std::optional<bool> answer = co_await overlay->ask<bool>(confirm, this);

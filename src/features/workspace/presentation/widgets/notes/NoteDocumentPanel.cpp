@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/notes/NoteDocumentPanel.h"
 
+#include "core/DisplayText.h"
 #include "features/workspace/presentation/state/AiNotePdf.h"
 #include "features/workspace/presentation/widgets/notes/ExpandedNoteBook.h"
 #include "features/workspace/presentation/widgets/notes/NoteBlocks.h"
@@ -15,6 +16,7 @@
 #include "widgets/Icons.h"
 #include "widgets/ImageText.h"
 #include "widgets/OverlayHost.h"
+#include "widgets/ParagraphText.h"
 #include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
@@ -105,7 +107,7 @@ NoteDocumentPanel::NoteDocumentPanel(DesktopSuggestionSection::Services suggesti
       m_suggestionServices(std::move(suggestions)),
       m_empty(new EmptyPanelText(notes_texts::noNoteShown(), this)),
       m_document(new QWidget(this)),
-      m_title(new ThemedLabel(QString(), theme::text::NoteDocTitle, m_document)),
+      m_title(new ParagraphText(QString(), theme::text::NoteDocTitle, m_document)),
       m_line(new ThemedLabel(QString(), theme::text::NoteDocLine, m_document)),
       m_expand(new ExpandButton(m_document)),
       m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Thin, m_document)),
@@ -124,7 +126,8 @@ NoteDocumentPanel::NoteDocumentPanel(DesktopSuggestionSection::Services suggesti
     header->setSpacing(sn::PillGap);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(sn::TitleLineGap);
-    m_title->setWordWrap(true);
+    // Two lines at most, whatever the title's length: the buttons and the blocks keep their room.
+    m_title->setMaxLines(2);
     m_line->setWordWrap(true);
     titles->addWidget(m_title);
     titles->addWidget(m_line);
@@ -201,7 +204,11 @@ void NoteDocumentPanel::rebuild()
     m_blocks = nullptr;
     if (!m_note)
         return;
-    m_title->setText(m_note->title());
+    // Cut before the layout, which would shape the whole of a title of megabytes; the whole title is the tooltip
+    // and the name a screen reader reads.
+    m_title->setText(DisplayText::forCard(m_note->title()));
+    m_title->setToolTip(m_note->title());
+    m_title->setAccessibleName(m_note->title());
     m_line->setText(notes_texts::documentLine(m_note->sourceCount()));
     auto *content = new QWidget;
     m_blocks = new QVBoxLayout(content);
@@ -225,7 +232,7 @@ QList<QWidget *> NoteDocumentPanel::blocks() const
 
 QString NoteDocumentPanel::titleText() const
 {
-    return m_note ? m_title->text() : QString();
+    return m_note ? m_note->title() : QString();
 }
 
 QString NoteDocumentPanel::lineText() const

@@ -16,6 +16,7 @@ class DesktopButton;
 class EmptyPanelText;
 class ContentScrollArea;
 class QVBoxLayout;
+class ParagraphText;
 class ThemedLabel;
 
 // The middle column of the AI-notes section: the shown note as a document of titled blocks under its title, the
@@ -47,7 +48,9 @@ public:
     [[nodiscard]] DesktopButton *shareButton() const { return m_share; }
     [[nodiscard]] DesktopButton *regenerateButton() const { return m_regenerate; }
     [[nodiscard]] DesktopSuggestionSection *suggestions() const { return m_suggestions; }
+    /// The shown note's whole title; its header shows two lines of it at most.
     [[nodiscard]] QString titleText() const;
+    [[nodiscard]] ParagraphText *titleView() const { return m_title; }
     [[nodiscard]] QString lineText() const;
 
     /// The mind-map picture of a note's text, decoded (nothing for no text, bad base64 or bytes that are no image).
@@ -68,7 +71,7 @@ private:
     std::function<void(DesktopShareRequest)> m_onShare;
     EmptyPanelText *m_empty;
     QWidget *m_document;
-    ThemedLabel *m_title;
+    ParagraphText *m_title;
     ThemedLabel *m_line;
     QWidget *m_expand;
     ContentScrollArea *m_scroll;

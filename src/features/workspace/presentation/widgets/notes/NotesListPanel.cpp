@@ -2,6 +2,7 @@
 
 #include "features/workspace/presentation/widgets/notes/NotesTexts.h"
 #include "features/workspace/presentation/widgets/recordings/EmptyPanelText.h"
+#include "features/workspace/presentation/widgets/recordings/ListLoadFailure.h"
 #include "features/workspace/presentation/widgets/recordings/PanelTitle.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
@@ -15,7 +16,8 @@ namespace rs = theme::recordings;
 NotesListPanel::NotesListPanel(QWidget *parent)
     : Panel(parent),
       m_column(new ItemColumn(ContentScrollArea::Bar::Thin, rs::CardGap, this)),
-      m_empty(new EmptyPanelText(QString(), this))
+      m_empty(new EmptyPanelText(QString(), this)),
+      m_failure(new ListLoadFailure(notes_texts::listFailed(), [this]() { emit retryChosen(); }, this))
 {
     body()->addWidget(new PanelTitle(notes_texts::notebox(), this));
     body()->addSpacing(rs::PanelTitleGap);
@@ -26,10 +28,11 @@ NotesListPanel::NotesListPanel(QWidget *parent)
     });
     body()->addWidget(m_column, 1);
     body()->addWidget(m_empty, 1);
-    setValues(true, {}, std::nullopt);
+    body()->addWidget(m_failure, 1);
+    setValues(true, false, {}, std::nullopt);
 }
 
-void NotesListPanel::setValues(bool loading, const QList<Preview> &notes, std::optional<int> shown)
+void NotesListPanel::setValues(bool loading, bool failed, const QList<Preview> &notes, std::optional<int> shown)
 {
     m_notes = notes;
     while (m_cards.size() > notes.size())
@@ -57,8 +60,10 @@ void NotesListPanel::setValues(bool loading, const QList<Preview> &notes, std::o
     }
     m_column->setItems({m_cards.cbegin(), m_cards.cend()});
     const bool listed = !loading && !notes.isEmpty();
+    const bool unread = !loading && notes.isEmpty() && failed;
     m_column->setVisible(listed);
-    m_empty->setVisible(!listed);
+    m_failure->setVisible(unread);
+    m_empty->setVisible(!listed && !unread);
     m_empty->setText(loading ? notes_texts::listLoading() : notes_texts::noNotes());
 }
 

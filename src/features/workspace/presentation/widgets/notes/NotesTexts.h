@@ -66,6 +66,7 @@ inline QString deleteFailedTitle() { return QStringLiteral("AI 노트를 삭제�
 inline QString notebox() { return QStringLiteral("노트함"); }
 inline QString listLoading() { return QStringLiteral("AI 완료 녹음 목록을 불러오는 중입니다."); }
 inline QString noNotes() { return QStringLiteral("아직 생성된 AI 노트가 없습니다."); }
+inline QString listFailed() { return QStringLiteral("AI 노트를 불러오지 못했습니다."); }
 inline QString deleteNote() { return QStringLiteral("AI 노트 삭제"); }
 
 // The new-note panel.

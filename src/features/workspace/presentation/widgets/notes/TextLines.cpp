@@ -1,20 +1,13 @@
 #include "features/workspace/presentation/widgets/notes/TextLines.h"
 
-#include <QTextLayout>
+#include "widgets/TextClamp.h"
+
+#include <algorithm>
+#include <limits>
 
 QStringList TextLines::wrapped(const QString &text, const QFont &font, int width)
 {
-    // One shaping of the text, whether it fits or not: measuring it first would shape most items twice.
-    QStringList lines;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, width));
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
+    // All its lines, none cut: one shaping of the text, whether it fits or not.
+    const QStringList lines = text_clamp::lines(text, font, std::max(1, width), std::numeric_limits<int>::max());
     return lines.isEmpty() ? QStringList{QString()} : lines;
 }

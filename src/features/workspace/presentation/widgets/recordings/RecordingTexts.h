@@ -13,6 +13,7 @@ inline QString headingLine()
 inline QString recent() { return QStringLiteral("최근 녹음"); }
 inline QString listLoading() { return QStringLiteral("클라우드 녹음 목록을 불러오는 중입니다."); }
 inline QString listEmpty() { return QStringLiteral("아직 클라우드로 전송된 녹음이 없습니다."); }
+inline QString retry() { return QStringLiteral("다시 시도"); }
 inline QString calendarLoading() { return QStringLiteral("달력 녹음 목록을 불러오는 중입니다."); }
 inline QString dayEmpty() { return QStringLiteral("선택한 날짜의 녹음이 없습니다."); }
 inline QString dayCountLoading() { return QStringLiteral("불러오는 중"); }

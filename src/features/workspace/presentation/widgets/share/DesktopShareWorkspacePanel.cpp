@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/share/DesktopShareWorkspacePanel.h"
 
+#include "core/DisplayText.h"
 #include "features/workspace/presentation/widgets/recordings/SectionPage.h"
 #include "features/workspace/presentation/widgets/share/CreateSharePanel.h"
 #include "features/workspace/presentation/widgets/share/ShareDetailPanel.h"
@@ -40,12 +41,13 @@ QCoro::Task<> informOver(retirement::Live<QWidget> owner, QString title, QString
     (void)co_await overlay->ask<bool>(card, owner);
 }
 
-QCoro::Task<bool> confirmOver(retirement::Live<QWidget> owner, QString title, QString text)
+QCoro::Task<bool> confirmOver(retirement::Live<QWidget> owner, QString title, QString linkTitle, QString question)
 {
     OverlayHost *overlay = owner ? OverlayHost::of(owner) : nullptr;
     if (!overlay)
         co_return false;
-    auto *card = new DialogCard(title, text);
+    // A title of any length takes at most two lines: the question after it stays in view.
+    auto *card = new DialogCard(title, DialogCard::clamped(DisplayText::forCard(linkTitle), 2) + question);
     // "취소" first, so Enter on the opened question keeps the link.
     card->addButton(share_texts::cancel(), DialogCard::ButtonKind::Text, false);
     card->addButton(share_texts::remove(), DialogCard::ButtonKind::Filled, true);
@@ -78,6 +80,7 @@ DesktopShareWorkspacePanel::DesktopShareWorkspacePanel(Inputs inputs, CloudBacke
     row->addWidget(m_create);
 
     connect(m_list, &ShareListPanel::linkChosen, m_state, &State::selectLink);
+    connect(m_list, &ShareListPanel::retryChosen, m_state, &State::loadLinks);
     connect(m_create, &CreateSharePanel::scopeChosen, this, [this](int index) {
         const QList<DesktopShareScope> scopes = m_state->offeredScopes();
         if (index >= 0 && index < scopes.size())
@@ -105,7 +108,9 @@ State::Dialogs DesktopShareWorkspacePanel::dialogs()
 {
     const retirement::Live<QWidget> self = this;
     return {.inform = [self](QString title, QString message) { return informOver(self, title, message); },
-            .confirmDeletion = [self](QString title, QString text) { return confirmOver(self, title, text); }};
+            .confirmDeletion = [self](QString title, QString linkTitle, QString question) {
+                return confirmOver(self, title, linkTitle, question);
+            }};
 }
 
 void DesktopShareWorkspacePanel::render()
@@ -192,6 +197,7 @@ void DesktopShareWorkspacePanel::renderList()
             focus_ring::chain(focus_ring::tabStops(this));
     }
     m_list->setLoading(s.isLoading());
+    m_list->setFailed(s.listFailed());
     const std::optional<DesktopShareLink> shown = s.selectedLink();
     m_list->setShownId(shown ? std::optional(shown->id()) : std::nullopt);
 }
@@ -244,7 +250,7 @@ void DesktopShareWorkspacePanel::renderCreate()
     const State &s = *m_state;
     const State::Request &request = s.pendingRequest();
     const bool report = request && request->isReport();
-    // Busy until the result's dialog has closed, also once a created link took the request away.
+    // Busy while the request runs; its outcome's dialog stands over the button at rest.
     if (s.isBusy())
         m_create->setButton(report ? share_texts::creatingReport() : share_texts::creating(), {});
     else if (request)

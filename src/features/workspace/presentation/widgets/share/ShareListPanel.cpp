@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/share/ShareListPanel.h"
 
 #include "features/workspace/presentation/widgets/recordings/EmptyPanelText.h"
+#include "features/workspace/presentation/widgets/recordings/ListLoadFailure.h"
 #include "features/workspace/presentation/widgets/recordings/PanelTitle.h"
 #include "features/workspace/presentation/widgets/share/ShareLinkCard.h"
 #include "features/workspace/presentation/widgets/share/ShareTexts.h"
@@ -16,12 +17,14 @@ ShareListPanel::ShareListPanel(QWidget *parent)
     : Panel(parent),
       m_stack(new QStackedWidget(this)),
       m_placeholder(new EmptyPanelText(share_texts::listLoading(), m_stack)),
+      m_failure(new ListLoadFailure(share_texts::listFailed(), [this]() { emit retryChosen(); }, m_stack)),
       m_column(new ItemColumn(ContentScrollArea::Bar::Thin, rs::CardGap, m_stack))
 {
     body()->addWidget(new PanelTitle(share_texts::listTitle(), this));
     body()->addSpacing(rs::PanelTitleGap);
     m_column->setAccessibleName(share_texts::listTitle());
     m_stack->addWidget(m_placeholder);
+    m_stack->addWidget(m_failure);
     m_stack->addWidget(m_column);
     body()->addWidget(m_stack, 1);
     showPlaceholderOrCards();
@@ -77,6 +80,19 @@ void ShareListPanel::setLoading(bool loading)
     showPlaceholderOrCards();
 }
 
+void ShareListPanel::setFailed(bool failed)
+{
+    if (failed == m_failed)
+        return;
+    m_failed = failed;
+    showPlaceholderOrCards();
+}
+
+bool ShareListPanel::showsFailure() const
+{
+    return m_stack->currentWidget() == m_failure;
+}
+
 ShareLinkCard *ShareListPanel::shownCard() const
 {
     for (qsizetype i = 0; i < m_rowCount; ++i)
@@ -95,6 +111,11 @@ void ShareListPanel::showPlaceholderOrCards()
     // The loading text stands only before the first list: a reload keeps the cards in view.
     if (m_rowCount > 0) {
         m_stack->setCurrentWidget(m_column);
+        return;
+    }
+    // A retry keeps the failure in view until a list comes.
+    if (m_failed) {
+        m_stack->setCurrentWidget(m_failure);
         return;
     }
     m_placeholder->setText(m_loading ? share_texts::listLoading() : share_texts::listEmpty());

@@ -14,6 +14,7 @@ inline QString headingLine()
 inline QString listTitle() { return QStringLiteral("공유 링크"); }
 inline QString listLoading() { return QStringLiteral("공유 링크를 불러오는 중입니다."); }
 inline QString listEmpty() { return QStringLiteral("아직 생성된 공유 링크가 없습니다."); }
+inline QString listFailed() { return QStringLiteral("공유 링크를 불러오지 못했습니다."); }
 inline QString separator() { return QStringLiteral(" · "); }
 
 // The detail.

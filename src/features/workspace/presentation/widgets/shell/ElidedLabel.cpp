@@ -56,6 +56,8 @@ void ElidedLabel::setFullText(const QString &text)
     m_fullWidth = fontMetrics().horizontalAdvance(prefix(m_full, kNaturalLength));
     m_elidedFor = -1;
     setToolTip(m_full);
+    // The whole text for a screen reader, whatever the width cuts off.
+    setAccessibleName(m_full);
     elide();
 }
 

@@ -5,7 +5,7 @@
 class QFontMetrics;
 
 // A one-line label that cuts its text with an ellipsis to the width it is given, and keeps the whole text as its
-// tooltip. For names and titles from outside, which may be of any length.
+// tooltip and accessible name. For names and titles from outside, which may be of any length.
 class ElidedLabel : public ThemedLabel
 {
     Q_OBJECT
