@@ -427,6 +427,9 @@ void TestTranscriptPage::theLinesByKeyboard_data()
         << u"박지민"_s << QList<int>{Qt::Key_Down} << u"list item '00:20 이도윤 3번째 말' 2 of 4"_s << 4 << QStringList();
     QTest::newRow("Tab: the line's speaker, 수정, 삭제") << QString() << QList<int>{Qt::Key_Down, tab, tab, tab}
                                                      << u"button '삭제'"_s << 6 << QStringList();
+    QTest::newRow("Down from a line's button goes on to the next line")
+        << QString() << QList<int>{Qt::Key_Down, tab, tab, Qt::Key_Down} << u"list item '00:20 이도윤 3번째 말' 3 of 6"_s << 6
+        << QStringList();
     QTest::newRow("and then out of the list") << QString() << QList<int>{Qt::Key_Down, tab, tab, tab, tab}
                                               << u"button '보고서 저장'"_s
                                               << 6 << QStringList();

@@ -11,6 +11,7 @@
 #include "widgets/ThinScrollBar.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
@@ -817,6 +818,16 @@ bool TranscriptLineList::eventFilter(QObject *watched, QEvent *event)
         // The focus taken by the keyboard brings its line into view; a click leaves the list where it is.
         if (row && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
             ensureVisible(positionOf(row->index()));
+    } else if (event->type() == QEvent::KeyPress) {
+        // Taken before a line's button sees it, which would take the arrows for a Tab: from a line's own controls
+        // the arrows go on to the next line as from the line.
+        auto *key = static_cast<QKeyEvent *>(event);
+        TranscriptLineRow *row = rowAround(qobject_cast<QWidget *>(watched), viewport());
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        if (row && watched != row && plain && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+            step(row->index(), key->key() == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
