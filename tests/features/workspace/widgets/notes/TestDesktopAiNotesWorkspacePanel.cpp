@@ -104,6 +104,7 @@ private Q_SLOTS:
     void listLines();
     void keyboardAlone();
     void theNotesByKeyboard();
+    void theToDosAsAScreenReaderReadsThem();
     void aListThatCannotBeRead();
     void aLongTitleTakesTwoLines();
     void aKeptListStands_data();
@@ -528,6 +529,32 @@ void TestDesktopAiNotesWorkspacePanel::theNotesByKeyboard()
     QCOMPARE(m_overlay->openDialogs(), 0);
     QCOMPARE(list->cardCount(), 3);
     QCOMPARE(keyboard_walk::focused(), list->card(1));
+}
+
+// The to-dos are drawn by one widget: a screen reader reads its current row as the focused check box, with its
+// place, follows the arrows, and hears a tick by Space or by its own toggle.
+void TestDesktopAiNotesWorkspacePanel::theToDosAsAScreenReaderReadsThem()
+{
+    open({note_rows::seeded("a0b00001-0000-4000-8000-000000000001")});
+    m_window.screen->window()->activateWindow();
+    auto *actions = m_panel->document()->findChild<ActionsBlock *>();
+    QVERIFY(actions);
+    m_panel->list()->card(0)->setFocus(Qt::TabFocusReason);
+    QVERIFY(keyboard_walk::tabTo(actions->rows(), 40));
+    QStringList read{accessible_walk::describe(keyboard_walk::focused())};
+    QCOMPARE(accessible_walk::stopFaultOf(keyboard_walk::focused()), QString());
+    accessible_walk::Announcements announced;
+    read << accessible_walk::pressAll({Qt::Key_Down, Qt::Key_Space, Qt::Key_Up});
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(actions->rows());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    read << accessible_walk::describe(keyboard_walk::focused());
+    QCOMPARE(read, (QStringList{u"check box '디자인 시안 공유' (할 일 1/3 · @박지민 · 목요일) [not checked]"_s,
+                                u"check box '개발 일정 정리' (할 일 2/3 · @이도윤 · 금요일) [not checked]"_s,
+                                u"check box '개발 일정 정리' (할 일 2/3 · @이도윤 · 금요일) [checked]"_s,
+                                u"check box '디자인 시안 공유' (할 일 1/3 · @박지민 · 목요일) [not checked]"_s,
+                                u"check box '디자인 시안 공유' (할 일 1/3 · @박지민 · 목요일) [checked]"_s}));
+    QCOMPARE(actions->ticked(), (QSet<int>{0, 1}));
+    QCOMPARE(announced.of(u"state"_s).size(), 2);
 }
 
 QStringList TestDesktopAiNotesWorkspacePanel::cardTitles() const
