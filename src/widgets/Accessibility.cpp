@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QVariant>
@@ -424,12 +426,75 @@ void installAtStart()
 // With the application: the tests' widgets are read through the kit's interfaces as the app's are.
 Q_COREAPP_STARTUP_FUNCTION(installAtStart)
 
+QAccessible::UpdateHandler &handlerBehind()
+{
+    static QAccessible::UpdateHandler handler = nullptr;
+    return handler;
+}
+
+void keepSecrets(QAccessibleEvent *event);
+
+// On to whoever was told before the kit: a handler installed before it, else Qt's own path to the platform (taken
+// by asking again with no handler in place).
+void passOn(QAccessibleEvent *event)
+{
+    if (handlerBehind()) {
+        handlerBehind()(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(keepSecrets);
+}
+
+// Qt's line edit tells a screen reader the characters typed into, or taken out of, a field that hides them just as
+// they were typed, and the reader speaks the password aloud. It hears them as the field shows them instead (its
+// bullets, or nothing where nothing is shown). The app has no item views: Qt's own step for a table's change,
+// taken again on the way on, would count the change twice.
+void keepSecrets(QAccessibleEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(event->object());
+    if (!edit || edit->echoMode() == QLineEdit::Normal) {
+        passOn(event);
+        return;
+    }
+    const QChar bullet(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit));
+    const auto shown = [edit, bullet](const QString &text) {
+        return edit->echoMode() == QLineEdit::NoEcho ? QString() : QString(text.size(), bullet);
+    };
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto *typed = static_cast<QAccessibleTextInsertEvent *>(event);
+        QAccessibleTextInsertEvent told(edit, typed->changePosition(), shown(typed->textInserted()));
+        passOn(&told);
+        return;
+    }
+    case QAccessible::TextRemoved: {
+        const auto *taken = static_cast<QAccessibleTextRemoveEvent *>(event);
+        QAccessibleTextRemoveEvent told(edit, taken->changePosition(), shown(taken->textRemoved()));
+        passOn(&told);
+        return;
+    }
+    case QAccessible::TextUpdated: {
+        const auto *changed = static_cast<QAccessibleTextUpdateEvent *>(event);
+        QAccessibleTextUpdateEvent told(edit, changed->changePosition(), shown(changed->textRemoved()),
+                                        shown(changed->textInserted()));
+        passOn(&told);
+        return;
+    }
+    default:
+        passOn(event);
+    }
+}
+
 } // namespace
 
 void install()
 {
     QAccessible::removeFactory(kitFactory);
     QAccessible::installFactory(kitFactory);
+    if (const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(keepSecrets); before != keepSecrets)
+        handlerBehind() = before;
 }
 
 void stateChanged(QWidget *widget, QAccessible::State changed)

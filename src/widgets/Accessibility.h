@@ -17,12 +17,15 @@ class QWidget;
 // - a design canvas: the page it shows as its one child, and the page the canvas as its parent (Qt leaves an
 //   embedded page outside the window's tree, so nothing on it had a window or a place);
 // - a dialog's content in the overlay host: a dialog named by its accessible name, or by its first line of text
-//   (its title) when it gives none.
+//   (its title) when it gives none;
+// - a field that hides what is typed (a password): the characters typed and erased as the field shows them, never
+//   as typed (Qt's line edit would tell them, and a reader speak them).
 // Install them before the first window is made; a widget asked about earlier keeps Qt's interface.
 namespace accessibility {
 
 /// Installs the kit's interface factory in front of Qt's own (asked first); once the QApplication is made, so
-/// behind none of Qt's.
+/// behind none of Qt's. What the kit tells a reader goes on to an update handler installed before, else to the
+/// platform's.
 void install();
 
 /// Widget's states of its own changed (a card chosen, a speaker hidden): told to a screen reader.

@@ -5,6 +5,7 @@
 #include "theme/WidgetStyle.h"
 #include "widgets/DesignCanvas.h"
 #include "widgets/DesktopButton.h"
+#include "widgets/DesktopTextField.h"
 #include "widgets/DialogCard.h"
 #include "widgets/FocusRing.h"
 #include "widgets/ItemColumn.h"
@@ -16,6 +17,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -127,6 +129,13 @@ QList<QObject *> ancestorsOf(QWidget *widget)
     return out;
 }
 
+// What reached the platform of the text typed and erased.
+QStringList &heard()
+{
+    static QStringList lines;
+    return lines;
+}
+
 } // namespace
 
 // What a screen reader finds of the kit's controls and what its actions do, in a window as the app makes it: a
@@ -142,6 +151,8 @@ private Q_SLOTS:
     void aListIsOneTabStop();
     void aDialogIsAnnouncedWithItsSafeAnswerShown_data();
     void aDialogIsAnnouncedWithItsSafeAnswerShown();
+    void aPasswordIsNeverToldAsTyped_data();
+    void aPasswordIsNeverToldAsTyped();
 };
 
 void TestAccessibility::actionsDoWhatAClickDoes_data()
@@ -312,6 +323,51 @@ void TestAccessibility::aDialogIsAnnouncedWithItsSafeAnswerShown()
     QVERIFY(p.opened->value);
     QCOMPARE(*p.opened->value, std::optional<bool>(false));
     QCOMPARE(announced.of(u"dialog end"_s).size(), 1);
+}
+
+void TestAccessibility::aPasswordIsNeverToldAsTyped_data()
+{
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("a password: its bullets")
+        << true << QStringList{u"insert •"_s, u"insert •"_s, u"remove •"_s, u"update ••• to ••••"_s};
+    QTest::newRow("another field: the text")
+        << false << QStringList{u"insert a"_s, u"insert 4"_s, u"remove 4"_s, u"update ab4 to ab45"_s};
+}
+
+// A field that hides what it holds: a screen reader is told the characters typed and erased as the field shows
+// them. (Offscreen Qt has no platform reader, so its line edit tells nothing: the events it sends a desktop
+// session's reader are handed to the kit here.)
+void TestAccessibility::aPasswordIsNeverToldAsTyped()
+{
+    QFETCH(bool, password);
+    QFETCH(QStringList, told);
+    DesktopTextField field(u"비밀번호"_s, password);
+    // What was told before the kit's handler, and the kit's in front of it again.
+    const QAccessible::UpdateHandler kit = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        const auto *text = static_cast<QAccessibleTextCursorEvent *>(event);
+        if (event->type() == QAccessible::TextInserted)
+            heard() << u"insert "_s + static_cast<const QAccessibleTextInsertEvent *>(text)->textInserted();
+        else if (event->type() == QAccessible::TextRemoved)
+            heard() << u"remove "_s + static_cast<const QAccessibleTextRemoveEvent *>(text)->textRemoved();
+        else if (event->type() == QAccessible::TextUpdated)
+            heard() << u"update "_s + static_cast<const QAccessibleTextUpdateEvent *>(text)->textRemoved() + u" to "_s +
+                           static_cast<const QAccessibleTextUpdateEvent *>(text)->textInserted();
+    });
+    accessibility::install();
+    QVERIFY(kit);
+    heard().clear();
+    QLineEdit *edit = field.lineEdit();
+    QAccessibleTextInsertEvent first(edit, 0, u"a"_s);
+    QAccessibleTextInsertEvent third(edit, 2, u"4"_s);
+    QAccessibleTextRemoveEvent erased(edit, 2, u"4"_s);
+    QAccessibleTextUpdateEvent replaced(edit, 0, u"ab4"_s, u"ab45"_s);
+    for (QAccessibleEvent *event : std::initializer_list<QAccessibleEvent *>{&first, &third, &erased, &replaced})
+        kit(event);
+    const QStringList heardNow = heard();
+    QAccessible::installUpdateHandler(nullptr);
+    accessibility::install();
+    QCOMPARE(heardNow, told);
 }
 
 QTEST_MAIN(TestAccessibility)
