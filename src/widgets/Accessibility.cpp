@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -354,8 +355,11 @@ private:
 
 bool isKitWidget(QWidget *widget)
 {
+    // A stack of pages (a tab's page, a list or its placeholder) is a plain container here: Qt reads it as a
+    // "layered pane", which a reader speaks, with no name, on the way to each control inside.
     return controlOf(widget) || listOf(widget) || qobject_cast<QAbstractButton *>(widget) ||
-        qobject_cast<DesignCanvas *>(widget) || isDialog(widget) || isEmbeddedPage(widget);
+        qobject_cast<DesignCanvas *>(widget) || isDialog(widget) || isEmbeddedPage(widget) ||
+        qobject_cast<QStackedWidget *>(widget);
 }
 
 QAccessibleInterface *kitFactory(const QString &, QObject *object)

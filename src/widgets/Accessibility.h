@@ -18,6 +18,7 @@ class QWidget;
 //   embedded page outside the window's tree, so nothing on it had a window or a place);
 // - a dialog's content in the overlay host: a dialog named by its accessible name, or by its first line of text
 //   (its title) when it gives none;
+// - a stack of pages (QStackedWidget): a plain container, not a layered pane spoken on the way in;
 // - a field that hides what is typed (a password): the characters typed and erased as the field shows them, never
 //   as typed (Qt's line edit would tell them, and a reader speak them).
 // Install them before the first window is made; a widget asked about earlier keeps Qt's interface.

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -153,6 +154,7 @@ private Q_SLOTS:
     void aDialogIsAnnouncedWithItsSafeAnswerShown();
     void aPasswordIsNeverToldAsTyped_data();
     void aPasswordIsNeverToldAsTyped();
+    void aStackOfPagesIsNoLayerOnTheWayIn();
 };
 
 void TestAccessibility::actionsDoWhatAClickDoes_data()
@@ -368,6 +370,20 @@ void TestAccessibility::aPasswordIsNeverToldAsTyped()
     QAccessible::installUpdateHandler(nullptr);
     accessibility::install();
     QCOMPARE(heardNow, told);
+}
+
+// A reader speaks every named or layered container between the window and the focus: a stack of pages (a tab's
+// page, a list and its placeholder) is neither.
+void TestAccessibility::aStackOfPagesIsNoLayerOnTheWayIn()
+{
+    QWidget window;
+    auto *pages = new QStackedWidget(&window);
+    auto *button = new DesktopButton(theme::style::DialogButton, u"복사"_s, []() {});
+    pages->addWidget(button);
+    QStringList roles;
+    for (QAccessibleInterface *iface = accessible_walk::interfaceOf(button)->parent(); iface; iface = iface->parent())
+        roles << accessible_walk::roleName(iface->role());
+    QVERIFY2(!roles.isEmpty() && !roles.contains(u"layered pane"_s), qPrintable(roles.join(u" < "_s)));
 }
 
 QTEST_MAIN(TestAccessibility)
