@@ -41,11 +41,6 @@ public:
     }
 
 protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-        ActionButton::focusInEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         // "＋ 새 화자" in TranscriptAccent inside a TranscriptAccent line; OutlineHover under the mouse
@@ -60,12 +55,11 @@ protected:
         p.setFont(font);
         p.setPen(accent);
         p.drawText(rect(), Qt::AlignCenter, u(tx::kAddSpeakerChip));
-        if (hasFocus() && m_keyboardFocus)
+        if (focus_ring::shows(this))
             focus_ring::paint(p, QRectF(rect()), st::RosterChipRadius);
     }
 
 private:
-    bool m_keyboardFocus = false;
 };
 
 } // namespace
