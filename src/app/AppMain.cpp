@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 #include "theme/DesktopTheme.h"
+#include "widgets/Accessibility.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -28,6 +29,8 @@ int appMain()
     engine::EngineView *view = engine->view();
     view->runAfterNextFrame([view]() { view->runAfterNextFrame([]() { registerPendingFonts(); }); });
 
+    // Before the first widget: one read by a screen reader before it would keep Qt's interface.
+    accessibility::install();
     auto *root = new VelmoraDesktopApp;
     engine->view()->setRootWidget(root);
     if (QWidget *window = engine->view()->window(); window != root)

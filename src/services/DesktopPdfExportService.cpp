@@ -2,6 +2,7 @@
 
 #include "core/AppConstants.h"
 #include "core/Utf8.h"
+#include "core/async/OffThread.h"
 #include "services/pdf/DesktopFolder.h"
 #include "services/pdf/NewFileWriter.h"
 #include "theme/PdfStyle.h"
@@ -19,6 +20,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,10 @@ struct FontOverride
     std::optional<QProcessEnvironment> environment;
 };
 FontOverride g_override;
+
+// Saves run on the thread pool, and two may run at once: each registers the fonts for itself and takes them away
+// when it ends, which would take the family from under the other while it lays its text out. One renders at a time.
+std::mutex g_rendering;
 
 double units(double points)
 {
@@ -191,6 +197,7 @@ QByteArray DesktopPdfExportService::render(const QList<DesktopPdfSection> &secti
                                            const QString &regularFont, const QString &boldFont)
 {
     using namespace theme::pdf;
+    const std::lock_guard<std::mutex> alone(g_rendering);
     const LoadedFont regular(regularFont);
     const LoadedFont bold(boldFont);
 
@@ -264,8 +271,14 @@ QString DesktopPdfExportService::sanitizeFileName(const QString &name)
 
 QCoro::Task<QString> DesktopPdfExportService::savePdf(QString fileName, QList<DesktopPdfSection> sections, QString title)
 {
-    const QByteArray bytes = render(sections, title, fontPath(app_constants::kFontRegularAsset),
-                                    fontPath(app_constants::kFontBoldAsset));
+    // Laid out and written on the thread pool: the text layouts and the PDF writer need no widget, and a note of
+    // tens of thousands of lines took the window half a minute on its own thread.
+    auto rendered = async::offThread("pdf render", [sections = std::move(sections), title,
+                                                    regular = fontPath(app_constants::kFontRegularAsset),
+                                                    bold = fontPath(app_constants::kFontBoldAsset)]() {
+        return render(sections, title, regular, bold);
+    });
+    const QByteArray bytes = co_await std::move(rendered);
 
     const QProcessEnvironment environment = g_override.environment.value_or(QProcessEnvironment::systemEnvironment());
     const QString folder = co_await DesktopFolder::locate(DesktopFolder::Fallbacks::PdfExport, environment);

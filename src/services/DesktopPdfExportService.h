@@ -31,10 +31,12 @@ public:
         std::string m_what;
     };
 
-    /// Writes the document and gives the full path of the new file.
+    /// Writes the document and gives the full path of the new file. The document is laid out and written on the
+    /// thread pool (render, one at a time); the caller's step resumes on its own thread.
     [[nodiscard]] static QCoro::Task<QString> savePdf(QString fileName, QList<DesktopPdfSection> sections, QString title);
 
-    /// The document's bytes from the two font files (the work of savePdf before a path is chosen).
+    /// The document's bytes from the two font files (the work of savePdf before a path is chosen). Touches no
+    /// widget and may run on any thread.
     [[nodiscard]] static QByteArray render(const QList<DesktopPdfSection> &sections, const QString &title,
                                            const QString &regularFont, const QString &boldFont);
     /// The name rules: trimmed, "Velmora AI" when blank, / \ ? % * | " < > : and control characters as "_",

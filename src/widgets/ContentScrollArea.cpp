@@ -68,6 +68,8 @@ ContentScrollArea::ContentScrollArea(Bar bar, QWidget *parent) : QScrollArea(par
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No Tab stop of its own, where no ring could show: the controls inside are, and it follows them.
+    setFocusPolicy(Qt::NoFocus);
     if (bar != Bar::Platform)
         setVerticalScrollBar(new ThinScrollBar(
             Qt::Vertical, bar == Bar::ThinOnDark ? ThinScrollBar::Ground::Dark : ThinScrollBar::Ground::Light));

@@ -4,9 +4,9 @@
 
 // The kit's scroll area: it shows nothing of its own (no frame, a viewport that lets the page's ground through),
 // its content as wide as the area (so no horizontal bar) and as tall as it needs; where asked, the kit's thin
-// vertical bar in place of the platform's, its thumb drawn for a light or a dark ground. It follows the keyboard
-// focus: a control inside it that takes the focus by a key (Tab, in a dialog too) or from the program is scrolled
-// into view.
+// vertical bar in place of the platform's, its thumb drawn for a light or a dark ground. It takes no focus itself
+// and follows the keyboard focus: a control inside it that takes the focus by a key (Tab, in a dialog too) or from
+// the program is scrolled into view.
 class ContentScrollArea : public QScrollArea
 {
     Q_OBJECT

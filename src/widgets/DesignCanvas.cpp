@@ -2,6 +2,7 @@
 
 #include "core/AppConstants.h"
 #include "theme/WidgetStyle.h"
+#include "widgets/Accessibility.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -27,6 +28,7 @@ DesignCanvas::DesignCanvas(QWidget *content, QWidget *parent) : QGraphicsView(pa
     content->setFixedSize(designSize());
     m_proxy = scene->addWidget(content);
     m_proxy->setPos(0, 0);
+    accessibility::embedded(content);
     refit();
 }
 

@@ -116,6 +116,9 @@ DesktopTextField::DesktopTextField(const QString &hint, bool password, KeyboardK
     m_edit->setFrame(false);
     m_edit->setFont(st().text.font());
     m_edit->setPlaceholderText(hint);
+    // Named by the hint, which is all the design shows of it (a label above, where there is one, renames it):
+    // the hint goes once text is typed, the name stays.
+    m_edit->setAccessibleName(hint);
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Base, theme::color(st().fill));
     palette.setColor(QPalette::Text, theme::color(st().text.color));

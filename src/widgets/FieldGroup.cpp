@@ -1,9 +1,11 @@
 #include "widgets/FieldGroup.h"
 
 #include "theme/WidgetStyle.h"
+#include "widgets/DesktopTextField.h"
 #include "widgets/RevealBox.h"
 #include "widgets/ThemedLabel.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 FieldGroup::FieldGroup(const QString &label, QWidget *field, Line line, QWidget *parent)
@@ -16,6 +18,11 @@ FieldGroup::FieldGroup(const QString &label, QWidget *field, Line line, QWidget 
     column->addSpacing(theme::fieldGroup::LabelGap);
     field->setParent(this);
     column->addWidget(field);
+    // A screen reader names the field by the label over it.
+    if (auto *text = qobject_cast<DesktopTextField *>(field))
+        text->lineEdit()->setAccessibleName(label);
+    else
+        field->setAccessibleName(label);
     if (line == Line::Below) {
         // The line keeps its room while empty, so the form does not jump as feedback comes and goes.
         m_line = new ThemedLabel(QString(), theme::text::FieldLine, this);

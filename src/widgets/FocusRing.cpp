@@ -21,6 +21,14 @@ public:
     explicit InputCue(QObject *parent) : QObject(parent) { }
 
     [[nodiscard]] bool keyboard() const { return m_keyboard; }
+    [[nodiscard]] const QWidget *revealed() const { return m_revealed; }
+
+    void reveal(QWidget *widget)
+    {
+        m_revealed = widget;
+        if (widget)
+            widget->update();
+    }
 
     void set(bool keyboard)
     {
@@ -40,12 +48,20 @@ protected:
     {
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (!isModifierOnly(static_cast<QKeyEvent *>(event)->key()))
+            if (!isModifierOnly(static_cast<QKeyEvent *>(event)->key())) {
+                m_revealed = nullptr;
                 set(true);
+            }
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::TouchBegin: set(false); break;
+        case QEvent::TouchBegin:
+            if (QWidget *shown = m_revealed) {
+                m_revealed = nullptr;
+                shown->update();
+            }
+            set(false);
+            break;
         default: break;
         }
         return QObject::eventFilter(watched, event);
@@ -59,6 +75,7 @@ private:
     }
 
     bool m_keyboard = true;
+    QPointer<QWidget> m_revealed;
 };
 
 InputCue *cue()
@@ -96,7 +113,14 @@ void keyTaken()
 
 bool shows(const QWidget *widget)
 {
-    return widget && widget->hasFocus() && keyboardInUse();
+    const InputCue *watcher = cue();
+    return widget && widget->hasFocus() && (keyboardInUse() || (watcher && watcher->revealed() == widget));
+}
+
+void reveal(QWidget *widget)
+{
+    if (InputCue *watcher = cue())
+        watcher->reveal(widget);
 }
 
 void paint(QPainter &p, const QRectF &box, double radius)
@@ -119,6 +143,15 @@ bool pressOnEnter(QAbstractButton *button, QKeyEvent *event)
         button->click();
     event->accept();
     return true;
+}
+
+void leaveList(QWidget *list, bool next, const std::function<void()> &step)
+{
+    QWidget *from = list->window()->focusWidget();
+    list->setFocus(Qt::OtherFocusReason);
+    step();
+    if (list->window()->focusWidget() == list && from && from != list)
+        from->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 QList<QWidget *> tabStops(const QWidget *root)

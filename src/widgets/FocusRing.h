@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QWidget;
 
 class QAbstractButton;
@@ -26,6 +28,10 @@ void paint(QPainter &p, const QRectF &box, double radius);
 /// having been pressed since the last mouse press (and before any mouse press at all).
 [[nodiscard]] bool shows(const QWidget *widget);
 
+/// Shows widget's ring while it keeps the focus, whatever the last input was, until the next key or mouse press:
+/// the button a dialog puts the focus on as it opens (the one Enter presses), also when a click opened it.
+void reveal(QWidget *widget);
+
 /// Whether the keyboard is in use, in the sense of shows().
 [[nodiscard]] bool keyboardInUse();
 /// For a filter that takes a key before anyone else sees it (the overlay host's Tab inside a dialog): the key
@@ -34,6 +40,11 @@ void keyTaken();
 
 /// Presses button for an Enter or Return key without modifiers (and not repeated); true when the key was taken.
 bool pressOnEnter(QAbstractButton *button, QKeyEvent *event);
+
+/// For a list that is one Tab stop, its items reached by keys of its own: moves the focus on from the list to the
+/// stop after it (before it when not next) by step, the list's base class's focusNextPrevChild run from the list.
+/// Where the window's chain ends there (the last stop of a canvas's page), the focus stays where it was.
+void leaveList(QWidget *list, bool next, const std::function<void()> &step);
 
 /// The Tab stops inside root (its descendants that take focus by Tab), depth first in the order each parent
 /// holds its children.

@@ -1,6 +1,7 @@
 #include "widgets/OverlayHost.h"
 
 #include "theme/Tokens.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Retirement.h"
 #include "widgets/WidgetTree.h"
@@ -85,7 +86,15 @@ public:
         layoutContent();
         show();
         raise();
-        focusStart();
+        // Read as a dialog before the focus comes in: a screen reader announces the dialog it finds round the
+        // control the focus reaches.
+        accessibility::dialogOpened(content);
+        QWidget *start = startTarget();
+        start->setFocus(Qt::OtherFocusReason);
+        // Whichever way it opened, the user sees what Enter would press (on a design canvas too, where the
+        // window's focus widget is the canvas's view).
+        if (start != this && start->hasFocus() && !isTypingField(start))
+            focus_ring::reveal(start);
     }
 
     /// The controls Tab goes round, in the window's focus order.
@@ -189,6 +198,8 @@ public:
         if (m_closed)
             return;
         m_closed = true;
+        if (m_content)
+            accessibility::dialogClosed(m_content);
         hide();
         if (m_host)
             m_host->removeLayer(this);

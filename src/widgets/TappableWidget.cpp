@@ -20,6 +20,12 @@ void TappableWidget::setTappable(bool tappable)
         unsetCursor();
 }
 
+void TappableWidget::accessiblePress()
+{
+    if (m_tappable)
+        emit tapped();
+}
+
 void TappableWidget::mousePressEvent(QMouseEvent *event)
 {
     // Taken, so the release comes here too: on the design canvas a release goes only to whoever took the press.

@@ -166,7 +166,7 @@ void ZoomPanView::paintEvent(QPaintEvent *)
         p.drawImage(box, levelFor(shownWidth));
         p.restore();
     }
-    if (hasFocus() && m_keyboardFocus)
+    if (focus_ring::shows(this))
         focus_ring::paint(p, QRectF(rect()), theme::focusRing::Width);
 }
 
@@ -254,14 +254,12 @@ void ZoomPanView::keyPressEvent(QKeyEvent *event)
 
 void ZoomPanView::focusInEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     QWidget::focusInEvent(event);
     update();
 }
 
 void ZoomPanView::focusOutEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = false;
     QWidget::focusOutEvent(event);
     update();
 }

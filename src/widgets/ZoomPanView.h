@@ -75,5 +75,4 @@ private:
     mutable std::vector<QImage> m_halved;  // the picture halved once, twice, ...; made when first needed
     QTransform m_transform;
     std::optional<QPointF> m_dragFrom;
-    bool m_keyboardFocus = false;
 };

@@ -3,6 +3,7 @@
 // expire, another user's session. Run in-process, so each attack is one dispatch.
 
 #include "DevBackendLauncher.h"
+#include "PositiveWait.h"
 #include "model/Jwt.h"
 #include "model/State.h"
 #include "server/DevBackend.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -66,7 +69,9 @@ private Q_SLOTS:
     void stateIsWrittenCompact();
     void stateFileIsNeverReadableByOthers();
     void shareReportsAreObjectsWithinLimits();
+    void shareLinkTitlesAndCountsAreBounded();
     void sessionsPerUserAreBounded();
+    void audioBeingMadeHoldsUpNoOtherRequest();
     void oversizedUploadsAreRefusedAtTheirHeaders_data();
     void oversizedUploadsAreRefusedAtTheirHeaders();
     void oversizedUploadsAreRefusedOnTheTlsListeners_data();
@@ -363,6 +368,76 @@ void TestDevBackendHardening::shareReportsAreObjectsWithinLimits()
     const Json removed{{"action", "delete_share_link"}, {"linkId", linkId.toStdString()}};
     QCOMPARE(send("POST", u"/functions/v1/cloud-recording-upload"_s, devbackend::dumpJson(removed), token).status, 200);
     QVERIFY(!QFile::exists(objects.filePath(added.first())));
+}
+
+// Six links titled with 40 MB each grew the state file to 250 MB, and an unrelated sign-in then took 12 s; 5,000
+// links made each create rewrite them all. A stored title is cut to 1,000 units (never through a character, and
+// the share still goes through), and a user's 10,001st link is refused as a declined change.
+void TestDevBackendHardening::shareLinkTitlesAndCountsAreBounded()
+{
+    const QString token = signIn();
+    auto share = [&](const QString &title) {
+        const Json body{{"action", "create_share_link"}, {"sourceType", "recording"}, {"sourceId", kDemoRecording},
+                        {"title", title.toStdString()}, {"shareScope", "summary"}};
+        const HttpResponse answer = send("POST", u"/functions/v1/cloud-recording-upload"_s, devbackend::dumpJson(body), token);
+        return devbackend::parseJson(answer.body).value_or(Json());
+    };
+    auto storedTitle = [&](const Json &answer) {
+        const Json *row = m_backend->state().findRowByKey(u"cloud_share_links"_s, answer["data"]["id"]);
+        return row ? textAt(*row, "title") : QString();
+    };
+
+    const Json huge = share(QString(8 << 20, QChar(0xD55C)));
+    QCOMPARE(huge.value("success", false), true);
+    QCOMPARE(storedTitle(huge), QString(1'000, QChar(0xD55C)));
+    QVERIFY(QFileInfo(QDir(m_dir.path()).filePath(u"state.json"_s)).size() < 1 << 20);
+
+    const QString emoji = QString::fromUtf8("😀");
+    const Json pairs = share(QString(999, u'x') + emoji + emoji);
+    QCOMPARE(storedTitle(pairs), QString(999, u'x'));
+
+    // Planted rather than made one by one, which would rewrite the state file ten thousand times.
+    Json &rows = m_backend->state().doc()["tables"]["cloud_share_links"]["rows"];
+    qsizetype own = 0;
+    for (const Json &row : rows)
+        own += textAt(row, "user_id") == QLatin1String(kDemoId);
+    Json planted = *m_backend->state().findRowByKey(u"cloud_share_links"_s, huge["data"]["id"]);
+    planted["title"] = "심어 둔 링크";
+    for (qsizetype i = own; i < 9'999; ++i) {
+        planted["id"] = QStringLiteral("planted-%1").arg(i).toStdString();
+        rows.push_back(planted);
+    }
+    QCOMPARE(share(u"만 번째"_s).value("success", false), true);
+    const Json refused = share(u"하나 더"_s);
+    QCOMPARE(refused.value("success", true), false);
+    QCOMPARE(textAt(refused, "message"), u"공유 링크가 너무 많습니다. 쓰지 않는 공유 링크를 삭제한 뒤 다시 시도해 주세요."_s);
+}
+
+// A recording's audio is its transcript spoken (an espeak-ng per line, then lame), which takes seconds on a busy
+// machine; meanwhile every other request is answered. A test's reset once waited behind it past its time limit.
+void TestDevBackendHardening::audioBeingMadeHoldsUpNoOtherRequest()
+{
+    QTemporaryDir data;  // no audio made yet
+    DevBackendLauncher launcher({u"--data-dir"_s, data.path()});
+    QVERIFY2(launcher.started(), qPrintable(launcher.startError()));
+    const Json session = launcher.signIn(u"demo@velmora.example"_s, u"velmora1234"_s);
+    const QByteArray bearer = "Bearer " + QByteArray::fromStdString(session.value("access_token", std::string()));
+    const DevBackendLauncher::Reply addressed = launcher.sendJson(
+        "POST", u"/functions/v1/cloud-recording-upload"_s,
+        Json{{"action", "get_audio_url"}, {"recordingId", kDemoRecording}}, {{"authorization", bearer}});
+    const QString url = textAt(addressed.json().value("data", Json::object()), "audioUrl");
+    QVERIFY2(!url.isEmpty(), addressed.body.constData());
+
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> audio(network.get(QNetworkRequest(QUrl(url))));
+    // Long enough for the devbackend to have taken the request and begun speaking, far shorter than the speaking.
+    QTest::qWait(300);
+    QVERIFY(!audio->isFinished());
+    QVERIFY(launcher.reset());
+    QVERIFY2(!audio->isFinished(), "the reset was answered only after the audio");
+    QVERIFY(positive_wait::until([&audio]() { return audio->isFinished(); }, std::chrono::seconds(120)));
+    QCOMPARE(audio->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QVERIFY(audio->readAll().size() > 1000);  // the spoken meeting
 }
 
 // Every sign-in kept its session for the inactivity limit (2,000 sign-ins: 348 bytes each, sign-ins 1.7 times

@@ -6,6 +6,7 @@
 #include "model/DevJson.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebSocket>
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void joinRefusals();
     void socketWithoutKeyIsRefused();
     void droppedConnectionsCanRejoin();
+    void dropAfterJoinCutsEachConnectionOnceJoined();
+    void floodSendsItsEventsSpreadOverItsTime();
     void arrayMessagesOfVersion2();
     void leaveClosesTheChannel();
 
@@ -327,6 +330,61 @@ void TestDevBackendRealtime::droppedConnectionsCanRejoin()
     again.next();
     updateUsage(kDemoId, 900);
     QCOMPARE(textAt(again.next(), "event"), QStringLiteral("postgres_changes"));
+}
+
+// The switch of a server that takes the client in and then falls over: the join is answered, then the connection
+// goes, each time; a reset ends it.
+void TestDevBackendRealtime::dropAfterJoinCutsEachConnectionOnceJoined()
+{
+    QCOMPARE(m_backend->control(QStringLiteral("/realtime/drop-after-join"), Json{{"on", true}}).status, 200);
+    const QString filter = QStringLiteral("user_id=eq.") + QLatin1String(kDemoId);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Client client(m_backend->baseUrl(), keyQuery());
+        QVERIFY(client.waitConnected());
+        QSignalSpy closed(&client.socket, &QWebSocket::disconnected);
+        QCOMPARE(textAt(client.join(QStringLiteral("realtime:joined"), token(kDemoEmail), filter)["payload"], "status"),
+                 QStringLiteral("ok"));
+        QVERIFY(closed.count() == 1 || closed.wait(3000));
+    }
+    QVERIFY(m_backend->reset());
+    Client kept(m_backend->baseUrl(), keyQuery());
+    QVERIFY(kept.waitConnected());
+    QSignalSpy closed(&kept.socket, &QWebSocket::disconnected);
+    QCOMPARE(textAt(kept.join(QStringLiteral("realtime:joined"), token(kDemoEmail), filter)["payload"], "status"),
+             QStringLiteral("ok"));
+    kept.next();  // the subscription's system message
+    QVERIFY(kept.nothingPending());
+    QCOMPARE(closed.count(), 0);
+}
+
+// The flood switch: count UPDATE events of the matching rows, as many as are due by each moment of its time, so
+// they keep coming over it rather than all at once; 0 stops it.
+void TestDevBackendRealtime::floodSendsItsEventsSpreadOverItsTime()
+{
+    Client client(m_backend->baseUrl(), keyQuery());
+    QVERIFY(client.waitConnected());
+    const QString filter = QStringLiteral("user_id=eq.") + QLatin1String(kDemoId);
+    client.join(QStringLiteral("realtime:flood"), token(kDemoEmail), filter);
+    client.next();  // the subscription's system message
+    const auto started = m_backend->control(
+        QStringLiteral("/realtime/flood"),
+        Json{{"table", "ai_usage_accounts"}, {"match", {{"user_id", kDemoId}}}, {"count", 40}, {"seconds", 2}});
+    QCOMPARE(started.status, 200);
+    QCOMPARE(started.json().value("rows", 0), 1);
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> arrivals;
+    while (arrivals.size() < 40) {
+        const Json event = client.next(5000);
+        if (event.is_null())
+            break;
+        QCOMPARE(textAt(event, "event"), QStringLiteral("postgres_changes"));
+        QCOMPARE(textAt(event["payload"]["data"], "type"), QStringLiteral("UPDATE"));
+        arrivals << clock.elapsed();
+    }
+    QCOMPARE(arrivals.size(), 40);
+    // Not one burst: the last came well after the first.
+    QVERIFY2(arrivals.last() - arrivals.first() >= 500, qPrintable(QString::number(arrivals.last() - arrivals.first())));
 }
 
 void TestDevBackendRealtime::arrayMessagesOfVersion2()

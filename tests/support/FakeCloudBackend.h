@@ -51,6 +51,7 @@ public:
         std::exception_ptr error;
         bool hang = false;
         std::shared_ptr<Held> held;
+        std::optional<QByteArray> raw;
     };
     struct Sent
     {
@@ -74,6 +75,14 @@ public:
         return Answer{json::Json(), std::make_exception_ptr(std::move(e)), false, nullptr};
     }
     static Answer hang() { return Answer{json::Json(), nullptr, true, nullptr}; }
+    /// Bytes answered as they stand to a call that takes the answer undecoded (a document too large to script
+    /// as a value, or one that is not JSON).
+    static Answer raw(QByteArray bytes)
+    {
+        Answer a;
+        a.raw = std::move(bytes);
+        return a;
+    }
     /// The next call waits for the answer the test gives through the returned handle.
     std::shared_ptr<Held> holdNext()
     {
@@ -107,6 +116,11 @@ public:
             sent.push_back({QStringLiteral("function"), name, QString(), body, limit});
             return reply(next(), limit.overall ? limit.overall : limit.withoutProgress);
         };
+        // The scripted answer as the wire carries it (null: no content); a raw answer goes as it stands.
+        b.invokeFunctionUndecoded = [this](QString name, json::Json body, CloudBackend::Limit limit) {
+            sent.push_back({QStringLiteral("function"), name, QString(), body, limit});
+            return bytesOf(next(), limit.overall ? limit.overall : limit.withoutProgress);
+        };
         return b;
     }
 
@@ -129,6 +143,14 @@ private:
         }
         if (error)
             std::rethrow_exception(error);
+    }
+
+    static QCoro::Task<QByteArray> bytesOf(Answer a, std::optional<std::chrono::milliseconds> limit)
+    {
+        if (a.raw)
+            co_return *a.raw;
+        const json::Json value = co_await reply(std::move(a), limit);
+        co_return value.is_null() ? QByteArray() : json::dump(value);
     }
 
     static QCoro::Task<json::Json> reply(Answer a, std::optional<std::chrono::milliseconds> limit)

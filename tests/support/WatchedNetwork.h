@@ -55,6 +55,16 @@ public:
         return true;
     }
 
+    /// Ends every request still running (one a backend sits on, one its client stopped waiting for), so a
+    /// manager kept for several tests starts each with none of the last one's.
+    void abortRunning()
+    {
+        const QList<QObject *> running = m_running.keys();
+        for (QObject *reply : running)
+            if (auto *networkReply = qobject_cast<QNetworkReply *>(reply))
+                networkReply->abort();
+    }
+
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override
     {

@@ -16,6 +16,32 @@ namespace devbackend {
 
 namespace {
 
+// The MP3, or the part of it a player asked for to seek.
+HandlerResult partOf(const QByteArray &mp3, const QByteArray &rangeHeader)
+{
+    HandlerResult result;
+    result.contentType = QByteArrayLiteral("audio/mpeg");
+    result.headers.emplaceBack("Accept-Ranges", "bytes");
+    ByteRange range;
+    switch (ByteRange::parse(rangeHeader, mp3.size(), &range)) {
+    case ByteRange::Outcome::Whole:
+        result.status = 200;
+        result.rawBody = mp3;
+        break;
+    case ByteRange::Outcome::Part:
+        result.status = 206;
+        result.rawBody = mp3.mid(range.first, range.last - range.first + 1);
+        result.headers.emplaceBack("Content-Range", range.contentRange(mp3.size()));
+        break;
+    case ByteRange::Outcome::Unsatisfiable:
+        result.status = 416;
+        result.body = Json{{"error", "range_not_satisfiable"}, {"message", "Range Not Satisfiable"}};
+        result.headers.emplaceBack("Content-Range", "bytes */" + QByteArray::number(mp3.size()));
+        break;
+    }
+    return result;
+}
+
 const FunctionRegistry::Registration kAudio{
     "cloud-recording-audio",
     [](HandlerContext &ctx) {
@@ -38,34 +64,19 @@ const FunctionRegistry::Registration kAudio{
                                      ? QDir::tempPath() + QStringLiteral("/velmora-devbackend-audio-")
                                            + QString::fromLocal8Bit(qgetenv("USER"))
                                      : dataDir + QStringLiteral("/audio");
-        QString error;
-        const auto mp3 = DemoAudio::mp3For(cacheDir, id, lines, &error);
-        if (!mp3) {
-            QTextStream(stderr) << "cloud-recording-audio: " << error << Qt::endl;
-            return HandlerResult::withStatus(503, Json{{"error", "audio_unavailable"}, {"message", toStd(error)}});
-        }
-        // A player that streams the address asks for parts of it to seek.
-        HandlerResult result;
-        result.contentType = QByteArrayLiteral("audio/mpeg");
-        result.headers.emplaceBack("Accept-Ranges", "bytes");
-        ByteRange range;
-        switch (ByteRange::parse(ctx.request.header("range"), mp3->size(), &range)) {
-        case ByteRange::Outcome::Whole:
-            result.status = 200;
-            result.rawBody = *mp3;
-            break;
-        case ByteRange::Outcome::Part:
-            result.status = 206;
-            result.rawBody = mp3->mid(range.first, range.last - range.first + 1);
-            result.headers.emplaceBack("Content-Range", range.contentRange(mp3->size()));
-            break;
-        case ByteRange::Outcome::Unsatisfiable:
-            result.status = 416;
-            result.body = Json{{"error", "range_not_satisfiable"}, {"message", "Range Not Satisfiable"}};
-            result.headers.emplaceBack("Content-Range", "bytes */" + QByteArray::number(mp3->size()));
-            break;
-        }
-        return result;
+        // Speaking a transcript takes seconds (one espeak-ng per line, then lame): done on a worker, with nothing
+        // of the state, so every other request (a test's reset among them) is answered meanwhile.
+        HandlerResult deferred;
+        deferred.later = [cacheDir, id, lines, range = ctx.request.header("range")]() {
+            QString error;
+            const auto mp3 = DemoAudio::mp3For(cacheDir, id, lines, &error);
+            if (!mp3) {
+                QTextStream(stderr) << "cloud-recording-audio: " << error << Qt::endl;
+                return HandlerResult::withStatus(503, Json{{"error", "audio_unavailable"}, {"message", toStd(error)}});
+            }
+            return partOf(*mp3, range);
+        };
+        return deferred;
     },
     false};
 

@@ -27,6 +27,11 @@ public:
     /// A report of more is refused, and so is one that would take the user's reports past the second.
     static constexpr qint64 kMaxReportBytes = 32LL << 20;
     static constexpr qint64 kMaxReportBytesPerUser = 256LL << 20;
+    /// A link's stored title is cut to this many UTF-16 units (never through a character): the state file is
+    /// written whole at every change, so one title of megabytes slowed every later write of anyone's.
+    static constexpr qsizetype kMaxLinkTitleLength = 1'000;
+    /// A user's links, active or stopped; one more is refused until some are deleted.
+    static constexpr qsizetype kMaxLinksPerUser = 10'000;
 
     [[nodiscard]] static HandlerResult success(Json data = Json::object());
     [[nodiscard]] static HandlerResult failure(const char *message);

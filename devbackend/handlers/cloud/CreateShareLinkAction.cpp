@@ -1,6 +1,8 @@
 // cloud-recording-upload "create_share_link": a public address for one of the user's recordings or notes, with
 // its scope, optional expiry and, for a report, the template, options and PDF (an object of its own, at most 32 MB,
-// and 256 MB of reports per user: past either the link is refused as a declined change).
+// and 256 MB of reports per user: past either the link is refused as a declined change). The title is cut rather
+// than refused, since what the hosted service allows is not known and a share must not fail here alone; the
+// links a user keeps are bounded, past which the next is refused as a declined change.
 
 #include "cloud/CloudRecordings.h"
 #include "model/State.h"
@@ -8,9 +10,32 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace devbackend {
 
 namespace {
+
+QString storedTitle(const QString &given)
+{
+    if (given.isEmpty())
+        return QStringLiteral("공유 링크");
+    qsizetype keep = std::min(given.size(), CloudRecordings::kMaxLinkTitleLength);
+    if (keep < given.size() && given.at(keep - 1).isHighSurrogate())
+        --keep;
+    return given.left(keep);
+}
+
+qsizetype linksOf(State &state, const QString &user)
+{
+    const Json *links = state.table(QLatin1String(CloudRecordings::kLinks));
+    if (!links || !links->contains("rows"))
+        return 0;
+    qsizetype count = 0;
+    for (const Json &row : links->at("rows"))
+        count += textAt(row, "user_id") == user;
+    return count;
+}
 
 const FunctionRegistry::ActionRegistration kCreateLink{
     CloudRecordings::kFunction, "create_share_link", [](HandlerContext &ctx) {
@@ -31,6 +56,8 @@ const FunctionRegistry::ActionRegistration kCreateLink{
             }) != nullptr;
         if (!found)
             return CloudRecordings::failure("공유할 녹음이나 노트를 찾을 수 없습니다.");
+        if (linksOf(ctx.state, user) >= CloudRecordings::kMaxLinksPerUser)
+            return CloudRecordings::failure("공유 링크가 너무 많습니다. 쓰지 않는 공유 링크를 삭제한 뒤 다시 시도해 주세요.");
         Json expires = nullptr;
         if (ctx.hasArg("expiresAt")) {
             const QDateTime at = QDateTime::fromString(ctx.arg("expiresAt"), Qt::ISODateWithMs);
@@ -61,7 +88,7 @@ const FunctionRegistry::ActionRegistration kCreateLink{
                  {"user_id", toStd(user)},
                  {"source_type", toStd(sourceType)},
                  {"source_id", toStd(sourceId)},
-                 {"title", toStd(title.isEmpty() ? QStringLiteral("공유 링크") : title)},
+                 {"title", toStd(storedTitle(title))},
                  {"share_scope", toStd(scope)},
                  {"token", toStd(State::randomToken(12))},
                  {"status", "active"},

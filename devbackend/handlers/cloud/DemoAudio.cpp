@@ -20,6 +20,9 @@ namespace devbackend {
 namespace {
 
 constexpr int kRate = 22'050;        // espeak-ng's own sample rate; mono, 16 bit
+// The MP3's bit rate: speech needs no more, and it keeps a demo file near the size its recording is listed with
+// (a client takes no more than that size, a tenth and a mebibyte).
+constexpr int kBitrateKbps = 32;
 constexpr int kNormalSpeed = 160;    // words per minute, the speed the seeded line times were taken at
 constexpr int kFastestSpeed = 400;
 constexpr qint64 kTailMs = 600;
@@ -117,8 +120,11 @@ bool DemoAudio::verify(const State &state, const QString &recordingId, const QSt
 std::optional<QByteArray> DemoAudio::mp3For(const QString &cacheDir, const QString &recordingId, const Json &lines,
                                             QString *error)
 {
-    // The cache key covers the lines, so a changed transcript makes new audio.
-    const QByteArray key = QCryptographicHash::hash(dumpJson(lines), QCryptographicHash::Sha1).toHex().left(12);
+    // The cache key covers the lines and the bit rate, so a changed transcript makes new audio.
+    const QByteArray key =
+        QCryptographicHash::hash(dumpJson(lines) + QByteArray::number(kBitrateKbps), QCryptographicHash::Sha1)
+            .toHex()
+            .left(12);
     QString safeId = recordingId;
     safeId.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("_"));
     // A recording's own audio, put in the folder beside the made ones (a seed's two-hour meeting, which no voice
@@ -177,7 +183,7 @@ std::optional<QByteArray> DemoAudio::mp3For(const QString &cacheDir, const QStri
     }
     QProcess lame;
     lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-m"), QStringLiteral("m"),
-                                        QStringLiteral("-b"), QStringLiteral("48"), wav, mp3});
+                                        QStringLiteral("-b"), QString::number(kBitrateKbps), wav, mp3});
     if (!lame.waitForFinished(60'000) || lame.exitStatus() != QProcess::NormalExit || lame.exitCode() != 0) {
         *error = QStringLiteral("lame failed: ") + QString::fromLocal8Bit(lame.readAllStandardError()).trimmed();
         return std::nullopt;

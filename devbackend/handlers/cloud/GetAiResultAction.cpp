@@ -2,6 +2,7 @@
 // with their times, summary blocks, mind map and its picture, suggestions).
 
 #include "cloud/CloudRecordings.h"
+#include "cloud/HostileAiResults.h"
 #include "services/FunctionRegistry.h"
 
 namespace devbackend {
@@ -18,7 +19,8 @@ const FunctionRegistry::ActionRegistration kGetAiResult{
         const Json *row = CloudRecordings::activeAiRow(ctx.state, id);
         if (!row)
             return CloudRecordings::failure("AI 결과가 아직 없습니다.");
-        return CloudRecordings::success(Json{{"result", row->value("result", Json::object())}});
+        return CloudRecordings::success(
+            Json{{"result", HostileAiResults::apply(ctx.state, row->value("result", Json::object()))}});
     }};
 
 } // namespace

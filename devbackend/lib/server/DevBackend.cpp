@@ -19,8 +19,10 @@
 #include <QAbstractHttpServer>
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QHttpServerRequest>
 #include <QPointer>
+#include <QPromise>
 #include <QSslCertificate>
 #include <QSslCertificateExtension>
 #include <QSslConfiguration>
@@ -28,9 +30,11 @@
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWebSocket>
 
+#include <memory>
 #include <vector>
 
 namespace devbackend {
@@ -210,6 +214,11 @@ public:
     quint16 listenTls(HttpListener &listener, const QSslCertificate &certificate, const QSslKey &key,
                       const QHostAddress &address, quint16 port);
     void answer(const QPointer<QTcpSocket> &socket, const HttpRequest &request, const HttpResponse &response);
+    void answerEndlessly(const QPointer<QTcpSocket> &socket, const HttpResponse &response);
+    // Sends the answer, or once its worker has made it (HttpResponse::later), while other requests go on.
+    void respond(const QPointer<QTcpSocket> &socket, const HttpRequest &request, HttpResponse response);
+    HttpResponse routeGuarded(const HttpRequest &request);
+    static HttpResponse laterOrFailure(const std::function<HttpResponse()> &later, const HttpRequest &request);
 
     DevBackend *q;
     DevBackendOptions options;
@@ -368,6 +377,8 @@ void DevBackend::Impl::answer(const QPointer<QTcpSocket> &socket, const HttpRequ
     for (const auto &[name, value] : response.headers)
         if (name.contains('\r') || name.contains('\n') || value.contains('\r') || value.contains('\n'))
             return answer(socket, request, errors::gateway(500, QStringLiteral("An answer header held a line break.")));
+    if (response.endless)
+        return answerEndlessly(socket, response);
     const bool close = request.header("connection").toLower().contains("close");
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     for (const auto &[name, value] : response.headers)
@@ -380,6 +391,43 @@ void DevBackend::Impl::answer(const QPointer<QTcpSocket> &socket, const HttpRequ
     socket->write(out);
     if (close)
         socket->disconnectFromHost();
+}
+
+void DevBackend::Impl::respond(const QPointer<QTcpSocket> &socket, const HttpRequest &request, HttpResponse response)
+{
+    if (!response.later)
+        return answer(socket, request, response);
+    // The worker hands its answer over through a future; the watcher, the devbackend's own, takes it back to this
+    // thread, and a devbackend gone by then takes it nowhere.
+    auto promise = std::make_shared<QPromise<HttpResponse>>();
+    auto *watcher = new QFutureWatcher<HttpResponse>(q);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, q, [this, watcher, socket, request]() {
+        watcher->deleteLater();
+        answer(socket, request, watcher->result());
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, request, later = std::move(response.later)]() {
+        promise->addResult(laterOrFailure(later, request));
+        promise->finish();
+    });
+}
+
+void DevBackend::Impl::answerEndlessly(const QPointer<QTcpSocket> &socket, const HttpResponse &response)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    for (const auto &[name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    // Kept a few chunks ahead of the client: as fast as it reads, never more in memory here.
+    const QByteArray chunk = response.body.isEmpty() ? QByteArray(64 * 1024, '\0') : response.body;
+    auto refill = [socket, chunk]() {
+        while (socket && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size())
+            socket->write(chunk);
+    };
+    QObject::connect(socket.data(), &QTcpSocket::bytesWritten, socket.data(), refill);
+    refill();
 }
 
 bool DevBackend::Impl::acceptRequest(const QHttpServerRequest &raw, QTcpSocket *socket)
@@ -403,15 +451,15 @@ bool DevBackend::Impl::acceptRequest(const QHttpServerRequest &raw, QTcpSocket *
         if (const DevKnobs::Fault *fault = knobs.takeFault(request.path)) {
             const HttpResponse response = DevControl::faultResponse(fault->kind, fault->status);
             const int ms = knobs.delayFor(request.path, request.body);
-            QTimer::singleShot(ms, q, [this, guarded, request, response] { answer(guarded, request, response); });
+            QTimer::singleShot(ms, q, [this, guarded, request, response] { respond(guarded, request, response); });
             return true;
         }
         if (const int ms = knobs.delayFor(request.path, request.body); ms > 0) {
-            QTimer::singleShot(ms, q, [this, guarded, request] { answer(guarded, request, q->dispatch(request)); });
+            QTimer::singleShot(ms, q, [this, guarded, request] { respond(guarded, request, routeGuarded(request)); });
             return true;
         }
     }
-    answer(guarded, request, q->dispatch(request));
+    respond(guarded, request, routeGuarded(request));
     return true;
 }
 
@@ -593,16 +641,33 @@ Realtime &DevBackend::realtime()
     return d->realtime;
 }
 
-HttpResponse DevBackend::dispatch(const HttpRequest &request)
+HttpResponse DevBackend::Impl::routeGuarded(const HttpRequest &request)
 {
     // The last guard of "never crashes": a handler that meets JSON of a type it did not expect answers 500 like an
     // internal error of the real service, and the devbackend keeps serving.
     try {
-        return d->route(request);
+        return route(request);
     } catch (const std::exception &e) {
         qWarning("devbackend: %s %s failed: %s", request.method.constData(), qPrintable(request.path), e.what());
         return errors::gateway(500, QStringLiteral("An invalid response was received from the upstream server"));
     }
+}
+
+HttpResponse DevBackend::Impl::laterOrFailure(const std::function<HttpResponse()> &later, const HttpRequest &request)
+{
+    try {
+        return later();
+    } catch (const std::exception &e) {
+        qWarning("devbackend: %s %s failed: %s", request.method.constData(), qPrintable(request.path), e.what());
+        return errors::gateway(500, QStringLiteral("An invalid response was received from the upstream server"));
+    }
+}
+
+HttpResponse DevBackend::dispatch(const HttpRequest &request)
+{
+    // In the process, the answer a worker would make is made here.
+    HttpResponse response = d->routeGuarded(request);
+    return response.later ? Impl::laterOrFailure(response.later, request) : response;
 }
 
 } // namespace devbackend

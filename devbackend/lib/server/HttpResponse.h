@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPair>
 
+#include <functional>
+
 namespace devbackend {
 
 // One answer, written to the socket by DevBackend exactly as given (status line, these headers, Content-Length).
@@ -16,6 +18,11 @@ struct HttpResponse
     QByteArray body;
     /// Set by the fault knob: drop the connection without answering.
     bool resetConnection = false;
+    /// Set by the fault knob: after the headers (without Content-Length), body over and over until the client
+    /// goes away.
+    bool endless = false;
+    /// Set: the answer is the one this makes on a worker thread (see HandlerResult::later).
+    std::function<HttpResponse()> later;
 
     HttpResponse &withHeader(const QByteArray &name, const QByteArray &value)
     {

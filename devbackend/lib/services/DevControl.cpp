@@ -53,6 +53,14 @@ HttpResponse DevControl::faultResponse(const QString &kind, int status)
         r.resetConnection = true;
         return r;
     }
+    if (kind == QLatin1String("endless")) {
+        // It starts as an MP3 does (an ID3 tag), so only its length gives it away.
+        QByteArray chunk(64 * 1024, '\0');
+        chunk.replace(0, 10, QByteArray("ID3\x04\x00\x00\x00\x00\x00\x00", 10));
+        HttpResponse r = HttpResponse::bytes(status > 0 ? status : 200, chunk, "audio/mpeg");
+        r.endless = true;
+        return r;
+    }
     return HttpResponse::json(status > 0 ? status : 500, Json{{"message", "devbackend fault"}});
 }
 
@@ -76,6 +84,13 @@ HttpResponse DevControl::handle(const HttpRequest &request, const QString &route
         return deleteRows(route.section(QLatin1Char('/'), 2, 2), body);
     if (route == QLatin1String("/realtime/drop"))
         return HttpResponse::json(200, Json{{"dropped", m_realtime.dropAll(textAt(body, "mode") != QLatin1String("close"))}});
+    if (route == QLatin1String("/realtime/drop-after-join")) {
+        const bool drop = body.value("on", true) == Json(true);
+        m_realtime.setDropAfterJoin(drop);
+        return HttpResponse::json(200, Json{{"drop_after_join", drop}});
+    }
+    if (route == QLatin1String("/realtime/flood"))
+        return flood(body);
     if (route == QLatin1String("/delay"))
         return delay(body);
     if (route == QLatin1String("/fault"))
@@ -89,6 +104,8 @@ HttpResponse DevControl::handle(const HttpRequest &request, const QString &route
         m_state.setTimeOffset(0);
         m_knobs.clear();
         m_outbox.clear();
+        m_realtime.setDropAfterJoin(false);
+        m_realtime.flood({}, 0, std::chrono::milliseconds(0));
         return HttpResponse::json(200, Json{{"reset", true}});
     }
     if (const ControlRegistry::Handler *control = ControlRegistry::instance().find(route.mid(1))) {
@@ -97,6 +114,31 @@ HttpResponse DevControl::handle(const HttpRequest &request, const QString &route
         return HttpResponse::json(result.status, result.body);
     }
     return problem(404, QStringLiteral("no such control"));
+}
+
+HttpResponse DevControl::flood(const Json &body)
+{
+    const QString table = textAt(body, "table");
+    const Json *rows = m_state.table(table);
+    if (!rows)
+        return problem(404, QStringLiteral("no table %1").arg(table));
+    const Json match = body.value("match", Json::object());
+    if (!match.is_object())
+        return problem(400, QStringLiteral("give \"match\" as an object"));
+    const std::string key = toStd(State::primaryKey(*rows));
+    std::vector<State::RowChange> changes;
+    for (const Json &row : (*rows)["rows"]) {
+        bool matches = true;
+        for (const auto &[column, value] : match.items())
+            matches = matches && textOf(row.value(column, Json())) == textOf(value);
+        if (matches)
+            changes.push_back({table, QStringLiteral("UPDATE"), row, Json{{key, row.value(key, Json())}}, Json()});
+    }
+    const qint64 count = body.contains("count") && body["count"].is_number_integer() ? body["count"].get<qint64>() : 0;
+    const int seconds = intAt(body, "seconds", 30);
+    const qsizetype matched = qsizetype(changes.size());
+    m_realtime.flood(std::move(changes), count, std::chrono::seconds(std::max(1, seconds)));
+    return HttpResponse::json(200, Json{{"rows", matched}, {"count", m_realtime.floodLeft()}, {"seconds", seconds}});
 }
 
 HttpResponse DevControl::deleteRows(const QString &table, const Json &body)
@@ -171,7 +213,7 @@ HttpResponse DevControl::fault(const Json &body)
     const QString kind = textAt(body, "kind");
     static const QStringList kinds = {QStringLiteral("status"), QStringLiteral("html"), QStringLiteral("malformed_json"),
                                       QStringLiteral("empty"), QStringLiteral("wrong_content_type"),
-                                      QStringLiteral("reset"), QStringLiteral("none")};
+                                      QStringLiteral("reset"), QStringLiteral("endless"), QStringLiteral("none")};
     if (path.isEmpty() || !kinds.contains(kind))
         return problem(400, QStringLiteral("give \"path\" and \"kind\" (%1)").arg(kinds.join(QStringLiteral(", "))));
     m_knobs.faults.removeIf([&](const DevKnobs::Fault &f) { return f.pathPrefix == path; });

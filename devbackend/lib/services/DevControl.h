@@ -18,9 +18,13 @@ struct DevKnobs;
 //   POST /__dev/tables/NAME/update          {"match": {...}, "set": {...}}: change rows, realtime UPDATE events
 //   POST /__dev/tables/NAME/delete          {"match": {...}}: remove rows, realtime DELETE events
 //   POST /__dev/realtime/drop               {"mode": "abort" | "close"}: cut every websocket
+//   POST /__dev/realtime/drop-after-join    {"on": true | false}: cut each connection right after a join
+//   POST /__dev/realtime/flood              {"table", "match", "count", "seconds"}: count UPDATE events of the
+//                                           matching rows, spread over the seconds (0 stops)
 //   POST /__dev/delay                       {"path", "ms", "action"}: answer requests under the path late (0
 //                                           removes); with "action", only those whose body names that action
-//   POST /__dev/fault                       {"path", "kind", "status", "count"}: answer badly ("none" removes)
+//   POST /__dev/fault                       {"path", "kind", "status", "count"}: answer badly ("none" removes;
+//                                           "endless": a body that never ends)
 //   POST /__dev/config                      {"access_token_lifetime", "refresh_token_reuse_interval",
 //                                            "time_offset_seconds"}
 //   POST /__dev/oauth                       {"provider", "error_description"}: make /authorize refuse (null: stop)
@@ -41,6 +45,7 @@ public:
 private:
     HttpResponse updateRows(const QString &table, const Json &body);
     HttpResponse deleteRows(const QString &table, const Json &body);
+    HttpResponse flood(const Json &body);
     HttpResponse delay(const Json &body);
     HttpResponse fault(const Json &body);
     HttpResponse config(const Json &body);

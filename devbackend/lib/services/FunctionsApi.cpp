@@ -2,6 +2,7 @@
 
 #include "server/ErrorShapes.h"
 #include "services/FunctionRegistry.h"
+#include "services/HandlerResult.h"
 #include "model/Sessions.h"
 
 namespace devbackend {
@@ -28,12 +29,18 @@ HttpResponse FunctionsApi::handle(const HttpRequest &request, const QString &rou
     // A function with actions runs the action the body names; its own handler answers any other body.
     const FunctionRegistry::Handler *action =
         body.is_object() ? FunctionRegistry::instance().findAction(name, textAt(body, "action")) : nullptr;
-    const HandlerResult result = action ? (*action)(context) : function->handler(context);
+    return responseOf(action ? (*action)(context) : function->handler(context));
+}
+
+HttpResponse FunctionsApi::responseOf(const HandlerResult &result)
+{
     HttpResponse response = result.rawBody.isEmpty()
                                 ? HttpResponse::json(result.status, result.body)
                                 : HttpResponse::bytes(result.status, result.rawBody, result.contentType);
     for (const auto &[name, value] : result.headers)
         response.withHeader(name, value);
+    if (result.later)
+        response.later = [later = result.later]() { return responseOf(later()); };
     return response;
 }
 

@@ -23,6 +23,8 @@ public:
     [[nodiscard]] HttpResponse handle(const HttpRequest &request, const QString &route);
 
 private:
+    [[nodiscard]] static HttpResponse responseOf(const struct HandlerResult &result);
+
     State &m_state;
     Sessions &m_sessions;
     Outbox &m_outbox;

@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 namespace devbackend {
 
 // A procedure's or function's answer: the HTTP status and the JSON body.
@@ -17,6 +19,9 @@ struct HandlerResult
     QByteArray rawBody;          // when set, sent instead of `body` with `contentType` (pages a browser opens)
     QByteArray contentType;
     QList<QPair<QByteArray, QByteArray>> headers;  // more headers of the answer (Content-Range, Accept-Ranges)
+    /// Set: the answer is this one's, made on a worker thread (work that takes seconds and needs nothing of the
+    /// state, such as speaking a transcript), while the devbackend serves every other request.
+    std::function<HandlerResult()> later;
 
     static HandlerResult ok(Json body) { return {200, std::move(body)}; }
     static HandlerResult withStatus(int status, Json body) { return {status, std::move(body)}; }

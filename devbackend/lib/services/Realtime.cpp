@@ -3,6 +3,7 @@
 #include "model/Sessions.h"
 
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
 
@@ -70,6 +71,37 @@ void Realtime::forget(QWebSocket *socket)
         }
     }
     socket->deleteLater();
+}
+
+void Realtime::flood(std::vector<State::RowChange> changes, qint64 count, std::chrono::milliseconds spread)
+{
+    if (!m_flood.timer) {
+        m_flood.timer = new QTimer(this);
+        m_flood.timer->setInterval(10);
+        connect(m_flood.timer, &QTimer::timeout, this, &Realtime::floodStep);
+    }
+    m_flood.timer->stop();
+    m_flood.changes = std::move(changes);
+    m_flood.count = m_flood.changes.empty() ? 0 : std::max<qint64>(0, count);
+    m_flood.left = m_flood.count;
+    m_flood.spread = std::max(spread, std::chrono::milliseconds(1));
+    m_flood.started.start();
+    if (m_flood.left > 0)
+        m_flood.timer->start();
+}
+
+void Realtime::floodStep()
+{
+    // As many as are due by now, so a slow turn catches up rather than stretching the flood.
+    const double share = std::min(1.0, double(m_flood.started.elapsed()) / double(m_flood.spread.count()));
+    const qint64 due = qint64(double(m_flood.count) * share) - (m_flood.count - m_flood.left);
+    for (qint64 i = 0; i < due && m_flood.left > 0; ++i) {
+        const qint64 sent = m_flood.count - m_flood.left;
+        publish(m_flood.changes[size_t(sent % qint64(m_flood.changes.size()))]);
+        --m_flood.left;
+    }
+    if (m_flood.left == 0)
+        m_flood.timer->stop();
 }
 
 int Realtime::dropAll(bool abort)
@@ -241,6 +273,12 @@ void Realtime::join(Connection *connection, const QString &topic, const Json &jo
     const bool wantsChanges = !channel.subscriptions.empty();
     connection->channels.insert(topic, channel);
     reply(connection, topic, ref, joinRef, QStringLiteral("ok"), Json{{"postgres_changes", replies}});
+    if (m_dropAfterJoin) {
+        // Once the answer is on its way: the client sees the join succeed, then the connection go.
+        connection->socket->flush();
+        QTimer::singleShot(0, connection->socket, &QWebSocket::abort);
+        return;
+    }
     if (!wantsChanges)
         return;
     if (unknownTables.isEmpty()) {

@@ -3,11 +3,14 @@
 #include "model/DevJson.h"
 #include "model/State.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -35,6 +38,14 @@ public:
     /// Cuts every connection: `abort` drops them as a network failure would, else they are closed politely.
     int dropAll(bool abort);
     [[nodiscard]] int connectionCount() const { return int(m_connections.size()); }
+
+    /// From now on every connection is cut (as a network failure would) right after a join is answered: a
+    /// server that takes the client in and then falls over.
+    void setDropAfterJoin(bool drop) { m_dropAfterJoin = drop; }
+    /// Sends count UPDATE events of the given changes in turn (each row as if written again), spread evenly over
+    /// spread; one under way is replaced. count 0 stops it.
+    void flood(std::vector<State::RowChange> changes, qint64 count, std::chrono::milliseconds spread);
+    [[nodiscard]] qint64 floodLeft() const { return m_flood.left; }
 
 private:
     struct Subscription
@@ -73,9 +84,21 @@ private:
     static bool filterMatches(const Subscription &subscription, const Json &record);
     void forget(QWebSocket *socket);
 
+    void floodStep();
+
     State &m_state;
     Sessions &m_sessions;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    bool m_dropAfterJoin = false;
+    struct Flood
+    {
+        std::vector<State::RowChange> changes;
+        qint64 count = 0;
+        qint64 left = 0;
+        std::chrono::milliseconds spread{0};
+        QElapsedTimer started;
+        QTimer *timer = nullptr;
+    } m_flood;
 };
 
 } // namespace devbackend

@@ -561,6 +561,22 @@ QCoro::Task<json::Json> BackendClient::invokeFunction(QString name, json::Json b
     co_return BackendTransport::decodeJson(reply, Area::Functions, BackendTransport::EmptyBody::AllowedUnlessJson);
 }
 
+QCoro::Task<QByteArray> BackendClient::invokeFunctionUndecoded(QString name, json::Json body, TransferOptions options)
+{
+    BackendTransport::Request request = makeRequest(
+        "POST", m_baseUrl + QStringLiteral("/functions/v1/") + encodedParameter(name), bearerToken(), Area::Functions);
+    setJsonBody(request, body);
+    applyTransferOptions(request, options, BackendTransport::kDataAnswerLimit);
+    BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+    // Only the checks that need no decoding: the status, and an empty answer that says it is JSON.
+    if (reply.body.trimmed().isEmpty()) {
+        (void)BackendTransport::decodeJson(reply, Area::Functions, BackendTransport::EmptyBody::AllowedUnlessJson);
+        co_return QByteArray();
+    }
+    BackendTransport::expectSuccess(reply, Area::Functions);
+    co_return std::move(reply.body);
+}
+
 QCoro::Task<QString> BackendClient::uploadObject(QString bucket, QString path, QByteArray data, QString contentType,
                                                  bool upsert, std::optional<std::chrono::milliseconds> timeout)
 {

@@ -137,6 +137,11 @@ public:
     /// the time without progress instead (a body carrying a document on a slow line).
     [[nodiscard]] QCoro::Task<json::Json> invokeFunction(QString name, json::Json body = {},
                                                          TransferOptions options = {});
+    /// The same call with the answer's body left undecoded, for one too large to decode on this thread (the
+    /// caller decodes it elsewhere, within bounds): empty for an answer without content. Throws as invokeFunction
+    /// does for the status and an empty body labelled JSON.
+    [[nodiscard]] QCoro::Task<QByteArray> invokeFunctionUndecoded(QString name, json::Json body = {},
+                                                                  TransferOptions options = {});
     /// POST /storage/v1/object/<bucket>/<path> with the bytes, replacing an object already there when upsert.
     /// Gives the stored object's key ("bucket/path").
     [[nodiscard]] QCoro::Task<QString> uploadObject(QString bucket, QString path, QByteArray data, QString contentType,

@@ -67,6 +67,10 @@ public:
         const QVariant declared = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
         if (declared.isValid() && declared.toLongLong() > m_limit)
             fail(m_tooLarge);
+        else if (declared.isValid() && !useSink() && m_buffer.isEmpty())
+            // Room for the whole at once: grown piece by piece, a large answer took twice its size and more while
+            // it was copied to a larger buffer. (Pages not yet written take no memory.)
+            m_buffer.reserve(qsizetype(declared.toLongLong()));
     }
 
     void take()

@@ -47,6 +47,7 @@ RealtimeClient::~RealtimeClient()
     m_reconnectTimer.reset();
     m_heartbeatTimer.reset();
     m_openTimer.reset();
+    m_steadyTimer.reset();
     for (RealtimeChannel *channel : std::as_const(m_channels))
         channel->m_wanted = false;
     m_socket->disconnect(this);
@@ -125,6 +126,7 @@ void RealtimeClient::onDisconnected()
     m_opening = false;
     m_openTimer.reset();
     m_heartbeatTimer.reset();
+    m_steadyTimer.reset();
     m_pendingHeartbeat.clear();
     for (RealtimeChannel *channel : std::as_const(m_channels))
         channel->connectionLost();
@@ -136,7 +138,10 @@ void RealtimeClient::onDisconnected()
 
 void RealtimeClient::joinSucceeded()
 {
-    m_reconnectAttempts = 0;
+    // Not at the join itself: a server that answers it and drops was redialled every second (23 times in 20 s).
+    if (m_steadyTimer && m_steadyTimer->isActive())
+        return;
+    m_steadyTimer = Clock::instance().startTimer(kSteadyAfterJoin, false, this, [this]() { m_reconnectAttempts = 0; });
 }
 
 void RealtimeClient::scheduleReconnect()

@@ -24,6 +24,9 @@ public:
     static constexpr std::chrono::milliseconds kHeartbeatInterval{30'000};
     /// How long opening the socket may take before it is given up and tried again.
     static constexpr std::chrono::milliseconds kOpenTimeout{10'000};
+    /// How long a connection must stay up after a channel joined on it before the next drop waits the shortest
+    /// step again: a server that answers the join and drops at once is dialled with the growing back-off.
+    static constexpr std::chrono::milliseconds kSteadyAfterJoin{10'000};
 
     /// socketUrl: ws(s)://<host>/realtime/v1/websocket?apikey=<anonymous key>&vsn=1.0.0. accessToken: the token
     /// joins carry (the session's, else the anonymous key).
@@ -57,7 +60,8 @@ private:
     void onTextMessage(const QString &text);
     void heartbeat();
     void scheduleReconnect();
-    /// A channel's join was answered ok: the connection works, and the next drop waits the shortest step again.
+    /// A channel's join was answered ok: once the connection has lived kSteadyAfterJoin past it, the next drop
+    /// waits the shortest step again.
     void joinSucceeded();
     void push(const QString &topic, const QString &event, json::Json payload, const QString &ref,
               const QString &joinRef = {});
@@ -78,4 +82,5 @@ private:
     std::unique_ptr<ClockTimer> m_heartbeatTimer;
     std::unique_ptr<ClockTimer> m_reconnectTimer;
     std::unique_ptr<ClockTimer> m_openTimer;
+    std::unique_ptr<ClockTimer> m_steadyTimer;
 };

@@ -34,6 +34,9 @@ struct CloudBackend
     std::function<QCoro::Task<json::Json>(QString name)> rpc;
     /// POST to a hosted function (a null body sends none); the decoded answer of a 2xx status.
     std::function<QCoro::Task<json::Json>(QString name, json::Json body, Limit limit)> invokeFunction;
+    /// The same POST with the 2xx answer's body undecoded (empty for none), for an answer decoded off the UI
+    /// thread and within bounds.
+    std::function<QCoro::Task<QByteArray>(QString name, json::Json body, Limit limit)> invokeFunctionUndecoded;
 
     [[nodiscard]] static CloudBackend standard();
 };

@@ -1,8 +1,10 @@
 #include "services/cloud/CloudRecordingCalls.h"
 
 #include "core/Utf8.h"
+#include "core/async/OffThread.h"
 #include "core/async/WithinLimit.h"
 #include "services/backend/BackendError.h"
+#include "services/cloud/CloudAiResultAnswer.h"
 #include "services/cloud/CloudUploadFunction.h"
 
 #include <algorithm>
@@ -68,10 +70,10 @@ QCoro::Task<std::optional<DesktopCloudAiResult>> CloudRecordingCalls::fetchAiRes
                            u("The session was not ready within 15 s."));
     const json::Json request = CloudUploadFunction::body("get_ai_result", "recordingId", recordingId);
     const CloudBackend::Limit attempt{kAiResultAttemptLimit, std::nullopt};
-    CloudFunctionReply reply;
+    QByteArray answer;
     bool timedOut = false;
     try {
-        reply = co_await CloudUploadFunction::call(backend, request, attempt);
+        answer = co_await CloudUploadFunction::callUndecoded(backend, request, attempt);
     } catch (const BackendError &e) {
         if (e.kind() != BackendError::Kind::Timeout)
             throw;
@@ -80,13 +82,13 @@ QCoro::Task<std::optional<DesktopCloudAiResult>> CloudRecordingCalls::fetchAiRes
     // Only a time-out is worth one more try: the result is the largest answer and a slow line may carry it the
     // second time. Every other failure is final.
     if (timedOut)
-        reply = co_await CloudUploadFunction::call(backend, request, attempt);
-    if (!reply.success())
-        co_return std::nullopt;
-    const auto result = json::asMap(json::at(reply.data(), "result"));
-    if (!result)
-        co_return std::nullopt;
-    co_return DesktopCloudAiResult::fromJson(*result);
+        answer = co_await CloudUploadFunction::callUndecoded(backend, request, attempt);
+    // Read on the pool within the result's bounds: tens of megabytes decoded here froze the window for seconds.
+    // A local before the wait: GCC 12 destroys the temporaries of an awaited full-expression a second time.
+    auto reading = async::offThread("ai-result", [answer = std::move(answer)]() {
+        return CloudAiResultAnswer::read(answer);
+    });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<QString>> CloudRecordingCalls::fetchAudioUrl(CloudBackend backend, QString recordingId)

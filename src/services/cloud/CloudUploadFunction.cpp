@@ -15,6 +15,12 @@ QCoro::Task<CloudFunctionReply> CloudUploadFunction::call(CloudBackend backend, 
     co_return CloudFunctionReply::read(answer);
 }
 
+QCoro::Task<QByteArray> CloudUploadFunction::callUndecoded(CloudBackend backend, json::Json body,
+                                                          CloudBackend::Limit limit)
+{
+    co_return co_await backend.invokeFunctionUndecoded(QString::fromLatin1(kName), std::move(body), limit);
+}
+
 QCoro::Task<> CloudUploadFunction::change(CloudBackend backend, json::Json body, QString fallback)
 {
     co_await backend.ensureSession();

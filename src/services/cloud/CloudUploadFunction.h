@@ -22,6 +22,9 @@ public:
     /// The action's answer, read as the envelope. A non-2xx status throws the client's function error.
     [[nodiscard]] static QCoro::Task<CloudFunctionReply> call(CloudBackend backend, json::Json body,
                                                             CloudBackend::Limit limit = {});
+    /// The action's answer as it came, for one read off the UI thread (see CloudAiResultAnswer).
+    [[nodiscard]] static QCoro::Task<QByteArray> callUndecoded(CloudBackend backend, json::Json body,
+                                                             CloudBackend::Limit limit = {});
 
     /// A change without an answer to keep: the session step, then the action; a reply without success throws
     /// CloudChangeError with the backend's message, else with fallback.

@@ -21,9 +21,12 @@ QString PortableFileName::withoutBidiControls(const QString &name)
 
 QString PortableFileName::avoidingDeviceName(const QString &name)
 {
-    // Windows drops trailing spaces of a name part, so "CON .pdf" is the device too.
-    static const QRegularExpression kDevice(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9]) *(?=\\.|$)"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    // Windows drops trailing spaces of a name part, so "CON .pdf" is the device too. It counts the Latin-1
+    // superscripts one to three as digits of a port, and opens the console's two buffers by name as well.
+    static const QRegularExpression kDevice(
+        QStringLiteral("^(CON|CONIN\\$|CONOUT\\$|PRN|AUX|NUL|COM[1-9\u00B9\u00B2\u00B3]|LPT[1-9\u00B9\u00B2\u00B3])"
+                       " *(?=\\.|$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = kDevice.match(name);
     if (!match.hasMatch())
         return name;

@@ -13,6 +13,7 @@ public:
     /// name without the embedding, override and isolate controls (U+202A to U+202E, U+2066 to U+2069).
     [[nodiscard]] static QString withoutBidiControls(const QString &name);
     /// name with "_" after its first part (up to the first dot) when that part, trailing spaces aside and in any
-    /// case, is CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9: "con.pdf" gives "con_.pdf".
+    /// case, is CON, CONIN$, CONOUT$, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9, or COM or LPT followed by a
+    /// superscript ¹, ² or ³: "con.pdf" gives "con_.pdf".
     [[nodiscard]] static QString avoidingDeviceName(const QString &name);
 };

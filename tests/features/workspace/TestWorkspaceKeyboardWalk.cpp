@@ -1,3 +1,4 @@
+#include "AccessibleWalk.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "SeamScope.h"
@@ -107,6 +108,9 @@ private Q_SLOTS:
     void clicksMoveTheFocusWithoutARing();
     void shareByKeyboardKeepsTheKeyboard();
     void thePanesFooterByKeyboard();
+    void everyStopIsNamedAndShowsItsRing_data();
+    void everyStopIsNamedAndShowsItsRing();
+    void readingTheSidebarAndTheList();
 
 private:
     [[nodiscard]] WorkspaceBody *body() const { return m_screen->body(); }
@@ -170,16 +174,23 @@ void TestWorkspaceKeyboardWalk::tabWalksTheSidebarThenTheList()
         walked << nameOf(focused());
     }
     QCOMPARE(walked, (QStringList{u"녹음함"_s, u"AI 노트"_s, u"공유함"_s, u"설정"_s, u"AI 챗봇 연동"_s}));
-    // Then the sidebar's own controls down to the profile box, then the list: each card, with its bin after it.
+    // Then the sidebar's own controls down to the profile box, then the list, one stop: the chosen card, its bin,
+    // and on out of the list; Down goes to the next card.
     QVERIFY(tabTo(sidebar()->profileEditButton()));
     QVERIFY(tabTo(list()->card(0)));
     press(Qt::Key_Tab);
     QCOMPARE(focused(), list()->card(0)->deleteButton());
     press(Qt::Key_Tab);
-    QCOMPARE(focused(), list()->card(1));
+    QVERIFY2(!inside(focused(), list()), qPrintable(nameOf(focused())));
     // Shift+Tab walks back.
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focused(), list()->card(0)->deleteButton());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), list()->card(0));
+    press(Qt::Key_Down);
+    QCOMPARE(focused(), list()->card(1));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), list()->card(1)->deleteButton());
     // Typing on a card lands nowhere and changes nothing.
     const QString chosen = qobject_cast<RecordingsSection *>(body()->sections()->panel())->selectedId();
     type(u"abc"_s);
@@ -214,11 +225,12 @@ void TestWorkspaceKeyboardWalk::cardsChosenWithTheKeyboard()
     auto *section = qobject_cast<RecordingsSection *>(body()->sections()->panel());
     QVERIFY(section);
     QCOMPARE(section->selectedId(), u"a"_s);
-    QVERIFY(tabTo(list()->card(1)));
+    QVERIFY(tabTo(list()->card(0)));
+    press(Qt::Key_Down);
+    QCOMPARE(focused(), list()->card(1));
     press(Qt::Key_Space);
     QCOMPARE(section->selectedId(), u"b"_s);
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Up);
     QCOMPARE(focused(), list()->card(0));
     press(Qt::Key_Return);
     QCOMPARE(section->selectedId(), u"a"_s);
@@ -373,6 +385,55 @@ void TestWorkspaceKeyboardWalk::thePanesFooterByKeyboard()
     QCOMPARE(focused(), footer->deleteButton());
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focused(), footer->shareButton());
+}
+
+void TestWorkspaceKeyboardWalk::everyStopIsNamedAndShowsItsRing_data()
+{
+    QTest::addColumn<WorkspaceSection>("section");
+    QTest::newRow("녹음함") << WorkspaceSection::Recordings;
+    QTest::newRow("AI 노트") << WorkspaceSection::AiNotes;
+    QTest::newRow("설정") << WorkspaceSection::Settings;
+}
+
+// Tab from the sidebar's first section to the window's last stop: each one a screen reader can present (a name,
+// a role of its own) and a sighted user can see (its ring drawn). (The share links have their own walk, with
+// links to show.)
+void TestWorkspaceKeyboardWalk::everyStopIsNamedAndShowsItsRing()
+{
+    QFETCH(WorkspaceSection, section);
+    body()->chooseSection(section);
+    settle();
+    QVERIFY(tabTo(sidebar()->navItem(WorkspaceSection::Recordings)));
+    QStringList faults;
+    QStringList walked;
+    for (int i = 0; i < 300; ++i) {
+        QWidget *stop = focused();
+        walked << accessible_walk::describe(stop);
+        if (const QString fault = accessible_walk::stopFaultOf(stop); !fault.isEmpty())
+            faults << fault;
+        press(Qt::Key_Tab);
+        if (focused() == stop || focused() == sidebar()->navItem(WorkspaceSection::Recordings))
+            break;  // the window's last stop, or round to the first
+    }
+    QCOMPARE(faults, QStringList());
+    QVERIFY2(walked.size() > 12, qPrintable(walked.join(u" | "_s)));  // on into the section, not the sidebar alone
+}
+
+// What a screen reader says of the sidebar's sections and of the recordings.
+void TestWorkspaceKeyboardWalk::readingTheSidebarAndTheList()
+{
+    QStringList read;
+    for (const WorkspaceSection section : {WorkspaceSection::Recordings, WorkspaceSection::AiNotes})
+        read << accessible_walk::describe(sidebar()->navItem(section));
+    read << accessible_walk::describe(sidebar()->aiConnectItem());
+    read << accessible_walk::describe(list()) << accessible_walk::describe(list()->card(0))
+         << accessible_walk::describe(list()->card(0)->deleteButton()) << accessible_walk::describe(list()->card(1));
+    QCOMPARE(read, (QStringList{u"page tab '녹음함' (2) [selected] 1 of 5"_s,
+                                u"page tab 'AI 노트' (0) [not selected] 2 of 5"_s, u"button 'AI 챗봇 연동' 5 of 5"_s,
+                                u"list '최근 녹음'"_s,
+                                u"list item '회의 A' (오늘 00:00 · 0MB · 음성) [selected] 1 of 2"_s,
+                                u"button '회의 A 삭제'"_s,
+                                u"list item '회의 B' (오늘 00:00 · 0MB · 음성) [not selected] 2 of 2"_s}));
 }
 
 QTEST_MAIN(TestWorkspaceKeyboardWalk)

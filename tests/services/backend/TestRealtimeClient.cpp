@@ -36,6 +36,7 @@ private Q_SLOTS:
     void unsubscribeLeavesAndStaysAway();
     void clientGoneWhileReconnectIsPending();
     void serverThatAcceptsAndDropsIsDialledLessOften();
+    void serverThatDropsAfterEachJoinIsDialledLessOften();
     void burstOfChangesIsDeliveredWhole();
 
 private:
@@ -55,6 +56,7 @@ private:
     RealtimeChannel *m_channel = nullptr;
     QList<PostgresChange> m_changes;
     bool m_dropEachConnection = false;
+    bool m_dropAfterJoin = false;
 };
 
 void TestRealtimeClient::init()
@@ -67,6 +69,7 @@ void TestRealtimeClient::init()
     m_requestUrls.clear();
     m_changes.clear();
     m_dropEachConnection = false;
+    m_dropAfterJoin = false;
     connect(m_server.get(), &QWebSocketServer::newConnection, this, [this]() {
         while (QWebSocket *socket = m_server->nextPendingConnection()) {
             m_sockets << socket;
@@ -74,6 +77,21 @@ void TestRealtimeClient::init()
             if (m_dropEachConnection) {
                 // Accepted: the client is connected and sends its join, and the server closes there.
                 connect(socket, &QWebSocket::textMessageReceived, socket, [socket]() { socket->close(); });
+                continue;
+            }
+            if (m_dropAfterJoin) {
+                // The join is answered ok, as a working server would, and the connection ends right after.
+                connect(socket, &QWebSocket::textMessageReceived, socket, [socket](const QString &text) {
+                    const json::Json join = json::parse(text.toUtf8()).value_or(json::Json());
+                    const json::Json answer = {{"event", "phx_reply"},
+                                               {"payload", {{"response", {{"postgres_changes", json::Json::array()}}},
+                                                            {"status", "ok"}}},
+                                               {"ref", json::at(join, "ref")},
+                                               {"topic", json::at(join, "topic")}};
+                    socket->sendTextMessage(QString::fromUtf8(json::dump(answer)));
+                    socket->flush();
+                    socket->close();
+                });
                 continue;
             }
             connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
@@ -316,18 +334,43 @@ void TestRealtimeClient::serverThatAcceptsAndDropsIsDialledLessOften()
         QTRY_VERIFY(!m_client->isConnected());
     }
 
-    // The server mends: this connection stays and the channel joins; a drop after that waits a second again.
+    // The server mends: this connection stays and the channel joins; a drop once it has lasted waits a second
+    // again.
     m_dropEachConnection = false;
     m_clock.advance(10s);
     const json::Json join = next();
     QCOMPARE(json::textAt(join, "event"), u"phx_join"_s);
     reply(join, json::Json{{"postgres_changes", json::Json::array({{{"id", 77}}})}});
     QTRY_COMPARE(m_channel->state(), State::Joined);
+    m_clock.advance(RealtimeClient::kSteadyAfterJoin);
     const int dialled = m_client->dialCount();
     m_sockets.last()->close();
     QTRY_VERIFY(!m_client->isConnected());
     m_clock.advance(1s);
     QCOMPARE(m_client->dialCount(), dialled + 1);
+}
+
+// A server that answered the join and then dropped was redialled every second (23 connections in 20 s): each
+// join started the back-off anew. A join counts only once its connection has lasted, so the waits grow as for a
+// server that drops before the join.
+void TestRealtimeClient::serverThatDropsAfterEachJoinIsDialledLessOften()
+{
+    m_dropAfterJoin = true;
+    m_channel->onPostgresChanges(u"UPDATE"_s, u"public"_s, u"ai_usage_accounts"_s);
+    m_channel->subscribe();
+    QTRY_COMPARE(m_client->connectionCount(), 1);
+    QTRY_VERIFY(!m_client->isConnected());
+    QCOMPARE(m_channel->joinCount(), 1);  // the join was answered ok before the drop
+    for (const auto wait : {1000ms, 2000ms, 5000ms, 10'000ms, 10'000ms}) {
+        const int dialled = m_client->dialCount();
+        m_clock.advance(wait - 1ms);
+        QCOMPARE(m_client->dialCount(), dialled);
+        m_clock.advance(1ms);
+        QCOMPARE(m_client->dialCount(), dialled + 1);
+        QTRY_COMPARE(m_client->connectionCount(), dialled + 1);
+        QTRY_VERIFY(!m_client->isConnected());
+        QCOMPARE(m_channel->joinCount(), dialled + 1);
+    }
 }
 
 // 10,000 changes sent as fast as the server can: each reaches the listener once, none is lost on the way.

@@ -1,4 +1,5 @@
 #include "FakeCloudBackend.h"
+#include "PositiveWait.h"
 #include "RunTask.h"
 
 #include "services/cloud/CloudChangeError.h"
@@ -211,7 +212,8 @@ void TestCloudRecordingCalls::aiResultLimitsAndRetry()
         QVERIFY(!out->done);
         m_clock.advance(1ms);
     }
-    QVERIFY(out->done);
+    // The answer is read on the pool; the step ends at the event loop's next turns.
+    QVERIFY(positive_wait::until([&out]() { return out->done; }));
     QCOMPARE(int(fake.sent.size()), sentCalls);
     for (const auto &s : fake.sent) {
         QCOMPARE(json::dump(s.body), QByteArray(R"({"action":"get_ai_result","recordingId":"r1"})"));

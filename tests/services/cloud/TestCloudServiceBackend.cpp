@@ -158,10 +158,10 @@ void TestCloudServiceBackend::aiResultAndAudio()
     int status = 0;
     const QByteArray mp3 = fetch(**url.value, &status);
     QCOMPARE(status, 200);
-    // An MPEG audio frame (or an ID3 tag before one), long enough for all its lines.
+    // An MPEG audio frame (or an ID3 tag before one), long enough for all its lines at the devbackend's 32 kbps.
     QVERIFY(mp3.startsWith("ID3") || (uchar(mp3.at(0)) == 0xFF && (uchar(mp3.at(1)) & 0xE0) == 0xE0));
     const qint64 lastEnd = ai.transcriptSegments().constLast().end()->count();
-    QVERIFY2(mp3.size() > lastEnd * 48 / 8 * 0.8, qPrintable(QString::number(mp3.size())));
+    QVERIFY2(mp3.size() > lastEnd * 32 / 8 * 0.8, qPrintable(QString::number(mp3.size())));
     // A changed signature opens nothing.
     QString forged = **url.value;
     forged.replace(QStringLiteral("&s="), QStringLiteral("&s=x"));

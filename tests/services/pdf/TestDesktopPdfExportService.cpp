@@ -2,12 +2,14 @@
 
 #include "PdfText.h"
 #include "RunTask.h"
+#include "core/async/OffThread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 // The document as poppler reads it back: pages, footers, the Korean glyphs and the embedded NanumGothic; the names
 // it is saved under.
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void fileNames();
     void takenNamesCountFromTwo();
     void missingFontWritesNothing();
+    void rendersOffTheUiThread();
 
 private:
     QString fontFolder() const;
@@ -157,6 +160,12 @@ void TestDesktopPdfExportService::fileNames_data()
     QTest::newRow("a device name gets _ before the extension") << "NUL" << "NUL_.pdf";
     QTest::newRow("a device name with its own extension") << "aux.pdf" << "aux_.pdf";
     QTest::newRow("a device name with spaces before the dot") << "PRN  .pdf" << "PRN_  .pdf";
+    QTest::newRow("the console's input buffer is a device") << "CONIN$.pdf" << "CONIN$_.pdf";
+    QTest::newRow("the console's output buffer, in lower case") << "conout$" << "conout$_.pdf";
+    QTest::newRow("a port with a superscript digit is a device") << QString::fromUtf8("COM\u00B9") << QString::fromUtf8("COM\u00B9_.pdf");
+    QTest::newRow("a printer with a superscript three and a space") << QString::fromUtf8("lpt\u00B3 .pdf")
+                                                                  << QString::fromUtf8("lpt\u00B3_ .pdf");
+    QTest::newRow("a superscript four names no port") << QString::fromUtf8("COM\u2074") << QString::fromUtf8("COM\u2074.pdf");
     QTest::newRow("bidirectional controls are removed") << QString::fromUtf8("회의\u202Efdp.exe") << "회의fdp.exe.pdf";
 }
 
@@ -196,6 +205,27 @@ void TestDesktopPdfExportService::missingFontWritesNothing()
     QVERIFY2(error, out.describe().constData());
     QVERIFY2(error->message().startsWith(QLatin1String("[load_font] ")), qPrintable(error->message()));
     QVERIFY(QDir(desktop()).isEmpty());
+}
+
+// A note of thousands of lines is laid out and written on the thread pool while the window goes on; what it wrote
+// is the whole document all the same.
+void TestDesktopPdfExportService::rendersOffTheUiThread()
+{
+    QList<QThread *> renderedOn;
+    const async::JobWatcher before = async::setJobWatcher([&](const char *name, QThread *thread) {
+        if (QByteArray(name) == "pdf render")
+            renderedOn << thread;
+    });
+    QString body;
+    for (int i = 1; i <= 600; ++i)
+        body += paragraph(i) + QLatin1Char('\n');
+    const auto out = runTask(DesktopPdfExportService::savePdf(QStringLiteral("긴 노트"), {{QStringLiteral("할 일"), body, {}}},
+                                                              QStringLiteral("긴 노트")));
+    async::setJobWatcher(before);
+    QVERIFY2(out.value, out.describe().constData());
+    QCOMPARE(renderedOn.size(), 1);
+    QVERIFY(renderedOn.front() != QThread::currentThread());
+    QVERIFY(pdf_text::text(*out.value).simplified().contains(QStringLiteral("600번째 문단입니다.")));
 }
 
 QTEST_MAIN(TestDesktopPdfExportService)

@@ -4,14 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-QString fileOf(const QString &recordingId)
+QString DesktopSummaryOverrideStore::fileFor(const QString &recordingId)
 {
-    return OverrideFile::path(QString::fromLatin1(DesktopSummaryOverrideStore::kFolder), recordingId);
+    return OverrideFile::path(QString::fromLatin1(kFolder), recordingId);
 }
-
-} // namespace
 
 void DesktopSummaryOverrideStore::save(const QString &recordingId, const QList<DesktopAiSummaryBlock> &blocks,
                                        const std::optional<QString> &mindmapImageBase64,
@@ -33,28 +29,35 @@ void DesktopSummaryOverrideStore::save(const QString &recordingId, const QList<D
         }
         file["mindmap"] = {{"center", json::str(mindmap->center())}, {"branches", std::move(branches)}};
     }
-    (void)OverrideFile::write(fileOf(recordingId), file);
+    (void)OverrideFile::write(fileFor(recordingId), file);
 }
 
 std::optional<DesktopSummaryOverride> DesktopSummaryOverrideStore::load(const QString &recordingId)
 {
-    const std::optional<json::Json> file = OverrideFile::readObject(fileOf(recordingId));
+    const std::optional<json::Json> file = OverrideFile::readObject(fileFor(recordingId));
     if (!file)
         return std::nullopt;
+    return overrideIn(*file);
+}
+
+DesktopSummaryOverride DesktopSummaryOverrideStore::overrideIn(const json::Json &file)
+{
     DesktopSummaryOverride result;
-    for (const json::Json &element : json::array(json::at(*file, "summaryBlocks"))) {
-        if (!element.is_object())
-            continue;
-        DesktopAiSummaryBlock block = DesktopAiSummaryBlock::fromJson(element);
-        if (!block.text().trimmed().isEmpty())
-            result.summaryBlocks.append(std::move(block));
-    }
-    result.mindmapImageBase64 = json::optionalTextAt(*file, "mindmapImageBase64");
+    const json::Json &blocks = json::at(file, "summaryBlocks");
+    if (blocks.is_array())
+        for (const json::Json &element : blocks) {
+            if (!element.is_object())
+                continue;
+            DesktopAiSummaryBlock block = DesktopAiSummaryBlock::fromJson(element);
+            if (!block.text().trimmed().isEmpty())
+                result.summaryBlocks.append(std::move(block));
+        }
+    result.mindmapImageBase64 = json::optionalTextAt(file, "mindmapImageBase64");
     return result;
 }
 
 std::optional<QDateTime> DesktopSummaryOverrideStore::loadSavedAt(const QString &recordingId)
 {
-    const std::optional<json::Json> file = OverrideFile::readObject(fileOf(recordingId));
+    const std::optional<json::Json> file = OverrideFile::readObject(fileFor(recordingId));
     return file ? OverrideFile::readSavedAt(*file) : std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include "features/workspace/data/DesktopSummaryOverride.h"
 #include "features/workspace/domain/DesktopAiNoteMindmap.h"
 
+#include "core/JsonReaders.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -20,6 +22,10 @@ public:
     /// The saved blocks whose text is not blank and the image text as stored; nothing without a usable file.
     [[nodiscard]] static std::optional<DesktopSummaryOverride> load(const QString &recordingId);
     [[nodiscard]] static std::optional<QDateTime> loadSavedAt(const QString &recordingId);
+    /// The file a recording's saves go to (its folder is made).
+    [[nodiscard]] static QString fileFor(const QString &recordingId);
+    /// What load gives of a file already read.
+    [[nodiscard]] static DesktopSummaryOverride overrideIn(const json::Json &file);
 
     static constexpr const char kFolder[] = "ai_summary_overrides";
 };

@@ -38,9 +38,12 @@ void DesktopTranscriptOverrideStore::write(const QString &file, const QString &s
 std::optional<QList<DesktopAiTranscriptSegment>> DesktopTranscriptOverrideStore::load(const QString &recordingId)
 {
     const std::optional<json::Json> file = OverrideFile::readObject(fileFor(recordingId));
-    if (!file)
-        return std::nullopt;
-    const json::Json &segments = json::at(*file, "segments");
+    return file ? linesIn(*file) : std::nullopt;
+}
+
+std::optional<QList<DesktopAiTranscriptSegment>> DesktopTranscriptOverrideStore::linesIn(const json::Json &file)
+{
+    const json::Json &segments = json::at(file, "segments");
     if (!segments.is_array())
         return std::nullopt;
     QList<DesktopAiTranscriptSegment> lines;
@@ -52,11 +55,14 @@ std::optional<QList<DesktopAiTranscriptSegment>> DesktopTranscriptOverrideStore:
 
 DesktopTranscriptOverrideStore::SpeakerNames DesktopTranscriptOverrideStore::loadSpeakerNames(const QString &recordingId)
 {
-    SpeakerNames names;
     const std::optional<json::Json> file = OverrideFile::readObject(fileFor(recordingId));
-    if (!file)
-        return names;
-    const json::Json &stored = json::at(*file, "speakerNames");
+    return file ? namesIn(*file) : SpeakerNames();
+}
+
+DesktopTranscriptOverrideStore::SpeakerNames DesktopTranscriptOverrideStore::namesIn(const json::Json &file)
+{
+    SpeakerNames names;
+    const json::Json &stored = json::at(file, "speakerNames");
     if (!stored.is_object())
         return names;
     for (const auto &[label, name] : stored.items())

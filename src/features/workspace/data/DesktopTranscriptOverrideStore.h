@@ -33,6 +33,9 @@ public:
     /// The saved speaker names in file order; entries that are not text to text are left out.
     [[nodiscard]] static SpeakerNames loadSpeakerNames(const QString &recordingId);
     [[nodiscard]] static std::optional<QDateTime> loadSavedAt(const QString &recordingId);
+    /// What load and loadSpeakerNames give of a file already read.
+    [[nodiscard]] static std::optional<QList<DesktopAiTranscriptSegment>> linesIn(const json::Json &file);
+    [[nodiscard]] static SpeakerNames namesIn(const json::Json &file);
 
     static constexpr const char kFolder[] = "ai_transcript_overrides";
 };

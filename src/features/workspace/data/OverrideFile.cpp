@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/OwnerOnly.h"
 #include "core/RoamingFolder.h"
+#include "features/workspace/domain/AiResultCut.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,11 +12,75 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 qint64 g_interruptAfter = -1;
 
+std::mutex g_watcherMutex;
+OverrideFile::ReadWatcher g_watcher;
+
+void report(const QString &path, bool opened, qint64 bytesRead)
+{
+    OverrideFile::ReadWatcher watcher;
+    {
+        const std::lock_guard lock(g_watcherMutex);
+        watcher = g_watcher;
+    }
+    if (watcher)
+        watcher({path, opened, bytesRead});
+}
+
+bool takes(const struct stat &info)
+{
+    return S_ISREG(info.st_mode) && info.st_size <= OverrideFile::kMaxBytes;
+}
+
+// At most kMaxBytes of fd, and whether it ended there: a file that grew past the bound since its size was looked at
+// is refused like one that was past it.
+std::optional<QByteArray> readWhole(int fd, qint64 size, qint64 *readSoFar)
+{
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        const qint64 room = qint64(bytes.size()) - done;
+        if (room == 0) {
+            if (done > OverrideFile::kMaxBytes)
+                return std::nullopt;
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, qsizetype(OverrideFile::kMaxBytes) + 1));
+            if (qint64(bytes.size()) == done)
+                return std::nullopt;
+            continue;
+        }
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(room));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        done += got;
+        *readSoFar = done;
+    }
+    if (done > OverrideFile::kMaxBytes)
+        return std::nullopt;
+    bytes.truncate(qsizetype(done));
+    return bytes;
+}
+
 } // namespace
+
+OverrideFile::ReadWatcher OverrideFile::setReadWatcherForTesting(ReadWatcher watcher)
+{
+    const std::lock_guard lock(g_watcherMutex);
+    return std::exchange(g_watcher, std::move(watcher));
+}
 
 QString OverrideFile::fileName(const QString &recordingId)
 {
@@ -52,15 +117,57 @@ bool OverrideFile::write(const QString &path, const json::Json &object)
     return file.commit();
 }
 
+std::optional<QByteArray> OverrideFile::readBytes(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // A look first, by the name: nothing but a regular file within the bound is opened at all.
+    struct stat named{};
+    if (::stat(name.constData(), &named) != 0 || !takes(named)) {
+        report(path, false, 0);
+        return std::nullopt;
+    }
+    // The name may be given to something else between the look and the open: the open never waits (a FIFO put
+    // there in between), and what was opened is looked at again.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        report(path, false, 0);
+        return std::nullopt;
+    }
+    struct stat opened{};
+    qint64 read = 0;
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &opened) == 0 && takes(opened))
+        bytes = readWhole(fd, qint64(opened.st_size), &read);
+    ::close(fd);
+    report(path, true, read);
+    return bytes;
+}
+
+std::optional<BoundedJson::Result> OverrideFile::readBounded(const QString &path, const BoundedJson::Bounds &bounds)
+{
+    const std::optional<QByteArray> bytes = readBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    std::optional<BoundedJson::Result> read = BoundedJson::parse(*bytes, bounds);
+    if (!read || !read->value.is_object())
+        return std::nullopt;
+    return read;
+}
+
+BoundedJson::Bounds OverrideFile::bounds()
+{
+    BoundedJson::Bounds b = AiResultCut::bounds({});
+    b.maxText = kMaxBytes;
+    b.maxLiteralBytes = kMaxBytes;
+    return b;
+}
+
 std::optional<json::Json> OverrideFile::readObject(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    std::optional<BoundedJson::Result> read = readBounded(path, bounds());
+    if (!read)
         return std::nullopt;
-    std::optional<json::Json> value = json::parse(file.readAll());
-    if (!value || !value->is_object())
-        return std::nullopt;
-    return value;
+    return std::move(read->value);
 }
 
 QString OverrideFile::savedAtNow()

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kPrefix = QStringLiteral("velmora_audio_");
@@ -39,8 +41,28 @@ QString RecordingAudioFile::fileNameFor(const QString &recordingId)
     return kPrefix + safe + kSuffix;
 }
 
+qint64 RecordingAudioFile::byteLimitFor(qint64 listedBytes)
+{
+    if (listedBytes <= 0 || listedBytes >= kMaxBytes)
+        return kMaxBytes;
+    return std::min(kMaxBytes, listedBytes + listedBytes / 10 + kSlackBytes);
+}
+
+bool RecordingAudioFile::looksLikeAudio(const QByteArray &head)
+{
+    const auto byte = [&head](qsizetype i) { return i < head.size() ? static_cast<unsigned char>(head.at(i)) : 0; };
+    if (head.startsWith("ID3"))
+        return true;
+    // An MP3 (or ADTS) frame begins with eleven set bits.
+    if (byte(0) == 0xFF && (byte(1) & 0xE0) == 0xE0)
+        return true;
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WAVE")
+        return true;
+    return head.mid(4, 4) == "ftyp";
+}
+
 QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &client, QUrl url, QString folder,
-                                                                 QString recordingId)
+                                                                 QString recordingId, qint64 listedBytes)
 {
     if (!OwnerOnlyFolder::prepare(folder))
         co_return std::nullopt;
@@ -49,14 +71,18 @@ QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &
         co_return std::nullopt;
     TransferOptions options;
     options.timeout = kDownloadLimit;
-    options.maxBytes = kMaxBytes;
+    options.maxBytes = byteLimitFor(listedBytes);
     try {
         co_await client.fetchToFile(std::move(url), path, std::move(options));
     } catch (...) {
         // Any failure (the status, the limits, the network, the disk) leaves the address to the player.
         co_return std::nullopt;
     }
-    if (QFileInfo(path).size() <= 0) {
+    // Only audio reaches the player as a file; anything else (an HTML page the address answered with) leaves the
+    // player the address, as a failed download does.
+    QFile written(path);
+    if (QFileInfo(path).size() <= 0 || !written.open(QIODevice::ReadOnly) || !looksLikeAudio(written.read(12))) {
+        written.close();
         QFile::remove(path);
         co_return std::nullopt;
     }

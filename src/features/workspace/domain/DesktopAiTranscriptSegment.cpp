@@ -1,5 +1,7 @@
 #include "features/workspace/domain/DesktopAiTranscriptSegment.h"
 
+#include "core/DisplayText.h"
+
 #include <nlohmann/json.hpp>
 
 DesktopAiTranscriptSegment::DesktopAiTranscriptSegment(QString speaker, QString text, std::chrono::milliseconds start,
@@ -14,7 +16,9 @@ DesktopAiTranscriptSegment DesktopAiTranscriptSegment::fromJson(const json::Json
     std::optional<std::chrono::milliseconds> end;
     if (!endValue.is_null())
         end = std::chrono::milliseconds(json::parseInt(endValue));
-    return DesktopAiTranscriptSegment(json::textAt(map, "speaker", QStringLiteral("화자")), json::textAt(map, "text"),
+    // The speaker is a name shown in chips and pickers; the line's text is the speech itself and keeps its breaks.
+    return DesktopAiTranscriptSegment(DisplayText::oneLine(json::textAt(map, "speaker", QStringLiteral("화자"))),
+                                      json::textAt(map, "text"),
                                       std::chrono::milliseconds(json::parseInt(json::at(map, "startMs"))), end);
 }
 

@@ -5,7 +5,7 @@ DesktopCloudAiResult::DesktopCloudAiResult(QList<DesktopAiTranscriptSegment> tra
                                            std::optional<QString> mindmapImageBase64, std::optional<json::Json> mindmap,
                                            QList<DesktopAiSuggestion> suggestions)
     : m_transcriptSegments(std::move(transcriptSegments)), m_summaryBlocks(std::move(summaryBlocks)),
-      m_mindmapImageBase64(std::move(mindmapImageBase64)), m_mindmap(std::move(mindmap)),
+      m_mindmapImageBase64(std::move(mindmapImageBase64)), m_mindmap(std::make_shared<const std::optional<json::Json>>(std::move(mindmap))),
       m_suggestions(std::move(suggestions))
 {
 }
@@ -60,9 +60,23 @@ DesktopCloudAiResult DesktopCloudAiResult::copyWithSummary(QList<DesktopAiSummar
     return copy;
 }
 
+DesktopCloudAiResult DesktopCloudAiResult::copyWithCut(AiResultCut cut) const
+{
+    DesktopCloudAiResult copy = *this;
+    copy.m_cut = cut;
+    return copy;
+}
+
 DesktopCloudAiResult DesktopCloudAiResult::copyWithMindmap(std::optional<json::Json> mindmap) const
 {
     DesktopCloudAiResult copy = *this;
-    copy.m_mindmap = std::move(mindmap);
+    copy.m_mindmap = std::make_shared<const std::optional<json::Json>>(std::move(mindmap));
+    return copy;
+}
+
+DesktopCloudAiResult DesktopCloudAiResult::copyWithMindmapImage(std::optional<QString> imageBase64) const
+{
+    DesktopCloudAiResult copy = *this;
+    copy.m_mindmapImageBase64 = std::move(imageBase64);
     return copy;
 }

@@ -1,6 +1,7 @@
 #include "features/workspace/domain/DesktopCloudRecording.h"
 
 #include "core/Clock.h"
+#include "core/DisplayText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,7 +59,8 @@ QString DesktopCloudRecording::withoutAudioExtension(const QString &name)
 
 QString DesktopCloudRecording::displayTitle() const
 {
-    const QString base = withoutAudioExtension(m_fileName);
+    // Cleaned here, where every card, header and dialog takes the title from.
+    const QString base = withoutAudioExtension(DisplayText::oneLine(m_fileName));
     // The recorder names its files by their time stamp; ASCII digits only, never checked as a date.
     static const QRegularExpression stamp(QStringLiteral("\\A([0-9]{4})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})[0-9]{2}"
                                                          "(?:_edit[0-9]+)?\\z"));

@@ -1,5 +1,7 @@
 #include "features/workspace/domain/DesktopGeneratedAiNote.h"
 
+#include "core/DisplayText.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -41,7 +43,7 @@ DesktopGeneratedAiNote DesktopGeneratedAiNote::fromJson(const json::Json &map)
     f.id = json::optionalTextAt(map, "id");
     if (!f.id)
         f.id = json::optionalTextAt(map, "noteId");
-    f.title = json::textAt(map, "title", QStringLiteral("AI 노트"));
+    f.title = DisplayText::oneLine(json::textAt(map, "title", QStringLiteral("AI 노트")));
     f.theme = json::textAt(map, "theme");
     f.summary = json::textAt(map, "summary");
     f.keyPoints = json::nonBlankStrings(json::at(map, "key_points"));

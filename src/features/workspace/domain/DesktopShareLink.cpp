@@ -1,6 +1,7 @@
 #include "features/workspace/domain/DesktopShareLink.h"
 
 #include "core/Clock.h"
+#include "core/DisplayText.h"
 #include "features/workspace/domain/DesktopCloudRecording.h"
 
 #include <nlohmann/json.hpp>
@@ -23,7 +24,8 @@ DesktopShareLink DesktopShareLink::fromJson(const json::Json &map)
     f.id = json::textAt(map, "id");
     f.sourceType = DesktopShareSourceType::fromValue(json::textAt(map, "sourceType"));
     f.sourceId = json::textAt(map, "sourceId");
-    f.title = DesktopCloudRecording::withoutAudioExtension(json::textAt(map, "title", QStringLiteral("공유 링크")));
+    f.title = DesktopCloudRecording::withoutAudioExtension(
+        DisplayText::oneLine(json::textAt(map, "title", QStringLiteral("공유 링크"))));
     f.shareScope = DesktopShareScope::fromValue(json::textAt(map, "shareScope"));
     f.shareUrl = json::textAt(map, "shareUrl");
     f.status = json::textAt(map, "status", QStringLiteral("active"));

@@ -1,5 +1,7 @@
 #include "features/workspace/domain/MindmapStructure.h"
 
+#include "features/workspace/domain/AiResultCut.h"
+
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -30,6 +32,8 @@ MindmapDetail readDetail(const json::Json &entry)
     // The first label key that holds anything decides, even when its text is empty.
     detail.label = MindmapStructure::textForm(firstPresent(entry, {"title", "제목", "name", "subtopic"}));
     detail.bullets = MindmapStructure::stringsOf(firstPresent(entry, {"items", "항목들", "children"}));
+    if (detail.bullets.size() > AiResultCut::kMaxItems)
+        detail.bullets.resize(AiResultCut::kMaxItems);
     if (detail.label.isEmpty() && detail.bullets.isEmpty()) {
         // Neither: whatever it holds, its values side by side, makes one line.
         QStringList values;
@@ -66,11 +70,12 @@ QStringList MindmapStructure::stringsOf(const json::Json &value)
     return strings;
 }
 
-std::optional<MindmapStructure> MindmapStructure::read(const json::Json &value)
+std::optional<MindmapStructure> MindmapStructure::read(const json::Json &value, qsizetype leftOutBefore)
 {
     if (!value.is_object())
         return std::nullopt;
     MindmapStructure structure;
+    structure.m_leftOut = leftOutBefore;
     structure.m_center = textForm(json::at(value, "center"));
     const json::Json &branches = json::at(value, "branches");
     if (!branches.is_array())
@@ -78,13 +83,22 @@ std::optional<MindmapStructure> MindmapStructure::read(const json::Json &value)
     for (const json::Json &element : branches) {
         if (!element.is_object())
             continue;
+        if (structure.m_branches.size() == AiResultCut::kMaxBranches) {
+            ++structure.m_leftOut;
+            continue;
+        }
         MindmapBranch branch;
         branch.title = textForm(json::at(element, "name"));
         const json::Json &details = json::at(element, "details");
         if (details.is_array())
-            for (const json::Json &entry : details)
+            for (const json::Json &entry : details) {
+                if (branch.details.size() == AiResultCut::kMaxDetails)
+                    break;
                 branch.details << readDetail(entry);
+            }
         branch.children = stringsOf(json::at(element, "children"));
+        if (branch.children.size() > AiResultCut::kMaxChildren)
+            branch.children.resize(AiResultCut::kMaxChildren);
         structure.m_branches << std::move(branch);
     }
     return structure;

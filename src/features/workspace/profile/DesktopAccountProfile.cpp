@@ -1,5 +1,6 @@
 #include "features/workspace/profile/DesktopAccountProfile.h"
 
+#include "core/DisplayText.h"
 #include "features/workspace/profile/ProfileTexts.h"
 #include "services/backend/BackendUser.h"
 
@@ -20,7 +21,7 @@ std::optional<QString> firstText(const std::optional<json::Json> &map, std::init
         const json::Json &value = json::at(*map, key);
         if (value.is_null())
             continue;
-        const QString text = json::text(value).trimmed();
+        const QString text = DisplayText::oneLine(json::text(value)).trimmed();
         if (!text.isEmpty())
             return text;
     }

@@ -6,6 +6,7 @@
 #include "features/workspace/suggestions/ClampedText.h"
 #include "theme/ReportStyle.h"
 #include "theme/WidgetStyle.h"
+#include "widgets/AccessibleControl.h"
 #include "widgets/ContentScrollArea.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DesktopPrimaryButton.h"
@@ -254,8 +255,9 @@ private:
     bool m_ticked = false;
 };
 
-// A format chip: tinted with a border and bold when its format is the current one.
-class FormatChip : public QAbstractButton
+// A format chip: tinted with a border and bold when its format is the current one; a radio button to a screen
+// reader.
+class FormatChip : public QAbstractButton, public AccessibleControl
 {
 public:
     FormatChip(const QString &label, QString format, QWidget *parent) : QAbstractButton(parent), m_format(std::move(format))
@@ -267,6 +269,12 @@ public:
         setCheckable(true);  // checked: the current format
     }
     [[nodiscard]] const QString &format() const { return m_format; }
+    [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
+    void addAccessibleState(QAccessible::State &state) const override
+    {
+        state.checkable = true;
+        state.checked = m_current;
+    }
     void setCurrent(bool current)
     {
         m_current = current;
@@ -486,6 +494,7 @@ QWidget *DesktopReportDialog::buildBody()
     rightColumn->addWidget(new ThemedLabel(u(report_texts::kContentCaption), st::kCaption, right));
     auto *rowsScroll = new QScrollArea(right);
     rowsScroll->setFrameShape(QFrame::NoFrame);
+    rowsScroll->setFocusPolicy(Qt::NoFocus);
     rowsScroll->setWidgetResizable(true);
     rowsScroll->setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
     rowsScroll->setHorizontalScrollBar(new ThinScrollBar(Qt::Horizontal));

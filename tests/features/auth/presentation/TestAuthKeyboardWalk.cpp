@@ -1,3 +1,4 @@
+#include "AccessibleWalk.h"
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
 #include "KeyboardWalk.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr char kDemo[] = "demo@velmora.example";
 
 using namespace keyboard_walk;
+using namespace Qt::StringLiterals;
 
 } // namespace
 
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void cleanup();
 
     void loginOpensOnTheEmailField();
+    void readingTheLogin();
     void signupWithTheKeyboardAlone();
     void signupTabsTopToBottomAndScrollsAlong();
     void passwordResetWithTheKeyboardAlone();
@@ -104,6 +107,22 @@ void TestAuthKeyboardWalk::loginOpensOnTheEmailField()
     press(Qt::Key_Return);
     QCOMPARE(w.overlay->openDialogs(), 0);
     QCOMPARE(focused(), w.form()->passwordField()->lineEdit());
+}
+
+// What a screen reader says at each stop of the login, round from the e-mail field: the fields named by their
+// labels also once typed in, every stop with a name, a role and its ring.
+void TestAuthKeyboardWalk::readingTheLogin()
+{
+    LoginWindow &w = open();
+    QTRY_COMPARE(focused(), w.form()->emailField()->lineEdit());
+    type(QString::fromLatin1(kDemo));
+    QStringList faults;
+    QStringList stops{accessible_walk::describe(focused())};
+    stops << accessible_walk::walk(7, false, &faults);
+    QCOMPARE(stops, (QStringList{u"text '이메일' (이메일)"_s, u"text '비밀번호' (비밀번호)"_s,
+                                 u"check box '비밀번호 보기' [not checked]"_s, u"button '로그인'"_s, u"button 'Google'"_s,
+                                 u"button 'Apple'"_s, u"link '비밀번호 찾기'"_s, u"link '계정 만들기'"_s}));
+    QCOMPARE(faults, QStringList());
 }
 
 void TestAuthKeyboardWalk::signupWithTheKeyboardAlone()

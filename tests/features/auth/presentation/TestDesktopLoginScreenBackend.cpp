@@ -130,6 +130,7 @@ void TestDesktopLoginScreenBackend::cleanup()
     DesktopSingleDeviceGuard::instance().stop();
     DesktopAuthService::setClientForTesting(nullptr);
     m_client.reset();
+    m_network.abortRunning();
     // The client goes first, so no renewal of its own starts another save while the last ones end.
     QVERIFY(runTask(SessionStore::instance().flushed()).done);  // every save begun has ended before the host goes
     m_host.reset();
@@ -420,12 +421,17 @@ void TestDesktopLoginScreenBackend::anotherDesktopSignsOut()
     w.fill(kDemo, kPassword);
     w.clickSignIn();
     QTRY_COMPARE(w.workspaces().size(), 1);
+    // The workspace's first loads answered: on a busy machine the check's request would wait behind them.
+    QVERIFY(m_network.waitUntilIdle({}, 60s));
     json::Json account = json::Json::object();
     account["email"] = kDemo.toStdString();
     QVERIFY(!m_emulator->controlJson(QStringLiteral("/another-desktop"), account).is_null());
 
     // Within one check: signed out here, then the notice, which only its button closes; then the login screen.
+    const int sent = m_network.startedCount();
     m_clock->advance(std::chrono::milliseconds(DesktopSingleDeviceGuard::kCheckIntervalMs));
+    QVERIFY(positive_wait::until([&]() { return m_network.startedCount() > sent; }));
+    QVERIFY(m_network.waitUntilIdle({}, 60s));  // the check and the sign-out it leads to
     QTRY_COMPARE(w.dialogTitle(), QStringLiteral("다른 기기에서 로그인했습니다"));
     QVERIFY(!m_host->keychain.contains(kSessionKey));
     QCOMPARE(w.workspaces().size(), 1);

@@ -133,14 +133,34 @@ void TestRecordingAudioFile::download_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("raw");  // sent as it stands instead, when set
+    QTest::addColumn<qint64>("listed");   // the recording's listed size_bytes
     QTest::addColumn<bool>("written");
-    QTest::newRow("200 with the audio") << 200 << kMp3 << QByteArray() << true;
-    QTest::newRow("200 with an empty body falls back") << 200 << QByteArray() << QByteArray() << false;
-    QTest::newRow("404 falls back") << 404 << QByteArray("{\"message\":\"Object not found\"}") << QByteArray() << false;
+    const QByteArray endless = "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n";
+    QTest::newRow("200 with the audio") << 200 << kMp3 << QByteArray() << qint64(0) << true;
+    QTest::newRow("200 with an empty body falls back") << 200 << QByteArray() << QByteArray() << qint64(0) << false;
+    QTest::newRow("404 falls back") << 404 << QByteArray("{\"message\":\"Object not found\"}") << QByteArray()
+                                    << qint64(0) << false;
     QTest::newRow("an answer past 1 GiB falls back without reading it")
         << 200 << QByteArray() << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 1073741825\r\n\r\nID3")
-        << false;
-    QTest::newRow("a connection reset falls back") << -1 << QByteArray() << QByteArray() << false;
+        << qint64(0) << false;
+    QTest::newRow("a connection reset falls back") << -1 << QByteArray() << QByteArray() << qint64(0) << false;
+    // An endless body wrote 1.08 GB to the cache disk in 2 s, whatever the recording's size.
+    QTest::newRow("an endless body stops past the listed size and falls back")
+        << -2 << kMp3 << endless << qint64(kMp3.size()) << false;
+    QTest::newRow("a body within a tenth and a MiB of its listing is kept")
+        << 200 << kMp3 << QByteArray() << qint64(kMp3.size() - 1'000) << true;
+    // An HTML page answered with 200 was kept as velmora_audio_<id>.mp3 and handed to the player.
+    QTest::newRow("an HTML page is no audio: the address goes to the player")
+        << 200 << QByteArray("<!DOCTYPE html><html><body>로그인이 필요합니다</body></html>") << QByteArray()
+        << qint64(0) << false;
+    QTest::newRow("a WAVE file is audio") << 200 << QByteArray("RIFF\x24\x08\x00\x00WAVEfmt ", 16) + QByteArray(500, 'w')
+                                          << QByteArray() << qint64(0) << true;
+    QTest::newRow("an MPEG-4 file is audio") << 200 << QByteArray("\x00\x00\x00\x20" "ftypM4A ", 12) + QByteArray(500, 'a')
+                                             << QByteArray() << qint64(0) << true;
+    QTest::newRow("a bare MPEG frame is audio") << 200 << QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(500, 'f')
+                                                << QByteArray() << qint64(0) << true;
+    QTest::newRow("RIFF of another kind is not") << 200 << QByteArray("RIFF\x24\x08\x00\x00AVI LIST", 16)
+                                                 << QByteArray() << qint64(0) << false;
 }
 
 void TestRecordingAudioFile::download()
@@ -148,11 +168,18 @@ void TestRecordingAudioFile::download()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, raw);
+    QFETCH(qint64, listed);
     QFETCH(bool, written);
     FakeHttpServer server([&](const FakeHttpServer::Request &) {
         FakeHttpServer::Response r;
-        if (status < 0) {
+        if (status == -1) {
             r.action = FakeHttpServer::Action::Reset;
+            return r;
+        }
+        if (status == -2) {
+            r.action = FakeHttpServer::Action::Endless;
+            r.raw = raw;
+            r.body = body;
             return r;
         }
         r.status = status;
@@ -162,7 +189,8 @@ void TestRecordingAudioFile::download()
         return r;
     });
     BackendClient client(server.baseUrl(), u"anon"_s);
-    const auto out = runTask(RecordingAudioFile::download(client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder, u"a"_s));
+    const auto out =
+        runTask(RecordingAudioFile::download(client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder, u"a"_s, listed));
     QVERIFY2(out.done && out.value, out.describe().constData());
     const QString path = QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s);
     QCOMPARE(*out.value, written ? std::optional(path) : std::nullopt);
@@ -170,8 +198,14 @@ void TestRecordingAudioFile::download()
     if (written) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), kMp3);
+        QCOMPARE(file.readAll(), body);
     }
+    // An endless body is cut near its listing (the socket's buffers aside), not at the limit of any recording.
+    if (status == -2)
+        QVERIFY2(server.endlessBytesSent() < RecordingAudioFile::byteLimitFor(listed) + (8 << 20),
+                 qPrintable(u"%1 bytes sent"_s.arg(server.endlessBytesSent())));
+    // Nothing is left behind of a body refused on the way, nor anything beside the one file.
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), written ? 1 : 0);
     // The folder is the user's own, whatever the answer.
     QCOMPARE(QFileInfo(m_folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther),
              QFileDevice::Permissions());

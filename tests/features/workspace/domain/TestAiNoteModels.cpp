@@ -44,6 +44,9 @@ void TestAiNoteModels::storedNote_data()
                          "createdAt":"2026-01-01T00:00:00Z","note":{"title":"주간 정리"}})")
         << QStringLiteral("n2") << QStringLiteral("주간 정리") << QStringList{QStringLiteral("12"), QStringLiteral(" r1 ")}
         << qint64(3) << QStringLiteral("meeting") << qint64(1'767'225'600'000);
+    QTest::newRow("title read as one line, without direction controls")
+        << QByteArray(R"({"id":"n3","note":{"title":"\u202E주간\n정리\u2066"}})") << QStringLiteral("n3")
+        << QStringLiteral("주간 정리") << QStringList() << qint64(0) << QStringLiteral("digest") << qint64(-1);
     QTest::newRow("note of the wrong type and unreadable date")
         << QByteArray(R"({"id":5,"note":"text","sourceRecordingIds":"r1","createdAt":"soon","mode":null})")
         << QStringLiteral("5") << QStringLiteral("AI 노트") << QStringList() << qint64(0) << QStringLiteral("digest")

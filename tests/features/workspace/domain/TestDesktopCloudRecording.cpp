@@ -119,7 +119,13 @@ void TestDesktopCloudRecording::displayTitle_data()
     QTest::newRow("only the extension") << QStringLiteral(".wav") << QStringLiteral("녹음 파일");
     QTest::newRow("only one extension removed") << QStringLiteral("a.mp3.mp3") << QStringLiteral("a.mp3");
     QTest::newRow("extension inside the name stays") << QStringLiteral("a.mp3 메모") << QStringLiteral("a.mp3 메모");
-    QTest::newRow("line break after the extension keeps it") << QStringLiteral("a.mp3\n") << QStringLiteral("a.mp3\n");
+    QTest::newRow("line break after the extension is a space and keeps it") << QStringLiteral("a.mp3\n")
+                                                                          << QStringLiteral("a.mp3 ");
+    QTest::newRow("line breaks inside are spaces") << QStringLiteral("주간\r\n회의\t메모.mp3")
+                                                   << QStringLiteral("주간  회의 메모");
+    QTest::newRow("a direction override is dropped") << QStringLiteral("\u202Egpj.exe") << QStringLiteral("gpj.exe");
+    QTest::newRow("isolates and embeddings are dropped")
+        << QStringLiteral("\u2066회의\u2069 \u202A메모\u202C.mp3") << QStringLiteral("회의 메모");
     QTest::newRow("non-ASCII digits are not a stamp") << QStringLiteral("２０２４０３０１０９３０１５")
                                                       << QStringLiteral("２０２４０３０１０９３０１５");
     QTest::newRow("plain name") << QStringLiteral("주간 회의.mp3") << QStringLiteral("주간 회의");
@@ -222,6 +228,10 @@ void TestDesktopCloudRecording::aiResult_data()
         << QByteArray(R"({"transcriptSegments":[{"text":"  "},3,"x",{"speaker":"민수","text":"안녕하세요","startMs":1200,"endMs":3400}]})")
         << QStringList{QStringLiteral("민수|안녕하세요|1200|3400")} << QStringList() << QStringLiteral("<none>") << false
         << QStringList();
+    QTest::newRow("speaker read as one line, the text kept as it is")
+        << QByteArray(R"({"transcriptSegments":[{"speaker":"\u202E민수\n팀장","text":"첫 줄\n둘째 줄","startMs":0}]})")
+        << QStringList{QStringLiteral("민수 팀장|첫 줄\n둘째 줄|0|-")} << QStringList() << QStringLiteral("<none>")
+        << false << QStringList();
     QTest::newRow("all lines blank gives none") << QByteArray(R"({"transcriptSegments":[{"text":""},{"text":" \n"}]})")
                                                 << QStringList() << QStringList() << QStringLiteral("<none>") << false
                                                 << QStringList();

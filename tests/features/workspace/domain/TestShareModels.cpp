@@ -48,6 +48,9 @@ void TestShareModels::link_data()
     QTest::newRow("title loses .MP3") << QByteArray(R"({"title":"20240301093015.MP3","shareScope":"full"})")
                                       << QStringLiteral("recording") << QStringLiteral("full")
                                       << QStringLiteral("20240301093015") << QStringLiteral("<none>") << false;
+    QTest::newRow("title read as one line, without direction controls")
+        << QByteArray(R"({"title":"\u202Egpj.exe\n2\u2067\u2069.mp3"})") << QStringLiteral("recording")
+        << QStringLiteral("summary") << QStringLiteral("gpj.exe 2") << QStringLiteral("<none>") << false;
     QTest::newRow("blank template id is no report") << QByteArray(R"({"reportTemplateId":"   "})")
                                                     << QStringLiteral("recording") << QStringLiteral("summary")
                                                     << QStringLiteral("공유 링크") << QStringLiteral("<none>") << false;

@@ -39,6 +39,12 @@ void TestDesktopAccountProfile::fromUser_data()
     QTest::newRow("row name wins")
         << R"({"id":"u1","email":"a@b.c","user_metadata":{"full_name":"메타 이름"},"app_metadata":{"provider":"email"}})"_qba
         << R"({"display_name":" 김민지 ","avatar_url":"https://x/a.png"})"_qba << "김민지" << "Email 로그인" << "https://x/a.png";
+    QTest::newRow("row name read as one line, without direction controls")
+        << R"({"id":"u1","email":"a@b.c"})"_qba << R"({"display_name":"\u202E김민지\n관리자 "})"_qba << "김민지 관리자"
+        << "Supabase 로그인" << "-";
+    QTest::newRow("metadata name without an isolate")
+        << R"({"id":"u1","user_metadata":{"full_name":"\u2067박서준\u2069"}})"_qba << ""_qba << "박서준"
+        << "Supabase 로그인" << "-";
     QTest::newRow("blank row name falls to metadata full_name")
         << R"({"id":"u1","user_metadata":{"full_name":"박서준"},"app_metadata":{"provider":"google"}})"_qba
         << R"({"display_name":"   "})"_qba << "박서준" << "Google 로그인" << "-";

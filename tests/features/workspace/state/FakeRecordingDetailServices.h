@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -49,6 +50,7 @@ public:
         QMap<QString, QDateTime> transcriptSavedAt;
         QMap<QString, DesktopSummaryOverride> summaries;
         QMap<QString, QDateTime> summarySavedAt;
+        QSet<QString> transcriptCut;  // recordings whose saved lines count as cut
     };
 
     /// One transcript save, as asked.
@@ -170,7 +172,7 @@ public:
     {
         return held<std::optional<QString>>(QStringLiteral("audioUrl"), recordingId);
     }
-    QCoro::Task<std::optional<QString>> downloadAudio(QString url, QString) override
+    QCoro::Task<std::optional<QString>> downloadAudio(QString url, QString, qint64) override
     {
         return held<std::optional<QString>>(QStringLiteral("download"), url);
     }
@@ -189,36 +191,29 @@ public:
     }
     QCoro::Task<> dispose() override { return heldVoid(QStringLiteral("dispose")); }
 
-    std::optional<QList<DesktopAiTranscriptSegment>> loadTranscriptOverride(QString recordingId) override
+    /// Answers at once from the maps (the transcript's from the real file with realTranscriptStore).
+    QCoro::Task<RecordingOverrides> loadOverrides(QString recordingId) override
     {
         storeReads << recordingId;
-        if (realTranscriptStore)
-            return DesktopTranscriptOverrideStore::load(recordingId);
-        const auto it = stores.lines.constFind(recordingId);
-        return it == stores.lines.constEnd() ? std::nullopt : std::optional(*it);
-    }
-    DesktopTranscriptOverrideStore::SpeakerNames loadSpeakerNames(QString recordingId) override
-    {
-        if (realTranscriptStore)
-            return DesktopTranscriptOverrideStore::loadSpeakerNames(recordingId);
-        return stores.names.value(recordingId);
-    }
-    std::optional<QDateTime> transcriptSavedAt(QString recordingId) override
-    {
-        if (realTranscriptStore)
-            return DesktopTranscriptOverrideStore::loadSavedAt(recordingId);
-        const auto it = stores.transcriptSavedAt.constFind(recordingId);
-        return it == stores.transcriptSavedAt.constEnd() ? std::nullopt : std::optional(*it);
-    }
-    std::optional<DesktopSummaryOverride> loadSummaryOverride(QString recordingId) override
-    {
-        const auto it = stores.summaries.constFind(recordingId);
-        return it == stores.summaries.constEnd() ? std::nullopt : std::optional(*it);
-    }
-    std::optional<QDateTime> summarySavedAt(QString recordingId) override
-    {
-        const auto it = stores.summarySavedAt.constFind(recordingId);
-        return it == stores.summarySavedAt.constEnd() ? std::nullopt : std::optional(*it);
+        RecordingOverrides out;
+        if (realTranscriptStore) {
+            out = RecordingOverrides::read(recordingId);
+        } else {
+            if (const auto it = stores.lines.constFind(recordingId); it != stores.lines.constEnd())
+                out.lines = *it;
+            out.names = stores.names.value(recordingId);
+            if (const auto it = stores.transcriptSavedAt.constFind(recordingId); it != stores.transcriptSavedAt.constEnd())
+                out.transcriptSavedAt = *it;
+            out.transcriptCut = stores.transcriptCut.contains(recordingId);
+        }
+        out.summary.reset();
+        out.summarySavedAt.reset();
+        out.summaryCut = false;
+        if (const auto it = stores.summaries.constFind(recordingId); it != stores.summaries.constEnd())
+            out.summary = *it;
+        if (const auto it = stores.summarySavedAt.constFind(recordingId); it != stores.summarySavedAt.constEnd())
+            out.summarySavedAt = *it;
+        return async::finishedTask(std::move(out));
     }
 
     void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,

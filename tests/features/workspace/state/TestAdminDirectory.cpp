@@ -63,6 +63,8 @@ private Q_SLOTS:
     void failureKeepsRowsForTheNextLoad();
     void selectionFollowsUserId();
     void atMost200Rows();
+    void namesReadAsOneLine_data();
+    void namesReadAsOneLine();
     void answerAfterClosingIsDropped();
 
 private:
@@ -316,6 +318,31 @@ void TestAdminDirectory::atMost200Rows()
         many.push_back({{"user_id", std::to_string(i)}});
     held.answer(0, many);
     QCOMPARE(directory.rows().size(), 200);
+}
+
+// A user's own display name as the directory shows it: one line, in the order it is stored.
+void TestAdminDirectory::namesReadAsOneLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a direction override") << QStringLiteral("\u202Egpj.exe") << QStringLiteral("gpj.exe");
+    QTest::newRow("isolates") << QStringLiteral("\u2066김민지\u2069") << QStringLiteral("김민지");
+    QTest::newRow("line breaks") << QStringLiteral("김민지\n관리자") << QStringLiteral("김민지 관리자");
+    QTest::newRow("a plain name") << QStringLiteral("박서준") << QStringLiteral("박서준");
+}
+
+void TestAdminDirectory::namesReadAsOneLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    HeldAdminCalls held;
+    AdminDirectory directory(held.fetch());
+    directory.open();
+    Json rows = users({"a"});
+    rows[0]["display_name"] = name.toStdString();
+    held.answer(0, rows);
+    QCOMPARE(directory.rows().size(), 1);
+    QCOMPARE(json::textAt(directory.rows().constFirst(), "display_name"), shown);
 }
 
 void TestAdminDirectory::answerAfterClosingIsDropped()

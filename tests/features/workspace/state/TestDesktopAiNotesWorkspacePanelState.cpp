@@ -94,7 +94,7 @@ private:
     std::unique_ptr<State> m_state;
     QStringList m_dialogs;                  // what the dialogs were asked, in order
     std::optional<DayRange> m_pickAnswer;   // the calendar's answer
-    QSet<QDate> m_pickDays;
+    QHash<QDate, int> m_pickDays;
     std::optional<DayRange> m_pickInitial;
     bool m_confirm = true;
     std::optional<async::Completion<bool>> m_heldConfirm;  // set: the confirmation waits for it
@@ -121,7 +121,7 @@ void TestDesktopAiNotesWorkspacePanelState::init()
     m_counts.clear();
     m_reloads = 0;
     State::Dialogs dialogs;
-    dialogs.pickRange = [this](QSet<QDate> days, std::optional<DayRange> initial) -> QCoro::Task<std::optional<DayRange>> {
+    dialogs.pickRange = [this](QHash<QDate, int> days, std::optional<DayRange> initial) -> QCoro::Task<std::optional<DayRange>> {
         m_pickDays = days;
         m_pickInitial = initial;
         m_dialogs << u"calendar"_s;

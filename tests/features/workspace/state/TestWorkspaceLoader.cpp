@@ -71,6 +71,7 @@ private Q_SLOTS:
     void realtimeBurstIsServedByTwoReloads_data();
     void realtimeBurstIsServedByTwoReloads();
     void realtimeReloadThatNeverEndsGivesWay();
+    void realtimeFloodIsSpacedAndEndsWithAReload();
     void poll_data();
     void poll();
     void pollTickLimitedInTime();
@@ -211,8 +212,12 @@ void TestWorkspaceLoader::realtimeBurstIsServedByTwoReloads()
         QVERIFY2(m_fake->pending(u"recordings"_s).size() <= 1,
                  qPrintable(u"%1 recordings loads held at once"_s.arg(m_fake->pending(u"recordings"_s).size())));
         m_fake->answerHeldNow();
+        m_clock.advance(WorkspaceLoader::kUsageReloadSpacing);  // the waiting reload keeps its distance
+        FakeWorkspaceServices::pump();
     }
     m_fake->answerHeldNow();  // the reload that waited, if one did
+    m_clock.advance(WorkspaceLoader::kUsageReloadSpacing);
+    FakeWorkspaceServices::pump();
     m_fake->answerHeldNow();
     QCOMPARE(m_loader->usageReloads(), reloads);
     QCOMPARE(m_fake->count(u"recordings"_s), reloads);
@@ -234,6 +239,52 @@ void TestWorkspaceLoader::realtimeReloadThatNeverEndsGivesWay()
     m_clock.advance(1ms);
     FakeWorkspaceServices::pump();
     QCOMPARE(m_loader->usageReloads(), 2);
+}
+
+// A server that sent changes for 30 s without a pause (107,200 of them) got a reload after each answered one, back
+// to back: 575 reloads and 150 requests a second. Reloads after realtime changes now start at least the spacing
+// apart, and the last change still gets a reload after it, so the final state shows.
+void TestWorkspaceLoader::realtimeFloodIsSpacedAndEndsWithAReload()
+{
+    settleOpening();
+    constexpr auto kStep = 10ms;
+    constexpr auto kFlood = 30s;
+    for (auto elapsed = 0ms; elapsed < kFlood; elapsed += kStep) {
+        for (int i = 0; i < 36; ++i)
+            m_fake->usageUpdate();
+        FakeWorkspaceServices::pump();
+        m_fake->answerHeldNow();  // the backend answers at once, as a quick one would
+        m_clock.advance(kStep);
+        FakeWorkspaceServices::pump();
+    }
+    const int duringFlood = m_loader->usageReloads();
+    QVERIFY2(duringFlood <= int(kFlood / WorkspaceLoader::kUsageReloadSpacing) + 1,
+             qPrintable(u"%1 reloads in 30 s"_s.arg(duringFlood)));
+    QVERIFY2(duringFlood >= int(kFlood / WorkspaceLoader::kUsageReloadSpacing) - 1,
+             qPrintable(u"only %1 reloads in 30 s"_s.arg(duringFlood)));
+
+    // The last change of the flood: whatever reload was under way read the account before it.
+    DesktopAiUsageStatus::Fields before;
+    before.freeUsedSeconds = 60;
+    for (const auto &call : m_fake->pending(u"usage"_s))
+        call->answer(DesktopAiUsageStatus(before));
+    FakeWorkspaceServices::pump();
+    DesktopAiUsageStatus::Fields after;
+    after.freeTotalSeconds = 18'000;
+    after.freeUsedSeconds = 1'800;
+    m_fake->answers.usage = DesktopAiUsageStatus(after);
+    const int beforeLast = m_loader->usageReloads();
+    m_fake->usageUpdate();
+    for (int round = 0; round < 4; ++round) {
+        FakeWorkspaceServices::pump();
+        m_fake->answerHeldNow();
+        m_clock.advance(WorkspaceLoader::kUsageReloadSpacing);
+    }
+    FakeWorkspaceServices::pump();
+    // One reload after it, which shows what the account holds once the flood is over; then none.
+    QCOMPARE(m_loader->usageReloads(), beforeLast + 1);
+    QVERIFY(m_state->usage());
+    QCOMPARE(m_state->usage()->freeUsedSeconds(), 1'800);
 }
 
 void TestWorkspaceLoader::resultsAppliedBySequence()

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/state/AdminDirectory.h"
 
 #include "core/Clock.h"
+#include "core/DisplayText.h"
 #include "core/Utf8.h"
 #include "core/async/WithinLimit.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
@@ -41,8 +42,13 @@ std::optional<QList<json::Json>> rowsOf(const json::Json &answer)
     for (const json::Json &element : answer) {
         if (!element.is_object())
             return std::nullopt;
-        if (rows.size() < AdminDirectory::kLimit)
+        if (rows.size() < AdminDirectory::kLimit) {
             rows.append(element);
+            // The one name of a row that comes from the user; the rest is the service's own.
+            json::Json &row = rows.last();
+            if (const auto name = row.find("display_name"); name != row.end() && name->is_string())
+                *name = json::str(DisplayText::oneLine(json::qstr(name->get<std::string>())));
+        }
     }
     return rows;
 }

@@ -107,12 +107,12 @@ QList<DesktopCloudRecording> DesktopAiNotesWorkspacePanelState::visibleRecording
     return out;
 }
 
-QSet<QDate> DesktopAiNotesWorkspacePanelState::recordingDays() const
+QHash<QDate, int> DesktopAiNotesWorkspacePanelState::recordingDays() const
 {
-    QSet<QDate> days;
+    QHash<QDate, int> days;
     for (const DesktopCloudRecording &recording : m_inputs.recordings)
         if (recording.hasAiResult())
-            days.insert(recording.recordedAt().date());
+            ++days[recording.recordedAt().date()];
     return days;
 }
 

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -59,8 +60,9 @@ public:
     /// The panel's dialogs. Each completes when its dialog has closed.
     struct Dialogs
     {
-        /// The calendar: the marked days and the range picked last; the range applied, or nothing.
-        std::function<QCoro::Task<std::optional<DayRange>>(QSet<QDate>, std::optional<DayRange>)> pickRange;
+        /// The calendar: the marked days (each with its number of recordings) and the range picked last; the range
+        /// applied, or nothing.
+        std::function<QCoro::Task<std::optional<DayRange>>(QHash<QDate, int>, std::optional<DayRange>)> pickRange;
         /// Whether to delete the note (nothing for a click outside counts as no).
         std::function<QCoro::Task<bool>(AiNotePreview)> confirmDelete;
         /// A creation failed; the dialog's body (createFailedBody).
@@ -106,8 +108,9 @@ public:
     /// The closed gate's two lines; nothing while it is open.
     [[nodiscard]] std::optional<QString> createBlockReason() const;
     [[nodiscard]] bool isCreating() const { return m_creating; }
-    /// The days on which AI recordings were made, whatever the period: the calendar marks them.
-    [[nodiscard]] QSet<QDate> recordingDays() const;
+    /// The days on which AI recordings were made, whatever the period, each with how many: the calendar marks
+    /// them.
+    [[nodiscard]] QHash<QDate, int> recordingDays() const;
 
     /// A period chip: today, week and month apply at once; custom asks the calendar (nothing changes when it is
     /// closed without a range).

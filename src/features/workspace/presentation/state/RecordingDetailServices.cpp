@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/state/RecordingDetailServices.h"
 
+#include "core/async/OffThread.h"
 #include "features/workspace/data/DesktopSummaryOverrideStore.h"
 #include "features/workspace/data/RecordingAudioFile.h"
 #include "features/workspace/data/TranscriptOverrideWriter.h"
@@ -23,10 +24,10 @@ public:
     {
         return m_cloud.fetchAudioUrl(std::move(recordingId));
     }
-    QCoro::Task<std::optional<QString>> downloadAudio(QString url, QString recordingId) override
+    QCoro::Task<std::optional<QString>> downloadAudio(QString url, QString recordingId, qint64 listedBytes) override
     {
         return RecordingAudioFile::download(SharedBackendClient::get(), QUrl(url), RecordingAudioFile::defaultFolder(),
-                                            std::move(recordingId));
+                                            std::move(recordingId), listedBytes);
     }
     void removeAudioFilesExcept(QString keep) override
     {
@@ -40,29 +41,15 @@ public:
     QCoro::Task<std::optional<PlayerState>> state() override { return AudioPlayerClient::state(); }
     QCoro::Task<> dispose() override { return AudioPlayerClient::dispose(); }
 
-    // A read waits for the recording's save still being written, so it finds the newest edit.
-    std::optional<QList<DesktopAiTranscriptSegment>> loadTranscriptOverride(QString recordingId) override
+    // Read on the pool: a file of hundreds of megabytes (or a FIFO) in the folder stalled the window, or hung it.
+    // The read waits for the recording's save still being written, so it finds the newest edit.
+    QCoro::Task<RecordingOverrides> loadOverrides(QString recordingId) override
     {
-        TranscriptOverrideWriter::instance().flush(recordingId);
-        return DesktopTranscriptOverrideStore::load(recordingId);
-    }
-    DesktopTranscriptOverrideStore::SpeakerNames loadSpeakerNames(QString recordingId) override
-    {
-        TranscriptOverrideWriter::instance().flush(recordingId);
-        return DesktopTranscriptOverrideStore::loadSpeakerNames(recordingId);
-    }
-    std::optional<QDateTime> transcriptSavedAt(QString recordingId) override
-    {
-        TranscriptOverrideWriter::instance().flush(recordingId);
-        return DesktopTranscriptOverrideStore::loadSavedAt(recordingId);
-    }
-    std::optional<DesktopSummaryOverride> loadSummaryOverride(QString recordingId) override
-    {
-        return DesktopSummaryOverrideStore::load(recordingId);
-    }
-    std::optional<QDateTime> summarySavedAt(QString recordingId) override
-    {
-        return DesktopSummaryOverrideStore::loadSavedAt(recordingId);
+        TranscriptOverrideWriter *writer = &TranscriptOverrideWriter::instance();
+        return async::offThread("overrides", [writer, recordingId = std::move(recordingId)]() {
+            writer->flush(recordingId);
+            return RecordingOverrides::read(recordingId);
+        });
     }
     void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,
                                 DesktopTranscriptOverrideStore::SpeakerNames names) override

@@ -3,6 +3,7 @@
 #include "core/channels/AudioPlayerClient.h"
 #include "features/workspace/data/DesktopSummaryOverride.h"
 #include "features/workspace/data/DesktopTranscriptOverrideStore.h"
+#include "features/workspace/data/RecordingOverrides.h"
 #include "features/workspace/domain/DesktopAiTranscriptSegment.h"
 #include "features/workspace/domain/DesktopCloudAiResult.h"
 #include "features/workspace/report/DesktopReportChoice.h"
@@ -39,8 +40,10 @@ public:
     // The backend; each may throw.
     [[nodiscard]] virtual QCoro::Task<std::optional<DesktopCloudAiResult>> fetchAiResult(QString recordingId) = 0;
     [[nodiscard]] virtual QCoro::Task<std::optional<QString>> fetchAudioUrl(QString recordingId) = 0;
-    /// The audio at url in a file of this user's own, or nothing (see RecordingAudioFile::download). Never throws.
-    [[nodiscard]] virtual QCoro::Task<std::optional<QString>> downloadAudio(QString url, QString recordingId) = 0;
+    /// The audio at url in a file of this user's own, or nothing (see RecordingAudioFile::download); listedBytes
+    /// is the recording's size as listed (0 when unknown). Never throws.
+    [[nodiscard]] virtual QCoro::Task<std::optional<QString>> downloadAudio(QString url, QString recordingId,
+                                                                            qint64 listedBytes) = 0;
     /// Takes away the downloaded audio files other than keep (a path; empty: all of them).
     virtual void removeAudioFilesExcept(QString keep) = 0;
 
@@ -52,12 +55,10 @@ public:
     [[nodiscard]] virtual QCoro::Task<std::optional<PlayerState>> state() = 0;
     [[nodiscard]] virtual QCoro::Task<> dispose() = 0;
 
-    // The local corrections; none of them fails (nothing, or empty, on any error).
-    [[nodiscard]] virtual std::optional<QList<DesktopAiTranscriptSegment>> loadTranscriptOverride(QString recordingId) = 0;
-    [[nodiscard]] virtual DesktopTranscriptOverrideStore::SpeakerNames loadSpeakerNames(QString recordingId) = 0;
-    [[nodiscard]] virtual std::optional<QDateTime> transcriptSavedAt(QString recordingId) = 0;
-    [[nodiscard]] virtual std::optional<DesktopSummaryOverride> loadSummaryOverride(QString recordingId) = 0;
-    [[nodiscard]] virtual std::optional<QDateTime> summarySavedAt(QString recordingId) = 0;
+    // The local corrections.
+    /// Both correction files of the recording, each read once (RecordingOverrides::read), off the UI thread and
+    /// after the recording's save still being written; never fails (nothing, or empty, on any error).
+    [[nodiscard]] virtual QCoro::Task<RecordingOverrides> loadOverrides(QString recordingId) = 0;
     /// Writes the recording's transcript override file with the lines and the names (DesktopTranscriptOverrideStore);
     /// never fails towards the caller, and a load after it reads what it wrote.
     virtual void saveTranscriptOverride(QString recordingId, QList<DesktopAiTranscriptSegment> lines,

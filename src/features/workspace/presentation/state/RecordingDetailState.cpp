@@ -111,6 +111,7 @@ void RecordingDetailState::setRecording(std::optional<DesktopCloudRecording> rec
     m_transcript->reloadStarts();
     m_aiResult.reset();
     m_editedSegments.reset();
+    m_editedSegmentsCut = false;
     updateCurrentSegment();
     Q_EMIT aiChanged();
     loadAiResult();
@@ -160,11 +161,24 @@ std::optional<DesktopCloudAiResult> RecordingDetailState::effectiveAiResult() co
 {
     if (!m_summaryOverrideBlocks)
         return m_aiResult;
+    AiResultCut cut = m_aiResult ? m_aiResult->cut() : AiResultCut();
+    cut.summary = m_summaryOverrideCut;
+    if (m_mindmapImageOverride)
+        cut.picture = false;
     if (!m_aiResult)
-        return DesktopCloudAiResult({}, *m_summaryOverrideBlocks, m_mindmapImageOverride, std::nullopt, {});
-    return DesktopCloudAiResult(m_aiResult->transcriptSegments(), *m_summaryOverrideBlocks,
-                                m_mindmapImageOverride ? m_mindmapImageOverride : m_aiResult->mindmapImageBase64(),
-                                m_aiResult->mindmap(), m_aiResult->suggestions());
+        return DesktopCloudAiResult({}, *m_summaryOverrideBlocks, m_mindmapImageOverride, std::nullopt, {})
+            .copyWithCut(cut);
+    DesktopCloudAiResult shown = m_aiResult->copyWithSummary(*m_summaryOverrideBlocks).copyWithCut(cut);
+    if (m_mindmapImageOverride)
+        shown = shown.copyWithMindmapImage(m_mindmapImageOverride);
+    return shown;
+}
+
+bool RecordingDetailState::transcriptCut() const
+{
+    if (m_editedSegments)
+        return m_editedSegmentsCut;
+    return m_aiResult && m_aiResult->cut().transcript;
 }
 
 double RecordingDetailState::playbackRatio() const
@@ -211,7 +225,9 @@ void RecordingDetailState::resetForAnotherRecording()
     m_tabIndex = 0;
     m_aiResult.reset();
     m_editedSegments.reset();
+    m_editedSegmentsCut = false;
     m_summaryOverrideBlocks.reset();
+    m_summaryOverrideCut = false;
     m_mindmapImageOverride.reset();
     m_switchedFromLabel.reset();
     m_speakerNames.clear();
@@ -266,6 +282,7 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
             dropAiTokens();
             m_aiError.reset();
             m_summaryOverrideBlocks.reset();
+            m_summaryOverrideCut = false;
             m_mindmapImageOverride.reset();
         }
         m_transcript->reloadEnded(before);
@@ -285,25 +302,26 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
     } catch (...) {
         failed = true;
     }
-    if (!self || !self->isOpen())
+    if (!self || !self->isOpen() || self->droppedAsStale(ticket, r->id(), token))
         co_return;
-    if (!self->m_aiLoads.isCurrent(ticket) || !self->m_recording || self->m_recording->id() != r->id()) {
-        if (self->releaseAiToken(token))
-            Q_EMIT self->aiChanged();
-        co_return;
-    }
 
-    // The stores answer at once and never fail; a correction saved before the latest upload is stale.
+    // The stores never fail; a correction saved before the latest upload is stale.
+    RecordingOverrides stored = co_await services->loadOverrides(r->id());
+    if (!self || !self->isOpen() || self->droppedAsStale(ticket, r->id(), token))
+        co_return;
     const QDateTime uploaded = r->uploadedAt();
-    std::optional<Lines> lines = services->loadTranscriptOverride(r->id());
-    DesktopTranscriptOverrideStore::SpeakerNames names = services->loadSpeakerNames(r->id());
-    std::optional<DesktopSummaryOverride> summary = services->loadSummaryOverride(r->id());
-    if (const std::optional<QDateTime> saved = services->transcriptSavedAt(r->id()); saved && uploaded > *saved) {
+    std::optional<Lines> lines = std::move(stored.lines);
+    DesktopTranscriptOverrideStore::SpeakerNames names = std::move(stored.names);
+    std::optional<DesktopSummaryOverride> summary = std::move(stored.summary);
+    if (stored.transcriptSavedAt && uploaded > *stored.transcriptSavedAt) {
         lines.reset();
         names.clear();
+        stored.transcriptCut = false;
     }
-    if (const std::optional<QDateTime> saved = services->summarySavedAt(r->id()); saved && uploaded > *saved)
+    if (stored.summarySavedAt && uploaded > *stored.summarySavedAt) {
         summary.reset();
+        stored.summaryCut = false;
+    }
 
     const Lines before = self->linesInEffect();
     if (!failed)
@@ -313,7 +331,9 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
     else
         self->m_aiError.reset();
     self->m_editedSegments = std::move(lines);
+    self->m_editedSegmentsCut = self->m_editedSegments && stored.transcriptCut;
     self->m_speakerNames = std::move(names);
+    self->m_summaryOverrideCut = summary && stored.summaryCut;
     if (summary) {
         self->m_summaryOverrideBlocks = std::move(summary->summaryBlocks);
         self->m_mindmapImageOverride = std::move(summary->mindmapImageBase64);
@@ -326,6 +346,15 @@ QCoro::Task<> RecordingDetailState::runAiLoad()
     self->m_currentSegmentIndex = TranscriptTiming::segmentIndexForPosition(self->linesInEffect(), self->m_position);
     Q_EMIT self->aiChanged();
     Q_EMIT self->currentSegmentChanged(self->m_currentSegmentIndex);
+}
+
+bool RecordingDetailState::droppedAsStale(const async::LatestWins::Ticket &ticket, const QString &recordingId, quint64 token)
+{
+    if (m_aiLoads.isCurrent(ticket) && m_recording && m_recording->id() == recordingId)
+        return false;
+    if (releaseAiToken(token))
+        Q_EMIT aiChanged();
+    return true;
 }
 
 quint64 RecordingDetailState::holdAiToken(const QString &recordingId)
@@ -381,7 +410,7 @@ QCoro::Task<> RecordingDetailState::prepareAudio()
             self->forgetAudio();
             co_return;
         }
-        const std::optional<QString> file = co_await services->downloadAudio(*url, r->id());
+        const std::optional<QString> file = co_await services->downloadAudio(*url, r->id(), r->sizeBytes());
         if (!current())
             co_return;
         const RecordingDetailServices::PlayerState loaded =
@@ -659,7 +688,8 @@ QCoro::Task<> RecordingDetailState::askThenRegenerate()
     const std::optional<DesktopCloudRecording> r = m_recording;
     const Lines lines = linesInEffect();
     const std::shared_ptr<TranscriptDialogs> dialogs = m_transcript->dialogs();
-    if (m_regenerating || !r || lines.isEmpty() || !dialogs || regenerations().isRunning(r->id()))
+    // A cut transcript would come back as a summary of part of the meeting, saved over the whole one's.
+    if (m_regenerating || !r || lines.isEmpty() || transcriptCut() || !dialogs || regenerations().isRunning(r->id()))
         co_return;
     // The request is built from the transcript as it stood when the user asked.
     json::Json request = RegenerationRequest::lines(lines, m_speakerNames);
@@ -668,7 +698,8 @@ QCoro::Task<> RecordingDetailState::askThenRegenerate()
                                              regenerate_texts::confirmNo(), regenerate_texts::confirmYes()};
     QCoro::Task<std::optional<bool>> asking = dialogs->confirm(std::move(question));
     const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || !answer.value_or(false) || !self->showsRecording(r->id()) || self->m_regenerating)
+    if (!self || !answer.value_or(false) || !self->showsRecording(r->id()) || self->m_regenerating
+        || self->transcriptCut())
         co_return;
     std::optional<QString> templateId;
     if (self->m_selectedTemplate)
@@ -731,6 +762,7 @@ void RecordingDetailState::runSucceeded(const QString &recordingId, const Deskto
         return;
     stopRegenAnim();
     m_summaryOverrideBlocks = result.summaryBlocks;
+    m_summaryOverrideCut = false;
     m_mindmapImageOverride = result.mindmapImageBase64;
     m_regenerating = false;
     m_regenCancelRequested = false;

@@ -120,9 +120,17 @@ public:
     // --- Derived --------------------------------------------------------------------------------------------
     /// The local edits when there are any, else the AI result's lines, else none.
     [[nodiscard]] Lines linesInEffect() const;
-    /// The AI result with the local summary override laid over it; its lines stay the server's.
+    /// The AI result with the local summary override laid over it; its lines stay the server's. Its cut() tells
+    /// what of the summary and the mind map shown was left out (the summary's from the override when one is laid
+    /// over it); the transcript's is transcriptCut().
     [[nodiscard]] std::optional<DesktopCloudAiResult> effectiveAiResult() const;
-    [[nodiscard]] bool canRegenerate() const { return !m_regenerating && !linesInEffect().isEmpty(); }
+    /// The lines in effect are not all there are (the result's or the saved file's went past the bounds): they
+    /// are shown, but never saved as a correction nor sent to a regeneration.
+    [[nodiscard]] bool transcriptCut() const;
+    [[nodiscard]] bool canRegenerate() const
+    {
+        return !m_regenerating && !linesInEffect().isEmpty() && !transcriptCut();
+    }
     /// The position as a share of the duration, 0 to 1; 0 while no duration is known.
     [[nodiscard]] double playbackRatio() const;
     /// time within 0 and the duration (when one is known).
@@ -200,6 +208,9 @@ private:
         quint64 serial = 0;
         QString recordingId;
     };
+    /// True when an AI load resumed for an attempt no longer current or a recording no longer shown: its token is
+    /// let go of (aiChanged when that ends the loading) and the load drops what it has.
+    [[nodiscard]] bool droppedAsStale(const async::LatestWins::Ticket &ticket, const QString &recordingId, quint64 token);
     [[nodiscard]] quint64 holdAiToken(const QString &recordingId);
     /// Gives back the token (gone already after a switch); tells whether loadingAi() changed.
     bool releaseAiToken(quint64 serial);
@@ -264,11 +275,13 @@ private:
     int m_currentSegmentIndex = -1;
     std::unique_ptr<ClockTimer> m_pollTimer;
     std::optional<Lines> m_editedSegments;
+    bool m_editedSegmentsCut = false;  // the saved lines went past the bounds
     DesktopTranscriptOverrideStore::SpeakerNames m_speakerNames;
     QSet<QString> m_hiddenSpeakers;
     QList<MergeUndo> m_mergeUndoStack;
     std::optional<QList<DesktopAiSummaryBlock>> m_summaryOverrideBlocks;
     std::optional<QString> m_mindmapImageOverride;
+    bool m_summaryOverrideCut = false;  // the saved summary went past the bounds
     bool m_regenerating = false;
     int m_regenTarget = 0;
     bool m_regenCancelRequested = false;

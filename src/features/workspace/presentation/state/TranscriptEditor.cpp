@@ -110,7 +110,7 @@ std::optional<int> TranscriptEditor::mergeUndoIndex() const
 
 bool TranscriptEditor::isEditable() const
 {
-    return m_state.m_open && !(m_state.m_loadingAi && !m_state.m_editedSegments);
+    return m_state.m_open && !(m_state.m_loadingAi && !m_state.m_editedSegments) && !m_state.transcriptCut();
 }
 
 std::optional<QString> TranscriptEditor::recordingId() const

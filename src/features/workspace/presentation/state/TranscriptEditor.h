@@ -64,7 +64,8 @@ public:
     [[nodiscard]] static QString displayIn(const SpeakerNames &names, const QString &speaker);
     /// The line the newest merge left (its undo chip stands there); nothing without a merge to undo.
     [[nodiscard]] std::optional<int> mergeUndoIndex() const;
-    /// False while the lines are being loaded and none are local: the operations then do nothing.
+    /// False while the lines are being loaded and none are local, and while the lines in effect are cut (see
+    /// RecordingDetailState::transcriptCut): the operations then do nothing.
     [[nodiscard]] bool isEditable() const;
 
     // --- Operations (each does nothing with an index outside the lines in effect) --------------------------------

@@ -145,6 +145,7 @@ QCoro::Task<> WorkspaceLoader::runUsageReloads()
     do {
         m_usageReloadWaiting = false;
         ++m_usageReloads;
+        const qint64 started = Clock::instance().nowMs();
         // Every load ends within its own limit; this one only keeps a session step that never ends from
         // stopping the reloads for good.
         auto reloading = awaitUsageReload();
@@ -152,6 +153,14 @@ QCoro::Task<> WorkspaceLoader::runUsageReloads()
         (void)co_await limited;
         if (!self || !self->m_open)
             co_return;
+        // Changes came meanwhile: the next reload serves them all, once the spacing from this one's start is
+        // over, and it reads what the account holds then.
+        const qint64 spacing = qint64(kUsageReloadSpacing.count()) - (Clock::instance().nowMs() - started);
+        if (m_usageReloadWaiting && spacing > 0) {
+            co_await Clock::instance().delay(std::chrono::milliseconds(spacing));
+            if (!self || !self->m_open)
+                co_return;
+        }
     } while (m_usageReloadWaiting);
     m_usageReloadRunning = false;
 }

@@ -36,6 +36,10 @@ public:
     static constexpr int kPollTicks = 24;
     /// One reload after realtime changes as a whole, its loads awaited.
     static constexpr std::chrono::milliseconds kUsageReloadLimit{45'000};
+    /// The shortest time from the start of one reload after realtime changes to the start of the next: a server
+    /// that sends changes without end (107,200 in 30 s) gets one reload in this time, and the last change of a
+    /// burst still gets the one after it.
+    static constexpr std::chrono::milliseconds kUsageReloadSpacing{1'500};
 
     WorkspaceLoader(WorkspaceState *state, std::shared_ptr<WorkspaceServices> services, QObject *parent = nullptr);
     ~WorkspaceLoader() override;

@@ -1,3 +1,5 @@
+#include "AccessibleWalk.h"
+#include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "PositiveWait.h"
 #include "core/Clock.h"
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void rowsSelectionAndDetail();
     void searchBoxAndChips();
     void errorCardAndRetry();
+    void theUsersByKeyboard();
     void screenshot();
 
 private:
@@ -164,6 +167,30 @@ void TestDesktopAdminWorkspacePanel::searchBoxAndChips()
     QCOMPARE(m_held.calls[4]->params["p_search"].get<std::string>(), std::string("lee"));
     QVERIFY(m_panel->chips().at(3)->isChosen());
     QVERIFY(!m_panel->chips().at(0)->isChosen());
+}
+
+// The users are one list: Tab comes to the first, Down and Up walk them, Enter shows one in the detail; on from
+// the list every stop is named and shows its ring.
+void TestDesktopAdminWorkspacePanel::theUsersByKeyboard()
+{
+    m_held.answer(0, people(5));
+    m_panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
+    m_panel->searchBox()->lineEdit()->setFocus(Qt::TabFocusReason);
+    QVERIFY(keyboard_walk::tabTo(m_panel->rowWidgets().at(0), 20));
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()),
+             u"list item 'user0@velmora.example' (monthly canceled · 2025.11.02) [not selected] 1 of 5"_s);
+    QCOMPARE(accessible_walk::pressAll({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Up}),
+             (QStringList{u"list item '사용자 1' (user1@velmora.example · annual active · 2025.11.02) [not selected] 2 of 5"_s,
+                          u"list item '사용자 2' (user2@velmora.example · monthly canceled · 2025.11.02) [not selected] 3 of 5"_s,
+                          u"list item '사용자 2' (user2@velmora.example · monthly canceled · 2025.11.02) [selected] 3 of 5"_s,
+                          u"list item '사용자 1' (user1@velmora.example · annual active · 2025.11.02) [not selected] 2 of 5"_s}));
+    QVERIFY(m_panel->detail());
+    QCOMPARE(m_panel->detail()->content().header.title, u"사용자 2"_s);
+    QStringList faults;
+    const QStringList stops = accessible_walk::walk(20, false, &faults);
+    QCOMPARE(faults, QStringList());
+    QVERIFY2(!stops.constFirst().startsWith(u"list item"_s), qPrintable(stops.join(u" | "_s)));
 }
 
 void TestDesktopAdminWorkspacePanel::errorCardAndRetry()

@@ -1,3 +1,4 @@
+#include "AccessibleWalk.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "SeamScope.h"
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void pickedTemplateGoesWithTheRun();
     void aResultChangesThePagesInPlace();
     void theNoticeShowsOnlyWhenIdle();
+    void everyStopOfAPageIsSeen_data();
+    void everyStopOfAPageIsSeen();
 
 private:
     void show(const std::optional<DesktopCloudRecording> &recording);
@@ -332,6 +335,28 @@ void TestAiTabPanel::tabsSwitchPagesAndKeepThem()
     QCOMPARE(tabs->selected(), 0);
     QCOMPARE(panel()->pages()->currentIndex(), 0);
     QCOMPARE(panel()->pagesMade(), made + 1);
+}
+
+void TestAiTabPanel::everyStopOfAPageIsSeen_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("전사") << 0;
+    QTest::newRow("요약") << 1;
+    QTest::newRow("마인드맵") << 2;
+}
+
+// From the tabs Tab goes on into the page shown, and every stop there is named and shows its ring: none scrolls
+// the page unseen.
+void TestAiTabPanel::everyStopOfAPageIsSeen()
+{
+    QFETCH(int, tab);
+    show(recording("a"));
+    QVERIFY(mouse_click::click(m_pane->tabs()->button(tab)));
+    QVERIFY(keyboard_walk::tabTo(m_pane->tabs()->button(2), 40));
+    QStringList faults;
+    const QStringList stops = accessible_walk::walk(12, false, &faults);
+    QCOMPARE(faults, QStringList());
+    QVERIFY2(!stops.constFirst().startsWith(u"page tab"_s), qPrintable(stops.join(u" | "_s)));
 }
 
 void TestAiTabPanel::pickedTemplateGoesWithTheRun()

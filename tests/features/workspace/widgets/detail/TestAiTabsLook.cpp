@@ -289,7 +289,8 @@ void TestAiTabsLook::everyScreenReadsWhole_data()
 {
     const QStringList screens{u"transcript"_s, u"summary"_s, u"mindmap"_s, u"template picker"_s, u"book"_s,
                               u"no results: transcript"_s, u"no results: summary"_s, u"no results: mindmap"_s,
-                              u"no results: book"_s, u"results not read"_s, u"a long title"_s};
+                              u"no results: book"_s, u"results not read"_s, u"a long title"_s,
+                              u"a line without a break"_s};
     CanvasWindow::addScreenRows(screens);
 }
 
@@ -300,7 +301,12 @@ void TestAiTabsLook::everyScreenReadsWhole()
     QFETCH(QString, screen);
     QFETCH(QSize, window);
     const bool results = !screen.startsWith(u"no results"_s) && screen != u"results not read"_s;
-    const auto fake = services({u"pickTemplate"_s}, results ? m_demo : std::nullopt);
+    std::optional<DesktopCloudAiResult> result = results ? m_demo : std::nullopt;
+    if (screen == u"a line without a break"_s)  // an address read out, or a word of an answer gone wrong
+        result = DesktopCloudAiResult({DesktopAiTranscriptSegment(u"화자 1"_s, u"https://velmora.example/s/"_s + QString(240, u'a'),
+                                                                  std::chrono::seconds(0), std::chrono::seconds(8))},
+                                      {}, std::nullopt, std::nullopt, {});
+    const auto fake = services({u"pickTemplate"_s}, result);
     if (screen == u"results not read"_s)
         fake->heldOpen << u"aiResult"_s;
 
@@ -339,6 +345,17 @@ void TestAiTabsLook::everyScreenReadsWhole()
     (void)shoot(canvas.window(), u"screen-"_s + QString(screen).replace(u' ', u'-').remove(u':')
                                      + (window == CanvasWindow::designSize() ? u""_s : u"-smallest"_s));
     LOOK_CHECK(canvas.window(), qPrintable(screen));
+    if (screen == u"a line without a break"_s) {
+        // Broken where it must, within its card: as many lines as the same letters broken at spaces take.
+        const QList<TranscriptLineRow *> rows = pane->tabPanel()->transcript()->result()->list()->rows();
+        QVERIFY(!rows.isEmpty());
+        QString spaced = rows.front()->line().text();
+        for (qsizetype at = spaced.size() - 8; at > 0; at -= 8)
+            spaced.insert(at, u' ');
+        QVERIFY2(rows.front()->height() >= TranscriptLineRow::heightFor(spaced, rows.front()->width()) * 9 / 10,
+                 qPrintable(u"%1 against %2"_s.arg(rows.front()->height())
+                                .arg(TranscriptLineRow::heightFor(spaced, rows.front()->width()))));
+    }
 }
 
 void TestAiTabsLook::speakerNamesReadWhole_data()

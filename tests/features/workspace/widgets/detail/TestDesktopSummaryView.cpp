@@ -1,3 +1,4 @@
+#include "AccessibleWalk.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "SeamScope.h"
@@ -7,6 +8,7 @@
 #include "features/workspace/presentation/widgets/detail/SummaryCheckTile.h"
 #include "features/workspace/presentation/widgets/detail/SummarySectionCard.h"
 
+#include <QAccessibleActionInterface>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void regeneratedBlocksKeepTheTicksOfTheirLines();
     void nothingToDrawTakesNoRoom();
     void keysTickLikeClicks();
+    void aScreenReadersToggleTicksAsAClickDoes();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -211,6 +214,25 @@ void TestDesktopSummaryView::keysTickLikeClicks()
     QCOMPARE(keyboard_walk::focused(), tile(view, 0, 1));
     QVERIFY(keyboard_walk::tabTo(tile(view, 1, 0)));
     QVERIFY(tile(view, 1, 0)->isDone());  // the same line, ticked above
+}
+
+// A screen reader reads a row as a check box with its state, and its toggle ticks and saves the line as a click
+// does: the same line's other box follows, and the badges count it.
+void TestDesktopSummaryView::aScreenReadersToggleTicksAsAClickDoes()
+{
+    const QString id = u"rec-reader"_s;
+    Page page;
+    DesktopSummaryView *view = page.add(id, kMeeting);
+    SummaryCheckTile *first = tile(view, 0, 0);
+    QCOMPARE(accessible_walk::describe(first), u"check box '디자인 시안 공유' [not checked]"_s);
+    QAccessibleInterface *iface = accessible_walk::interfaceOf(first);
+    QVERIFY(iface && iface->actionInterface());
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(accessible_walk::describe(first), u"check box '디자인 시안 공유' [checked]"_s);
+    QVERIFY(tile(view, 1, 0)->isDone());  // the same line in 리스크
+    QCOMPARE(badges(view), (QStringList{u"3/4"_s, u"1/1"_s, QString(), QString()}));
+    QCOMPARE(DesktopActionStore::load(id), (DesktopActionStore::Checks{{u"디자인 시안 공유"_s, true}}));
 }
 
 QTEST_MAIN(TestDesktopSummaryView)

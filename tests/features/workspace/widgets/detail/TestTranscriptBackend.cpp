@@ -1,3 +1,4 @@
+#include "AppDetailServices.h"
 #include "DevBackendLauncher.h"
 #include "FakeHost.h"
 #include "KeyboardWalk.h"
@@ -33,68 +34,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The app's own services for the AI result and the local corrections; no audio, which is not what is tried here
-// (and would have the devbackend speak every line first).
-class WithoutAudio : public RecordingDetailServices
+// No audio, which is not what is tried here (and would have the devbackend speak every line first).
+class WithoutAudio : public AppDetailServices
 {
 public:
-    QCoro::Task<std::optional<DesktopCloudAiResult>> fetchAiResult(QString id) override { return m_app->fetchAiResult(id); }
     QCoro::Task<std::optional<QString>> fetchAudioUrl(QString) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> downloadAudio(QString, QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> downloadAudio(QString, QString, qint64) override { co_return std::nullopt; }
     void removeAudioFilesExcept(QString) override {}
-    QCoro::Task<PlayerState> load(QString) override { co_return PlayerState{}; }
-    QCoro::Task<> play() override { co_return; }
-    QCoro::Task<> pause() override { co_return; }
-    QCoro::Task<> seek(std::chrono::milliseconds) override { co_return; }
-    QCoro::Task<std::optional<PlayerState>> state() override { co_return std::nullopt; }
-    QCoro::Task<> dispose() override { co_return; }
-    std::optional<QList<DesktopAiTranscriptSegment>> loadTranscriptOverride(QString id) override
-    {
-        return m_app->loadTranscriptOverride(id);
-    }
-    DesktopTranscriptOverrideStore::SpeakerNames loadSpeakerNames(QString id) override { return m_app->loadSpeakerNames(id); }
-    std::optional<QDateTime> transcriptSavedAt(QString id) override { return m_app->transcriptSavedAt(id); }
-    std::optional<DesktopSummaryOverride> loadSummaryOverride(QString id) override { return m_app->loadSummaryOverride(id); }
-    std::optional<QDateTime> summarySavedAt(QString id) override { return m_app->summarySavedAt(id); }
-    void saveTranscriptOverride(QString id, QList<DesktopAiTranscriptSegment> lines,
-                                DesktopTranscriptOverrideStore::SpeakerNames names) override
-    {
-        m_app->saveTranscriptOverride(id, lines, names);
-    }
-    QCoro::Task<std::optional<DesktopReportChoice>> showReportDialog(QWidget *context, bool m, bool s, bool t,
-                                                                     QString title) override
-    {
-        return m_app->showReportDialog(context, m, s, t, title);
-    }
-    QCoro::Task<QString> exportReportToDesktop(DesktopReportChoice c, json::Json snapshot) override
-    {
-        return m_app->exportReportToDesktop(c, snapshot);
-    }
-    QCoro::Task<DesktopReportExport> exportReportBytes(DesktopReportChoice c, json::Json snapshot) override
-    {
-        return m_app->exportReportBytes(c, snapshot);
-    }
-    QCoro::Task<> rememberReportChoice(DesktopReportChoice c) override { return m_app->rememberReportChoice(c); }
-    QCoro::Task<DesktopRegenResult> regenerate(json::Json lines, std::function<bool()> isCancelled,
-                                               std::function<void(int)> onProgress,
-                                               std::optional<QString> templateId) override
-    {
-        return m_app->regenerate(std::move(lines), std::move(isCancelled), std::move(onProgress), std::move(templateId));
-    }
-    void saveSummaryOverride(QString id, QList<DesktopAiSummaryBlock> blocks, std::optional<QString> image,
-                             std::optional<DesktopAiNoteMindmap> mindmap) override
-    {
-        m_app->saveSummaryOverride(id, blocks, image, mindmap);
-    }
-    QCoro::Task<std::optional<DesktopSummaryTemplate>> pickTemplate(QWidget *anchor,
-                                                                    std::optional<QString> current) override
-    {
-        return m_app->pickTemplate(anchor, std::move(current));
-    }
-    DesktopSuggestionSection::Services suggestions() override { return m_app->suggestions(); }
-
-private:
-    std::shared_ptr<RecordingDetailServices> m_app = RecordingDetailServices::standard();
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AccessibleWalk.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "SeamScope.h"
@@ -8,6 +9,7 @@
 #include "features/workspace/presentation/widgets/detail/AiTabs.h"
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 #include "features/workspace/presentation/widgets/detail/EmptyAiResult.h"
+#include "features/workspace/presentation/widgets/detail/PlayButton.h"
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/SpeakerChip.h"
 #include "features/workspace/presentation/widgets/detail/SpeakerPickerDialog.h"
@@ -86,6 +88,10 @@ private Q_SLOTS:
     void hiddenSpeakerLeavingTheRosterLetsDraggingBack();
     void emptyTranscript();
     void tabOrderFromThePlayer();
+    void readingThePane();
+    void theLinesByKeyboard_data();
+    void theLinesByKeyboard();
+    void whatAScreenReaderIsTold();
     void rowsBoundWhileHiddenTakeTheWidthTheyShowAt();
     void theSearchButtonCoversNoHint();
     void theEditDialogShowsItsField_data();
@@ -375,6 +381,130 @@ void TestTranscriptPage::tabOrderFromThePlayer()
     // And back.
     keyboard_walk::press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(keyboard_walk::focused(), page()->result()->searchButton());
+}
+
+// What a screen reader says at each stop from the player to the first line: every stop named, with its role,
+// state, value and place, and its ring showing.
+void TestTranscriptPage::readingThePane()
+{
+    show(recording("a"));
+    QVERIFY(keyboard_walk::tabTo(m_pane->player()->playButton(), 40));
+    QStringList faults;
+    QStringList stops{accessible_walk::describe(keyboard_walk::focused())};
+    stops << accessible_walk::walk(14, false, &faults);
+    QCOMPARE(stops, (QStringList{u"button '재생'"_s,
+                                 u"slider '재생 위치' = 00:00 / 01:30"_s,
+                                 u"page tab '전사' [selected] 1 of 3"_s,
+                                 u"page tab '요약' [not selected] 2 of 3"_s,
+                                 u"page tab '마인드맵' [not selected] 3 of 3"_s,
+                                 u"check box '김하늘' [checked]"_s,
+                                 u"button '김하늘 이름 변경'"_s,
+                                 u"check box '박지민' [checked]"_s,
+                                 u"button '박지민 이름 변경'"_s,
+                                 u"check box '이도윤' [checked]"_s,
+                                 u"button '이도윤 이름 변경'"_s,
+                                 u"button '＋ 새 화자'"_s,
+                                 u"button '대본 검색'"_s,
+                                 u"list item '00:00 김하늘 1번째 말' 1 of 6"_s,
+                                 u"button '김하늘'"_s}));
+    QCOMPARE(faults, QStringList());
+}
+
+void TestTranscriptPage::theLinesByKeyboard_data()
+{
+    QTest::addColumn<QString>("hidden");     // a speaker hidden first with the mouse, or none
+    QTest::addColumn<QList<int>>("keys");    // pressed on the first shown line; Qt::Key_Backtab is Shift+Tab
+    QTest::addColumn<QString>("focused");    // what a screen reader says of the focus then
+    QTest::addColumn<int>("lines");          // the lines shown then
+    QTest::addColumn<QStringList>("seeks");  // where the player was sent meanwhile
+    const int tab = Qt::Key_Tab;
+    QTest::newRow("Down and Up walk the lines")
+        << QString() << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << u"list item '00:10 박지민 2번째 말' 2 of 6"_s << 6 << QStringList();
+    QTest::newRow("Up on the first line stays") << QString() << QList<int>{Qt::Key_Up} << u"list item '00:00 김하늘 1번째 말' 1 of 6"_s << 6 << QStringList();
+    QTest::newRow("Down at the last line stays")
+        << QString() << QList<int>(6, Qt::Key_Down) << u"list item '00:50 이도윤 6번째 말' 6 of 6"_s << 6 << QStringList();
+    QTest::newRow("a hidden speaker's lines are passed over, the places count the lines shown")
+        << u"박지민"_s << QList<int>{Qt::Key_Down} << u"list item '00:20 이도윤 3번째 말' 2 of 4"_s << 4 << QStringList();
+    QTest::newRow("Tab: the line's speaker, 수정, 삭제") << QString() << QList<int>{Qt::Key_Down, tab, tab, tab}
+                                                     << u"button '삭제'"_s << 6 << QStringList();
+    QTest::newRow("Down from a line's button goes on to the next line")
+        << QString() << QList<int>{Qt::Key_Down, tab, tab, Qt::Key_Down} << u"list item '00:20 이도윤 3번째 말' 3 of 6"_s << 6
+        << QStringList();
+    QTest::newRow("and then out of the list") << QString() << QList<int>{Qt::Key_Down, tab, tab, tab, tab}
+                                              << u"button '보고서 저장'"_s
+                                              << 6 << QStringList();
+    QTest::newRow("out of the list and Shift+Tab back: the line's own buttons, then the line")
+        << QString() << QList<int>{Qt::Key_Down, tab, tab, tab, tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab,
+                                   Qt::Key_Backtab}
+        << u"list item '00:10 박지민 2번째 말' 2 of 6"_s << 6 << QStringList();
+    QTest::newRow("Enter plays from the line") << QString() << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}
+                                               << u"list item '00:20 이도윤 3번째 말' 3 of 6"_s << 6 << QStringList{u"seek 20000"_s};
+    QTest::newRow("Delete removes the line at once, the next one focused")
+        << QString() << QList<int>{Qt::Key_Down, Qt::Key_Delete} << u"list item '00:20 이도윤 3번째 말' 2 of 5"_s << 5 << QStringList();
+}
+
+// The lines are one list for the keyboard and for a screen reader: the arrows walk them, Tab goes through the
+// focused line's buttons and leaves, Enter plays from the line and Delete removes it as its bin does.
+void TestTranscriptPage::theLinesByKeyboard()
+{
+    QFETCH(QString, hidden);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, focused);
+    QFETCH(int, lines);
+    QFETCH(QStringList, seeks);
+    show(recording("a"));
+    if (!hidden.isEmpty()) {
+        for (SpeakerChip *chip : roster()->chips())
+            if (chip->display() == hidden)
+                QVERIFY(mouse_click::click(chip->nameButton()));
+    }
+    QVERIFY(keyboard_walk::tabTo(list()->rowFor(list()->shownLines().constFirst()), 40));
+    m_fake->log.clear();
+    QStringList faults;
+    for (const int key : keys) {
+        keyboard_walk::press(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        FakeRecordingDetailServices::pump();
+        if (const QString fault = accessible_walk::stopFaultOf(keyboard_walk::focused()); !fault.isEmpty())
+            faults << fault;
+    }
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()), focused);
+    QCOMPARE(faults, QStringList());
+    QCOMPARE(list()->shownLines().size(), lines);
+    QStringList sent;
+    for (const QString &call : m_fake->withoutPolls())
+        if (call.startsWith(u"seek"_s))
+            sent << call;
+    QCOMPARE(sent, seeks);
+}
+
+// A screen reader hears the waveform's value when a key moves it, never on the player's steady progress; a
+// speaker chip's and a tab's new state; and the play button under its new name.
+void TestTranscriptPage::whatAScreenReaderIsTold()
+{
+    show(recording("a"));
+    accessible_walk::Announcements announced;
+    PlayerPreview *player = m_pane->player();
+    for (int second = 1; second <= 3; ++second)
+        player->setPosition(std::chrono::seconds(second), second / 90.0);
+    QCOMPARE(announced.of(u"value"_s), QStringList());
+    QCOMPARE(accessible_walk::describe(player->waveform()), u"slider '재생 위치' = 00:03 / 01:30"_s);
+
+    QVERIFY(keyboard_walk::tabTo(player->waveform(), 40));
+    keyboard_walk::press(Qt::Key_Right);
+    FakeRecordingDetailServices::pump();
+    player->setPosition(std::chrono::seconds(8), 8 / 90.0);   // where the player says it went
+    player->setPosition(std::chrono::seconds(9), 9 / 90.0);   // and on it plays
+    QCOMPARE(announced.of(u"value"_s), QStringList{u"value: slider '재생 위치' = 00:08 / 01:30"_s});
+
+    player->setAudio(false, true, std::chrono::seconds(90));
+    QCOMPARE(accessible_walk::describe(player->playButton()), u"button '일시정지'"_s);
+
+    announced.clear();
+    QVERIFY(mouse_click::click(roster()->chips()[1]->nameButton()));
+    QVERIFY(mouse_click::click(m_pane->tabs()->button(1)));
+    QCOMPARE(announced.of(u"state"_s), (QStringList{u"state: check box '박지민' [not checked]"_s,
+                                                    u"state: page tab '전사' [not selected] 1 of 3"_s,
+                                                    u"state: page tab '요약' [selected] 2 of 3"_s}));
 }
 
 // The workspace lays the pane out narrow while its section is still hidden; the rows bound then are resized

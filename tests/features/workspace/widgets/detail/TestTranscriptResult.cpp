@@ -370,9 +370,18 @@ void TestTranscriptResult::keyboardWalkAndMerge()
     QCOMPARE(keyboard_walk::focused(), first);
     keyboard_walk::press(Qt::Key_Return);
     QCOMPARE(m_log.takeLast(), u"seek 0"_s);
-    const QList<QWidget *> walk{first->speakerChip(), first->editButton(), first->deleteButton(), list()->rowFor(1),
-                                list()->rowFor(1)->speakerChip(), list()->rowFor(1)->undoChip()};
+    // The lines are one stop: Tab goes through the line's own controls, Down to the next line.
+    const QList<QWidget *> walk{first->speakerChip(), first->editButton(), first->deleteButton()};
     for (QWidget *stop : walk) {
+        keyboard_walk::press(Qt::Key_Tab);
+        QCOMPARE(keyboard_walk::focused(), stop);
+    }
+    for (int i = 0; i < 3; ++i)
+        keyboard_walk::press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(keyboard_walk::focused(), first);
+    keyboard_walk::press(Qt::Key_Down);
+    QCOMPARE(keyboard_walk::focused(), list()->rowFor(1));
+    for (QWidget *stop : QList<QWidget *>{list()->rowFor(1)->speakerChip(), list()->rowFor(1)->undoChip()}) {
         keyboard_walk::press(Qt::Key_Tab);
         QCOMPARE(keyboard_walk::focused(), stop);
     }
@@ -386,9 +395,9 @@ void TestTranscriptResult::keyboardWalkAndMerge()
     keyboard_walk::press(Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(m_log, (QStringList{u"merge 1 2"_s, u"merge 1 0"_s}));
 
-    // Tab on and on reaches lines far below what was shown, each brought into view.
-    for (int i = 0; i < 5 * 30; ++i)
-        keyboard_walk::press(Qt::Key_Tab);
+    // Down on and on reaches lines far below what was shown, each brought into view.
+    for (int i = 0; i < 30; ++i)
+        keyboard_walk::press(Qt::Key_Down);
     TranscriptLineRow *row = nullptr;
     for (QWidget *w = keyboard_walk::focused(); w && !row; w = w->parentWidget())
         row = qobject_cast<TranscriptLineRow *>(w);

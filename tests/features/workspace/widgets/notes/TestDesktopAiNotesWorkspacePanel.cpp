@@ -1,3 +1,4 @@
+#include "AccessibleWalk.h"
 #include "AppSeams.h"
 #include "DevBackendLauncher.h"
 #include "FakeCloudBackend.h"
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void createButton();
     void listLines();
     void keyboardAlone();
+    void theNotesByKeyboard();
+    void theToDosAsAScreenReaderReadsThem();
     void aListThatCannotBeRead();
     void aLongTitleTakesTwoLines();
     void aKeptListStands_data();
@@ -495,6 +498,63 @@ void TestDesktopAiNotesWorkspacePanel::keyboardAlone()
     m_fake->answer(FakeCloudBackend::value(note_rows::generated("k", "키보드 노트")));
     keyboard_walk::press(Qt::Key_Return);
     QCOMPARE(m_panel->document()->titleText(), u"키보드 노트"_s);
+}
+
+// The notes are one list: Tab comes to the chosen note, Down and Up walk the notes, Enter shows one, Tab goes
+// through its bin and out; Delete asks first as the bin does, the focus on "취소" with its ring.
+void TestDesktopAiNotesWorkspacePanel::theNotesByKeyboard()
+{
+    open({note_rows::stored("a", "첫 노트"), note_rows::stored("b", "둘째 노트"), note_rows::stored("c", "셋째 노트")});
+    m_window.screen->window()->activateWindow();
+    NotesListPanel *list = m_panel->list();
+    QCOMPARE(list->cardCount(), 3);
+    QVERIFY(keyboard_walk::tabTo(list->card(0), 40));
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()),
+             u"list item '첫 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [selected] 1 of 3"_s);
+    const QStringList read = accessible_walk::pressAll({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return});
+    QCOMPARE(m_panel->document()->titleText(), u"둘째 노트"_s);
+    QStringList faults;
+    QCOMPARE(read.mid(2) + accessible_walk::walk(2, false, &faults),
+             (QStringList{u"list item '둘째 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [not selected] 2 of 3"_s,
+                          u"list item '둘째 노트' (녹음 0개 · 2026.12.15 · 종합 정리) [selected] 2 of 3"_s,
+                          u"button '둘째 노트 AI 노트 삭제'"_s, u"button '크게 보기'"_s}));
+    QCOMPARE(faults, QStringList());
+
+    QVERIFY(keyboard_walk::tabTo(list->card(1), 4, true));
+    keyboard_walk::press(Qt::Key_Delete);
+    QVERIFY(dialog());
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()), u"button '취소'"_s);
+    QCOMPARE(accessible_walk::stopFaultOf(keyboard_walk::focused()), QString());
+    keyboard_walk::press(Qt::Key_Return);
+    QCOMPARE(m_overlay->openDialogs(), 0);
+    QCOMPARE(list->cardCount(), 3);
+    QCOMPARE(keyboard_walk::focused(), list->card(1));
+}
+
+// The to-dos are drawn by one widget: a screen reader reads its current row as the focused check box, with its
+// place, follows the arrows, and hears a tick by Space or by its own toggle.
+void TestDesktopAiNotesWorkspacePanel::theToDosAsAScreenReaderReadsThem()
+{
+    open({note_rows::seeded("a0b00001-0000-4000-8000-000000000001")});
+    m_window.screen->window()->activateWindow();
+    auto *actions = m_panel->document()->findChild<ActionsBlock *>();
+    QVERIFY(actions);
+    m_panel->list()->card(0)->setFocus(Qt::TabFocusReason);
+    QVERIFY(keyboard_walk::tabTo(actions->rows(), 40));
+    QStringList read{accessible_walk::describe(keyboard_walk::focused())};
+    QCOMPARE(accessible_walk::stopFaultOf(keyboard_walk::focused()), QString());
+    accessible_walk::Announcements announced;
+    read << accessible_walk::pressAll({Qt::Key_Down, Qt::Key_Space, Qt::Key_Up});
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(actions->rows());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    read << accessible_walk::describe(keyboard_walk::focused());
+    QCOMPARE(read, (QStringList{u"check box '디자인 시안 공유' (할 일 1/3 · @박지민 · 목요일) [not checked]"_s,
+                                u"check box '개발 일정 정리' (할 일 2/3 · @이도윤 · 금요일) [not checked]"_s,
+                                u"check box '개발 일정 정리' (할 일 2/3 · @이도윤 · 금요일) [checked]"_s,
+                                u"check box '디자인 시안 공유' (할 일 1/3 · @박지민 · 목요일) [not checked]"_s,
+                                u"check box '디자인 시안 공유' (할 일 1/3 · @박지민 · 목요일) [checked]"_s}));
+    QCOMPARE(actions->ticked(), (QSet<int>{0, 1}));
+    QCOMPARE(announced.of(u"state"_s).size(), 2);
 }
 
 QStringList TestDesktopAiNotesWorkspacePanel::cardTitles() const

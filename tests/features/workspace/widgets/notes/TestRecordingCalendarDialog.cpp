@@ -1,3 +1,4 @@
+#include "AccessibleWalk.h"
 #include "AppSeams.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
@@ -6,6 +7,7 @@
 #include "features/workspace/presentation/widgets/notes/RecordingCalendarDialog.h"
 #include "features/workspace/presentation/widgets/recordings/CalendarArrowButton.h"
 #include "widgets/DesktopButton.h"
+#include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
 
 #include <QAbstractButton>
@@ -36,6 +38,9 @@ private Q_SLOTS:
     void picking_data();
     void picking();
     void keyboardAlone();
+    void keys_data();
+    void keys();
+    void reading();
 
 private:
     ManualClock m_clock;
@@ -114,8 +119,10 @@ void TestRecordingCalendarDialog::picking()
     if (!initial.isEmpty())
         range = DayRange{QDate::fromString(initial.section(u".."_s, 0, 0), Qt::ISODate),
                          QDate::fromString(initial.section(u".."_s, 1, 1), Qt::ISODate)};
-    // Marked days: two in March 2025, and the 1st, 15th and 2nd of January around the year's end.
-    const QSet<QDate> marked{QDate(2025, 3, 5), QDate(2025, 3, 9), QDate(2026, 12, 1), QDate(2026, 12, 15), QDate(2027, 1, 2)};
+    // Marked days: two in March 2025, and the 1st, 15th and 2nd of January around the year's end; the 15th has two
+    // recordings, counted as one day.
+    const QHash<QDate, int> marked{{QDate(2025, 3, 5), 1},  {QDate(2025, 3, 9), 1}, {QDate(2026, 12, 1), 1},
+                                   {QDate(2026, 12, 15), 2}, {QDate(2027, 1, 2), 1}};
     auto shown = startTask(showRecordingCalendarDialog(m_page.get(), marked, range));
     auto *dialog = qobject_cast<RecordingCalendarDialog *>(m_overlay->topDialog());
     QVERIFY(dialog);
@@ -162,6 +169,94 @@ void TestRecordingCalendarDialog::keyboardAlone()
     keyboard_walk::press(Qt::Key_Return);
     QVERIFY(finishTask(shown));
     QCOMPARE(rangeText(shown->value.value_or(std::nullopt)), u"2026-12-01..2026-12-01"_s);
+}
+
+// The arrows move the focus between the days, Up and Down by a week, showing the neighbouring month when the day
+// is beyond the grid; "‹", "›" and "✕" take Enter as they take Space.
+void TestRecordingCalendarDialog::keys_data()
+{
+    QTest::addColumn<QString>("from");       // the day focused first (ISO), or the button: "previous", "next", "close"
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("focused");    // the day focused after (ISO), or empty when the dialog is closed
+    QTest::addColumn<QString>("caption");
+    const QList<int> down{Qt::Key_Down};
+    const QList<int> up{Qt::Key_Up};
+    // December 2026's grid runs from Sunday 29 November to Saturday 9 January.
+    QTest::newRow("Down: a week later") << u"2026-12-15"_s << down << u"2026-12-22"_s << u"2026년 12월"_s;
+    QTest::newRow("Up: a week earlier") << u"2026-12-15"_s << up << u"2026-12-08"_s << u"2026년 12월"_s;
+    QTest::newRow("Left and Right: a day") << u"2026-12-15"_s << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}
+                                           << u"2026-12-16"_s << u"2026년 12월"_s;
+    QTest::newRow("Down onto a grey day: the month stays") << u"2026-12-29"_s << down << u"2027-01-05"_s
+                                                           << u"2026년 12월"_s;
+    QTest::newRow("Down beyond the grid: the next month") << u"2027-01-09"_s << down << u"2027-01-16"_s
+                                                          << u"2027년 1월"_s;
+    QTest::newRow("Up beyond the grid: the month before") << u"2026-11-29"_s << up << u"2026-11-22"_s
+                                                          << u"2026년 11월"_s;
+    QTest::newRow("Enter on ‹") << u"previous"_s << QList<int>{Qt::Key_Return} << u"previous"_s << u"2026년 11월"_s;
+    QTest::newRow("Enter on › twice") << u"next"_s << QList<int>{Qt::Key_Return, Qt::Key_Enter} << u"next"_s
+                                      << u"2027년 2월"_s;
+    QTest::newRow("Space on ›") << u"next"_s << QList<int>{Qt::Key_Space} << u"next"_s << u"2027년 1월"_s;
+    QTest::newRow("Enter on ✕ closes") << u"close"_s << QList<int>{Qt::Key_Return} << QString() << QString();
+}
+
+void TestRecordingCalendarDialog::keys()
+{
+    QFETCH(QString, from);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, focused);
+    QFETCH(QString, caption);
+    auto shown = startTask(showRecordingCalendarDialog(m_page.get(), {}, std::nullopt));
+    auto *dialog = qobject_cast<RecordingCalendarDialog *>(m_overlay->topDialog());
+    QVERIFY(dialog);
+    const auto widgetOf = [dialog](const QString &name) -> QWidget * {
+        if (name == QLatin1String("previous"))
+            return dialog->previousButton();
+        if (name == QLatin1String("next"))
+            return dialog->nextButton();
+        if (name == QLatin1String("close"))
+            return dialog->closeButton();
+        return dialog->dayCell(QDate::fromString(name, Qt::ISODate));
+    };
+    QVERIFY(keyboard_walk::tabTo(widgetOf(from), 60));
+    for (const int key : keys)
+        keyboard_walk::press(Qt::Key(key));
+    if (focused.isEmpty()) {
+        QVERIFY(finishTask(shown));
+        QCOMPARE(rangeText(shown->value.value_or(std::nullopt)), u"none"_s);
+        return;
+    }
+    QCOMPARE(dialog->monthCaption(), caption);
+    QCOMPARE(keyboard_walk::focused(), widgetOf(focused));
+    QVERIFY2(keyboard_walk::ringPixels(keyboard_walk::focused()) > keyboard_walk::focused()->width(),
+             "the focused control shows no ring");
+    OverlayHost::dismiss(dialog);
+    QVERIFY(finishTask(shown));
+}
+
+// A screen reader hears the dialog by its month, each day as its whole date, the picked days as selected and how
+// many recordings a marked day has.
+void TestRecordingCalendarDialog::reading()
+{
+    accessible_walk::Announcements announced;
+    const QHash<QDate, int> marked{{QDate(2026, 11, 29), 3}, {QDate(2026, 12, 15), 1}};
+    auto shown = startTask(showRecordingCalendarDialog(m_page.get(), marked, DayRange{QDate(2026, 12, 14), QDate(2026, 12, 16)}));
+    auto *dialog = qobject_cast<RecordingCalendarDialog *>(m_overlay->topDialog());
+    QVERIFY(dialog);
+    QCOMPARE(announced.of(u"dialog"_s), QStringList{u"dialog: dialog '2026년 12월'"_s});
+    QVERIFY(accessible_walk::dialogAround(keyboard_walk::focused()));
+    const QStringList days{accessible_walk::describe(dialog->dayCell(QDate(2026, 11, 29))),
+                           accessible_walk::describe(dialog->dayCell(QDate(2026, 12, 14))),
+                           accessible_walk::describe(dialog->dayCell(QDate(2026, 12, 15))),
+                           accessible_walk::describe(dialog->dayCell(QDate(2026, 12, 16))),
+                           accessible_walk::describe(dialog->closeButton())};
+    QCOMPARE(days, (QStringList{u"button '2026년 11월 29일' (녹음 3개) [not selected]"_s,
+                                u"button '2026년 12월 14일' [selected]"_s,
+                                u"button '2026년 12월 15일' (녹음 1개) [not selected]"_s,
+                                u"button '2026년 12월 16일' [selected]"_s, u"button '닫기'"_s}));
+    for (QWidget *stop : focus_ring::tabStops(dialog))
+        QVERIFY2(accessible_walk::faultOf(stop).isEmpty(), qPrintable(accessible_walk::faultOf(stop)));
+    OverlayHost::dismiss(dialog);
+    QVERIFY(finishTask(shown));
 }
 
 QTEST_MAIN(TestRecordingCalendarDialog)

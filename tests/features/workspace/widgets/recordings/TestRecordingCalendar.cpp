@@ -1,17 +1,19 @@
+#include "AccessibleWalk.h"
 #include "core/Clock.h"
 #include "features/workspace/presentation/widgets/recordings/CalendarDayButton.h"
 #include "features/workspace/presentation/widgets/recordings/CalendarGrid.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingCalendarPanel.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingFormat.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingSelection.h"
 
 #include "RecordingRows.h"
 
-#include <QSet>
 #include <QTest>
 
 #include <ctime>
 
 using namespace recording_rows;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -115,13 +117,11 @@ void TestRecordingCalendar::gridMarksLocalDaysNearMidnight()
     // 14:59:59 UTC is 23:59:59 on 28 February in Seoul; 15:00:00 UTC is already 1 March.
     const QList<DesktopCloudRecording> recordings =
         sorted({recording("late", "2026-02-28T14:59:59Z"), recording("early", "2026-02-28T15:00:00Z"),
-                recording("utc-day-before", "2026-02-26T20:00:00Z")});
-    QSet<QDate> marked;
-    for (const DesktopCloudRecording &r : recordings)
-        marked.insert(r.recordedAt().date());
+                recording("utc-day-before", "2026-02-26T20:00:00Z"), recording("also-late", "2026-02-28T03:00:00Z")});
 
-    CalendarGrid grid;
-    grid.setValues(QDate(2026, 2, 1), QDate(2026, 2, 28), marked);
+    RecordingCalendarPanel panel;
+    panel.setValues(recordings, false, QDate(2026, 2, 1), QDate(2026, 2, 28), std::nullopt, true);
+    CalendarGrid &grid = *panel.grid();
     QHash<QDate, CalendarDayButton *> cells;
     for (int i = 0; i < CalendarGrid::kCells; ++i)
         cells.insert(grid.cell(i)->day(), grid.cell(i));
@@ -138,6 +138,12 @@ void TestRecordingCalendar::gridMarksLocalDaysNearMidnight()
     for (int i = 0; i < CalendarGrid::kCells; ++i)
         selected += grid.cell(i)->isSelected() ? 1 : 0;
     QCOMPARE(selected, 1);
+
+    // A screen reader hears the whole date, the chosen day as selected, and the local day's count.
+    QCOMPARE(accessible_walk::describe(cells[QDate(2026, 2, 28)]),
+             u"button '2026년 2월 28일' (녹음 2개) [selected]"_s);
+    QCOMPARE(accessible_walk::describe(cells[QDate(2026, 3, 1)]), u"button '2026년 3월 1일' (녹음 1개) [not selected]"_s);
+    QCOMPARE(accessible_walk::describe(cells[QDate(2026, 2, 26)]), u"button '2026년 2월 26일' [not selected]"_s);
 }
 
 void TestRecordingCalendar::opening_data()

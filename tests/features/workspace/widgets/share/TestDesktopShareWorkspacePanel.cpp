@@ -1,3 +1,4 @@
+#include "AccessibleWalk.h"
 #include "AppSeams.h"
 #include "FakeCloudBackend.h"
 #include "KeyboardWalk.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void deleteAsksFirstByKeyboard();
     void copyShowsTheAddress();
     void clicksShowNoRingKeysDo();
+    void theLinksByKeyboard();
     void retiredPanelAppliesNothing();
     void screenshot();
     void aListThatCannotBeRead();
@@ -389,6 +391,30 @@ void TestDesktopShareWorkspacePanel::clicksShowNoRingKeysDo()
         QCOMPARE(keyboard_walk::focused(), control);
         QVERIFY(control->grab().toImage() != clicked);
     }
+}
+
+// The links are one list: Tab comes to the shown link, Down and Up walk the links, Enter shows one; on from the
+// list every stop of the section is named and shows its ring.
+void TestDesktopShareWorkspacePanel::theLinksByKeyboard()
+{
+    open(share_rows::request(Kind::Recording), share_rows::listAnswer({{"a"}, {"b"}, {"c"}}));
+    ShareListPanel *list = m_panel->list();
+    QVERIFY(keyboard_walk::tabTo(list->card(0), 40));
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()),
+             u"list item '링크 a' (녹음 · 전사+요약 · 공유 중) [not selected] 1 of 3"_s);
+    QCOMPARE(accessible_walk::pressAll({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}).constLast(),
+             u"list item '링크 b' (녹음 · 전사+요약 · 공유 중) [not selected] 2 of 3"_s);
+    keyboard_walk::press(Qt::Key_Return);
+    pump();
+    QCOMPARE(m_panel->detail()->linkTitle(), u"링크 b"_s);
+    QCOMPARE(accessible_walk::describe(keyboard_walk::focused()),
+             u"list item '링크 b' (녹음 · 전사+요약 · 공유 중) [selected] 2 of 3"_s);
+
+    // On through the detail and the request, and round: every stop seen.
+    QStringList faults;
+    const QStringList stops = accessible_walk::walk(30, false, &faults);
+    QCOMPARE(faults, QStringList());
+    QVERIFY2(stops.contains(u"button '링크 복사'"_s), qPrintable(stops.join(u" | "_s)));
 }
 
 void TestDesktopShareWorkspacePanel::retiredPanelAppliesNothing()

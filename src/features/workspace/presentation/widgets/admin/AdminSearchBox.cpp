@@ -32,6 +32,7 @@ AdminSearchBox::AdminSearchBox(QWidget *parent)
     m_edit->setFrame(false);
     m_edit->setFont(theme::text::AdminSearch.font());
     m_edit->setPlaceholderText(admin_texts::searchHint());
+    m_edit->setAccessibleName(admin_texts::searchHint());
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Base, theme::color(theme::Color::SurfaceBg));
     palette.setColor(QPalette::Text, theme::color(theme::text::AdminSearch.color));

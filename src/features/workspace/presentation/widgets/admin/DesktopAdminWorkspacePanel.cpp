@@ -12,7 +12,7 @@
 #include "features/workspace/presentation/widgets/shell/Hairline.h"
 #include "theme/AdminStyle.h"
 #include "widgets/Card.h"
-#include "widgets/ContentScrollArea.h"
+#include "widgets/ItemColumn.h"
 #include "widgets/LineIcon.h"
 #include "widgets/ProgressRing.h"
 #include "widgets/ThemedLabel.h"
@@ -117,16 +117,12 @@ QWidget *DesktopAdminWorkspacePanel::makeListCard()
     column->addWidget(new ColumnHeads(card));
 
     m_listStack = new QStackedWidget(card);
-    m_listScroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, m_listStack);
-    auto *list = new QWidget;
-    m_listColumn = new QVBoxLayout(list);
-    m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->setSpacing(0);
-    m_listColumn->addStretch(1);
-    m_listScroll->setContent(list);
+    // The users are one Tab stop; Up and Down go from user to user.
+    m_list = new ItemColumn(ContentScrollArea::Bar::Thin, 0, m_listStack);
+    m_list->setAccessibleName(admin_texts::title());
     m_empty = new ThemedLabel(admin_texts::noResults(), theme::text::AdminEmpty, m_listStack);
     m_empty->setAlignment(Qt::AlignCenter);
-    m_listStack->addWidget(m_listScroll);
+    m_listStack->addWidget(m_list);
     m_listStack->addWidget(m_empty);
     column->addWidget(m_listStack, 1);
     return card;
@@ -184,7 +180,7 @@ void DesktopAdminWorkspacePanel::renderStatus()
                                     : QString::number(d.rows().size()) + admin_texts::peopleSuffix());
     m_spinner->setVisible(d.isLoading());
     m_listStack->setCurrentWidget(d.rows().isEmpty() && !d.isLoading() ? static_cast<QWidget *>(m_empty)
-                                                                       : m_listScroll);
+                                                                       : m_list);
     if (d.errorText())
         m_error->setMessage(*d.errorText());
     m_body->setCurrentWidget(d.errorText() ? static_cast<QWidget *>(m_error) : m_content);
@@ -198,18 +194,21 @@ void DesktopAdminWorkspacePanel::renderRows()
     m_separators.clear();
     const QList<json::Json> &rows = m_directory->rows();
     const std::optional<int> selected = m_directory->selectedIndex();
-    QWidget *list = m_listScroll->widget();
+    QWidget *list = m_list->page();
+    QVBoxLayout *column = m_list->column();
     for (int i = 0; i < rows.size(); ++i) {
         if (i > 0) {
             auto *line = new Hairline(Qt::Horizontal, theme::Color::Stroke, list);
-            m_listColumn->insertWidget(m_listColumn->count() - 1, line);
+            column->insertWidget(column->count() - 1, line);
             m_separators << line;
         }
         auto *row = new UserRow(rows.at(i), selected == i, list);
         connect(row, &QAbstractButton::clicked, this, [this, i]() { m_directory->select(i); });
-        m_listColumn->insertWidget(m_listColumn->count() - 1, row);
+        column->insertWidget(column->count() - 1, row);
         m_rows << row;
     }
+    m_list->setItems({m_rows.cbegin(), m_rows.cend()});
+    m_list->setCurrent(selected.value_or(0));
     renderStatus();
 }
 
@@ -218,6 +217,8 @@ void DesktopAdminWorkspacePanel::renderSelection()
     const std::optional<int> selected = m_directory->selectedIndex();
     for (int i = 0; i < m_rows.size(); ++i)
         m_rows.at(i)->setSelected(selected == i);
+    if (selected)
+        m_list->setCurrent(*selected);
     delete m_detail.data();
     const std::optional<json::Json> record = m_directory->selectedRow();
     m_placeholder->setVisible(!record);

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class ContentScrollArea;
 class AdminSearchBox;
+class ItemColumn;
 class ErrorCard;
 class FilterChip;
 class IconAction;
@@ -63,8 +63,7 @@ private:
     QLabel *m_topBar;
     ProgressRing *m_spinner;
     QStackedWidget *m_listStack;
-    ContentScrollArea *m_listScroll;
-    QVBoxLayout *m_listColumn;
+    ItemColumn *m_list;
     QLabel *m_empty;
     QList<UserRow *> m_rows;
     QList<QWidget *> m_separators;

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/admin/FilterChip.h"
 
 #include "theme/AdminStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
 #include <QKeyEvent>
@@ -24,6 +25,9 @@ void FilterChip::setChosen(bool chosen)
     if (chosen == m_chosen)
         return;
     m_chosen = chosen;
+    QAccessible::State changed;
+    changed.checked = true;
+    accessibility::stateChanged(this, changed);
     update();
 }
 

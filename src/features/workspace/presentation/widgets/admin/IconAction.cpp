@@ -32,7 +32,7 @@ void IconAction::setAction(Action action)
 void IconAction::paintEvent(QPaintEvent *)
 {
     // |IconActionRadius| square: SurfaceBg inside a Stroke line, OutlineHover under the mouse; the icon centred in
-    // Heading, or AdminIconInert without an action
+    // Heading, or AdminIconInert without an action; the focus ring round it for the keyboard
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -47,4 +47,6 @@ void IconAction::paintEvent(QPaintEvent *)
     QRectF icon(0, 0, sa::IconActionIcon, sa::IconActionIcon);
     icon.moveCenter(QRectF(rect()).center());
     Icons::paint(p, m_icon, icon, theme::color(isEnabled() ? theme::Color::Heading : theme::Color::AdminIconInert));
+    if (focus_ring::shows(this))
+        focus_ring::paint(p, rect(), sa::IconActionRadius);
 }

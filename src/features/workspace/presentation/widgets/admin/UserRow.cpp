@@ -4,10 +4,12 @@
 #include "features/workspace/presentation/widgets/admin/AdminFormat.h"
 #include "features/workspace/presentation/widgets/admin/AdminTexts.h"
 #include "theme/AdminStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -93,6 +95,11 @@ UserRow::UserRow(const json::Json &record, bool selected, QWidget *parent)
     setAttribute(Qt::WA_Hover); // repaints on entering and leaving, for the hover shade
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(m_values.title);
+    QStringList about;
+    if (m_values.email)
+        about << *m_values.email;
+    about << m_values.plan + QLatin1Char(' ') + m_values.status << m_values.joined;
+    setAccessibleDescription(about.join(QStringLiteral(" · ")));
     setFixedHeight(lineHeight());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -102,7 +109,16 @@ void UserRow::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    QAccessible::State changed;
+    changed.selected = true;
+    accessibility::stateChanged(this, changed);
     update();
+}
+
+void UserRow::addAccessibleState(QAccessible::State &state) const
+{
+    state.selectable = true;
+    state.selected = m_selected;
 }
 
 QSize UserRow::sizeHint() const
@@ -113,7 +129,8 @@ QSize UserRow::sizeHint() const
 void UserRow::paintEvent(QPaintEvent *)
 {
     // | account (title, e-mail, provider) | plan / status | joined | used / quota over the bar | badges |
-    // AdminRowSelected behind a selected line, OutlineHover under the mouse; the columns as the heads'
+    // AdminRowSelected behind a selected line, OutlineHover under the mouse; the columns as the heads'; the focus
+    //   ring round the line for the keyboard
     namespace t = theme::text;
     QPainter p(this);
     if (m_selected)
@@ -157,4 +174,12 @@ void UserRow::paintEvent(QPaintEvent *)
         MiniBadge::paint(p, at, badge);
         at.rx() += size.width() + sa::BadgeGap;
     }
+    if (focus_ring::shows(this))
+        focus_ring::paint(p, rect(), 0);
+}
+
+void UserRow::keyPressEvent(QKeyEvent *event)
+{
+    if (!focus_ring::pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }

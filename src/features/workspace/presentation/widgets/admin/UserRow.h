@@ -2,6 +2,7 @@
 
 #include "core/JsonReaders.h"
 #include "features/workspace/presentation/widgets/admin/MiniBadge.h"
+#include "widgets/AccessibleControl.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -11,8 +12,9 @@
 
 // One line of the directory's list for one user record of `admin_list_users`: account, membership, joined,
 // cloud and badges, in the columns of the list's heads. Painted, so nothing of the record is ever read as rich
-// text. A click anywhere on it runs the tap action (clicked()); the selected line is highlighted.
-class UserRow : public QAbstractButton
+// text. A click anywhere on it, Enter or Space runs the tap action (clicked()); the selected line is highlighted. A
+// screen reader reads a list item named by the title, the e-mail, membership and joining day its description.
+class UserRow : public QAbstractButton, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -44,10 +46,14 @@ public:
     [[nodiscard]] bool isSelected() const { return m_selected; }
     [[nodiscard]] const Values &values() const { return m_values; }
 
+    [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    void addAccessibleState(QAccessible::State &state) const override;
+
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Values m_values;

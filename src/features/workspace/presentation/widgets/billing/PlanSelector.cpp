@@ -2,6 +2,7 @@
 
 #include "features/workspace/presentation/widgets/billing/BillingTexts.h"
 #include "theme/BillingStyle.h"
+#include "widgets/AccessibleControl.h"
 #include "widgets/FocusRing.h"
 
 #include <QAbstractButton>
@@ -12,8 +13,9 @@ namespace {
 
 namespace bs = theme::billing;
 
-// One plan card: title, price in large type, caption. The chosen card is white with dark text in a teal frame.
-class PlanOption : public QAbstractButton
+// One plan card: title, price in large type, caption. The chosen card is white with dark text in a teal frame; a
+// screen reader reads a radio button named by the title, the price and caption its description.
+class PlanOption : public QAbstractButton, public AccessibleControl
 {
 public:
     explicit PlanOption(QWidget *parent) : QAbstractButton(parent)
@@ -30,8 +32,17 @@ public:
         m_caption = caption;
         m_chosen = chosen;
         setAccessibleName(title);
+        setAccessibleDescription(price + QLatin1Char(' ') + caption);
         update();
     }
+
+    [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
+    void addAccessibleState(QAccessible::State &state) const override
+    {
+        state.checkable = true;
+        state.checked = m_chosen;
+    }
+
 
     QString title() const { return m_title; }
     QString price() const { return m_price; }

@@ -23,6 +23,11 @@ inline QString mindmapNothing() { return QStringLiteral("마인드맵 내용이 
 inline QString branchNothing() { return QStringLiteral("내용이 없습니다."); }
 inline QString collapseAll() { return QStringLiteral("모두 접기"); }
 inline QString expandAll() { return QStringLiteral("모두 펼치기"); }
+/// After the last branch card, when the result held more branches than are read.
+inline QString branchesLeftOut(qsizetype count) { return QStringLiteral("외 %1개").arg(count); }
+/// Over a list the result held more of than is read (and over the disabled edits and "재생성" it keeps from
+/// saving the shortened list).
+inline QString resultCut() { return QStringLiteral("AI 결과가 너무 커서 일부만 표시합니다."); }
 inline QString structureForm() { return QStringLiteral("구조"); }
 inline QString pictureForm() { return QStringLiteral("이미지"); }
 inline QString fullscreen() { return QStringLiteral("전체 화면"); }

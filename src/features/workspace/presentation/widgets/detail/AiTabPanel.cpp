@@ -57,8 +57,13 @@ QString suggestionText(const QList<DesktopAiSummaryBlock> &blocks)
     return texts.join(QLatin1Char('\n'));
 }
 
-RegenerateBar::Inputs barInputs(RecordingDetailState *s)
+enum class BarOf { Summary, Mindmap };
+
+RegenerateBar::Inputs barInputs(RecordingDetailState *s, BarOf page)
 {
+    const std::optional<DesktopCloudAiResult> result = s->effectiveAiResult();
+    const AiResultCut cut = result ? result->cut() : AiResultCut();
+    const bool pageCut = page == BarOf::Summary ? cut.summary : cut.mindmap || cut.picture;
     return {.canRegenerate = s->canRegenerate(),
             .running = s->regenerating(),
             .progress = s->regenPercent(),
@@ -67,7 +72,8 @@ RegenerateBar::Inputs barInputs(RecordingDetailState *s)
             .templateLabel = s->templateLabel(),
             .templatePicked = s->selectedTemplate().has_value(),
             .pickTemplate = [s](QWidget *anchor) { s->pickSummaryTemplate(anchor); },
-            .switchedFromLabel = s->switchedFromLabel()};
+            .switchedFromLabel = s->switchedFromLabel(),
+            .partShown = pageCut || s->transcriptCut()};
 }
 
 } // namespace
@@ -166,7 +172,7 @@ void AiTabPanel::buildPages()
     m_pages->addWidget(m_summaryPage);
     showSummary();
 
-    m_mindmapBar = new RegenerateBar(barInputs(m_state));
+    m_mindmapBar = new RegenerateBar(barInputs(m_state, BarOf::Mindmap));
     m_mindmapTab = new MindmapTabView(m_state->effectiveAiResult(), m_mindmapBar, m_pages);
     m_pages->addWidget(m_mindmapTab);
     Q_EMIT pagesMadeAnew();
@@ -193,7 +199,7 @@ void AiTabPanel::showSummary()
         m_suggestions = nullptr;
         m_summaryEmpty = nullptr;
     }
-    m_summaryBar = new RegenerateBar(barInputs(m_state));
+    m_summaryBar = new RegenerateBar(barInputs(m_state, BarOf::Summary));
     if (blocks.isEmpty()) {
         m_summaryContent = new QWidget(m_summaryPage);
         auto *column = new QVBoxLayout(m_summaryContent);
@@ -231,11 +237,10 @@ void AiTabPanel::showSummary()
 
 void AiTabPanel::showBars()
 {
-    const RegenerateBar::Inputs inputs = barInputs(m_state);
     if (m_summaryBar)
-        m_summaryBar->setInputs(inputs);
+        m_summaryBar->setInputs(barInputs(m_state, BarOf::Summary));
     if (m_mindmapBar)
-        m_mindmapBar->setInputs(inputs);
+        m_mindmapBar->setInputs(barInputs(m_state, BarOf::Mindmap));
 }
 
 void AiTabPanel::showTab()

@@ -2,6 +2,7 @@
 
 #include "features/workspace/presentation/widgets/detail/AiResultTexts.h"
 #include "theme/DetailStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/ActionButton.h"
 #include "widgets/FocusRing.h"
 
@@ -71,14 +72,23 @@ AiTabs::AiTabs(int selected, std::function<void(int)> onTabChange, QWidget *pare
         row->addWidget(button, 1);
         m_buttons.append(button);
     }
+    setAccessibleItems({m_buttons.cbegin(), m_buttons.cend()});
     setSelected(selected);
 }
 
 void AiTabs::setSelected(int index)
 {
+    const int was = m_selected;
     m_selected = index;
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setSelected(i == index);
+    if (was == index)
+        return;
+    QAccessible::State changed;
+    changed.selected = true;
+    for (const int tab : {was, index})
+        if (QWidget *button = m_buttons.value(tab))
+            accessibility::stateChanged(button, changed);
 }
 
 ActionButton *AiTabs::button(int index) const

@@ -2,7 +2,6 @@
 
 #include "widgets/FocusRing.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 
 ControlledCheckButton::ControlledCheckButton(QWidget *parent) : QAbstractButton(parent)
@@ -22,16 +21,4 @@ void ControlledCheckButton::keyPressEvent(QKeyEvent *event)
 {
     if (!focus_ring::pressOnEnter(this, event))
         QAbstractButton::keyPressEvent(event);
-}
-
-void ControlledCheckButton::focusInEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void ControlledCheckButton::focusOutEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
 }

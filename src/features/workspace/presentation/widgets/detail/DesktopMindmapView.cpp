@@ -5,7 +5,6 @@
 #include "theme/DetailStyle.h"
 #include "widgets/ContentScrollArea.h"
 #include "widgets/DesktopButton.h"
-#include "widgets/FocusRing.h"
 #include "widgets/ParagraphText.h"
 #include "widgets/ThemedLabel.h"
 
@@ -13,11 +12,23 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace mm = theme::mindmap;
 
 namespace {
+
+// How much of the bodies one turn of the event loop builds: a body's weight is its labels, bullets and chips.
+constexpr qsizetype kBodyWeightPerTurn = 400;
+
+qsizetype weightOf(const MindmapBranch &branch)
+{
+    qsizetype weight = 1 + branch.children.size();
+    for (const MindmapDetail &detail : branch.details)
+        weight += 1 + detail.bullets.size();
+    return weight;
+}
 
 // The centre label, white and bold, centred in a dark rounded bubble that is as wide as its text up to a limit.
 class Bubble : public QWidget
@@ -102,6 +113,8 @@ void DesktopMindmapView::rebuild()
     m_cards.clear();
     m_cardIndices.clear();
     m_expandAll = nullptr;
+    m_leftOut = nullptr;
+    m_pendingFrom = -1;
 
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(mm::Padding, mm::Padding, mm::Padding, mm::Padding);
@@ -120,12 +133,20 @@ void DesktopMindmapView::rebuild()
         column->addWidget(new Connector(m_content), 0, Qt::AlignHCenter);
         column->addSpacing(mm::CardGap);
     }
-    QList<QWidget *> stops;
     QPointer<DesktopMindmapView> self = this;
+    // Made open as far as one turn's share of bodies goes; the others open as the open state is shown.
+    qsizetype built = 0;
     for (int i = 0; i < branches.size(); ++i) {
         if (branches.at(i).title.isEmpty())
             continue;
-        auto *card = new MindmapBranchCard(branches.at(i), branchColour(i), m_expanded.contains(i),
+        bool open = m_expanded.contains(i);
+        if (open) {
+            const qsizetype weight = weightOf(branches.at(i));
+            open = built == 0 || built + weight <= kBodyWeightPerTurn;
+            if (open)
+                built += weight;
+        }
+        auto *card = new MindmapBranchCard(branches.at(i), branchColour(i), open,
                                            [self, i]() {
                                                if (self)
                                                    self->toggle(i);
@@ -135,7 +156,14 @@ void DesktopMindmapView::rebuild()
         column->addSpacing(mm::CardGap);
         m_cards << card;
         m_cardIndices << i;
-        stops << card->header();
+    }
+    if (m_structure.branchesLeftOut() > 0) {
+        const QString text = ai_result_texts::branchesLeftOut(m_structure.branchesLeftOut());
+        auto *leftOut = new ThemedLabel(text, mm::Nothing, m_content);
+        leftOut->setAccessibleName(text);
+        column->addWidget(leftOut, 0, Qt::AlignHCenter);
+        column->addSpacing(mm::CardGap);
+        m_leftOut = leftOut;
     }
     m_expandAll = new DesktopButton(theme::mindmap::ExpandAllButton, QString(),
                                     [self]() {
@@ -145,8 +173,6 @@ void DesktopMindmapView::rebuild()
                                     m_content);
     column->addWidget(m_expandAll, 0, Qt::AlignRight);
     column->addStretch(1);
-    stops << m_expandAll;
-    focus_ring::chain(stops);
     showOpenState();
 }
 
@@ -171,9 +197,47 @@ void DesktopMindmapView::expandOrCollapseAll()
 
 void DesktopMindmapView::showOpenState()
 {
-    for (qsizetype i = 0; i < m_cards.size(); ++i)
-        m_cards.at(i)->setOpen(m_expanded.contains(m_cardIndices.at(i)));
+    ++m_openPass;
+    applyOpenState(0);
     if (m_expandAll)
         m_expandAll->setLabel(m_expanded.size() == m_structure.branches().size() ? ai_result_texts::collapseAll()
                                                                                : ai_result_texts::expandAll());
+}
+
+void DesktopMindmapView::applyOpenState(qsizetype from)
+{
+    m_pendingFrom = -1;
+    // A body shown has every layout above it laid out again at once, the column of all the cards among them (a
+    // share of bodies took a second in a column of hundreds): the column is laid out once, after the share.
+    QLayout *column = m_content->layout();
+    if (column)
+        column->setEnabled(false);
+    const auto layOutOnce = qScopeGuard([column]() {
+        if (column) {
+            column->setEnabled(true);
+            column->activate();
+        }
+    });
+    qsizetype built = 0;
+    for (qsizetype i = from; i < m_cards.size(); ++i) {
+        MindmapBranchCard *card = m_cards.at(i);
+        const bool open = m_expanded.contains(m_cardIndices.at(i));
+        if (open && !card->body()) {
+            const qsizetype weight = weightOf(m_structure.branches().at(m_cardIndices.at(i)));
+            if (built > 0 && built + weight > kBodyWeightPerTurn) {
+                // The rest at the next turn, unless the open state changes before it.
+                m_pendingFrom = i;
+                QMetaObject::invokeMethod(
+                    this,
+                    [self = QPointer<DesktopMindmapView>(this), pass = m_openPass, i]() {
+                        if (self && self->m_openPass == pass && self->m_pendingFrom == i)
+                            self->applyOpenState(i);
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+            built += weight;
+        }
+        card->setOpen(open);
+    }
 }

@@ -6,6 +6,7 @@
 #include "theme/DetailStyle.h"
 #include "widgets/FocusRing.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 DesktopSummaryView::DesktopSummaryView(const QString &recordingId, const QList<DesktopAiSummaryBlock> &blocks,
@@ -49,8 +50,21 @@ void DesktopSummaryView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+namespace {
+
+// How much one turn of the event loop lays out: a card's weight is its lines and keywords.
+constexpr qsizetype kWeightPerTurn = 300;
+
+qsizetype weightOf(const SummarySection &section)
+{
+    return 1 + section.lines.size() + section.keywords.size();
+}
+
+} // namespace
+
 void DesktopSummaryView::rebuild()
 {
+    ++m_pass;
     for (SummarySectionCard *card : std::as_const(m_cards)) {
         m_column->removeWidget(card);
         card->hide();
@@ -58,8 +72,41 @@ void DesktopSummaryView::rebuild()
     }
     m_cards.clear();
     m_sections = SummaryGrammar::parseSections(m_blocks);
+    addCards();
+}
+
+void DesktopSummaryView::addCards()
+{
+    // A later share's tiles go on from the Tab stop the earlier cards end at (the stop before the view when they
+    // hold none): made later, they would come after whatever was made since.
     QList<QWidget *> stops;
-    for (const SummarySection &section : std::as_const(m_sections)) {
+    for (auto card = m_cards.crbegin(); card != m_cards.crend() && stops.isEmpty(); ++card)
+        if (!(*card)->checkTiles().isEmpty())
+            stops << (*card)->checkTiles().last();
+    if (stops.isEmpty() && !m_cards.isEmpty())
+        for (QWidget *w = m_cards.first()->previousInFocusChain(); w && w != m_cards.first();
+             w = w->previousInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && !isAncestorOf(w)) {
+                stops << w;
+                break;
+            }
+    qsizetype weight = 0;
+    // Each card shown would have the whole column laid out again at once, every card before it with it (a
+    // share of a hundred cards in a column of thousands took seconds): the column is laid out once, after them.
+    m_column->setEnabled(false);
+    while (m_cards.size() < m_sections.size()) {
+        const SummarySection &section = m_sections.at(m_cards.size());
+        if (weight > 0 && weight + weightOf(section) > kWeightPerTurn) {
+            QMetaObject::invokeMethod(
+                this,
+                [self = QPointer<DesktopSummaryView>(this), pass = m_pass]() {
+                    if (self && self->m_pass == pass)
+                        self->addCards();
+                },
+                Qt::QueuedConnection);
+            break;
+        }
+        weight += weightOf(section);
         auto *card = new SummarySectionCard(section, m_checklist.get(), this);
         m_column->addWidget(card);
         if (isVisible()) {
@@ -72,6 +119,8 @@ void DesktopSummaryView::rebuild()
         for (SummaryCheckTile *tile : card->checkTiles())
             stops << tile;
     }
+    m_column->setEnabled(true);
+    m_column->activate();
     // Cards made after the view's first ones would come last in Tab's order otherwise.
     focus_ring::chain(stops);
     updateGeometry();

@@ -17,6 +17,9 @@ class SummarySectionCard;
 // the recording (ActionChecklist): every view of one recording shows and changes the same ticks, and a change of
 // blocks for the same recording (a regenerated summary) keeps the ticks of the lines whose text stays. With no
 // section it draws nothing and takes no room (the hosting page shows its own empty state).
+//
+// A long summary is laid out a share of its cards at a time, one share per turn of the event loop, so the window
+// answers meanwhile; the first share is there at once.
 class DesktopSummaryView : public QWidget
 {
     Q_OBJECT
@@ -29,7 +32,9 @@ public:
     /// Other blocks of the same recording; nothing is rebuilt when they are the same.
     void setBlocks(const QList<DesktopAiSummaryBlock> &blocks);
     [[nodiscard]] const QList<SummarySection> &sections() const { return m_sections; }
+    /// The cards made so far (all of them once settled()).
     [[nodiscard]] const QList<SummarySectionCard *> &cards() const { return m_cards; }
+    [[nodiscard]] bool settled() const { return m_cards.size() == m_sections.size(); }
     [[nodiscard]] ActionChecklist &checklist() const { return *m_checklist; }
 
     [[nodiscard]] QSize sizeHint() const override;
@@ -39,6 +44,7 @@ protected:
 
 private:
     void rebuild();
+    void addCards();
 
     QString m_recordingId;
     std::shared_ptr<ActionChecklist> m_checklist;
@@ -47,4 +53,5 @@ private:
     QList<SummarySectionCard *> m_cards;
     QVBoxLayout *m_column = nullptr;
     int m_laidWidth = 0;
+    int m_pass = 0;  // a newer rebuild drops the older's queued share
 };

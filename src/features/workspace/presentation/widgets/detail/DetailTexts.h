@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The recording detail pane's sentences, as the user reads them.
 namespace detail_texts {
 inline constexpr char kNoRecording[] =
@@ -35,4 +37,9 @@ inline constexpr char kReportFailed[] = "보고서를 저장하지 못했습니�
 inline constexpr char kReportNothing[] = "아직 이 녹음의 전사·요약·마인드맵 결과가 없습니다.";
 inline constexpr char kDeleteRecording[] = "삭제";
 inline constexpr char kOk[] = "확인";
+/// The waveform's value as a screen reader reads it: "00:45 / 03:31".
+inline QString reading(const QString &position, const QString &duration)
+{
+    return position + QStringLiteral(" / ") + duration;
+}
 } // namespace detail_texts

@@ -5,6 +5,7 @@
 #include "features/workspace/presentation/widgets/detail/DesktopSummaryView.h"
 #include "features/workspace/presentation/widgets/detail/EmptyAiResult.h"
 #include "features/workspace/presentation/widgets/detail/ExpandedMindmapBlock.h"
+#include "features/workspace/presentation/widgets/detail/InfoNotice.h"
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/RecordingStatusPill.h"
 #include "features/workspace/presentation/widgets/detail/RegenerateBar.h"
@@ -234,6 +235,11 @@ QWidget *ExpandedRecordingDetailBook::makeResultPage(QWidget *parent)
     return page;
 }
 
+InfoNotice *ExpandedRecordingDetailBook::cutNotice() const
+{
+    return m_cutNotice && !m_cutNotice->isHidden() ? m_cutNotice : nullptr;
+}
+
 bool ExpandedRecordingDetailBook::showsSpinner() const
 {
     return m_resultStack->currentIndex() == SpinnerShown;
@@ -282,15 +288,17 @@ void ExpandedRecordingDetailBook::showResult()
     auto *list = static_cast<QVBoxLayout *>(m_resultList->layout());
     if (!m_resultShown) {
         m_resultShown = true;
+        m_cutNotice = new InfoNotice(ai_result_texts::resultCut(), m_resultList);
         m_summaryEmpty = new EmptyAiResult(EmptyAiResult::Card::Summary, m_resultList);
         m_summaryEmpty->setFixedHeight(st::SummaryEmptyHeight);
         m_summaryView = new DesktopSummaryView(recordingId, blocks, m_resultList);
         m_mindmap = new ExpandedMindmapBlock(result, m_resultList);
         m_suggestions = new DesktopSuggestionSection(suggestionText(blocks), m_suggestionServices, m_resultList);
-        list->insertWidget(0, m_summaryEmpty);
-        list->insertWidget(1, m_summaryView);
-        list->insertWidget(2, m_mindmap);
-        list->insertWidget(3, m_suggestions);
+        list->insertWidget(0, m_cutNotice);
+        list->insertWidget(1, m_summaryEmpty);
+        list->insertWidget(2, m_summaryView);
+        list->insertWidget(3, m_mindmap);
+        list->insertWidget(4, m_suggestions);
         m_shownImage = result ? result->mindmapImageBase64() : std::nullopt;
     } else {
         m_summaryView->setBlocks(blocks);
@@ -302,6 +310,8 @@ void ExpandedRecordingDetailBook::showResult()
             m_mindmap->setResult(result);
         }
     }
+    const AiResultCut cut = result ? result->cut() : AiResultCut();
+    m_cutNotice->setVisible(cut.summary || cut.mindmap || cut.picture);
     m_summaryEmpty->setVisible(blocks.isEmpty());
     m_summaryView->setVisible(!blocks.isEmpty());
     m_suggestions->setVisible(!blocks.isEmpty());

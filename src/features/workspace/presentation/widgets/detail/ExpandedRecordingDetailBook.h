@@ -13,6 +13,7 @@ class DesktopSummaryView;
 class ElidedLabel;
 class EmptyAiResult;
 class ExpandedMindmapBlock;
+class InfoNotice;
 class PlayerPreview;
 class ProgressRing;
 class QStackedLayout;
@@ -50,6 +51,8 @@ public:
     [[nodiscard]] EmptyAiResult *summaryEmpty() const { return m_summaryEmpty; }
     [[nodiscard]] ExpandedMindmapBlock *mindmap() const { return m_mindmap; }
     [[nodiscard]] DesktopSuggestionSection *suggestions() const { return m_suggestions; }
+    /// Over the summary and the mind map while either was read only in part; null while not shown.
+    [[nodiscard]] InfoNotice *cutNotice() const;
     /// Whether the result page shows its spinner (the AI result loads).
     [[nodiscard]] bool showsSpinner() const;
 
@@ -79,6 +82,7 @@ private:
     EmptyAiResult *m_summaryEmpty = nullptr;
     ExpandedMindmapBlock *m_mindmap = nullptr;
     DesktopSuggestionSection *m_suggestions = nullptr;
+    InfoNotice *m_cutNotice = nullptr;
     std::optional<QString> m_shownImage;
     bool m_resultShown = false;
 };

@@ -93,7 +93,7 @@ protected:
         Icons::paint(p, Icons::Icon::ChevronRight, QRectF(-mm::Chevron / 2.0, -mm::Chevron / 2.0, mm::Chevron, mm::Chevron),
                      theme::color(theme::Color::Body));
         p.restore();
-        if (keyboardFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, QRectF(rect()), mm::CardRadius);
     }
 

@@ -19,18 +19,16 @@ std::optional<MindmapStructure> structureOf(const std::optional<DesktopCloudAiRe
 {
     if (!result || !result->mindmap())
         return std::nullopt;
-    return MindmapStructure::read(*result->mindmap());
+    return MindmapStructure::read(*result->mindmap(), result->cut().branchesLeftOut);
 }
 
-std::optional<QString> pictureOf(const std::optional<DesktopCloudAiResult> &result)
-{
-    return result ? result->mindmapImageBase64() : std::nullopt;
-}
+// Stands for a picture left out for its size: not blank, and it decodes to nothing.
+const QString kLeftOutPicture = QStringLiteral("=");
 
 } // namespace
 
 MindmapForms::MindmapForms(Placement placement, std::optional<DesktopCloudAiResult> result, QWidget *parent)
-    : QWidget(parent), m_placement(placement), m_result(std::move(result))
+    : QWidget(parent), m_placement(placement), m_result(std::move(result)), m_structureRead(structureOf(m_result))
 {
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -55,12 +53,22 @@ MindmapForms::MindmapForms(Placement placement, std::optional<DesktopCloudAiResu
 
 MindmapForm MindmapForms::form() const
 {
-    return MindmapForm::choose(pictureOf(m_result), structureOf(m_result).has_value(), m_mode);
+    return MindmapForm::choose(picture(), m_structureRead.has_value(), m_mode);
+}
+
+std::optional<QString> MindmapForms::picture() const
+{
+    if (!m_result)
+        return std::nullopt;
+    if (!m_result->mindmapImageBase64() && m_result->cut().picture)
+        return kLeftOutPicture;
+    return m_result->mindmapImageBase64();
 }
 
 void MindmapForms::setResult(std::optional<DesktopCloudAiResult> result)
 {
     m_result = std::move(result);
+    m_structureRead = structureOf(m_result);
     render();
 }
 
@@ -93,7 +101,7 @@ void MindmapForms::render()
         place(m_empty, mm::EmptyBoxHeight);
         break;
     case MindmapForm::Shown::Structure: {
-        MindmapStructure structure = structureOf(m_result).value_or(MindmapStructure());
+        MindmapStructure structure = m_structureRead.value_or(MindmapStructure());
         if (!m_structure)
             m_structure = new DesktopMindmapView(std::move(structure), this);
         else
@@ -102,7 +110,7 @@ void MindmapForms::render()
         break;
     }
     case MindmapForm::Shown::Picture: {
-        const QString text = pictureOf(m_result).value_or(QString());
+        const QString text = picture().value_or(QString());
         if (!m_image)
             m_image = new MindmapImageView(text, this);
         else

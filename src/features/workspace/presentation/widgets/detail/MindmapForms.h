@@ -2,6 +2,7 @@
 
 #include "features/workspace/domain/DesktopCloudAiResult.h"
 #include "features/workspace/domain/MindmapForm.h"
+#include "features/workspace/domain/MindmapStructure.h"
 
 #include <QWidget>
 
@@ -22,6 +23,9 @@ class QVBoxLayout;
 //
 // Filling, it gives the chosen view all its height (the tab); boxed, it puts the view in a bordered box of the
 // form's own height (the expanded book: the structure 460, the picture 420, an empty or failed card 260).
+//
+// A picture the result held but that was left out for its size counts as a picture that does not decode: the
+// failure card, never the empty one.
 class MindmapForms : public QWidget
 {
     Q_OBJECT
@@ -46,9 +50,11 @@ private:
     void choose(Mode mode);
     void render();
     void place(QWidget *shown, int boxHeight);
+    [[nodiscard]] std::optional<QString> picture() const;
 
     Placement m_placement;
     std::optional<DesktopCloudAiResult> m_result;
+    std::optional<MindmapStructure> m_structureRead;  // read once per result
     Mode m_mode = Mode::Picture;
     MindmapModeToggle *m_toggle = nullptr;
     DesktopMindmapView *m_structure = nullptr;

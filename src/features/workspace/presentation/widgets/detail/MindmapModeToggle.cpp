@@ -4,6 +4,7 @@
 #include "features/workspace/presentation/widgets/detail/ControlledCheckButton.h"
 #include "features/workspace/presentation/widgets/detail/TextBlockLayout.h"
 #include "theme/DetailStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 
@@ -54,7 +55,7 @@ protected:
         p.setPen(theme::color(isChecked() ? mm::ToggleLabel.color : theme::Color::Body));
         p.drawText(QRectF(left + mm::ToggleIcon + mm::ToggleIconGap, 0, width(), height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-        if (keyboardFocus())
+        if (focus_ring::shows(this))
             focus_ring::paint(p, QRectF(rect()), mm::ToggleRadius - mm::ToggleInner);
     }
 
@@ -82,6 +83,7 @@ MindmapModeToggle::MindmapModeToggle(Mode mode, std::function<void(Mode)> choose
                             this);
     m_structure->setChecked(mode == Mode::Structure);
     m_picture->setChecked(mode == Mode::Picture);
+    setAccessibleItems({m_structure, m_picture});
     setFixedHeight(mm::ToggleHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_slide->setDuration(int(mm::ToggleAnimation.count()));
@@ -103,6 +105,10 @@ void MindmapModeToggle::setMode(Mode mode)
     m_mode = mode;
     m_structure->setChecked(mode == Mode::Structure);
     m_picture->setChecked(mode == Mode::Picture);
+    QAccessible::State changed;
+    changed.selected = true;
+    accessibility::stateChanged(m_structure, changed);
+    accessibility::stateChanged(m_picture, changed);
     m_slide->stop();
     m_slide->setStartValue(m_at);
     m_slide->setEndValue(mode == Mode::Picture ? 1.0 : 0.0);

@@ -50,12 +50,6 @@ QSize PlayButton::sizeHint() const
     return {st::PlayButton, st::PlayButton};
 }
 
-void PlayButton::focusInEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-    ActionButton::focusInEvent(event);
-}
-
 void PlayButton::paintEvent(QPaintEvent *)
 {
     // a SurfaceBg circle; the PlayIcon play or pause mark in Primary at its centre (the spinner instead while
@@ -70,6 +64,6 @@ void PlayButton::paintEvent(QPaintEvent *)
         box.moveCenter(QRectF(rect()).center());
         Icons::paint(p, m_playing ? Icons::Icon::Pause : Icons::Icon::Play, box, theme::color(theme::Color::Primary));
     }
-    if (hasFocus() && m_keyboardFocus)
+    if (focus_ring::shows(this))
         focus_ring::paint(p, QRectF(rect()), st::PlayButton / 2.0);
 }

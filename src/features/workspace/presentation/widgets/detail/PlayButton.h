@@ -20,11 +20,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     ProgressRing *m_spinner;
     bool m_preparing = false;
     bool m_playing = false;
-    bool m_keyboardFocus = false;
 };

@@ -76,15 +76,19 @@ void PlayerPreview::setFileName(const QString &fileName)
 void PlayerPreview::setAudio(bool preparing, bool playing, std::chrono::milliseconds duration)
 {
     m_play->setState(preparing, playing, m_actions.togglePlay);
+    m_durationValue = duration;
     showTime(m_duration, duration.count() > 0 ? TranscriptTiming::formatDuration(duration)
                                               : u(detail_texts::kUnknownDuration));
+    m_waveform->setPosition(m_positionValue, m_durationValue, detail_texts::reading(positionText(), durationText()));
 }
 
 void PlayerPreview::setPosition(std::chrono::milliseconds position, double ratio)
 {
     m_ratio = ratio;
+    m_positionValue = position;
     showTime(m_position, TranscriptTiming::formatDuration(position));
     m_waveform->setPainter(WaveformPainter(m_seed, ratio));
+    m_waveform->setPosition(m_positionValue, m_durationValue, detail_texts::reading(positionText(), durationText()));
 }
 
 QString PlayerPreview::positionText() const

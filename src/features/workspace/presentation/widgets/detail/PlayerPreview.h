@@ -46,4 +46,6 @@ private:
     Waveform *m_waveform;
     int m_seed = 0;
     double m_ratio = 0;
+    std::chrono::milliseconds m_positionValue{0};
+    std::chrono::milliseconds m_durationValue{0};
 };

@@ -1,6 +1,8 @@
 #include "features/workspace/presentation/widgets/detail/RegenerateBar.h"
 
 #include "core/Clock.h"
+#include "features/workspace/presentation/widgets/detail/AiResultTexts.h"
+#include "features/workspace/presentation/widgets/detail/InfoNotice.h"
 #include "features/workspace/regenerate/RegenerateTexts.h"
 #include "theme/DetailStyle.h"
 #include "widgets/ActionButton.h"
@@ -153,54 +155,6 @@ private:
     std::unique_ptr<ClockTimer> m_timer;
 };
 
-// The pale amber notice under the idle row: the information mark, then the text.
-class RegenerateBar::Notice : public QWidget
-{
-public:
-    explicit Notice(QWidget *parent) : QWidget(parent)
-    {
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(st::NoticePadding + st::NoticeIcon + st::NoticeGap, st::NoticePadding,
-                                st::NoticePadding, st::NoticePadding);
-        m_text = new ThemedLabel(QString(), st::Notice, this);
-        m_text->setTextFormat(Qt::PlainText);
-        m_text->setWordWrap(true);
-        row->addWidget(m_text, 1);
-    }
-    void setText(const QString &text)
-    {
-        m_text->setText(text);
-        m_text->setAccessibleName(text);
-    }
-    [[nodiscard]] QString text() const { return m_text->text(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // |pad| (i) |gap| text |pad| on RegenNoticeBg, NoticeRadius corners
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(theme::Color::RegenNoticeBg));
-        p.drawRoundedRect(QRectF(rect()), st::NoticeRadius, st::NoticeRadius);
-        // No font here has the emoji form of the information sign: it is drawn, a ring with an "i" in it.
-        const QColor mark = theme::color(theme::Color::RegenNoticeText);
-        const QRectF box(st::NoticePadding, st::NoticePadding + 1, st::NoticeIcon, st::NoticeIcon);
-        p.setPen(QPen(mark, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(box.adjusted(0.75, 0.75, -0.75, -0.75));
-        const double cx = box.center().x();
-        p.setPen(QPen(mark, 1.8, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(cx, box.top() + box.height() * 0.45), QPointF(cx, box.top() + box.height() * 0.72));
-        p.setPen(Qt::NoPen);
-        p.setBrush(mark);
-        p.drawEllipse(QPointF(cx, box.top() + box.height() * 0.29), 1.1, 1.1);
-    }
-
-private:
-    ThemedLabel *m_text;
-};
-
 RegenerateBar::RegenerateBar(Inputs inputs, QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
@@ -235,7 +189,7 @@ RegenerateBar::RegenerateBar(Inputs inputs, QWidget *parent) : QWidget(parent)
     running->addWidget(m_cancel, 0, Qt::AlignVCenter);
     column->addWidget(m_runningRow);
 
-    m_notice = new Notice(this);
+    m_notice = new InfoNotice(QString(), this);
     column->addWidget(m_notice);
 
     // Idle until the inputs say otherwise: a bar made while a run goes swaps its rows like any other.
@@ -281,9 +235,10 @@ void RegenerateBar::setInputs(Inputs inputs)
     for (const auto &[button, action] : buttons)
         if (!action)
             button->setAction({});
-    const bool notice = !in.running && in.switchedFromLabel.has_value();
+    const bool notice = !in.running && (in.partShown || in.switchedFromLabel.has_value());
     if (notice)
-        m_notice->setText(regenerate_texts::switchedNotice(*in.switchedFromLabel));
+        m_notice->setText(in.partShown ? ai_result_texts::resultCut()
+                                       : regenerate_texts::switchedNotice(*in.switchedFromLabel));
     m_notice->setVisible(notice);
 }
 
@@ -346,7 +301,7 @@ bool RegenerateBar::chipHighlighted() const
 
 std::optional<QString> RegenerateBar::notice() const
 {
-    if (m_inputs.running || !m_inputs.switchedFromLabel)
+    if (m_inputs.running || !(m_inputs.partShown || m_inputs.switchedFromLabel))
         return std::nullopt;
     return m_notice->text();
 }

@@ -10,11 +10,13 @@
 class ActionButton;
 class ClockTimer;
 class DesktopButton;
+class InfoNotice;
 class QHBoxLayout;
 class ThemedLabel;
 
 // The strip at the top of the summary and mind-map pages. Idle: the hint, the template chip ("서식" over the
-// template label) and "재생성"; under them, while a switched-from label is given, the amber notice. Running: "요약을
+// template label) and "재생성"; under them the amber notice, while the result is shown in part ("AI 결과가 너무 커서
+// 일부만 표시합니다.") or else while a switched-from label is given. Running: "요약을
 // 다시 만드는 중… N%" over a thin progress line (moving without a value at 0 %) and "취소". It holds nothing: it
 // shows the inputs it was last given, and setInputs changes it in place.
 class RegenerateBar : public QWidget
@@ -33,6 +35,9 @@ public:
         /// Given the chip that was pressed; unset: the chip is disabled.
         std::function<void(QWidget *)> pickTemplate;
         std::optional<QString> switchedFromLabel;
+        /// The page's result, or the lines a regeneration would be made from, were read only in part: the
+        /// notice says so, in place of the switched-template one.
+        bool partShown = false;
     };
 
     explicit RegenerateBar(Inputs inputs, QWidget *parent = nullptr);
@@ -59,7 +64,6 @@ protected:
 private:
     class Chip;
     class ProgressLine;
-    class Notice;
 
     void swapRows(bool running);
 
@@ -72,6 +76,6 @@ private:
     ThemedLabel *m_runningText;
     ProgressLine *m_line;
     DesktopButton *m_cancel;
-    Notice *m_notice;
+    InfoNotice *m_notice;
     bool m_regeneratePressed = false;
 };

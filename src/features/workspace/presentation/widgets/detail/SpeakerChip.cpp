@@ -4,6 +4,8 @@
 #include "core/Utf8.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptTexts.h"
 #include "theme/TranscriptStyle.h"
+#include "widgets/AccessibleControl.h"
+#include "widgets/Accessibility.h"
 #include "widgets/ActionButton.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
@@ -18,21 +20,39 @@ namespace tx = transcript_texts;
 
 namespace {
 
-// One of the chip's two parts: it takes the presses and the keyboard focus; the chip draws what it shows.
-class ChipPart : public ActionButton
+// One of the chip's two parts: it takes the presses and the keyboard focus; the chip draws what it shows. The name
+// part is a toggle to a screen reader (a check box, checked while the speaker's lines show), the pencil a button.
+class ChipPart : public ActionButton, public AccessibleControl
 {
 public:
-    explicit ChipPart(QWidget *parent) : ActionButton(parent) { setFocusPolicy(Qt::StrongFocus); }
+    explicit ChipPart(bool toggles, QWidget *parent) : ActionButton(parent), m_toggles(toggles)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
     /// Runs when the press has been held for the long-press time; the release then presses nothing.
     std::function<void()> longPress;
 
-protected:
-    void focusInEvent(QFocusEvent *event) override
+    void setOn(bool on)
     {
-        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-        ActionButton::focusInEvent(event);
+        if (on == m_on)
+            return;
+        m_on = on;
+        QAccessible::State changed;
+        changed.checked = true;
+        accessibility::stateChanged(this, changed);
     }
+    [[nodiscard]] QAccessible::Role accessibleRole() const override
+    {
+        return m_toggles ? QAccessible::CheckBox : QAccessible::Button;
+    }
+    void addAccessibleState(QAccessible::State &state) const override
+    {
+        state.checkable = m_toggles;
+        state.checked = m_toggles && m_on;
+    }
+
+protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         m_longPressed = false;
@@ -68,21 +88,22 @@ protected:
             p.setBrush(theme::color(isDown() ? theme::Color::OutlinePressed : theme::Color::OutlineHover));
             p.drawRoundedRect(box, st::RosterChipRadius, st::RosterChipRadius);
         }
-        if (hasFocus() && m_keyboardFocus)
+        if (focus_ring::shows(this))
             focus_ring::paint(p, box, st::RosterChipRadius);
     }
 
 private:
     std::unique_ptr<ClockTimer> m_hold;
+    bool m_toggles;
+    bool m_on = true;
     bool m_longPressed = false;
-    bool m_keyboardFocus = false;
 };
 
 } // namespace
 
 SpeakerChip::SpeakerChip(Actions actions, QWidget *parent) : QWidget(parent), m_actions(std::move(actions))
 {
-    auto *name = new ChipPart(this);
+    auto *name = new ChipPart(true, this);
     name->setAction([this]() {
         if (m_actions.toggle)
             m_actions.toggle(m_speaker);
@@ -92,7 +113,7 @@ SpeakerChip::SpeakerChip(Actions actions, QWidget *parent) : QWidget(parent), m_
             m_actions.rename(m_speaker);
     };
     m_name = name;
-    auto *pencil = new ChipPart(this);
+    auto *pencil = new ChipPart(false, this);
     pencil->setAction([this]() {
         if (m_actions.rename)
             m_actions.rename(m_speaker);
@@ -111,7 +132,8 @@ void SpeakerChip::setSpeaker(const QString &speaker, const QString &display, con
     m_color = color;
     setToolTip(display);
     m_name->setToolTip(display);
-    m_name->setAccessibleName(hidden ? display + QLatin1Char(' ') + u(tx::kSpeakerHidden) : display);
+    m_name->setAccessibleName(display);
+    static_cast<ChipPart *>(m_name)->setOn(!hidden);
     m_pencil->setToolTip(u(tx::kRenameSpeaker));
     m_pencil->setAccessibleName(display + QLatin1Char(' ') + u(tx::kRenameSpeaker));
     if (hidden != m_hidden || first || other) {

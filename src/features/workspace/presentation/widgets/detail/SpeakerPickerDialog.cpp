@@ -33,11 +33,6 @@ public:
     }
 
 protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-        ActionButton::focusInEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         // |PickerRowPaddingH| dot |gap| name (elided) ... tick |PickerRowPaddingH|; OutlineHover under the mouse;
@@ -65,7 +60,7 @@ protected:
                          QRectF(width() - st::PickerRowPaddingH - st::PickerCheck, (height() - st::PickerCheck) / 2.0,
                                 st::PickerCheck, st::PickerCheck),
                          theme::color(theme::Color::TranscriptAccent));
-        if (hasFocus() && m_keyboardFocus)
+        if (focus_ring::shows(this))
             focus_ring::paint(p, box, theme::radius::Button);
     }
 
@@ -74,7 +69,6 @@ private:
     QColor m_color;
     bool m_ticked;
     bool m_accent;
-    bool m_keyboardFocus = false;
 };
 
 class Divider : public QWidget

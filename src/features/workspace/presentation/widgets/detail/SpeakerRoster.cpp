@@ -41,11 +41,6 @@ public:
     }
 
 protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-        ActionButton::focusInEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         // "＋ 새 화자" in TranscriptAccent inside a TranscriptAccent line; OutlineHover under the mouse
@@ -60,12 +55,11 @@ protected:
         p.setFont(font);
         p.setPen(accent);
         p.drawText(rect(), Qt::AlignCenter, u(tx::kAddSpeakerChip));
-        if (hasFocus() && m_keyboardFocus)
+        if (focus_ring::shows(this))
             focus_ring::paint(p, QRectF(rect()), st::RosterChipRadius);
     }
 
 private:
-    bool m_keyboardFocus = false;
 };
 
 } // namespace
@@ -105,7 +99,7 @@ SpeakerRoster::SpeakerRoster(Actions actions, QWidget *parent) : QWidget(parent)
     hide();
 }
 
-void SpeakerRoster::setSpeakers(const QList<Speaker> &speakers)
+void SpeakerRoster::setSpeakers(const QList<Speaker> &speakers, bool editable)
 {
     // Chips are kept and handed on in place, so the one with the focus keeps it across a toggle or a rename.
     while (m_chips.size() > speakers.size())
@@ -124,8 +118,11 @@ void SpeakerRoster::setSpeakers(const QList<Speaker> &speakers)
     }
     // Last among its siblings too, where a walk of the children meets it after the chips.
     m_add->raise();
-    for (int i = 0; i < speakers.size(); ++i)
+    for (int i = 0; i < speakers.size(); ++i) {
         m_chips[i]->setSpeaker(speakers[i].id, speakers[i].display, speakers[i].color, speakers[i].hidden);
+        m_chips[i]->pencil()->setEnabled(editable);
+    }
+    m_add->setEnabled(editable);
     m_count->setText(QString::number(speakers.size()) + u(tx::kRosterCountSuffix));
     m_flow->invalidate();
     setVisible(!speakers.isEmpty());

@@ -38,7 +38,8 @@ public:
 
     explicit SpeakerRoster(Actions actions, QWidget *parent = nullptr);
 
-    void setSpeakers(const QList<Speaker> &speakers);
+    /// editable false: the pencils and "＋ 새 화자" take no press (the lines were read only in part).
+    void setSpeakers(const QList<Speaker> &speakers, bool editable = true);
 
     [[nodiscard]] QList<SpeakerChip *> chips() const { return m_chips; }
     [[nodiscard]] QAbstractButton *addChip() const { return m_add; }

@@ -114,6 +114,6 @@ void SummaryCheckTile::paintEvent(QPaintEvent *event)
     p.setPen(theme::color(isChecked() ? theme::Color::CheckDoneText : sm::Check.color));
     const int textTop = sm::CheckRowPadding + std::max(0, sm::CheckBox - band) / 2;
     m_layout.draw(p, QPointF(left, textTop), textWidth(width()), QRectF(event->rect()));
-    if (keyboardFocus())
+    if (focus_ring::shows(this))
         focus_ring::paint(p, QRectF(rect()), sm::CheckRadius);
 }

@@ -22,12 +22,6 @@ QSize TranscriptIconButton::sizeHint() const
     return {m_size, m_size};
 }
 
-void TranscriptIconButton::focusInEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-    ActionButton::focusInEvent(event);
-}
-
 void TranscriptIconButton::paintEvent(QPaintEvent *)
 {
     // a round OutlineHover square under the mouse (OutlinePressed held down); the icon centred in its colour,
@@ -44,6 +38,6 @@ void TranscriptIconButton::paintEvent(QPaintEvent *)
     QRectF icon(0, 0, m_iconSize, m_iconSize);
     icon.moveCenter(box.center());
     Icons::paint(p, m_icon, icon, theme::color(isEnabled() ? m_color : theme::Color::DisabledLabel));
-    if (hasFocus() && m_keyboardFocus)
+    if (focus_ring::shows(this))
         focus_ring::paint(p, box, radius);
 }

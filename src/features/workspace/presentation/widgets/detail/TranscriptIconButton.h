@@ -22,12 +22,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     Icons::Icon m_icon;
     theme::Color m_color;
     int m_size;
     int m_iconSize;
-    bool m_keyboardFocus = false;
 };

@@ -5,10 +5,13 @@
 #include "features/workspace/domain/TranscriptSearch.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptTexts.h"
 #include "theme/TranscriptStyle.h"
+#include "widgets/Accessibility.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 #include "widgets/ThinScrollBar.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
@@ -194,6 +197,7 @@ TranscriptLineList::TranscriptLineList(Actions actions, QWidget *parent)
             m_actions.undoMerge();
     };
     m_handlers.mergeKey = [this](int index, int direction) { mergeKey(index, direction); };
+    m_handlers.step = [this](int index, int direction) { step(index, direction); };
     m_handlers.dragAllowed = [this]() { return isDragEnabled(); };
     m_handlers.dragStart = [this](int index, QPoint global) { dragStart(index, global); };
     m_handlers.dragMove = [this](QPoint global) { dragMove(global); };
@@ -280,6 +284,7 @@ void TranscriptLineList::setValues(Values values)
     setFocusPolicy(m_shown.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
     relayout();
     viewport()->update();
+    accessibility::itemsChanged(this);
 
     if (m_focusAfterChange) {
         const int index = *m_focusAfterChange;
@@ -326,6 +331,7 @@ TranscriptLineRow::Look TranscriptLineList::lookFor(int index) const
     look.undoChip = m_values.mergeUndoIndex == index;
     look.matches = TranscriptSearch::matches(line.text(), m_query);
     look.activeHit = m_activeHitLine == index;
+    look.editable = m_values.editable;
     return look;
 }
 
@@ -726,6 +732,11 @@ void TranscriptLineList::focusInEvent(QFocusEvent *event)
         return;
     relayout();
     const int offset = scrollOffset();
+    if (const int last = positionOf(m_lastFocused); last >= 0 && m_offsets[last] < offset + viewport()->height() &&
+                                                     m_offsets[last + 1] > offset) {
+        focusRowStop(revealRow(m_lastFocused), forward, event->reason());
+        return;
+    }
     int pos = firstPositionBelow(offset);
     if (backward) {
         const int last = firstPositionBelow(offset + viewport()->height());
@@ -754,29 +765,70 @@ bool TranscriptLineList::focusNextPrevChild(bool next)
         stops[at - 1]->setFocus(reason);
         return true;
     }
-    const int pos = positionOf(row->index()) + (next ? 1 : -1);
-    if (pos >= 0 && pos < m_shown.size()) {
-        focusRowStop(revealRow(m_shown[pos]), next, reason);
-        return true;
-    }
+    // The lines are one stop: past the line's own controls (or back before the line) the focus leaves the list.
     leave(next);
     return true;
+}
+
+void TranscriptLineList::step(int index, int direction)
+{
+    const int pos = positionOf(index);
+    if (pos < 0)
+        return;
+    const int to = pos + direction;
+    if (to < 0 || to >= m_shown.size())
+        return;
+    if (TranscriptLineRow *row = revealRow(m_shown[to]))
+        row->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *TranscriptLineList::accessibleItem(int place) const
+{
+    return place >= 0 && place < m_shown.size() ? rowFor(m_shown[place]) : nullptr;
+}
+
+int TranscriptLineList::accessibleIndexOf(const QWidget *item) const
+{
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        if (it.value() == item)
+            return positionOf(it.key());
+    return -1;
+}
+
+QString TranscriptLineList::accessibleItemText(int place, QAccessible::Text text) const
+{
+    if (text != QAccessible::Name || place < 0 || place >= m_shown.size())
+        return {};
+    const DesktopAiTranscriptSegment &line = m_values.lines.at(m_shown[place]);
+    return TranscriptLineRow::accessibleNameOf(line, lookFor(m_shown[place]).speakerName);
 }
 
 void TranscriptLineList::leave(bool next)
 {
     // From the list itself the window's own chain goes on: none of the rows is in it.
     const QScopedValueRollback guard(m_leaving, true);
-    setFocus(Qt::OtherFocusReason);
-    QAbstractScrollArea::focusNextPrevChild(next);
+    focus_ring::leaveList(this, next, [this, next]() { QAbstractScrollArea::focusNextPrevChild(next); });
 }
 
 bool TranscriptLineList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
+    if (event->type() == QEvent::FocusIn) {
+        TranscriptLineRow *row = rowAround(qobject_cast<QWidget *>(watched), viewport());
+        if (row)
+            m_lastFocused = row->index();
         // The focus taken by the keyboard brings its line into view; a click leaves the list where it is.
-        if (TranscriptLineRow *row = rowAround(qobject_cast<QWidget *>(watched), viewport()))
+        if (row && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
             ensureVisible(positionOf(row->index()));
+    } else if (event->type() == QEvent::KeyPress) {
+        // Taken before a line's button sees it, which would take the arrows for a Tab: from a line's own controls
+        // the arrows go on to the next line as from the line.
+        auto *key = static_cast<QKeyEvent *>(event);
+        TranscriptLineRow *row = rowAround(qobject_cast<QWidget *>(watched), viewport());
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        if (row && watched != row && plain && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+            step(row->index(), key->key() == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "features/workspace/domain/DesktopAiTranscriptSegment.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptLineRow.h"
+#include "widgets/AccessibleList.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -25,9 +26,12 @@ class ClockTimer;
 // A line is scrolled into view directly (animated, ease-out) at an alignment of the visible height (0 the top
 // edge, 1 the bottom edge); a hidden line has no place, and the list jumps to its share of the whole instead.
 //
-// Tab leads from the line to its controls and on to the next line, building it where needed; Tab from outside
-// comes to the first line in view. While no speaker is hidden a line can be dragged onto a neighbour to merge.
-class TranscriptLineList : public QAbstractScrollArea
+// The list is one Tab stop: Tab from outside comes to the line last focused while it is in view, else to the first
+// line in view (Shift+Tab to the last one's last control); Up and Down go from line to line, building the rows
+// where needed; Tab leads from a line through its controls and out of the list. While no speaker is hidden a line
+// can be dragged onto a neighbour to merge. A screen reader reads every shown line at its place among them, also
+// the lines no row is made for.
+class TranscriptLineList : public QAbstractScrollArea, public AccessibleList
 {
     Q_OBJECT
 public:
@@ -54,6 +58,9 @@ public:
         std::optional<int> mergeUndoIndex;
         std::function<QString(const QString &)> speakerDisplay;
         std::function<SpeakerColor(const QString &)> speakerColor;
+        /// False for lines read only in part: no line's pencil, bin or speaker chip takes a press, and none
+        /// can be dragged.
+        bool editable = true;
     };
 
     explicit TranscriptLineList(Actions actions, QWidget *parent = nullptr);
@@ -75,7 +82,10 @@ public:
     [[nodiscard]] const Lines &lines() const { return m_values.lines; }
     /// The indexes of the lines shown, in order.
     [[nodiscard]] const QList<int> &shownLines() const { return m_shown; }
-    [[nodiscard]] bool isDragEnabled() const { return m_values.hiddenSpeakers.isEmpty() && !m_shown.isEmpty(); }
+    [[nodiscard]] bool isDragEnabled() const
+    {
+        return m_values.editable && m_values.hiddenSpeakers.isEmpty() && !m_shown.isEmpty();
+    }
     [[nodiscard]] bool isDragging() const { return m_drag.has_value(); }
     /// The line a drag would merge into now, when it would.
     [[nodiscard]] std::optional<int> dropTarget() const;
@@ -90,6 +100,11 @@ public:
     /// Where line index stands in the list's content and how tall it is; nothing for a hidden line.
     [[nodiscard]] std::optional<QRect> lineRect(int index) const;
     [[nodiscard]] int contentHeight() const;
+
+    [[nodiscard]] int accessibleItemCount() const override { return int(m_shown.size()); }
+    [[nodiscard]] QWidget *accessibleItem(int place) const override;
+    [[nodiscard]] int accessibleIndexOf(const QWidget *item) const override;
+    [[nodiscard]] QString accessibleItemText(int place, QAccessible::Text text) const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -128,6 +143,7 @@ private:
     void animationStep();
     void focusRowStop(TranscriptLineRow *row, bool first, Qt::FocusReason reason);
     void leave(bool next);
+    void step(int index, int direction);
 
     void dragStart(int index, QPoint global);
     void dragMove(QPoint global);
@@ -155,6 +171,7 @@ private:
     bool m_settingRange = false;
     bool m_leaving = false;
     std::optional<int> m_focusAfterChange;
+    int m_lastFocused = -1;  // the line the focus was last on, where Tab comes back to while it is in view
 
     struct Animation
     {

@@ -69,6 +69,11 @@ int layoutLines(QTextLayout &layout, int width)
 {
     const QFontMetricsF metrics(lineFont());
     const double inBand = (lineHeight() - metrics.height()) / 2.0;
+    // A word longer than the line (an address read out, a run of letters a bad answer holds) is broken where it
+    // must, rather than drawn on past the card's edge.
+    QTextOption option = layout.textOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     int lines = 0;
     layout.beginLayout();
     for (;;) {
@@ -145,11 +150,6 @@ public:
     }
 
 protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-        ActionButton::focusInEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         // |ChipPaddingH| dot |gap| name (elided at ChipNameMax) |gap| chevron |ChipPaddingH| on the colour at
@@ -175,7 +175,7 @@ protected:
         faint.setAlphaF(float(st::ChevronOpacity));
         Icons::paint(p, Icons::Icon::ChevronDown, QRectF(x, (height() - st::ChipChevron) / 2.0, st::ChipChevron, st::ChipChevron),
                      faint);
-        if (hasFocus() && m_keyboardFocus)
+        if (focus_ring::shows(this))
             focus_ring::paint(p, box, st::ChipRadius);
     }
 
@@ -188,7 +188,6 @@ private:
     QString m_name;
     QColor m_color;
     int m_nameWidth = 0;
-    bool m_keyboardFocus = false;
 };
 
 // "되돌리기" on the line the newest merge left.
@@ -210,11 +209,6 @@ public:
     }
 
 protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-        ActionButton::focusInEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         // |ChipPaddingH| undo arrow |gap| "되돌리기" |ChipPaddingH| in TranscriptAccent on UndoChipBg, a
@@ -232,12 +226,11 @@ protected:
         p.setPen(accent);
         p.drawText(QRectF(st::ChipPaddingH + st::UndoIcon + st::ChipInnerGap, 0, width(), height()),
                    Qt::AlignVCenter | Qt::AlignLeft, u(tx::kUndoMerge));
-        if (hasFocus() && m_keyboardFocus)
+        if (focus_ring::shows(this))
             focus_ring::paint(p, QRectF(rect()), st::ChipRadius);
     }
 
 private:
-    bool m_keyboardFocus = false;
 };
 
 } // namespace
@@ -277,6 +270,8 @@ void TranscriptLineRow::setLine(int index, const DesktopAiTranscriptSegment &lin
     m_look = look;
     static_cast<LineSpeakerChip *>(m_speakerChip)->setSpeaker(look.speakerName, look.speakerColor);
     m_undoChip->setVisible(look.undoChip);
+    for (QAbstractButton *control : {m_speakerChip, m_undoChip, m_edit, m_delete})
+        control->setEnabled(look.editable);
     if (textChanged)
         m_text.reset();
     layoutText();
@@ -315,6 +310,11 @@ QString TranscriptLineRow::speakerShown() const
 QString TranscriptLineRow::startText() const
 {
     return TranscriptTiming::formatDuration(m_line.start());
+}
+
+QString TranscriptLineRow::accessibleNameOf(const DesktopAiTranscriptSegment &line, const QString &speaker)
+{
+    return TranscriptTiming::formatDuration(line.start()) + QLatin1Char(' ') + speaker + QLatin1Char(' ') + line.text();
 }
 
 QStringList TranscriptLineRow::markedTexts() const
@@ -421,7 +421,7 @@ void TranscriptLineRow::placeChildren()
 
 void TranscriptLineRow::updateName()
 {
-    setAccessibleName(startText() + QLatin1Char(' ') + m_look.speakerName + QLatin1Char(' ') + m_line.text());
+    setAccessibleName(accessibleNameOf(m_line, m_look.speakerName));
 }
 
 void TranscriptLineRow::resizeEvent(QResizeEvent *)
@@ -458,7 +458,7 @@ void TranscriptLineRow::paintEvent(QPaintEvent *)
         p.setPen(theme::color(theme::text::TranscriptLine.color));
         m_text->draw(&p, QPointF(st::TimeColumn + st::BodyPaddingH, textTop()));
     }
-    if (hasFocus() && m_keyboardFocus)
+    if (focus_ring::shows(this))
         focus_ring::paint(p, body, st::BodyRadius);
 }
 
@@ -524,12 +524,22 @@ void TranscriptLineRow::keyPressEvent(QKeyEvent *event)
         m_handlers->seek(m_index);
         return;
     }
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
+        event->accept();
+        m_handlers->step(m_index, event->key() == Qt::Key_Down ? 1 : -1);
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Delete && !event->isAutoRepeat()) {
+        event->accept();
+        m_handlers->remove(m_index);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
 void TranscriptLineRow::focusInEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
     QWidget::focusInEvent(event);
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "features/workspace/domain/DesktopAiTranscriptSegment.h"
 #include "features/workspace/domain/TranscriptSearch.h"
+#include "widgets/AccessibleControl.h"
 
 #include <QColor>
 #include <QList>
@@ -18,10 +19,11 @@ class QAbstractButton;
 // buttons. The list makes rows only for the lines near what is visible and hands them from line to line as it
 // scrolls; a row knows its line only by the index it was given.
 //
-// The row itself is the line for the keyboard: Tab reaches it, Enter (or Space) plays from its start, Ctrl+Down
-// and Ctrl+Up merge it with the next and the previous line. A click on the box plays from the start; a press
-// that moves becomes a drag, which the list runs.
-class TranscriptLineRow : public QWidget
+// The row itself is the line for the keyboard: Enter (or Space) plays from its start, Up and Down go to the line
+// above and below, Delete deletes it as its bin does, Ctrl+Down and Ctrl+Up merge it with the next and the
+// previous line. A click on the box plays from the start; a press that moves becomes a drag, which the list runs.
+// A screen reader reads a list item named by the time, the speaker and the text.
+class TranscriptLineRow : public QWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -35,6 +37,8 @@ public:
         std::function<void()> undoMerge;
         /// Ctrl+Down (+1) or Ctrl+Up (-1) on the line.
         std::function<void(int index, int direction)> mergeKey;
+        /// Down (+1) or Up (-1) on the line.
+        std::function<void(int index, int direction)> step;
         std::function<bool()> dragAllowed;
         std::function<void(int index, QPoint global)> dragStart;
         std::function<void(QPoint global)> dragMove;
@@ -51,6 +55,8 @@ public:
         bool undoChip = false;
         QList<TranscriptSearch::Match> matches;
         bool activeHit = false;
+        /// The pencil, the bin and the speaker chip take presses.
+        bool editable = true;
     };
 
     TranscriptLineRow(const Handlers *handlers, QWidget *parent);
@@ -89,6 +95,10 @@ public:
     [[nodiscard]] static int heightFor(const QString &text, int width);
     /// A cheap guess of heightFor, for lines no row has shown yet.
     [[nodiscard]] static int estimatedHeightFor(const QString &text, int width);
+    /// What a screen reader names a line by: "00:05 박지민 지난주 …".
+    [[nodiscard]] static QString accessibleNameOf(const DesktopAiTranscriptSegment &line, const QString &speaker);
+
+    [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -111,7 +121,6 @@ private:
     Look m_look;
     bool m_dragSource = false;
     bool m_draggable = false;
-    bool m_keyboardFocus = false;
     bool m_pressed = false;
     bool m_dragStarted = false;
     QPoint m_pressAt;

@@ -2,7 +2,9 @@
 
 #include "features/workspace/presentation/state/RecordingDetailState.h"
 #include "features/workspace/presentation/state/TranscriptEditor.h"
+#include "features/workspace/presentation/widgets/detail/AiResultTexts.h"
 #include "features/workspace/presentation/widgets/detail/EmptyAiResult.h"
+#include "features/workspace/presentation/widgets/detail/InfoNotice.h"
 #include "features/workspace/presentation/widgets/detail/SpeakerRoster.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
 #include "theme/TranscriptStyle.h"
@@ -10,6 +12,7 @@
 #include <QAbstractButton>
 #include <QHash>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 TranscriptPage::TranscriptPage(RecordingDetailState *state, QWidget *parent) : QWidget(parent), m_state(state)
 {
@@ -28,7 +31,20 @@ TranscriptPage::TranscriptPage(RecordingDetailState *state, QWidget *parent) : Q
                                      .reassign = [editor](int index) { editor->reassignSpeaker(index); },
                                      .undoMerge = [editor]() { editor->undoLastMerge(); }},
                                     m_roster, this);
-    m_stack->addWidget(m_result);
+    m_linesPage = new QWidget(this);
+    auto *column = new QVBoxLayout(m_linesPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_cutNotice = new InfoNotice(ai_result_texts::resultCut(), m_linesPage);
+    m_cutNotice->hide();
+    auto *noticeRow = new QVBoxLayout;
+    noticeRow->setContentsMargins(theme::transcript::ListMargin, theme::transcript::ListMargin,
+                                  theme::transcript::ListMargin, 0);
+    noticeRow->addWidget(m_cutNotice);
+    column->addLayout(noticeRow);
+    m_result->setParent(m_linesPage);
+    column->addWidget(m_result, 1);
+    m_stack->addWidget(m_linesPage);
     // The search button lies over the roster's head line: the hint stops short of it.
     m_roster->reserveHeadRight(m_result->searchButton()->width() + theme::transcript::SearchButtonRight +
                                theme::transcript::RosterHeadGap);
@@ -42,7 +58,12 @@ TranscriptPage::TranscriptPage(RecordingDetailState *state, QWidget *parent) : Q
 
 bool TranscriptPage::showsLines() const
 {
-    return m_stack->currentWidget() == m_result;
+    return m_stack->currentWidget() == m_linesPage;
+}
+
+InfoNotice *TranscriptPage::cutNotice() const
+{
+    return m_cutNotice->isHidden() ? nullptr : m_cutNotice;
 }
 
 void TranscriptPage::recordingChanged()
@@ -87,8 +108,11 @@ void TranscriptPage::refresh()
     values.hiddenSpeakers = m_state->hiddenSpeakers();
     values.currentIndex = m_state->currentSegmentIndex();
     values.mergeUndoIndex = editor->mergeUndoIndex();
-    m_roster->setSpeakers(roster);
-    m_stack->setCurrentWidget(m_result);
+    const bool cut = m_state->transcriptCut();
+    values.editable = !cut;
+    m_roster->setSpeakers(roster, !cut);
+    m_cutNotice->setVisible(cut);
+    m_stack->setCurrentWidget(m_linesPage);
     m_result->setValues(std::move(values));
     m_result->orderTabStops();
 }

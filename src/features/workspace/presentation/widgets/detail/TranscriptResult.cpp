@@ -2,6 +2,7 @@
 
 #include "core/Utf8.h"
 #include "features/workspace/domain/TranscriptSearch.h"
+#include "features/workspace/presentation/widgets/detail/AiResultTexts.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptSearchBar.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptTexts.h"
 #include "theme/TranscriptStyle.h"
@@ -61,6 +62,7 @@ TranscriptResult::TranscriptResult(Actions actions, QWidget *header, QWidget *pa
     m_bar->hide();
 
     m_list = new TranscriptLineList(std::move(actions), this);
+    m_list->setAccessibleName(ai_result_texts::tabTranscript());
     column->addWidget(m_list, 1);
 
     placeSearchButton();

@@ -35,7 +35,6 @@ inline constexpr char kRosterCountSuffix[] = "명";
 inline constexpr char kRosterHint[] = "· 탭=필터, 연필=이름변경";
 inline constexpr char kAddSpeakerChip[] = "＋ 새 화자";
 inline constexpr char kRenameSpeaker[] = "이름 변경";
-inline constexpr char kSpeakerHidden[] = "숨김";
 
 // The line list and its search.
 inline constexpr char kSearchButton[] = "대본 검색";

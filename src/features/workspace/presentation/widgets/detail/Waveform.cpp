@@ -3,6 +3,7 @@
 #include "core/Utf8.h"
 #include "features/workspace/presentation/widgets/detail/DetailTexts.h"
 #include "theme/DetailStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
 #include <QKeyEvent>
@@ -53,6 +54,49 @@ void Waveform::setPainter(const WaveformPainter &painter)
         update(barsRect(std::min(from, to), std::max(from, to) - 1, height()));
 }
 
+void Waveform::setPosition(std::chrono::milliseconds position, std::chrono::milliseconds duration,
+                           const QString &reading)
+{
+    m_position = position;
+    m_duration = duration;
+    m_reading = reading;
+    if (m_announceFrom && *m_announceFrom != position) {
+        m_announceFrom.reset();
+        accessibility::valueChanged(this);
+    }
+}
+
+std::optional<AccessibleControl::Range> Waveform::accessibleRange() const
+{
+    using std::chrono::duration_cast;
+    using std::chrono::seconds;
+    return Range{.value = double(duration_cast<seconds>(m_position).count()),
+                 .minimum = 0,
+                 .maximum = double(duration_cast<seconds>(m_duration).count()),
+                 .step = 1};
+}
+
+void Waveform::setAccessibleValue(double seconds)
+{
+    if (m_duration.count() <= 0 || !m_actions.seekToRatio)
+        return;
+    m_announceFrom = m_position;
+    m_actions.seekToRatio(seconds * 1000.0 / double(m_duration.count()));
+}
+
+void Waveform::accessibleStep(int direction)
+{
+    step(direction);
+}
+
+void Waveform::step(int direction)
+{
+    if (!m_actions.step)
+        return;
+    m_announceFrom = m_position;
+    m_actions.step(direction);
+}
+
 QSize Waveform::sizeHint() const
 {
     return {theme::detail::BarStep * 40, theme::detail::WaveHeight};
@@ -68,7 +112,7 @@ void Waveform::paintEvent(QPaintEvent *)
     // the bars across the whole box (WaveformPainter); the focus ring around them for keyboard focus
     QPainter p(this);
     m_painter.paint(p, QSizeF(size()));
-    if (hasFocus() && m_keyboardFocus)
+    if (focus_ring::shows(this))
         focus_ring::paint(p, QRectF(rect()), theme::detail::StripRadius / 2.0);
 }
 
@@ -101,21 +145,19 @@ void Waveform::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (m_actions.step)
-        m_actions.step(direction);
+    step(direction);
     event->accept();
 }
 
 void Waveform::focusInEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
     update();
     QWidget::focusInEvent(event);
 }
 
 void Waveform::focusOutEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = false;
+    m_announceFrom.reset();
     update();
     QWidget::focusOutEvent(event);
 }

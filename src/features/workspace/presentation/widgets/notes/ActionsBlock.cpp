@@ -3,6 +3,8 @@
 #include "features/workspace/presentation/widgets/notes/NotesTexts.h"
 #include "features/workspace/presentation/widgets/notes/TextLines.h"
 #include "theme/NotesStyle.h"
+#include "widgets/AccessibleControl.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Card.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
@@ -22,8 +24,9 @@ namespace sn = theme::notes;
 
 // The rows, drawn by one widget whose lines are broken once per width: a note of hundreds of to-dos lays out at once.
 // Each row is a tick box, its task and, when given, the who and due line; the whole row takes the click. With the
-// focus, Up and Down move between rows and Space or Enter ticks the current one.
-class ActionsBlock::Rows : public QWidget
+// focus, Up and Down move between rows and Space or Enter ticks the current one. A screen reader reads the current
+// row as the focused check box, with its place and its who and due line, and hears the next one as the arrows move.
+class ActionsBlock::Rows : public QWidget, public AccessibleControl
 {
 public:
     Rows(ActionsBlock *block, const QList<DesktopAiNoteAction> &actions) : QWidget(block), m_block(block)
@@ -35,7 +38,7 @@ public:
         setSizePolicy(policy);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(notes_texts::actions());
+        readCurrent();
         m_fade = new QVariantAnimation(this);
         m_fade->setDuration(sn::ActionTickMs);
         m_fade->setStartValue(0.0);
@@ -61,7 +64,21 @@ public:
         m_fade->stop();
         m_fade->start();
         update();
+        if (index == m_current) {
+            QAccessible::State changed;
+            changed.checked = true;
+            accessibility::stateChanged(this, changed);
+        }
     }
+
+    [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    void addAccessibleState(QAccessible::State &state) const override
+    {
+        state.checkable = !m_items.isEmpty();
+        state.checked = m_block->m_ticked.contains(m_current);
+    }
+    [[nodiscard]] bool isAccessiblyPressable() const override { return !m_items.isEmpty(); }
+    void accessiblePress() override { m_block->toggle(m_current); }
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -118,7 +135,7 @@ protected:
             return;
         for (int i = 0; i < m_items.size(); ++i)
             if (rowRect(i).contains(event->position().toPoint())) {
-                m_current = i;
+                setCurrent(i);
                 m_block->toggle(i);
                 return;
             }
@@ -130,8 +147,7 @@ protected:
             return;
         }
         if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
-            m_current = std::clamp(m_current + (event->key() == Qt::Key_Down ? 1 : -1), 0, int(m_items.size()) - 1);
-            update();
+            setCurrent(std::clamp(m_current + (event->key() == Qt::Key_Down ? 1 : -1), 0, int(m_items.size()) - 1));
             return;
         }
         if (focus_ring::isActivation(event)) {
@@ -152,6 +168,26 @@ protected:
     }
 
 private:
+    void setCurrent(int index)
+    {
+        if (index == m_current)
+            return;
+        m_current = index;
+        update();
+        readCurrent();
+    }
+    // The name and description follow the current row; Qt tells a screen reader of both changes.
+    void readCurrent()
+    {
+        if (m_items.isEmpty()) {
+            setAccessibleName(notes_texts::actions());
+            return;
+        }
+        const Item &item = m_items.at(m_current);
+        setAccessibleName(item.task);
+        setAccessibleDescription(notes_texts::actionPlace(m_current + 1, int(m_items.size()), item.meta));
+    }
+
     struct Item
     {
         QString task;

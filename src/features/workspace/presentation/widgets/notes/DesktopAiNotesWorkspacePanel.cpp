@@ -102,7 +102,7 @@ void DesktopAiNotesWorkspacePanel::redrawNewNote()
 DesktopAiNotesWorkspacePanelState::Dialogs DesktopAiNotesWorkspacePanel::dialogs()
 {
     DesktopAiNotesWorkspacePanelState::Dialogs d;
-    d.pickRange = [this](QSet<QDate> days, std::optional<DayRange> initial) {
+    d.pickRange = [this](QHash<QDate, int> days, std::optional<DayRange> initial) {
         return showRecordingCalendarDialog(this, std::move(days), initial);
     };
     d.confirmDelete = [this](AiNotePreview note) { return confirmDelete(std::move(note)); };

@@ -3,6 +3,7 @@
 #include "core/DisplayText.h"
 #include "features/workspace/presentation/widgets/notes/NotesTexts.h"
 #include "theme/NotesStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 
@@ -46,7 +47,16 @@ void EligibleRecordingCard::setTicked(bool ticked)
     if (ticked == m_ticked)
         return;
     m_ticked = ticked;
+    QAccessible::State changed;
+    changed.checked = true;
+    accessibility::stateChanged(this, changed);
     update();
+}
+
+void EligibleRecordingCard::addAccessibleState(QAccessible::State &state) const
+{
+    state.checkable = true;
+    state.checked = m_ticked;
 }
 
 QSize EligibleRecordingCard::sizeHint() const

@@ -7,7 +7,7 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
 #include "theme/NotesStyle.h"
-#include "widgets/ContentScrollArea.h"
+#include "widgets/ItemColumn.h"
 
 #include <QVBoxLayout>
 
@@ -15,20 +15,18 @@ namespace rs = theme::recordings;
 
 NotesListPanel::NotesListPanel(QWidget *parent)
     : Panel(parent),
-      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Thin, this)),
-      m_list(new QVBoxLayout),
+      m_column(new ItemColumn(ContentScrollArea::Bar::Thin, rs::CardGap, this)),
       m_empty(new EmptyPanelText(QString(), this)),
       m_failure(new ListLoadFailure(notes_texts::listFailed(), [this]() { emit retryChosen(); }, this))
 {
     body()->addWidget(new PanelTitle(notes_texts::notebox(), this));
     body()->addSpacing(rs::PanelTitleGap);
-    auto *content = new QWidget;
-    content->setLayout(m_list);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(rs::CardGap);
-    m_list->addStretch(1);
-    m_scroll->setContent(content);
-    body()->addWidget(m_scroll, 1);
+    m_column->setAccessibleName(notes_texts::notebox());
+    m_column->setDeleteAction([this](int index) {
+        if (index < m_notes.size())
+            emit deleteChosen(m_notes.at(index));
+    });
+    body()->addWidget(m_column, 1);
     body()->addWidget(m_empty, 1);
     body()->addWidget(m_failure, 1);
     setValues(true, false, {}, std::nullopt);
@@ -40,13 +38,12 @@ void NotesListPanel::setValues(bool loading, bool failed, const QList<Preview> &
     while (m_cards.size() > notes.size())
         m_cards.takeLast()->deleteLater();
     while (m_cards.size() < notes.size()) {
-        auto *card = new RecordingCard(m_scroll->widget());
+        auto *card = new RecordingCard(m_column->page());
         const int index = int(m_cards.size());
         card->setDeletable(true);
         card->setSubtitleWraps(true);
         card->deleteButton()->setToolTip(notes_texts::deleteNote());
-        card->deleteButton()->setAccessibleName(notes_texts::deleteNote());
-        m_list->insertWidget(index, card);
+        m_column->column()->insertWidget(index, card);
         connect(card, &RecordingCard::tapped, this, [this, index]() { emit selected(index); });
         connect(card, &RecordingCard::deleteChosen, this, [this, index]() {
             if (index < m_notes.size())
@@ -57,12 +54,14 @@ void NotesListPanel::setValues(bool loading, bool failed, const QList<Preview> &
     for (int i = 0; i < notes.size(); ++i) {
         RecordingCard *card = m_cards.at(i);
         card->setContent(notes.at(i)->title(), notes.at(i)->subtitle());
-        card->setAccessibleName(notes.at(i)->title());
+        if (shown == i && !card->isSelected())
+            m_column->setCurrent(i);
         card->setSelected(shown == i);
     }
+    m_column->setItems({m_cards.cbegin(), m_cards.cend()});
     const bool listed = !loading && !notes.isEmpty();
     const bool unread = !loading && notes.isEmpty() && failed;
-    m_scroll->setVisible(listed);
+    m_column->setVisible(listed);
     m_failure->setVisible(unread);
     m_empty->setVisible(!listed && !unread);
     m_empty->setText(loading ? notes_texts::listLoading() : notes_texts::noNotes());

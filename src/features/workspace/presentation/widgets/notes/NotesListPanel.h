@@ -8,15 +8,15 @@
 #include <optional>
 
 class EmptyPanelText;
-class ContentScrollArea;
+class ItemColumn;
 class ListLoadFailure;
-class QVBoxLayout;
 class RecordingCard;
 
 // The left column of the AI-notes section, "노트함": one card per note, the shown one dark, each with its bin;
 // the loading line while the workspace loads, an empty line without notes, and in their place, when no list could
 // be read, the failure with "다시 시도" (retryChosen()). A tap on a card emits selected(), one on a bin
-// deleteChosen() (without selecting the card).
+// deleteChosen() (without selecting the card). The cards are one Tab stop (ItemColumn): Up and Down go from note to
+// note, Delete asks to delete the note as its bin does.
 class NotesListPanel : public Panel
 {
     Q_OBJECT
@@ -41,8 +41,7 @@ signals:
     void retryChosen();
 
 private:
-    ContentScrollArea *m_scroll;
-    QVBoxLayout *m_list;
+    ItemColumn *m_column;
     QList<RecordingCard *> m_cards;
     QList<Preview> m_notes;
     EmptyPanelText *m_empty;

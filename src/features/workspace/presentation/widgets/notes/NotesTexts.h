@@ -124,6 +124,12 @@ inline QString keyPoints() { return QStringLiteral("핵심 인사이트"); }
 inline QString themes() { return QStringLiteral("반복해서 나온 주제"); }
 inline QString decisions() { return QStringLiteral("결정사항"); }
 inline QString actions() { return QStringLiteral("할 일"); }
+/// What a screen reader adds to a to-do's task: its place among the to-dos, and its who and due line.
+inline QString actionPlace(int place, int count, const QString &meta)
+{
+    const QString where = QStringLiteral("할 일 %1/%2").arg(place).arg(count);
+    return meta.isEmpty() ? where : where + QStringLiteral(" · ") + meta;
+}
 inline QString risks() { return QStringLiteral("리스크"); }
 inline QString nextSteps() { return QStringLiteral("다음 단계"); }
 inline QString keywords() { return QStringLiteral("키워드"); }

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/notes/OptionChip.h"
 
 #include "theme/NotesStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
 #include <QFontMetrics>
@@ -19,7 +20,16 @@ void OptionChip::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    QAccessible::State changed;
+    changed.checked = true;
+    accessibility::stateChanged(this, changed);
     update();
+}
+
+void OptionChip::addAccessibleState(QAccessible::State &state) const
+{
+    state.checkable = true;
+    state.checked = m_selected;
 }
 
 QSize OptionChip::sizeHint() const

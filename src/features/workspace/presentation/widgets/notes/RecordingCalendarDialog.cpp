@@ -4,8 +4,11 @@
 #include "features/workspace/presentation/widgets/notes/NotesTexts.h"
 #include "features/workspace/presentation/widgets/recordings/CalendarArrowButton.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingFormat.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingTexts.h"
 #include "features/workspace/presentation/widgets/shell/Hairline.h"
 #include "theme/NotesStyle.h"
+#include "widgets/AccessibleControl.h"
+#include "widgets/Accessibility.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/FocusRing.h"
 #include "widgets/OverlayHost.h"
@@ -18,35 +21,53 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace sn = theme::notes;
 
 namespace {
 
 // One day of the grid: an end point is a teal square with a white number, a day inside the range has a pale
-// teal ground, a day of a neighbouring month a light grey number; a marked day has a dot under its number.
-class DayCell : public QAbstractButton
+// teal ground, a day of a neighbouring month a light grey number; a marked day has a dot under its number. A
+// screen reader hears the whole date, an end point as the selected day, and how many recordings the day has.
+class DayCell : public QAbstractButton, public AccessibleControl
 {
 public:
-    explicit DayCell(QWidget *parent) : QAbstractButton(parent)
+    using Step = std::function<void(const QDate &from, int days)>;
+
+    DayCell(Step step, QWidget *parent) : QAbstractButton(parent), m_step(std::move(step))
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(sn::DayCell);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    void setDay(const QDate &day, bool inMonth, bool endPoint, bool inRange, bool marked)
+    void setDay(const QDate &day, bool inMonth, bool endPoint, bool inRange, int recordings)
     {
+        const bool chosenChanged = endPoint != m_endPoint;
         m_day = day;
         m_inMonth = inMonth;
         m_endPoint = endPoint;
         m_inRange = inRange;
-        m_marked = marked;
+        m_marked = recordings > 0;
         setText(QString::number(day.day()));
-        setAccessibleName(text());
-        setAccessibleDescription(day.toString(Qt::ISODate));
+        setAccessibleName(recording_texts::dayName(day));
+        setAccessibleDescription(m_marked ? recording_texts::recordingsOnDay(recordings) : QString());
+        if (chosenChanged) {
+            QAccessible::State changed;
+            changed.selected = true;
+            accessibility::stateChanged(this, changed);
+        }
         update();
     }
     [[nodiscard]] const QDate &day() const { return m_day; }
+
+    [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    void addAccessibleState(QAccessible::State &state) const override
+    {
+        state.selectable = true;
+        state.selected = m_endPoint;
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -80,11 +101,24 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (!focus_ring::pressOnEnter(this, event))
+        if (focus_ring::pressOnEnter(this, event))
+            return;
+        if (event->modifiers() & ~Qt::KeypadModifier) {
             QAbstractButton::keyPressEvent(event);
+            return;
+        }
+        switch (event->key()) {
+        case Qt::Key_Up: m_step(m_day, -7); break;
+        case Qt::Key_Down: m_step(m_day, 7); break;
+        case Qt::Key_Left: m_step(m_day, -1); break;
+        case Qt::Key_Right: m_step(m_day, 1); break;
+        default: QAbstractButton::keyPressEvent(event); return;
+        }
+        event->accept();
     }
 
 private:
+    Step m_step;
     QDate m_day;
     bool m_inMonth = true;
     bool m_endPoint = false;
@@ -119,7 +153,8 @@ CalendarArrowButton *iconButton(Icons::Icon icon, const QString &name, QWidget *
 
 } // namespace
 
-RecordingCalendarDialog::RecordingCalendarDialog(QSet<QDate> recordingDays, std::optional<DayRange> initial, QWidget *parent)
+RecordingCalendarDialog::RecordingCalendarDialog(QHash<QDate, int> recordingDays, std::optional<DayRange> initial,
+                                                 QWidget *parent)
     : Card(theme::style::CalendarCard, parent),
       m_recordingDays(std::move(recordingDays)),
       m_caption(new ThemedLabel(QString(), theme::text::CalendarMonth, this)),
@@ -160,7 +195,7 @@ RecordingCalendarDialog::RecordingCalendarDialog(QSet<QDate> recordingDays, std:
     }
     grid->setRowMinimumHeight(1, sn::CalendarWeekdayGap);
     for (int i = 0; i < 42; ++i) {
-        auto *cell = new DayCell(this);
+        auto *cell = new DayCell([this](const QDate &from, int days) { focusDay(from, days); }, this);
         grid->addWidget(cell, 2 + i / 7, i % 7);
         connect(cell, &QAbstractButton::clicked, this, [this, cell]() { tapDay(cell->day()); });
         m_days.append(cell);
@@ -206,8 +241,8 @@ qsizetype RecordingCalendarDialog::recordingsInRange() const
         return 0;
     const DayRange range{*m_start, m_end.value_or(*m_start)};
     qsizetype count = 0;
-    for (const QDate &day : m_recordingDays)
-        count += range.contains(day) ? 1 : 0;
+    for (auto day = m_recordingDays.keyBegin(); day != m_recordingDays.keyEnd(); ++day)
+        count += range.contains(*day) ? 1 : 0;
     return count;
 }
 
@@ -231,6 +266,15 @@ void RecordingCalendarDialog::changeMonth(int by)
     refresh();
 }
 
+void RecordingCalendarDialog::focusDay(const QDate &from, int days)
+{
+    const QDate target = from.addDays(days);
+    if (!dayCell(target))
+        changeMonth(target < from ? -1 : 1);
+    if (QAbstractButton *cell = dayCell(target))
+        cell->setFocus(Qt::OtherFocusReason);
+}
+
 void RecordingCalendarDialog::apply()
 {
     if (m_start)
@@ -240,6 +284,7 @@ void RecordingCalendarDialog::apply()
 void RecordingCalendarDialog::refresh()
 {
     m_caption->setText(notes_texts::monthTitle(m_month));
+    setAccessibleName(m_caption->text());
     const QList<QDate> grid = RecordingFormat::gridDays(m_month);
     const bool bothEnds = m_start && m_end;
     for (int i = 0; i < m_days.size() && i < grid.size(); ++i) {
@@ -247,14 +292,14 @@ void RecordingCalendarDialog::refresh()
         const bool endPoint = (m_start && day == *m_start) || (m_end && day == *m_end);
         const bool inRange = bothEnds && DayRange{*m_start, *m_end}.contains(day);
         static_cast<DayCell *>(m_days.at(i))->setDay(day, day.month() == m_month.month(), endPoint, inRange,
-                                                     m_recordingDays.contains(day));
+                                                     m_recordingDays.value(day));
     }
     m_footer->setText(m_start ? notes_texts::rangeFooter(*m_start, m_end.value_or(*m_start), recordingsInRange())
                               : notes_texts::pickDays());
     m_apply->setAction(m_start ? ActionButton::Action([this]() { apply(); }) : ActionButton::Action());
 }
 
-QCoro::Task<std::optional<DayRange>> showRecordingCalendarDialog(QWidget *owner, QSet<QDate> recordingDays,
+QCoro::Task<std::optional<DayRange>> showRecordingCalendarDialog(QWidget *owner, QHash<QDate, int> recordingDays,
                                                                  std::optional<DayRange> initial)
 {
     OverlayHost *overlay = OverlayHost::of(owner);

@@ -5,8 +5,8 @@
 
 #include <QCoroTask>
 #include <QDate>
+#include <QHash>
 #include <QList>
-#include <QSet>
 
 #include <optional>
 
@@ -18,12 +18,14 @@ class ThemedLabel;
 // The month calendar the AI-notes section opens for "직접 선택": the days with AI recordings are marked, a first
 // tap starts a range and a second ends it (before the first, the two swap; a third starts anew), the arrows show
 // other months without a limit, and "적용" answers the range (one day when only its start is picked). "✕", Escape
-// and a click outside answer nothing. Local calendar days only.
+// and a click outside answer nothing. Local calendar days only. The arrow keys move between the days (Up and Down
+// a week), into the neighbouring months too.
 class RecordingCalendarDialog : public Card
 {
     Q_OBJECT
 public:
-    RecordingCalendarDialog(QSet<QDate> recordingDays, std::optional<DayRange> initial, QWidget *parent = nullptr);
+    /// recordingDays: the local days with AI recordings, each with how many.
+    RecordingCalendarDialog(QHash<QDate, int> recordingDays, std::optional<DayRange> initial, QWidget *parent = nullptr);
 
     [[nodiscard]] const QDate &month() const { return m_month; }
     [[nodiscard]] const std::optional<QDate> &start() const { return m_start; }
@@ -43,12 +45,14 @@ public:
 
     void tapDay(const QDate &day);
     void changeMonth(int by);
+    /// Puts the focus on the day `days` after from, showing its month first when it is not in the grid.
+    void focusDay(const QDate &from, int days);
 
 private:
     void refresh();
     void apply();
 
-    QSet<QDate> m_recordingDays;
+    QHash<QDate, int> m_recordingDays;
     QDate m_month;
     std::optional<QDate> m_start;
     std::optional<QDate> m_end;
@@ -62,5 +66,6 @@ private:
 };
 
 /// Opens the calendar over the window of `owner` and answers the range applied, or nothing.
-[[nodiscard]] QCoro::Task<std::optional<DayRange>> showRecordingCalendarDialog(QWidget *owner, QSet<QDate> recordingDays,
+[[nodiscard]] QCoro::Task<std::optional<DayRange>> showRecordingCalendarDialog(QWidget *owner,
+                                                                               QHash<QDate, int> recordingDays,
                                                                                std::optional<DayRange> initial);

@@ -3,6 +3,7 @@
 #include "theme/RecordingsStyle.h"
 #include "widgets/FocusRing.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace rs = theme::recordings;
@@ -23,7 +24,8 @@ QSize CalendarArrowButton::sizeHint() const
 
 void CalendarArrowButton::paintEvent(QPaintEvent *)
 {
-    // 1 px Stroke outline, ArrowRadius corners, OutlineHover under the mouse; ArrowIcon chevron in Body
+    // 1 px Stroke outline, ArrowRadius corners, OutlineHover under the mouse; ArrowIcon chevron in Body; the focus
+    //   ring round it for the keyboard
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(theme::color(theme::Color::Stroke), 1));
@@ -33,4 +35,12 @@ void CalendarArrowButton::paintEvent(QPaintEvent *)
     QRectF icon(0, 0, rs::ArrowIcon, rs::ArrowIcon);
     icon.moveCenter(QRectF(rect()).center());
     Icons::paint(p, m_icon, icon, theme::color(theme::Color::Body));
+    if (focus_ring::shows(this))
+        focus_ring::paint(p, rect(), rs::ArrowRadius);
+}
+
+void CalendarArrowButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!focus_ring::pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }

@@ -4,7 +4,7 @@
 
 #include <QAbstractButton>
 
-// The outlined square chevron buttons beside the calendar's month.
+// The outlined square chevron buttons beside the calendar's month; Enter presses them as Space does.
 class CalendarArrowButton : public QAbstractButton
 {
     Q_OBJECT
@@ -15,6 +15,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Icons::Icon m_icon;

@@ -1,8 +1,11 @@
 #include "features/workspace/presentation/widgets/recordings/CalendarDayButton.h"
 
+#include "features/workspace/presentation/widgets/recordings/RecordingTexts.h"
 #include "theme/RecordingsStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace rs = theme::recordings;
@@ -13,17 +16,36 @@ CalendarDayButton::CalendarDayButton(QWidget *parent) : QAbstractButton(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void CalendarDayButton::setDay(const QDate &day, bool inShownMonth, bool selected, bool hasRecordings)
+void CalendarDayButton::setDay(const QDate &day, bool inShownMonth, bool selected, int recordings)
 {
-    if (day == m_day && inShownMonth == m_inMonth && selected == m_selected && hasRecordings == m_marked)
+    if (day == m_day && inShownMonth == m_inMonth && selected == m_selected && recordings == m_recordings)
         return;
+    const bool chosenChanged = selected != m_selected;
     m_day = day;
     m_inMonth = inShownMonth;
     m_selected = selected;
-    m_marked = hasRecordings;
+    m_recordings = recordings;
     setText(QString::number(day.day()));
-    setAccessibleName(day.toString(Qt::ISODate));
+    setAccessibleName(recording_texts::dayName(day));
+    setAccessibleDescription(recordings > 0 ? recording_texts::recordingsOnDay(recordings) : QString());
+    if (chosenChanged) {
+        QAccessible::State changed;
+        changed.selected = true;
+        accessibility::stateChanged(this, changed);
+    }
     update();
+}
+
+void CalendarDayButton::addAccessibleState(QAccessible::State &state) const
+{
+    state.selectable = true;
+    state.selected = m_selected;
+}
+
+void CalendarDayButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!focus_ring::pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void CalendarDayButton::paintEvent(QPaintEvent *)
@@ -34,7 +56,7 @@ void CalendarDayButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    if (m_selected || m_marked) {
+    if (m_selected || hasRecordings()) {
         p.setBrush(theme::color(m_selected ? theme::Color::Primary : theme::Color::DayMarkedBg));
         p.drawRoundedRect(QRectF(rect()), rs::DayRadius, rs::DayRadius);
     }
@@ -46,7 +68,7 @@ void CalendarDayButton::paintEvent(QPaintEvent *)
     p.drawText(QRect(0, top, width(), line), Qt::AlignCenter, text());
     if (focus_ring::shows(this))
         focus_ring::paint(p, rect(), rs::DayRadius);
-    if (!m_marked)
+    if (!hasRecordings())
         return;
     p.setPen(Qt::NoPen);
     p.setBrush(theme::color(m_selected ? theme::Color::DotOnDark : theme::Color::DotOnLight));

@@ -22,12 +22,13 @@ CalendarGrid::CalendarGrid(QWidget *parent) : QWidget(parent)
     }
 }
 
-void CalendarGrid::setValues(const QDate &visibleMonth, const QDate &selectedDate, const QSet<QDate> &recordingDays)
+void CalendarGrid::setValues(const QDate &visibleMonth, const QDate &selectedDate,
+                             const QHash<QDate, int> &recordingDays)
 {
     const QList<QDate> days = RecordingFormat::gridDays(visibleMonth);
     for (int i = 0; i < kCells; ++i) {
         const QDate &day = days[i];
         m_cells[size_t(i)]->setDay(day, day.month() == visibleMonth.month() && day.year() == visibleMonth.year(),
-                                   day == selectedDate, recordingDays.contains(day));
+                                   day == selectedDate, recordingDays.value(day));
     }
 }

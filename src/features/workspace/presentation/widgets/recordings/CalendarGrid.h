@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QWidget>
 
 #include <array>
@@ -19,8 +19,8 @@ public:
 
     explicit CalendarGrid(QWidget *parent = nullptr);
 
-    /// recordingDays: the local days that have recordings.
-    void setValues(const QDate &visibleMonth, const QDate &selectedDate, const QSet<QDate> &recordingDays);
+    /// recordingDays: the local days that have recordings, each with how many.
+    void setValues(const QDate &visibleMonth, const QDate &selectedDate, const QHash<QDate, int> &recordingDays);
 
     [[nodiscard]] CalendarDayButton *cell(int index) const { return m_cells[size_t(index)]; }
 

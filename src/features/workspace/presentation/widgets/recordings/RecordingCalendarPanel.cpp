@@ -81,13 +81,14 @@ void RecordingCalendarPanel::setValues(const QList<DesktopCloudRecording> &recor
 {
     m_visibleMonth = RecordingSelection::firstOfMonth(visibleMonth);
     m_month->setText(recording_texts::monthTitle(m_visibleMonth));
-    QSet<QDate> marked;
+    QHash<QDate, int> marked;
     for (const DesktopCloudRecording &recording : recordings)
-        marked.insert(recording.recordedAt().date());
+        ++marked[recording.recordedAt().date()];
     m_grid->setValues(m_visibleMonth, selectedDate, marked);
 
     const QList<DesktopCloudRecording> onDay = RecordingSelection::recordingsOn(recordings, selectedDate);
     m_dayTitle->setText(recording_texts::dayTitle(selectedDate));
+    m_list->setAccessibleName(m_dayTitle->text());
     m_dayCount->setText(loading ? recording_texts::dayCountLoading() : recording_texts::dayCount(onDay.size()));
     const bool showList = !loading && !onDay.isEmpty();
     m_empty->setText(loading ? recording_texts::calendarLoading() : recording_texts::dayEmpty());

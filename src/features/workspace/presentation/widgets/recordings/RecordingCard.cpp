@@ -1,8 +1,10 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingCard.h"
 
 #include "features/workspace/presentation/widgets/recordings/RecordingDeleteButton.h"
+#include "features/workspace/presentation/widgets/recordings/RecordingTexts.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "theme/RecordingsStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 #include "widgets/ParagraphText.h"
 #include "widgets/ThemedLabel.h"
@@ -60,6 +62,9 @@ void RecordingCard::setContent(const QString &title, const QString &subtitle)
     else
         m_wrappedTitle->setText(m_fullTitle);
     m_subtitle->setText(DisplayText::forCard(subtitle));
+    setAccessibleName(m_fullTitle);
+    setAccessibleDescription(m_subtitle->text());
+    m_delete->setAccessibleName(recording_texts::binOf(m_fullTitle, m_delete->toolTip()));
 }
 
 void RecordingCard::breakTitlesAhead(const QList<RecordingCard *> &cards)
@@ -81,6 +86,9 @@ void RecordingCard::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    QAccessible::State changed;
+    changed.selected = true;
+    accessibility::stateChanged(this, changed);
     applyColors();
     m_fade->stop();
     if (!isVisible()) {
@@ -102,6 +110,12 @@ void RecordingCard::setSubtitleWraps(bool wraps)
 {
     m_subtitle->setWordWrap(wraps);
     m_subtitle->setSizePolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void RecordingCard::addAccessibleState(QAccessible::State &state) const
+{
+    state.selectable = true;
+    state.selected = m_selected;
 }
 
 void RecordingCard::applyColors()

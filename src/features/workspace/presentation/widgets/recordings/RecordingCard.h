@@ -10,7 +10,8 @@ class RecordingDeleteButton;
 
 // One recording in the recent list: its title (which may wrap) over its subtitle, and the delete button at the
 // right end while deletion is offered. The selected card turns near-black; the change fades. A click on the card
-// emits tapped(), one on the bin deleteChosen().
+// emits tapped(), one on the bin deleteChosen(). A screen reader reads it as a list item named by its title, its
+// subtitle the description, selected while its recording is the one shown.
 class RecordingCard : public TappableWidget
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     [[nodiscard]] QString subtitle() const;
     [[nodiscard]] bool isSelected() const { return m_selected; }
     [[nodiscard]] RecordingDeleteButton *deleteButton() const { return m_delete; }
+
+    [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    void addAccessibleState(QAccessible::State &state) const override;
 
 signals:
     void deleteChosen();

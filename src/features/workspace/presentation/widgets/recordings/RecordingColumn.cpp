@@ -23,6 +23,7 @@ RecordingColumn::RecordingColumn(QWidget *parent)
                                rs::CardGap, this))
 {
     body()->addWidget(new PanelTitle(recording_texts::recent(), this));
+    m_list->setAccessibleName(recording_texts::recent());
     body()->addSpacing(rs::PanelTitleGap);
     body()->addWidget(m_empty, 1);
     body()->addWidget(m_list, 1);

@@ -1,20 +1,19 @@
 #pragma once
 
 #include "features/workspace/domain/DesktopCloudRecording.h"
-#include "widgets/ContentScrollArea.h"
+#include "widgets/ItemColumn.h"
 
 #include <QList>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QVBoxLayout;
 class RecordingCard;
 
 // A scrolling column of recording cards, shared by the recent list and the chosen day's list. The cards are kept
-// and handed new contents, so a refresh keeps the scroll position; only the count of cards changes.
-class RecordingList : public QWidget
+// and handed new contents, so a refresh keeps the scroll position; only the count of cards changes. It is one Tab
+// stop (ItemColumn): Up and Down go from card to card, Delete asks to delete the card's recording as its bin does.
+class RecordingList : public ItemColumn
 {
     Q_OBJECT
 public:
@@ -28,7 +27,6 @@ public:
 
     [[nodiscard]] int cardCount() const { return int(m_cards.size()); }
     [[nodiscard]] RecordingCard *card(int index) const { return m_cards.at(index); }
-    [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
 
 signals:
     void recordingChosen(const DesktopCloudRecording &recording);
@@ -37,8 +35,7 @@ signals:
 private:
     MakeCard m_makeCard;
     Subtitle m_subtitle;
-    ContentScrollArea *m_scroll;
-    QVBoxLayout *m_column;
     QList<RecordingCard *> m_cards;
     QList<DesktopCloudRecording> m_recordings;
+    bool m_deletable = false;
 };

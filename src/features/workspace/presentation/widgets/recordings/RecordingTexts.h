@@ -20,9 +20,15 @@ inline QString dayCountLoading() { return QStringLiteral("불러오는 중"); }
 inline QString dayCount(qsizetype count) { return QStringLiteral("%1개").arg(count); }
 inline QString today() { return QStringLiteral("오늘 "); }
 inline QString remove() { return QStringLiteral("삭제"); }
+/// A card's bin as a screen reader names it: the card's title, then what the bin says ("삭제").
+inline QString binOf(const QString &title, const QString &bin) { return title + QLatin1Char(' ') + bin; }
 inline QString previousMonth() { return QStringLiteral("이전 달"); }
 inline QString nextMonth() { return QStringLiteral("다음 달"); }
 inline QString monthTitle(const QDate &month) { return QStringLiteral("%1년 %2월").arg(month.year()).arg(month.month()); }
+/// A calendar day as a screen reader names it: the month as its caption writes it, then the day ("2026년 11월 29일").
+inline QString dayName(const QDate &day) { return monthTitle(day) + QStringLiteral(" %1일").arg(day.day()); }
+/// How many recordings a calendar day has, read after its name.
+inline QString recordingsOnDay(int count) { return QStringLiteral("녹음 %1개").arg(count); }
 inline QString dayTitle(const QDate &day)
 {
     return QStringLiteral("%1.%2.%3 녹음")

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "features/workspace/presentation/widgets/settings/SettingsTexts.h"
 #include "theme/GuideStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
 #include <QHBoxLayout>
@@ -67,6 +68,7 @@ ChatbotSwitch::ChatbotSwitch(QWidget *parent)
       m_claudeTab(new ChatbotTab(settings_texts::claude(), theme::Color::ClaudeDot, this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleItems({m_gpt, m_claudeTab});
     connect(m_gpt, &QAbstractButton::clicked, this, [this]() { setClaude(false); });
     connect(m_claudeTab, &QAbstractButton::clicked, this, [this]() { setClaude(true); });
 }
@@ -93,6 +95,10 @@ void ChatbotSwitch::setClaude(bool claude, bool animated)
     if (claude == m_claude)
         return;
     m_claude = claude;
+    QAccessible::State changed;
+    changed.selected = true;
+    accessibility::stateChanged(m_gpt, changed);
+    accessibility::stateChanged(m_claudeTab, changed);
     if (!animated) {
         m_slide.reset();
         m_place = claude ? 1.0 : 0.0;

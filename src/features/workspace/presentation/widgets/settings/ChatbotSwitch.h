@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/AccessibleList.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -9,8 +11,8 @@ class ClockTimer;
 
 // The AI-connect card's switch between the two chatbots: two tabs side by side, ChatGPT then Claude, each a small
 // dot in the chatbot's colour and its name. The chosen one stands raised (white, a light shadow) on a light
-// track; the raised tab slides over 120 ms when the choice changes.
-class ChatbotSwitch : public QWidget
+// track; the raised tab slides over 120 ms when the choice changes. A screen reader reads a page tab list.
+class ChatbotSwitch : public QWidget, public AccessibleList
 {
     Q_OBJECT
 public:
@@ -22,6 +24,9 @@ public:
     void setClaude(bool claude, bool animated = true);
     /// 0: ChatGPT, 1: Claude.
     [[nodiscard]] QAbstractButton *tab(int index) const { return index == 0 ? m_gpt : m_claudeTab; }
+
+    [[nodiscard]] QAccessible::Role accessibleListRole() const override { return QAccessible::PageTabList; }
+    [[nodiscard]] std::optional<int> accessibleSelectedItem() const override { return m_claude ? 1 : 0; }
 
     [[nodiscard]] QSize sizeHint() const override;
 

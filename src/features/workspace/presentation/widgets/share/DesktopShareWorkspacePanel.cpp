@@ -160,8 +160,9 @@ void DesktopShareWorkspacePanel::keepKeyboardFocus()
     if (!onThisCanvas)
         return;
     QWidget *focus = window()->focusWidget();
-    const bool usable = focus && focus->isVisible() && focus->isEnabled() && (focus->focusPolicy() & Qt::TabFocus)
-        && !retirement::isGone(focus);
+    // A list's cards are reached by its arrows, not by Tab, and are as usable.
+    const bool usable = focus && focus->isVisible() && focus->isEnabled() && focus->focusPolicy() != Qt::NoFocus &&
+        !retirement::isGone(focus);
     QWidget *back = nullptr;
     if (createWasFocused && !m_state->pendingRequest())
         back = m_detail->firstButton();

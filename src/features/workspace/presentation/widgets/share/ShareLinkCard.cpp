@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/share/ShareLinkCard.h"
 
 #include "theme/ShareStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 
 #include <QPainter>
@@ -30,7 +31,16 @@ void ShareLinkCard::setShown(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
+    QAccessible::State changed;
+    changed.selected = true;
+    accessibility::stateChanged(this, changed);
     update();
+}
+
+void ShareLinkCard::addAccessibleState(QAccessible::State &state) const
+{
+    state.selectable = true;
+    state.selected = m_shown;
 }
 
 QSize ShareLinkCard::sizeHint() const

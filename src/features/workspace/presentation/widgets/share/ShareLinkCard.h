@@ -18,6 +18,9 @@ public:
     [[nodiscard]] const QString &line() const { return m_line; }
     [[nodiscard]] bool isShown() const { return m_shown; }
 
+    [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    void addAccessibleState(QAccessible::State &state) const override;
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 

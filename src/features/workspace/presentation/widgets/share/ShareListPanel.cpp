@@ -6,7 +6,7 @@
 #include "features/workspace/presentation/widgets/share/ShareLinkCard.h"
 #include "features/workspace/presentation/widgets/share/ShareTexts.h"
 #include "theme/ShareStyle.h"
-#include "widgets/ContentScrollArea.h"
+#include "widgets/ItemColumn.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -18,31 +18,26 @@ ShareListPanel::ShareListPanel(QWidget *parent)
       m_stack(new QStackedWidget(this)),
       m_placeholder(new EmptyPanelText(share_texts::listLoading(), m_stack)),
       m_failure(new ListLoadFailure(share_texts::listFailed(), [this]() { emit retryChosen(); }, m_stack)),
-      m_scroll(new ContentScrollArea(ContentScrollArea::Bar::Thin, m_stack))
+      m_column(new ItemColumn(ContentScrollArea::Bar::Thin, rs::CardGap, m_stack))
 {
     body()->addWidget(new PanelTitle(share_texts::listTitle(), this));
     body()->addSpacing(rs::PanelTitleGap);
-    auto *content = new QWidget;
-    m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(rs::CardGap);
-    m_column->addStretch(1);
-    m_scroll->setContent(content);
+    m_column->setAccessibleName(share_texts::listTitle());
     m_stack->addWidget(m_placeholder);
     m_stack->addWidget(m_failure);
-    m_stack->addWidget(m_scroll);
+    m_stack->addWidget(m_column);
     body()->addWidget(m_stack, 1);
     showPlaceholderOrCards();
 }
 
 bool ShareListPanel::setRows(const QList<Row> &rows)
 {
-    QWidget *content = m_scroll->widget();
+    QWidget *content = m_column->page();
     const bool made = m_cards.size() < rows.size();
     while (m_cards.size() < rows.size()) {
         auto *card = new ShareLinkCard(content);
         connect(card, &ShareLinkCard::tapped, this, [this, card]() { emit linkChosen(card->linkId()); });
-        m_column->insertWidget(int(m_cards.size()), card);
+        m_column->column()->insertWidget(int(m_cards.size()), card);
         m_cards.append(card);
     }
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
@@ -57,14 +52,24 @@ bool ShareListPanel::setRows(const QList<Row> &rows)
         }
     }
     m_rowCount = rows.size();
+    m_column->setItems({m_cards.cbegin(), m_cards.cbegin() + m_rowCount});
     showPlaceholderOrCards();
     return made;
 }
 
 void ShareListPanel::setShownId(const std::optional<QString> &linkId)
 {
-    for (qsizetype i = 0; i < m_rowCount; ++i)
-        m_cards.at(i)->setShown(linkId && m_cards.at(i)->linkId() == *linkId);
+    for (qsizetype i = 0; i < m_rowCount; ++i) {
+        const bool shown = linkId && m_cards.at(i)->linkId() == *linkId;
+        if (shown && !m_cards.at(i)->isShown())
+            m_column->setCurrent(int(i));
+        m_cards.at(i)->setShown(shown);
+    }
+}
+
+ContentScrollArea *ShareListPanel::scrollArea() const
+{
+    return m_column->scrollArea();
 }
 
 void ShareListPanel::setLoading(bool loading)
@@ -105,7 +110,7 @@ void ShareListPanel::showPlaceholderOrCards()
 {
     // The loading text stands only before the first list: a reload keeps the cards in view.
     if (m_rowCount > 0) {
-        m_stack->setCurrentWidget(m_scroll);
+        m_stack->setCurrentWidget(m_column);
         return;
     }
     // A retry keeps the failure in view until a list comes.

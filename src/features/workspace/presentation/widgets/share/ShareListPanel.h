@@ -9,14 +9,15 @@
 
 class ContentScrollArea;
 class EmptyPanelText;
+class ItemColumn;
 class ListLoadFailure;
 class QStackedWidget;
-class QVBoxLayout;
 class ShareLinkCard;
 
 // The left column, "공유 링크": the loading or the empty text, else one card per link in the list's order,
 // scrolling; without cards, when no list could be read, the failure with "다시 시도" (retryChosen()). A click on
-// a card (or Enter on it) chooses its link.
+// a card (or Enter on it) chooses its link. The cards are one Tab stop (ItemColumn): Up and Down go from link to
+// link.
 class ShareListPanel : public Panel
 {
     Q_OBJECT
@@ -44,7 +45,7 @@ public:
     [[nodiscard]] ShareLinkCard *shownCard() const;
     /// The text shown in place of the cards, or empty while cards are shown.
     [[nodiscard]] QString placeholderText() const;
-    [[nodiscard]] ContentScrollArea *scrollArea() const { return m_scroll; }
+    [[nodiscard]] ContentScrollArea *scrollArea() const;
     [[nodiscard]] ListLoadFailure *failure() const { return m_failure; }
     /// Whether the failure stands in place of the cards.
     [[nodiscard]] bool showsFailure() const;
@@ -59,8 +60,7 @@ private:
     QStackedWidget *m_stack;
     EmptyPanelText *m_placeholder;
     ListLoadFailure *m_failure;
-    ContentScrollArea *m_scroll;
-    QVBoxLayout *m_column;
+    ItemColumn *m_column;
     QList<ShareLinkCard *> m_cards;
     qsizetype m_rowCount = 0;
     bool m_loading = true;

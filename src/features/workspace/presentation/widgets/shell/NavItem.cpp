@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/shell/NavItem.h"
 
 #include "theme/SidebarStyle.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 
@@ -29,6 +30,7 @@ void NavItem::setCount(const std::optional<QString> &count)
     if (count == m_count)
         return;
     m_count = count;
+    setAccessibleDescription(count.value_or(QString()));
     update();
 }
 
@@ -37,6 +39,9 @@ void NavItem::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    QAccessible::State changed;
+    changed.selected = true;
+    accessibility::stateChanged(this, changed);
     m_fade->stop();
     if (!isVisible()) {
         m_fill = selected ? 1 : 0;   // nothing to watch: land at once
@@ -54,6 +59,14 @@ void NavItem::setTrailingArrow(bool arrow)
         return;
     m_arrow = arrow;
     update();
+}
+
+void NavItem::addAccessibleState(QAccessible::State &state) const
+{
+    if (m_arrow)
+        return;
+    state.selectable = true;
+    state.selected = m_selected;
 }
 
 void NavItem::keyPressEvent(QKeyEvent *event)

@@ -11,6 +11,7 @@
 #include "features/workspace/presentation/widgets/shell/ShellTexts.h"
 #include "features/workspace/profile/DesktopAccountProfile.h"
 #include "theme/SidebarStyle.h"
+#include "widgets/AccessibleGroup.h"
 #include "widgets/BrandMark.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/FocusRing.h"
@@ -27,8 +28,9 @@ namespace sb = theme::sidebar;
 WorkspaceSidebar::WorkspaceSidebar(QWidget *parent)
     : QWidget(parent),
       m_brand(new BrandMark(sb::LogoSize, sb::TitleSize, true, this)),
-      m_aiConnect(new NavItem(shell_texts::aiConnect(), this)),
-      m_adminDivider(new AdminSectionDivider(this)),
+      m_nav(new AccessibleGroup(QAccessible::PageTabList, this)),
+      m_aiConnect(new NavItem(shell_texts::aiConnect(), m_nav)),
+      m_adminDivider(new AdminSectionDivider(m_nav)),
       m_card(new MembershipStorageCard(this)),
       m_avatar(new ProfileAvatar(this)),
       m_name(new ElidedLabel(QString(), theme::text::ProfileName, this)),
@@ -46,6 +48,11 @@ WorkspaceSidebar::WorkspaceSidebar(QWidget *parent)
     column->addWidget(m_brand, 0, Qt::AlignLeft);
     column->addSpacing(sb::BrandGap);
 
+    // The section rows down to the administrators' one stand in one box, which a screen reader reads as the
+    // sidebar's tabs.
+    auto *navBox = new QVBoxLayout(m_nav);
+    navBox->setContentsMargins(0, 0, 0, 0);
+    navBox->setSpacing(0);
     auto *nav = new QVBoxLayout;
     nav->setSpacing(sb::NavGap);
     nav->addWidget(addNavItem(shell_texts::recordings(), WorkspaceSection::Recordings));
@@ -55,10 +62,11 @@ WorkspaceSidebar::WorkspaceSidebar(QWidget *parent)
     m_aiConnect->setTrailingArrow(true);
     connect(m_aiConnect, &NavItem::clicked, this, &WorkspaceSidebar::aiConnectChosen);
     nav->addWidget(m_aiConnect);
-    column->addLayout(nav);
-    column->addWidget(m_adminDivider);
+    navBox->addLayout(nav);
+    navBox->addWidget(m_adminDivider);
     NavItem *admin = addNavItem(shell_texts::admin(), WorkspaceSection::Admin);
-    column->addWidget(admin);
+    navBox->addWidget(admin);
+    column->addWidget(m_nav);
     column->addStretch(1);
 
     column->addWidget(m_card);
@@ -100,7 +108,7 @@ void WorkspaceSidebar::orderTabs()
 
 NavItem *WorkspaceSidebar::addNavItem(const QString &label, WorkspaceSection section)
 {
-    auto *item = new NavItem(label, this);
+    auto *item = new NavItem(label, m_nav);
     m_sections.emplace_back(section, item);
     connect(item, &NavItem::clicked, this, [this, section]() { emit sectionChosen(section); });
     return item;
@@ -148,6 +156,14 @@ void WorkspaceSidebar::setAdministrator(bool administrator)
 {
     m_adminDivider->setVisible(administrator);
     navItem(WorkspaceSection::Admin)->setVisible(administrator);
+    QList<QWidget *> rows;
+    for (WorkspaceSection section : {WorkspaceSection::Recordings, WorkspaceSection::AiNotes, WorkspaceSection::Shares,
+                                     WorkspaceSection::Settings})
+        rows << navItem(section);
+    rows << m_aiConnect;
+    if (administrator)
+        rows << navItem(WorkspaceSection::Admin);
+    m_nav->setItems(rows);
 }
 
 void WorkspaceSidebar::setPictureFetch(ProfileAvatar::PictureFetch fetch)

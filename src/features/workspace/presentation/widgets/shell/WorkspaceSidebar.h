@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class AccessibleGroup;
 class AdminSectionDivider;
 class BrandMark;
 class DesktopAccountProfile;
@@ -68,6 +69,7 @@ private:
 
     BrandMark *m_brand;
     std::vector<std::pair<WorkspaceSection, NavItem *>> m_sections;
+    AccessibleGroup *m_nav;
     NavItem *m_aiConnect;
     AdminSectionDivider *m_adminDivider;
     MembershipStorageCard *m_card;
