@@ -18,9 +18,10 @@
 #include "FakeHost.h"
 #include "RunBenchmarks.h"
 #include "RunTask.h"
+#include "ThreadTimes.h"
+#include "WorkspaceSeed.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -55,66 +56,17 @@ double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Resident memory of a process in MB, from /proc/<pid>/status (the calling process for "self").
-double residentMb(const QString &pid = QStringLiteral("self"))
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-QString isoShifted(const std::string &iso, int days)
-{
-    return QDateTime::fromString(QString::fromStdString(iso), Qt::ISODateWithMs).addDays(days).toString(Qt::ISODateWithMs);
-}
-
-// The demo seed with the demo account's recordings made up to 100: copies of its audio recordings (and of their AI
-// rows), a week apart going back, each under an id and a time-stamp name of its own. Written into dir; its path.
+// The demo seed with the demo account's recordings made up to 100 (WorkspaceSeed.h), written into dir; its path.
 QString hundredRecordingsSeed(const QTemporaryDir &dir)
 {
-    using Json = DevBackendLauncher::Json;
-    Json seed = DevBackendLauncher::defaultSeed();
-    Json &recordings = seed["tables"]["cloud_recording_objects"]["rows"];
-    Json &aiRows = seed["tables"]["cloud_recording_ai_results"]["rows"];
-    std::vector<Json> audio;
-    for (const Json &row : recordings)
-        if (row["object_type"] == "audio" && row["status"] == "active")
-            audio.push_back(row);
-    const Json originalAi = aiRows;
-    for (int i = 0; int(audio.size()) + i < 100; ++i) {
-        const Json &base = audio[size_t(i) % audio.size()];
-        const int days = -7 * (i / int(audio.size()) + 1);
-        Json copy = base;
-        const std::string id = QStringLiteral("c1a00002-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')).toStdString();
-        copy["id"] = id;
-        const QString recorded = isoShifted(base["recorded_at"].get<std::string>(), days);
-        copy["recorded_at"] = recorded.toStdString();
-        copy["created_at"] = isoShifted(base["created_at"].get<std::string>(), days).toStdString();
-        copy["uploaded_at"] = isoShifted(base["uploaded_at"].get<std::string>(), days).toStdString();
-        copy["file_name"] = (QDateTime::fromString(recorded, Qt::ISODateWithMs).toString(QStringLiteral("yyyyMMddHHmmss"))
-                             + QStringLiteral(".m4a")).toStdString();
-        recordings.push_back(copy);
-        for (const Json &ai : originalAi) {
-            if (ai["recording_id"] != base["id"])
-                continue;
-            Json aiCopy = ai;
-            aiCopy["id"] = QStringLiteral("ai-h%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
-            aiCopy["recording_id"] = id;
-            aiCopy["created_at"] = isoShifted(ai["created_at"].get<std::string>(), days).toStdString();
-            aiRows.push_back(aiCopy);
-            break;
-        }
-    }
     const QString path = dir.filePath(QStringLiteral("seed-100.json"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(seed.dump())) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(workspace_seed::hundred().dump())) < 0)
         return {};
     return path;
 }
+
+using thread_times::residentMb;
 
 void BM_IdleWorkspace(benchmark::State &state, bool hundred)
 {

@@ -74,6 +74,7 @@ void EngineView::produceFrame()
     // window's backing store before it returns, so the frame is on screen here.
     QWidget *drawn = m_root ? m_root.data() : this;
     drawn->repaint();
+    ++m_framesShown;
     frameDone();
 }
 

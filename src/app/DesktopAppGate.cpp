@@ -2,6 +2,7 @@
 
 #include "core/AppConstants.h"
 #include "core/Frames.h"
+#include "core/async/Completion.h"
 #include "core/async/TaskSet.h"
 #include "services/AppReleaseService.h"
 #include "app/AppGateTexts.h"
@@ -112,6 +113,17 @@ QCoro::Task<> DesktopAppGate::check()
     const std::optional<AppReleaseGate> rules = co_await m_fetch();
     if (!self)
         co_return;
+    // An answer that comes before the window's first frame on screen (a quick one, or no network) waits for it:
+    // the screen that follows loads the fonts, lays out its text and reads its pictures, which that frame would
+    // otherwise wait for. The host draws one frame of the hidden window and shows it then; a window never shown
+    // (an engine without one) is not waited for past that.
+    for (int frames = 0; frames < 2 && !firstFrameShown(); ++frames) {
+        async::Completion<> drawn;
+        runAfterNextFrame(this, [drawn]() mutable { drawn.complete(); });
+        co_await drawn.wait();
+        if (!self)
+            co_return;
+    }
     // The screens that follow have text; the fonts may still wait for the progress ring's frame on screen.
     registerPendingFonts();
     m_finished = true;

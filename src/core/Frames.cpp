@@ -19,3 +19,9 @@ void runAfterNextFrame(QObject *context, std::function<void()> callback)
     }
     QTimer::singleShot(0, context, std::move(guarded));
 }
+
+bool firstFrameShown()
+{
+    engine::Engine *engine = engine::Engine::current();
+    return !engine || !engine->view() || engine->view()->hasShownFirstFrame();
+}

@@ -174,6 +174,24 @@ void chain(const QList<QWidget *> &stops)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
+void placeInTreeOrder(QWidget *root)
+{
+    QWidget *before = nullptr;
+    for (QWidget *stop : tabStops(root->window())) {
+        if (stop == root || root->isAncestorOf(stop))
+            break;
+        before = stop;
+    }
+    if (!before)
+        return;
+    // Among themselves the stops keep the order they have (a list's own chain), wherever in the window it stands.
+    QList<QWidget *> stops{before};
+    for (QWidget *w = before->nextInFocusChain(); w && w != before; w = w->nextInFocusChain())
+        if ((w == root || root->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus))
+            stops << w;
+    chain(stops);
+}
+
 bool isActivation(const QKeyEvent *event)
 {
     const int key = event->key();

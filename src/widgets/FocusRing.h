@@ -54,6 +54,11 @@ QList<QWidget *> tabStops(const QWidget *root);
 /// last in the window, and one made earlier than its place on screen first.
 void chain(const QList<QWidget *> &stops);
 
+/// Puts the Tab stops inside root, in the order they have among themselves, right after the stop that comes before
+/// root in its window's widgets (depth first, as tabStops): for a part made anew after the widgets around it (a
+/// page, a view chosen by a toggle), whose stops otherwise join the window's Tab order at its end.
+void placeInTreeOrder(QWidget *root);
+
 /// Enter, Return or Space without modifiers and not repeated: the keys that choose a focused card or link.
 bool isActivation(const QKeyEvent *event);
 

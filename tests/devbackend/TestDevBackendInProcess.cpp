@@ -1,6 +1,7 @@
 // The devbackend library run inside the test process: the entry other rooms' tests may use instead of the
-// program, and the start-up refusals of unusable seeds and saved state.
+// program, the start-up refusals of unusable seeds and saved state, and a recording's own audio served as it is.
 
+#include "cloud/DemoAudio.h"
 #include "server/DevBackend.h"
 #include "services/Outbox.h"
 #include "model/State.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void savedStateKeepsItsDemoDates();
     void startRefusals_data();
     void startRefusals();
+    void ownAudioIsServedAsItIs();
 };
 
 void TestDevBackendInProcess::dispatchesWithoutTheNetwork()
@@ -385,4 +387,21 @@ void TestDevBackendInProcess::startRefusals()
 }
 
 QTEST_GUILESS_MAIN(TestDevBackendInProcess)
+void TestDevBackendInProcess::ownAudioIsServedAsItIs()
+{
+    // A file under the recording's id (its other characters as "_") is its audio, whatever its lines: no voice is
+    // asked to speak a two-hour meeting, and the bytes are the file's own.
+    QTemporaryDir dir;
+    const QByteArray own("ID3\x04\x00 a two-hour meeting", 24);
+    QFile file(dir.filePath(QStringLiteral("meeting_7.mp3")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(own);
+    file.close();
+    const devbackend::Json lines = devbackend::Json::array({{{"speaker", "김하늘"}, {"text", "안녕하세요"}, {"startMs", 0}, {"endMs", 900}}});
+    QString error;
+    const std::optional<QByteArray> mp3 = devbackend::DemoAudio::mp3For(dir.path(), QStringLiteral("meeting/7"), lines, &error);
+    QVERIFY2(mp3, qPrintable(error));
+    QCOMPARE(*mp3, own);
+}
+
 #include "TestDevBackendInProcess.moc"

@@ -107,6 +107,8 @@ void TestEngineViewFrames::callbackRunsOnceAfterAPresentedFrame()
     QTRY_COMPARE(runs, 1);
     // The frame the callback followed drew the app's root (on screen or into the off-screen image).
     QVERIFY2(paintsAtRun > paintsBefore, qPrintable(QStringLiteral("%1 -> %2").arg(paintsBefore).arg(paintsAtRun)));
+    // Only a frame of a shown window is on screen; the hidden window's went into a recording.
+    QCOMPARE(rig.view->hasShownFirstFrame(), placement != Placement::Hidden);
 
     // Once per request: further frames (a forced redraw, a repaint of the window) do not run it again.
     const int framesAfterRun = rig.view->framesDrawn();

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void seekBeforeTheFirstPlayHolds_data();
     void seekBeforeTheFirstPlayHolds();
     void seekKeepsPlayingOrPaused();
+    void pausedStateTellsEveryMove();
     void failuresAnswerNothing_data();
     void failuresAnswerNothing();
     void aNewCallEndsAPendingLoad_data();
@@ -221,6 +222,35 @@ void TestQtMultimediaAudioPlayer::seekKeepsPlayingOrPaused()
     // A negative place is the start.
     seekNow(player, -5);
     QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).positionMs < 50, 5'000);
+}
+
+void TestQtMultimediaAudioPlayer::pausedStateTellsEveryMove()
+{
+    // While paused the player answers from what it read last; every seek, play and pause must still show at once.
+    QtMultimediaAudioPlayer player;
+    QVERIFY(loadNow(player, m_mp3));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(stateNow(player).positionMs, qint64(0));
+    seekNow(player, 1'500);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(stateNow(player).positionMs - 1'500) < 100, 5'000);
+    QTest::qWait(300);
+    QVERIFY2(std::abs(stateNow(player).positionMs - 1'500) < 100, qPrintable(QString::number(stateNow(player).positionMs)));
+
+    doneNow(player, &QtMultimediaAudioPlayer::play);
+    QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).isPlaying && stateNow(player).positionMs > 1'700, 5'000);
+    doneNow(player, &QtMultimediaAudioPlayer::pause);
+    QTRY_VERIFY_WITH_TIMEOUT(!stateNow(player).isPlaying, 5'000);
+    const AudioPlayer::State paused = stateNow(player);
+    QVERIFY2(paused.positionMs > 1'700, qPrintable(QString::number(paused.positionMs)));
+    QVERIFY2(std::abs(paused.durationMs - 3'000) < 150, qPrintable(QString::number(paused.durationMs)));
+    QTest::qWait(300);
+    QCOMPARE(stateNow(player).positionMs, paused.positionMs);
+
+    // Back to the start while paused, then a play from there moves again.
+    seekNow(player, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).positionMs < 100, 5'000);
+    doneNow(player, &QtMultimediaAudioPlayer::play);
+    QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).isPlaying && stateNow(player).positionMs > 200, 5'000);
 }
 
 void TestQtMultimediaAudioPlayer::failuresAnswerNothing_data()

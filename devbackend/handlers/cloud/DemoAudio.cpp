@@ -127,6 +127,10 @@ std::optional<QByteArray> DemoAudio::mp3For(const QString &cacheDir, const QStri
             .left(12);
     QString safeId = recordingId;
     safeId.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("_"));
+    // A recording's own audio, put in the folder beside the made ones (a seed's two-hour meeting, which no voice
+    // speaks in a bearable time), is served as it is, whatever its lines.
+    if (QFile own(cacheDir + QLatin1Char('/') + safeId.left(64) + QStringLiteral(".mp3")); own.open(QIODevice::ReadOnly))
+        return own.readAll();
     const QString cached = cacheDir + QLatin1Char('/') + safeId.left(64) + QLatin1Char('-') + QString::fromLatin1(key)
                            + QStringLiteral(".mp3");
     if (QFile f(cached); f.open(QIODevice::ReadOnly))

@@ -24,7 +24,8 @@ public:
     [[nodiscard]] static bool verify(const State &state, const QString &recordingId, const QString &expires,
                                      const QString &signature);
     /// The MP3 of a recording's transcript lines ({"speaker", "text", "startMs", "endMs"}); nothing when the tools
-    /// are missing or fail.
+    /// are missing or fail. A file `<id>.mp3` in cacheDir (the id's characters other than letters, digits and "-"
+    /// as "_") is the recording's own audio and is answered instead.
     [[nodiscard]] static std::optional<QByteArray> mp3For(const QString &cacheDir, const QString &recordingId,
                                                           const Json &lines, QString *error);
 };

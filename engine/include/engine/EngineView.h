@@ -31,6 +31,8 @@ public:
     void forceRedraw();
     [[nodiscard]] bool hasDrawnFirstFrame() const { return m_framesDrawn > 0; }
     [[nodiscard]] int framesDrawn() const { return m_framesDrawn; }
+    /// Whether a frame has been drawn on screen (the frames of a hidden window are drawn into a recording).
+    [[nodiscard]] bool hasShownFirstFrame() const { return m_framesShown > 0; }
 
 Q_SIGNALS:
     void frameDrawn();
@@ -49,6 +51,7 @@ private:
     bool m_frameScheduled = false;
     QPointer<QWindow> m_exposeWatched;
     int m_framesDrawn = 0;
+    int m_framesShown = 0;
 };
 
 } // namespace engine

@@ -43,6 +43,10 @@ void QtMultimediaAudioPlayer::makeMedia()
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtMultimediaAudioPlayer::onMediaStatus);
     connect(m_player, &QMediaPlayer::durationChanged, this, &QtMultimediaAudioPlayer::onProbeProgress);
     connect(m_player, &QMediaPlayer::positionChanged, this, &QtMultimediaAudioPlayer::onProbeProgress);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtMultimediaAudioPlayer::forget);
+    connect(m_player, &QMediaPlayer::durationChanged, this, &QtMultimediaAudioPlayer::forget);
+    connect(m_player, &QMediaPlayer::positionChanged, this, &QtMultimediaAudioPlayer::forget);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &QtMultimediaAudioPlayer::forget);
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
         if (error != QMediaPlayer::NoError && m_stage != Stage::None)
             finishLoad(false);
@@ -174,6 +178,7 @@ void QtMultimediaAudioPlayer::finishLoad(bool opened)
         m_player->setPosition(0);
         m_output->setMuted(false);
         m_open = true;
+        forget();
         loaded = State{0, std::max<qint64>(m_player->duration(), 0), false};
     } else {
         closeSource();
@@ -186,6 +191,7 @@ void QtMultimediaAudioPlayer::finishLoad(bool opened)
 void QtMultimediaAudioPlayer::closeSource()
 {
     m_open = false;
+    forget();
     if (!m_player)
         return; // nothing was ever opened
     m_player->stop();
@@ -193,17 +199,31 @@ void QtMultimediaAudioPlayer::closeSource()
     m_output->setMuted(false);
 }
 
-QtMultimediaAudioPlayer::State QtMultimediaAudioPlayer::currentState() const
+QtMultimediaAudioPlayer::State QtMultimediaAudioPlayer::currentState()
 {
     if (!m_open)
         return {};
-    return {std::max<qint64>(m_player->position(), 0), std::max<qint64>(m_player->duration(), 0),
-            m_player->playbackState() == QMediaPlayer::PlayingState};
+    if (m_kept)
+        return *m_kept;
+    const State now{std::max<qint64>(m_player->position(), 0), std::max<qint64>(m_player->duration(), 0),
+                    m_player->playbackState() == QMediaPlayer::PlayingState};
+    const bool same = m_read && m_read->positionMs == now.positionMs && m_read->durationMs == now.durationMs;
+    m_read = now.isPlaying ? std::nullopt : std::optional<State>(now);
+    if (!now.isPlaying && same)
+        m_kept = now;
+    return now;
+}
+
+void QtMultimediaAudioPlayer::forget()
+{
+    m_read.reset();
+    m_kept.reset();
 }
 
 void QtMultimediaAudioPlayer::play(Done done)
 {
     arrive(Kind::Play, [this, done = std::move(done)]() mutable {
+        forget();
         if (m_open)
             m_player->play();
         answer(std::move(done));
@@ -213,6 +233,7 @@ void QtMultimediaAudioPlayer::play(Done done)
 void QtMultimediaAudioPlayer::pause(Done done)
 {
     arrive(Kind::Pause, [this, done = std::move(done)]() mutable {
+        forget();
         if (m_open)
             m_player->pause();
         answer(std::move(done));
@@ -222,6 +243,7 @@ void QtMultimediaAudioPlayer::pause(Done done)
 void QtMultimediaAudioPlayer::seek(qint64 positionMs, Done done)
 {
     arrive(Kind::Seek, [this, positionMs, done = std::move(done)]() mutable {
+        forget();
         if (m_open)
             m_player->setPosition(std::max<qint64>(positionMs, 0));
         answer(std::move(done));

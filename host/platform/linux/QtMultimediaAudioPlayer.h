@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -35,6 +36,11 @@ using CreateAudioMedia = AudioPlayer *(*)();
 //
 // An address holding a double quote or a control character is refused, as the Windows player refuses it; so are
 // schemes other than a local file, http and https.
+//
+// Kept state. While paused, once two readings in a row agree (a seek settles in the pipeline a moment after it is
+// asked for), "state" answers those values instead of asking the pipeline again: each question reaches GStreamer,
+// and the app asks four times a second. Anything that can move them (a play, pause, seek, load, close, or the
+// player's own news of its position, length, status or playback state) drops them.
 //
 // Late media. Qt's media objects are made by the first load that gets past these checks: until then nothing of the
 // media back end is started, and every other call answers as for a closed source.
@@ -76,7 +82,8 @@ private:
     void finishLoad(bool opened);
     void runWaiting();
     void closeSource();
-    [[nodiscard]] State currentState() const;
+    [[nodiscard]] State currentState();
+    void forget();
     template<typename Function> void answer(Function &&function);
 
     QMediaPlayer *m_player = nullptr;  // made by the first load
@@ -84,6 +91,8 @@ private:
     std::chrono::milliseconds m_loadLimit;
     std::chrono::milliseconds m_probeLimit;
     bool m_open = false;
+    std::optional<State> m_read;  // the last paused reading
+    std::optional<State> m_kept;  // two paused readings that agreed, until something can have moved them
     Stage m_stage = Stage::None;
     Loaded m_pending;
     QTimer m_loadTimer;

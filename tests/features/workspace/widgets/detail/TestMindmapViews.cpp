@@ -1,3 +1,4 @@
+#include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "PositiveWait.h"
 #include "features/workspace/presentation/widgets/detail/DesktopMindmapView.h"
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -98,6 +100,7 @@ private Q_SLOTS:
     void expandAllFollowsTheOpenSet();
     void noBranchesShowsOnlyTheSentence();
     void bothFormsPictureFirstAndStructureStartsOnTheFirstBranch();
+    void theStructureIsTabsNextStopAfterTheToggle();
     void pictureSwapsInTheSameFrame();
     void aNewPictureStartsFitted();
     void fullScreenZoomsFurtherThanInline();
@@ -203,6 +206,48 @@ void TestMindmapViews::bothFormsPictureFirstAndStructureStartsOnTheFirstBranch()
     // A refresh with the same result keeps the mode.
     tab->setResult(result(pictureText(Qt::red), kTwoBranches));
     QVERIFY(forms->structureView());
+}
+
+// The structure view is made when "구조" is first pressed, after everything around it: Tab still goes from the
+// toggle through its branches and "모두 펼치기" to what follows the tab on screen, and so again after a new result.
+void TestMindmapViews::theStructureIsTabsNextStopAfterTheToggle()
+{
+    using keyboard_walk::focused;
+    using keyboard_walk::press;
+    auto *tab = new MindmapTabView(result(pictureText(Qt::red), kTwoBranches));
+    QWidget window;
+    window.resize(900, 800);
+    new OverlayHost(&window);
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(tab, 1);
+    auto *after = new QPushButton(u"다음"_s, &window);
+    column->addWidget(after);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    MindmapForms *forms = tab->forms();
+    QAbstractButton *structure = forms->toggle()->segment(MindmapForm::Mode::Structure);
+
+    const QByteArray threeBranches =
+        R"({"center":"회의","branches":[{"name":"설문"},{"name":"결정"},{"name":"일정"}]})";
+    for (const QByteArray &mindmap : {kTwoBranches, threeBranches}) {
+        tab->setResult(result(pictureText(Qt::red), mindmap));
+        QVERIFY(mouse_click::click(structure));
+        DesktopMindmapView *view = forms->structureView();
+        QVERIFY(view);
+        // From the toggle's last segment.
+        forms->toggle()->segment(MindmapForm::Mode::Picture)->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> walked;
+        for (qsizetype i = 0; i < view->cards().size() + 2; ++i) {
+            press(Qt::Key_Tab);
+            walked << focused();
+        }
+        QList<QWidget *> expected;
+        for (MindmapBranchCard *card : view->cards())
+            expected << card->header();
+        expected << view->expandAllButton() << after;
+        QCOMPARE(walked, expected);
+    }
 }
 
 // A new picture text replaces the old picture before the next paint, so no frame is ever blank; the same text is

@@ -190,12 +190,7 @@ void DesktopRecordingDetailPanel::placeTabPanelInTabOrder()
 {
     // Pages made anew join the window's Tab order at its end, after the footer and whatever follows the pane: Tab
     // goes from the last tab into the panel, and on from it to the footer, as they stand on screen.
-    QWidget *lastTab = m_tabs->button(m_tabs->count() - 1);
-    QList<QWidget *> stops{lastTab};
-    for (QWidget *w = lastTab->nextInFocusChain(); w && w != lastTab; w = w->nextInFocusChain())
-        if (m_tabPanel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
-            stops << w;
-    focus_ring::chain(stops);
+    focus_ring::placeInTreeOrder(m_tabPanel);
 }
 
 void DesktopRecordingDetailPanel::paintEvent(QPaintEvent *)

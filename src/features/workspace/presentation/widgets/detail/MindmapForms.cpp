@@ -7,6 +7,7 @@
 #include "features/workspace/domain/MindmapStructure.h"
 #include "theme/DetailStyle.h"
 #include "widgets/Card.h"
+#include "widgets/FocusRing.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -141,6 +142,9 @@ void MindmapForms::place(QWidget *shown, int boxHeight)
     shown->show();
     if (m_box)
         m_box->setFixedHeight(boxHeight);
+    // A view made now (the structure once "구조" is chosen, its cards after a new result) is Tab's next stop
+    // after the toggle, not the window's last.
+    focus_ring::placeInTreeOrder(shown);
 }
 
 MindmapModeToggle *MindmapForms::toggle() const
