@@ -2,6 +2,7 @@
 #include "RunTask.h"
 #include "SeamScope.h"
 #include "core/Clock.h"
+#include "core/async/OffThread.h"
 #include "features/workspace/data/RecordingAudioFile.h"
 #include "services/backend/BackendClient.h"
 
@@ -12,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -189,9 +191,20 @@ void TestRecordingAudioFile::download()
         return r;
     });
     BackendClient client(server.baseUrl(), u"anon"_s);
+    // A file of a listed size is written on the pool, never on the thread the window runs on.
+    QList<QThread *> writers;
+    async::setJobWatcher([&writers](const char *name, QThread *thread) {
+        if (qstrcmp(name, "audio file") == 0)
+            writers << thread;
+    });
     const auto out =
         runTask(RecordingAudioFile::download(client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder, u"a"_s, listed));
+    async::setJobWatcher({});
     QVERIFY2(out.done && out.value, out.describe().constData());
+    if (written && listed > 0) {
+        QCOMPARE(writers.size(), 1);
+        QVERIFY(writers.first() != QThread::currentThread());
+    }
     const QString path = QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s);
     QCOMPARE(*out.value, written ? std::optional(path) : std::nullopt);
     QCOMPARE(QFileInfo::exists(path), written);
@@ -199,6 +212,7 @@ void TestRecordingAudioFile::download()
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), body);
+        QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
     // An endless body is cut near its listing (the socket's buffers aside), not at the limit of any recording.
     if (status == -2)
