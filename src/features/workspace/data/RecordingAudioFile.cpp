@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -71,10 +72,12 @@ QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &
     // runs on the pool: a two-hour recording's sync alone held the window 45-90 ms at each choice. The body is
     // held whole for it, so a bound past kWrittenAtOnceBytes (a size not listed) is written as it arrives.
     const QString path = QDir(folder).filePath(fileNameFor(recordingId));
+    // The client may go while the folder is seen to (a sign-out): then nothing is fetched.
+    QPointer<BackendClient> alive(&client);
     auto clearing = async::offThread("audio folder", [folder, path]() {
         return OwnerOnlyFolder::prepare(folder) && OwnerOnlyFolder::clearName(path);
     });
-    if (!co_await clearing)
+    if (!co_await clearing || !alive)
         co_return std::nullopt;
     TransferOptions options;
     options.timeout = kDownloadLimit;

@@ -9,11 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <array>
+#include <memory>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -73,6 +77,7 @@ private Q_SLOTS:
     void download_data();
     void download();
     void aTrickleIsGivenUpAfterTheWholeLimit();
+    void aClientGoneWhileTheFolderIsSeenToFetchesNothing();
     void nothingPlantedIsWrittenThrough();
     void otherAudioFilesGo();
 
@@ -243,6 +248,41 @@ void TestRecordingAudioFile::aTrickleIsGivenUpAfterTheWholeLimit()
     QVERIFY2(task->value, task->describe().constData());
     QCOMPARE(*task->value, std::nullopt);
     QVERIFY(!QFileInfo::exists(QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s)));
+}
+
+// The folder is seen to on the pool; a client that goes meanwhile (the user signs out) is not used after it.
+void TestRecordingAudioFile::aClientGoneWhileTheFolderIsSeenToFetchesNothing()
+{
+    int requests = 0;
+    FakeHttpServer server([&requests](const FakeHttpServer::Request &) {
+        ++requests;
+        FakeHttpServer::Response r;
+        r.contentType = "audio/mpeg";
+        r.body = kMp3;
+        return r;
+    });
+    auto client = std::make_unique<BackendClient>(server.baseUrl(), u"anon"_s);
+    QSemaphore started;
+    QSemaphore release;
+    async::setJobWatcher([&](const char *name, QThread *) {
+        if (qstrcmp(name, "audio folder") == 0) {
+            started.release();
+            release.acquire();
+        }
+    });
+    auto task = startTask(RecordingAudioFile::download(*client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder,
+                                                       u"a"_s, kMp3.size()));
+    QVERIFY(started.tryAcquire(1, 5000));
+    client.reset();
+    // What the client's memory is taken for next: a step that still used the client would read this.
+    auto reused = std::make_unique<std::array<unsigned char, sizeof(BackendClient)>>();
+    reused->fill(0xFF);
+    release.release();
+    QVERIFY(finishTask(task));
+    async::setJobWatcher({});
+    QVERIFY2(task->value, task->describe().constData());
+    QCOMPARE(*task->value, std::nullopt);
+    QCOMPARE(requests, 0);
 }
 
 void TestRecordingAudioFile::nothingPlantedIsWrittenThrough()
