@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -102,10 +103,14 @@ public:
     int pushesAnswered = 0;
 
 private:
+    // The answer can come after the fake went (the messenger answers what is still pending as it goes, and that
+    // answer reaches this frame from the event loop): counted only while the fake lives.
     QCoro::Task<> countAnswer(QCoro::Task<engine::MethodResult> answer)
     {
+        const std::weak_ptr<const bool> alive = m_alive;
         (void)co_await std::move(answer);
-        ++pushesAnswered;
+        if (!alive.expired())
+            ++pushesAnswered;
     }
 
     void serveKeychain()
@@ -262,4 +267,5 @@ private:
     engine::Messenger m_messenger;
     std::optional<engine::MethodResponder> m_heldLoad;
     async::TaskSet m_pushes;  // dropped before the messenger: a push still unanswered ends with the fake
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);  // gone first of all
 };
