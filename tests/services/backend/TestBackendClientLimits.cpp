@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -339,7 +340,15 @@ void TestBackendClientLimits::uploadIsLimitedByItsProgress()
 
     auto stalled = startTask(m_client->uploadObject(u"avatars"_s, u"user-1/b.png"_s, QByteArray(64 * 1024, 'p'),
                                                     u"image/png"_s, true, options));
-    QVERIFY(positive_wait::until([this]() { return m_server->requests().size() == 2; }));
+    // Qt reports the upload's end from its network thread, and under load that report can reach the client after
+    // the server has read the whole request: taken after the clock moved, it would rightly start the wait for
+    // progress again. The silence is counted from the last progress the client saw.
+    bool uploaded = false;
+    for (QNetworkReply *reply : m_network->findChildren<QNetworkReply *>())
+        if (!reply->isFinished())
+            connect(reply, &QNetworkReply::uploadProgress, this,
+                    [&uploaded](qint64 sent, qint64 total) { uploaded = uploaded || (total > 0 && sent == total); });
+    QVERIFY(positive_wait::until([this, &uploaded]() { return uploaded && m_server->requests().size() == 2; }));
     m_clock.advance(39s);
     positive_wait::drainPostedEvents();
     QVERIFY(!stalled->done);
