@@ -60,6 +60,20 @@ private:
     bool m_started = false;
 };
 
+// The most a loopback connection's system buffers hold, receiving and sending: Linux grows them up to the largest
+// sizes it is tuned to (wine's sockets are Linux's), 32 MiB and 4 MiB on the build machine. Where the system does
+// not tell, as much as that.
+qint64 systemSocketBuffers()
+{
+    qint64 total = 0;
+    for (const QString &name : {u"/proc/sys/net/ipv4/tcp_rmem"_s, u"/proc/sys/net/ipv4/tcp_wmem"_s}) {
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly))
+            total += file.readAll().simplified().split(' ').value(2).toLongLong();
+    }
+    return total > 0 ? total : qint64(36) << 20;
+}
+
 } // namespace
 
 // Where a recording's audio is put for the player and when the download gives up, so the player gets the address
@@ -219,9 +233,11 @@ void TestRecordingAudioFile::download()
         QCOMPARE(file.readAll(), body);
         QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
-    // An endless body is cut near its listing (the socket's buffers aside), not at the limit of any recording.
+    // An endless body is cut near its listing, not at the limit of any recording (1 GiB): what the server handed
+    // on is the client's part, the megabyte Qt holds on each side, and whatever the system's buffers between
+    // them took, which fill up when the client reads slower than the server writes.
     if (status == -2)
-        QVERIFY2(server.endlessBytesSent() < RecordingAudioFile::byteLimitFor(listed) + (8 << 20),
+        QVERIFY2(server.endlessBytesSent() < RecordingAudioFile::byteLimitFor(listed) + (2 << 20) + systemSocketBuffers(),
                  qPrintable(u"%1 bytes sent"_s.arg(server.endlessBytesSent())));
     // Nothing is left behind of a body refused on the way, nor anything beside the one file.
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), written ? 1 : 0);
