@@ -22,6 +22,7 @@
 #include "features/workspace/state/FakeRecordingDetailServices.h"
 #include "theme/DesktopTheme.h"
 #include "theme/Tokens.h"
+#include "theme/TranscriptStyle.h"
 #include "widgets/ActionButton.h"
 #include "widgets/CircleIconButton.h"
 #include "widgets/DesktopButton.h"
@@ -30,6 +31,7 @@
 #include "widgets/OverlayHost.h"
 
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QDir>
 #include <QHash>
 #include <QHBoxLayout>
@@ -39,6 +41,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using detail_look::shoot;
@@ -346,15 +350,40 @@ void TestAiTabsLook::everyScreenReadsWhole()
                                      + (window == CanvasWindow::designSize() ? u""_s : u"-smallest"_s));
     LOOK_CHECK(canvas.window(), qPrintable(screen));
     if (screen == u"a line without a break"_s) {
-        // Broken where it must, within its card: as many lines as the same letters broken at spaces take.
+        // Broken where it must, within its card: read from what the row draws, in the row's own font, so any
+        // platform's text layout is held to the same two things.
+        namespace st = theme::transcript;
         const QList<TranscriptLineRow *> rows = pane->tabPanel()->transcript()->result()->list()->rows();
         QVERIFY(!rows.isEmpty());
-        QString spaced = rows.front()->line().text();
-        for (qsizetype at = spaced.size() - 8; at > 0; at -= 8)
-            spaced.insert(at, u' ');
-        QVERIFY2(rows.front()->height() >= TranscriptLineRow::heightFor(spaced, rows.front()->width()) * 9 / 10,
-                 qPrintable(u"%1 against %2"_s.arg(rows.front()->height())
-                                .arg(TranscriptLineRow::heightFor(spaced, rows.front()->width()))));
+        TranscriptLineRow *row = rows.front();
+        const QRect body = row->bodyRect();
+        const int textTop = st::BodyPaddingV + st::ChipHeight + st::TextGap;
+        const int textBottom = row->height() - st::BodyPaddingV;  // where the card's bottom padding starts
+        // Tall enough for the lines the text needs at the least: its width in the row's font over the room a line
+        // has (the break points the layout picks can only add lines).
+        const double textWidth = body.width() - 2 * st::BodyPaddingH;
+        const int leastLines =
+            int(std::ceil(QFontMetricsF(theme::text::TranscriptLine.font()).horizontalAdvance(row->line().text()) / textWidth));
+        QVERIFY2(leastLines > 1, "the fixture's word fits one line");
+        QVERIFY2(textBottom - textTop >= leastLines * theme::text::TranscriptLine.lineHeightPx(),
+                 qPrintable(u"%1 px for %2 lines"_s.arg(textBottom - textTop).arg(leastLines)));
+        // Nothing of the text is drawn in the card's right padding (a word run past the card crosses it), nor in
+        // its bottom padding (a line the row has no room for is drawn there and below); a little in from the
+        // edges, where the focus ring and the rounded corners draw.
+        const QImage drawn = row->grab().toImage();
+        // The card's own fill (the playing line's differs), beside the speaker chip on the right.
+        const QRgb fill = drawn.pixel(body.right() - st::BodyPaddingH / 2, st::BodyPaddingV + st::ChipHeight / 2);
+        QStringList inked;
+        for (int y = textTop; y < row->height() - 3; ++y)
+            for (int x = body.left() + 3; x <= body.right() - 3; ++x) {
+                const bool rightPadding = x > body.right() - st::BodyPaddingH + 1;
+                const bool bottomPadding = y >= textBottom + 1;
+                const bool corner = y > row->height() - st::BodyRadius
+                                    && (x < body.left() + st::BodyRadius || x > body.right() - st::BodyRadius);
+                if ((rightPadding || bottomPadding) && !corner && drawn.pixel(x, y) != fill && inked.size() < 5)
+                    inked << u"(%1, %2)"_s.arg(x).arg(y);
+            }
+        QVERIFY2(inked.isEmpty(), qPrintable(u"text drawn past the card's room at "_s + inked.join(u", "_s)));
     }
 }
 
