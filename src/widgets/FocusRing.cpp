@@ -176,11 +176,17 @@ void chain(const QList<QWidget *> &stops)
 
 void placeInTreeOrder(QWidget *root)
 {
+    // Not one hidden beside root: the part root replaces may still stand before it until it is deleted. (One in a
+    // page not shown yet counts: root is in that page too.)
     QWidget *before = nullptr;
     for (QWidget *stop : tabStops(root->window())) {
         if (stop == root || root->isAncestorOf(stop))
             break;
-        before = stop;
+        QWidget *common = root->parentWidget();
+        while (common && !common->isAncestorOf(stop))
+            common = common->parentWidget();
+        if (common && stop->isVisibleTo(common))
+            before = stop;
     }
     if (!before)
         return;

@@ -3,16 +3,22 @@
 #include "RunTask.h"
 #include "SeamScope.h"
 #include "core/Clock.h"
+#include "core/async/OffThread.h"
 #include "features/workspace/data/RecordingAudioFile.h"
 #include "services/backend/BackendClient.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <array>
+#include <memory>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -86,6 +92,7 @@ private Q_SLOTS:
     void download_data();
     void download();
     void aTrickleIsGivenUpAfterTheWholeLimit();
+    void aClientGoneWhileTheFolderIsSeenToFetchesNothing();
     void nothingPlantedIsWrittenThrough();
     void otherAudioFilesGo();
 
@@ -204,9 +211,20 @@ void TestRecordingAudioFile::download()
         return r;
     });
     BackendClient client(server.baseUrl(), u"anon"_s);
+    // A file of a listed size is written on the pool, never on the thread the window runs on.
+    QList<QThread *> writers;
+    async::setJobWatcher([&writers](const char *name, QThread *thread) {
+        if (qstrcmp(name, "audio file") == 0)
+            writers << thread;
+    });
     const auto out =
         runTask(RecordingAudioFile::download(client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder, u"a"_s, listed));
+    async::setJobWatcher({});
     QVERIFY2(out.done && out.value, out.describe().constData());
+    if (written && listed > 0) {
+        QCOMPARE(writers.size(), 1);
+        QVERIFY(writers.first() != QThread::currentThread());
+    }
     // The player is given the path as the system writes it: on Windows folder and name are joined with "\".
     const QString path = QDir::toNativeSeparators(QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s));
     QCOMPARE(*out.value, written ? std::optional(path) : std::nullopt);
@@ -215,6 +233,7 @@ void TestRecordingAudioFile::download()
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), body);
+        QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
     // An endless body is cut near its listing, not at the limit of any recording (1 GiB): what the server handed
     // on is the client's part, the megabyte Qt holds on each side, and whatever the system's buffers between
@@ -248,6 +267,41 @@ void TestRecordingAudioFile::aTrickleIsGivenUpAfterTheWholeLimit()
     QVERIFY2(task->value, task->describe().constData());
     QCOMPARE(*task->value, std::nullopt);
     QVERIFY(!QFileInfo::exists(QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s)));
+}
+
+// The folder is seen to on the pool; a client that goes meanwhile (the user signs out) is not used after it.
+void TestRecordingAudioFile::aClientGoneWhileTheFolderIsSeenToFetchesNothing()
+{
+    int requests = 0;
+    FakeHttpServer server([&requests](const FakeHttpServer::Request &) {
+        ++requests;
+        FakeHttpServer::Response r;
+        r.contentType = "audio/mpeg";
+        r.body = kMp3;
+        return r;
+    });
+    auto client = std::make_unique<BackendClient>(server.baseUrl(), u"anon"_s);
+    QSemaphore started;
+    QSemaphore release;
+    async::setJobWatcher([&](const char *name, QThread *) {
+        if (qstrcmp(name, "audio folder") == 0) {
+            started.release();
+            release.acquire();
+        }
+    });
+    auto task = startTask(RecordingAudioFile::download(*client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder,
+                                                       u"a"_s, kMp3.size()));
+    QVERIFY(started.tryAcquire(1, 5000));
+    client.reset();
+    // What the client's memory is taken for next: a step that still used the client would read this.
+    auto reused = std::make_unique<std::array<unsigned char, sizeof(BackendClient)>>();
+    reused->fill(0xFF);
+    release.release();
+    QVERIFY(finishTask(task));
+    async::setJobWatcher({});
+    QVERIFY2(task->value, task->describe().constData());
+    QCOMPARE(*task->value, std::nullopt);
+    QCOMPARE(requests, 0);
 }
 
 void TestRecordingAudioFile::nothingPlantedIsWrittenThrough()

@@ -12,6 +12,7 @@
 #include "theme/Tokens.h"
 #include "widgets/CircleIconButton.h"
 #include "widgets/DesktopButton.h"
+#include "widgets/FocusRing.h"
 #include "widgets/ImageFullscreenDialog.h"
 #include "widgets/OverlayHost.h"
 #include "widgets/ZoomPanView.h"
@@ -20,9 +21,12 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -214,25 +218,40 @@ void TestMindmapViews::theStructureIsTabsNextStopAfterTheToggle()
 {
     using keyboard_walk::focused;
     using keyboard_walk::press;
-    auto *tab = new MindmapTabView(result(pictureText(Qt::red), kTwoBranches));
+    // As in the pane: the tab's page is made behind the page shown, then chosen.
     QWidget window;
     window.resize(900, 800);
     new OverlayHost(&window);
     auto *column = new QVBoxLayout(&window);
-    column->addWidget(tab, 1);
+    auto *pages = new QStackedWidget(&window);
+    pages->addWidget(new QPushButton(u"전사"_s));
+    column->addWidget(pages, 1);
     auto *after = new QPushButton(u"다음"_s, &window);
     column->addWidget(after);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *tab = new MindmapTabView(result(pictureText(Qt::red), kTwoBranches));
+    pages->addWidget(tab);
+    focus_ring::placeInTreeOrder(pages);
+    pages->setCurrentWidget(tab);
     MindmapForms *forms = tab->forms();
     QAbstractButton *structure = forms->toggle()->segment(MindmapForm::Mode::Structure);
 
     const QByteArray threeBranches =
         R"({"center":"회의","branches":[{"name":"설문"},{"name":"결정"},{"name":"일정"}]})";
-    for (const QByteArray &mindmap : {kTwoBranches, threeBranches}) {
-        tab->setResult(result(pictureText(Qt::red), mindmap));
-        QVERIFY(mouse_click::click(structure));
+    QAbstractButton *picture = forms->toggle()->segment(MindmapForm::Mode::Picture);
+    // The first structure; one made again while the one it replaces waits to be deleted; new cards for a new result.
+    const QList<std::function<bool()>> steps{
+        [&]() { return mouse_click::click(structure); },
+        [&]() { return mouse_click::click(picture) && mouse_click::click(structure); },
+        [&]() {
+            tab->setResult(result(pictureText(Qt::red), threeBranches));
+            QCoreApplication::processEvents();  // the new cards are shown
+            return true;
+        }};
+    for (const auto &step : steps) {
+        QVERIFY(step());
         DesktopMindmapView *view = forms->structureView();
         QVERIFY(view);
         // From the toggle's last segment.

@@ -257,6 +257,7 @@ TranscriptLineRow::TranscriptLineRow(const Handlers *handlers, QWidget *parent)
     m_delete->setFocusPolicy(Qt::ClickFocus);
     for (QWidget *w : {static_cast<QWidget *>(m_edit), static_cast<QWidget *>(m_delete)})
         w->setCursor(Qt::PointingHandCursor);
+    layoutStart();
 }
 
 TranscriptLineRow::~TranscriptLineRow() = default;
@@ -275,6 +276,7 @@ void TranscriptLineRow::setLine(int index, const DesktopAiTranscriptSegment &lin
     if (textChanged)
         m_text.reset();
     layoutText();
+    layoutStart();
     placeChildren();
     updateName();
     update();
@@ -410,6 +412,23 @@ void TranscriptLineRow::layoutText()
     layoutLines(*m_text, width);
 }
 
+void TranscriptLineRow::layoutStart()
+{
+    const QString shown = startText();
+    if (shown == m_startShown && m_start.lineCount() > 0)
+        return;
+    m_startShown = shown;
+    // One line, placed as QPainter::drawText places a left, vertically centred line in the time's box: at the
+    // box's left, the line's ascent and descent centred in its height.
+    m_start.setText(shown);
+    m_start.setFont(theme::text::LineTime.font());
+    m_start.beginLayout();
+    QTextLine line = m_start.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    m_start.endLayout();
+}
+
 void TranscriptLineRow::placeChildren()
 {
     const int left = st::TimeColumn + st::BodyPaddingH;
@@ -438,10 +457,20 @@ void TranscriptLineRow::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     if (m_dragSource)
         p.setOpacity(st::DragSourceOpacity);
-    p.setFont(theme::text::LineTime.font());
     p.setPen(theme::color(theme::text::LineTime.color));
-    p.drawText(QRect(0, st::TimeTop, st::TimeColumn, theme::text::LineTime.lineHeightPx()), Qt::AlignLeft | Qt::AlignVCenter,
-               startText());
+    if (m_start.lineCount() > 0) {
+        const QRectF box(0, st::TimeTop, st::TimeColumn, theme::text::LineTime.lineHeightPx());
+        const QTextLine line = m_start.lineAt(0);
+        const QPointF at(box.left(), box.top() + (box.height() - (line.ascent() + line.descent())) / 2);
+        const bool spills = !box.contains(QRectF(at, QSizeF(line.naturalTextWidth(), line.ascent() + line.descent())));
+        if (spills) {
+            p.save();
+            p.setClipRect(box, Qt::IntersectClip);
+        }
+        m_start.draw(&p, at);
+        if (spills)
+            p.restore();
+    }
 
     const QRectF body = QRectF(bodyRect());
     if (m_look.playing) {

@@ -112,6 +112,7 @@ protected:
 
 private:
     void layoutText();
+    void layoutStart();
     void placeChildren();
     void updateName();
 
@@ -126,6 +127,9 @@ private:
     QPoint m_pressAt;
     std::unique_ptr<QTextLayout> m_text;
     int m_textWidth = -1;
+    // The start time shaped once per line, not at every paint (a playing line repaints its neighbours often).
+    QTextLayout m_start;
+    QString m_startShown;
     QAbstractButton *m_speakerChip;
     QAbstractButton *m_undoChip;
     QAbstractButton *m_edit;
