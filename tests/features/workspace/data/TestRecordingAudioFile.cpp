@@ -233,7 +233,9 @@ void TestRecordingAudioFile::download()
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), body);
-        QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        // Windows keeps a user's cache folder to that user by its own rights, not by these bits.
+        if (file_bytes::kPosixFiles)
+            QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
     // An endless body is cut near its listing, not at the limit of any recording (1 GiB): what the server handed
     // on is the client's part, the megabyte Qt holds on each side, and whatever the system's buffers between
