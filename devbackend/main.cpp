@@ -75,8 +75,12 @@ int main(int argc, char *argv[])
         QStringLiteral("checkout-tls-ca"),
         QStringLiteral("PEM certificate of the authority that signed the checkout host's, to be trusted in the browser."),
         QStringLiteral("file"));
+    const QCommandLineOption requestLogOption(QStringLiteral("request-log"),
+                                              QStringLiteral("Append \"METHOD path\" of every request to this file."),
+                                              QStringLiteral("file"));
     parser.addOptions({portOption, dataOption, seedOption, demoTodayOption, certOption, keyOption, restTlsOption, restPortOption,
-                       checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption, checkoutCaOption});
+                       checkoutHostOption, checkoutPortOption, checkoutCertOption, checkoutKeyOption, checkoutCaOption,
+                       requestLogOption});
     parser.process(app);
 
     bool portOk = false;
@@ -112,6 +116,7 @@ int main(int argc, char *argv[])
     options.checkoutCertificate = parser.value(checkoutCertOption);
     options.checkoutKey = parser.value(checkoutKeyOption);
     options.checkoutAuthority = parser.value(checkoutCaOption);
+    options.requestLog = parser.value(requestLogOption);
 
     devbackend::DevBackend backend(options);
     QString error;

@@ -6,6 +6,7 @@
 #include "VideoPlayerPlugin.h"
 #include "core/PendingAuthCallbacks.h"
 #include "engine/Engine.h"
+#include "platform/SystemFontChanges.h"
 #include "platform/TitleBarTheme.h"
 
 #include <QFile>
@@ -125,6 +126,11 @@ bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &s
     setGeometry(QRect(origin, size));
     if (!m_titleBarTheme)
         m_titleBarTheme = followSystemTitleBarTheme(this);
+    if (!m_fontChanges)
+        m_fontChanges = watchSystemFontChanges(this, [this]() {
+            if (m_controller && m_controller->engine())
+                m_controller->engine()->reloadSystemFonts();
+        });
 
     m_controller = std::make_unique<engine::ViewController>(size.width(), size.height(), m_project);
     engine::Engine *engine = m_controller->engine();

@@ -12,6 +12,7 @@ class ViewController;
 
 namespace host {
 
+class SystemFontChanges;
 class TitleBarTheme;
 
 // The main window: it makes the engine's view of the app, registers the plug-ins and the native channels, and
@@ -40,6 +41,7 @@ private:
     engine::EngineProject m_project;
     std::unique_ptr<engine::ViewController> m_controller;
     std::unique_ptr<TitleBarTheme> m_titleBarTheme;
+    std::unique_ptr<SystemFontChanges> m_fontChanges;
     QString m_error;
 };
 

@@ -1,9 +1,9 @@
 #include "HostWindow.h"
 #include "core/DeepLink.h"
-#include "core/EntryArguments.h"
 #include "core/PendingAuthCallbacks.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
+#include "platform/ProcessStart.h"
 #include "platform/SingleInstance.h"
 #include "platform/UrlSchemeRegistration.h"
 
@@ -14,8 +14,10 @@
 
 int main(int argc, char *argv[])
 {
+    const std::unique_ptr<host::ProcessStart> start = host::createProcessStart();
+    start->prepare();
     // Taken before QApplication, which removes the arguments it understands.
-    const QByteArrayList entryArguments = host::entryArgumentsUtf8(argc, argv);
+    const QByteArrayList entryArguments = start->entryArguments(argc, argv);
     const QString deepLink = host::firstDeepLink(entryArguments);
 
     QApplication app(argc, argv);

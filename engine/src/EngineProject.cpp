@@ -13,7 +13,8 @@ EngineProject EngineProject::besideExecutable(QByteArrayList entryArguments)
 
 QString EngineProject::appLibraryPath() const
 {
-    return QDir(dataFolder).absoluteFilePath(QStringLiteral("libapp.so"));
+    // The file name the build gives the app library on this platform (libapp.so, libapp.dll).
+    return QDir(dataFolder).absoluteFilePath(QStringLiteral(VELMORA_APP_LIBRARY_FILE));
 }
 
 QString EngineProject::assetsFolder() const

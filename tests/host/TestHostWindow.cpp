@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,11 +105,16 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
 
     // The real program prints one line and exits non-zero when its data folder is gone.
     QProcess host;
-    const QString exe = qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/VELMORA_AI");
+#ifdef Q_OS_WIN
+    const QString program = QStringLiteral("/VELMORA_AI.exe");
+#else
+    const QString program = QStringLiteral("/VELMORA_AI");
+#endif
+    const QString exe = qEnvironmentVariable("VELMORA_BIN_DIR") + program;
     const QString copy = QDir::temp().filePath(QStringLiteral("velmora-host-without-data"));
     QDir(copy).removeRecursively();
     QDir().mkpath(copy);
-    QVERIFY(QFile::copy(exe, copy + QStringLiteral("/VELMORA_AI")));
+    QVERIFY(QFile::copy(exe, copy + program));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("VELMORA_BIN_DIR"));
     // Its own session folders: it must neither hand over to another test's instance nor register itself as
@@ -121,15 +127,22 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
         env.insert(QString::fromLatin1(name), dir);
     }
     host.setProcessEnvironment(env);
-    host.start(copy + QStringLiteral("/VELMORA_AI"), {});
+    host.start(copy + program, {});
     QVERIFY(host.waitForFinished(20000));
     QCOMPARE(host.exitCode(), 1);
     const QByteArray err = host.readAllStandardError().trimmed();
     QVERIFY2(err.startsWith("VELMORA_AI: app library not found"), err.constData());
     // The link handler is registered at every start of a first instance, one that fails included.
+#ifdef Q_OS_WIN
+    const QSettings command(QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes\\rovedizoz\\shell\\open\\command"),
+                            QSettings::NativeFormat);
+    const QString registered = command.value(QStringLiteral("Default")).toString();
+    QVERIFY2(registered.contains(QDir::toNativeSeparators(copy + program), Qt::CaseInsensitive), qPrintable(registered));
+#else
     QFile entry(session.filePath(QStringLiteral("XDG_DATA_HOME/applications/velmora-ai.desktop")));
     QVERIFY(entry.open(QIODevice::ReadOnly));
     QVERIFY(entry.readAll().contains("Exec=" + copy.toUtf8() + "/VELMORA_AI %u\n"));
+#endif
     QDir(copy).removeRecursively();
 }
 

@@ -8,7 +8,7 @@
 #include "platform/BrowserLauncher.h"
 #include "platform/CredentialStore.h"
 #include "platform/ImagePicker.h"
-#include "platform/linux/XdgLocalAppDataFolder.h"
+#include "platform/LocalAppDataFolder.h"
 #include "RunTask.h"
 
 #include <QCoroTask>
@@ -126,7 +126,7 @@ struct Rig
     {
         host::NativeServices services;
         services.credentials = store;
-        services.localAppData = std::make_shared<host::XdgLocalAppDataFolder>();
+        services.localAppData = host::createLocalAppDataFolder();
         services.imagePicker = picker;
         services.browser = browser;
         services.audioPlayer = audio;
@@ -266,6 +266,9 @@ void TestNativeChannels::keychainAnswers()
 
 void TestNativeChannels::appStorageFolder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the XDG folder rules; Windows asks the shell for its known folder (TestCredentialManager's tree)");
+#endif
     QTemporaryDir home;
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     const QByteArray savedHome = qgetenv("HOME");

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 
 // The velmora-devbackend program on a free loopback port, for one test class: start it once (initTestCase) and
 // call reset() in init(), so every test function begins from the seed and no function depends on the ones before
@@ -20,6 +21,9 @@
 //
 // Every call waits for its answer within a real-time bound and never runs a nested event loop of its own: it
 // spins QTest's wait, which keeps the test's other sockets served.
+//
+// Where the tests cannot run the program themselves (the Windows tests under wine), VELMORA_DEVBACKEND_BROKER
+// names scripts/devbackend-broker, which runs each launcher's program natively on loopback in its place.
 class DevBackendLauncher
 {
 public:
@@ -63,8 +67,18 @@ public:
     [[nodiscard]] QString restApiTlsBaseUrl() const { return m_restApiTlsBaseUrl; }
 
     /// Makes a development TLS set (ca.pem, server.pem, server.key) in `folder` with scripts/dev-tls, as the
-    /// set-up does; false when the script failed.
+    /// set-up does; false when the script failed. Under wine (a brokered run) its CA goes into the user's root store.
     [[nodiscard]] static bool makeDevTls(const QString &folder);
+    /// True where the system itself trusts every development CA made (under wine): a test that expects a refusal
+    /// for want of the extra CA cannot see one there.
+    [[nodiscard]] static bool devCaTrustedBySystem();
+    /// What poppler's pdftotext, pdfinfo or pdffonts prints for these arguments (a PDF the test wrote); empty when
+    /// it failed. Run by the broker in a brokered run, as a Windows program under wine cannot read a Linux
+    /// program's output.
+    [[nodiscard]] static QByteArray runPdfTool(const QString &tool, const QStringList &arguments);
+    /// word/document.xml of a DOCX file the test wrote, read by Python's zipfile after its check of the whole
+    /// archive (by the broker in a brokered run); empty when the file is no sound zip.
+    [[nodiscard]] static QByteArray docxDocumentXml(const QString &path);
 
     /// The development keys and the seed they come from (the compiled-in seed/seed.json of the source tree).
     [[nodiscard]] static QString anonKey();
@@ -101,8 +115,12 @@ private:
     Reply fetch(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers,
                 std::chrono::milliseconds bound, bool followRedirects) const;
 
+    class Process;
+    class LocalProcess;
+    class BrokeredProcess;
+
     QStringList m_arguments;
-    QProcess m_process;
+    std::unique_ptr<Process> m_process;
     QString m_baseUrl;
     QString m_restApiTlsBaseUrl;
     QString m_error;

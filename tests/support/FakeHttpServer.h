@@ -179,6 +179,10 @@ private:
         };
         connect(socket, &QTcpSocket::bytesWritten, this, topUp);
         topUp();
+        // wine does not always tell a blocked writer that its peer went away; a write tried now and then does.
+        auto *probe = new QTimer(socket);
+        connect(probe, &QTimer::timeout, socket, [socket]() { socket->flush(); });
+        probe->start(50);
     }
 
     static void write(QTcpSocket *socket, const Response &response)

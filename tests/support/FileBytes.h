@@ -9,6 +9,14 @@
 
 namespace file_bytes {
 
+/// Whether files have POSIX owners, permission bits and links a write goes through. On Windows the user's own
+/// folders are closed to others by their ACL and QFile::link makes a shortcut file, so those checks are Linux's.
+#ifdef Q_OS_UNIX
+inline constexpr bool kPosixFiles = true;
+#else
+inline constexpr bool kPosixFiles = false;
+#endif
+
 /// Everything in the file; empty when it cannot be opened.
 [[nodiscard]] inline QByteArray read(const QString &path)
 {

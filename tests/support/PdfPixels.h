@@ -1,12 +1,13 @@
 #pragma once
 
-// A PDF's first page as poppler's pdftoppm draws it (poppler-utils), and the colours down one column of it: what
-// a reader of the document sees, rather than what its content stream says.
+// A PDF's first page as poppler's pdftoppm draws it (poppler-utils, run beside wine for a Windows test), and the
+// colours down one column of it: what a reader of the document sees, rather than what its content stream says.
+
+#include "DevBackendLauncher.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace pdf_pixels {
@@ -20,14 +21,12 @@ namespace pdf_pixels {
     if (!dir.isValid() || !out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size())
         return {};
     out.close();
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-f"),
-                                              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                              QStringLiteral("-png"), QStringLiteral("-singlefile"), file,
-                                              dir.filePath(QStringLiteral("page"))});
-    if (!render.waitForFinished(30000) || render.exitCode() != 0)
-        return {};
-    return QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+    // pdftoppm writes the page to its standard output when given no file to write.
+    const QByteArray png = DevBackendLauncher::runPdfTool(
+        QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), file});
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
 /// The longest run of rows in column x whose pixels are within 3 of colour in each channel.

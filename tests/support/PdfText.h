@@ -1,7 +1,8 @@
 #pragma once
 
+#include "DevBackendLauncher.h"
+
 #include <QList>
-#include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
@@ -18,14 +19,10 @@ struct Word
     QRectF box;
 };
 
-/// The standard output of one of poppler's tools (pdftotext, pdfinfo, pdffonts).
+/// The standard output of one of poppler's tools (pdftotext, pdfinfo, pdffonts), run beside wine for a Windows test.
 inline QByteArray poppler(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
+    return DevBackendLauncher::runPdfTool(program, arguments);
 }
 
 /// The text, pages separated by form feeds; with layout, lines keep their columns.

@@ -48,6 +48,10 @@ void TestSeamScope::environmentComesBack()
 {
     QFETCH(std::optional<QByteArray>, before);
     QFETCH(std::optional<QByteArray>, during);
+#ifdef Q_OS_WIN
+    if (before && before->isEmpty())
+        QSKIP("Windows keeps no variable with an empty value: setting one removes it");
+#endif
     put(before);
     {
         const SeamScope scope = SeamScope::environment(kName, during);

@@ -214,6 +214,7 @@ public:
     quint16 listenTls(HttpListener &listener, const QSslCertificate &certificate, const QSslKey &key,
                       const QHostAddress &address, quint16 port);
     void answer(const QPointer<QTcpSocket> &socket, const HttpRequest &request, const HttpResponse &response);
+    void logRequest(const HttpRequest &request);
     void answerEndlessly(const QPointer<QTcpSocket> &socket, const HttpResponse &response);
     // Sends the answer, or once its worker has made it (HttpResponse::later), while other requests go on.
     void respond(const QPointer<QTcpSocket> &socket, const HttpRequest &request, HttpResponse response);
@@ -393,6 +394,15 @@ void DevBackend::Impl::answer(const QPointer<QTcpSocket> &socket, const HttpRequ
         socket->disconnectFromHost();
 }
 
+void DevBackend::Impl::logRequest(const HttpRequest &request)
+{
+    if (options.requestLog.isEmpty())
+        return;
+    QFile log(options.requestLog);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write(request.method + ' ' + request.path.toUtf8() + '\n');
+}
+
 void DevBackend::Impl::respond(const QPointer<QTcpSocket> &socket, const HttpRequest &request, HttpResponse response)
 {
     if (!response.later)
@@ -433,6 +443,7 @@ void DevBackend::Impl::answerEndlessly(const QPointer<QTcpSocket> &socket, const
 bool DevBackend::Impl::acceptRequest(const QHttpServerRequest &raw, QTcpSocket *socket)
 {
     const HttpRequest request = copyRequest(raw);
+    logRequest(request);
     if (raw.value("upgrade").toLower() == "websocket") {
         if (request.path != QLatin1String(kRealtimeSocketPath)) {
             pendingRefusal = errors::gateway(404, QStringLiteral("no Route matched with those values"));

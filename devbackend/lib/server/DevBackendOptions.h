@@ -31,6 +31,10 @@ struct DevBackendOptions
     // The authority that signed checkoutCertificate (scripts/dev-tls: ca.pem), which the start-up note tells the
     // user to trust; empty: the note names the certificate's issuer instead.
     QString checkoutAuthority;
+
+    // One line "METHOD path" appended here for every request the listeners take, websocket upgrades included, so a
+    // test that drives the app from outside (the Windows program under wine) sees what the app asked; empty: none.
+    QString requestLog;
 };
 
 } // namespace devbackend

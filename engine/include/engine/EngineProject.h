@@ -16,7 +16,7 @@ struct VELMORA_ENGINE_EXPORT EngineProject
     /// The project beside the running executable: `<executable folder>/data`.
     [[nodiscard]] static EngineProject besideExecutable(QByteArrayList entryArguments);
 
-    [[nodiscard]] QString appLibraryPath() const;  // dataFolder + "/libapp.so"
+    [[nodiscard]] QString appLibraryPath() const;  // dataFolder + "/libapp.so" (libapp.dll on Windows)
     [[nodiscard]] QString assetsFolder() const;    // dataFolder + "/app_assets"
 };
 

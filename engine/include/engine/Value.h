@@ -28,7 +28,8 @@ public:
     Value(std::nullptr_t) {}
     Value(bool v) : m_data(v) {}
     Value(int v) : m_data(std::int32_t(v)) {}
-    Value(std::int64_t v) : m_data(v) {}
+    // std::int64_t is long on Linux and long long on Windows: both are 64-bit integers here.
+    Value(long v) : m_data(std::int64_t(v)) {}
     Value(long long v) : m_data(std::int64_t(v)) {}
     Value(double v) : m_data(v) {}
     Value(const char *utf8) : m_data(QString::fromUtf8(utf8)) {}

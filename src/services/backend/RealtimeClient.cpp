@@ -3,8 +3,7 @@
 #include "core/Clock.h"
 #include "services/backend/BackendTransport.h"
 #include "services/backend/RealtimeChannel.h"
-
-#include <QWebSocket>
+#include "services/backend/RealtimeSocket.h"
 
 #include <algorithm>
 #include <array>
@@ -25,20 +24,14 @@ QString refText(const json::Json &value)
 
 RealtimeClient::RealtimeClient(QUrl socketUrl, QString accessToken, QObject *parent)
     : QObject(parent), m_url(std::move(socketUrl)), m_accessToken(std::move(accessToken)),
-      m_socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this))
+      m_socket(createRealtimeSocket())
 {
-    // A change event carries one row; Qt would otherwise gather a message of up to 2 GB before it hands it over.
-    // A larger one closes the socket, and the channels join again as after any drop.
-    m_socket->setMaxAllowedIncomingMessageSize(quint64(BackendTransport::kDataAnswerLimit));
-    m_socket->setMaxAllowedIncomingFrameSize(quint64(BackendTransport::kDataAnswerLimit));
-    connect(m_socket, &QWebSocket::connected, this, &RealtimeClient::onConnected);
-    connect(m_socket, &QWebSocket::disconnected, this, &RealtimeClient::onDisconnected);
-    // A socket that never connected (refused, no route) reports no `disconnected`, only the state change.
-    connect(m_socket, &QWebSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
-        if (state == QAbstractSocket::UnconnectedState)
-            onDisconnected();
-    });
-    connect(m_socket, &QWebSocket::textMessageReceived, this, &RealtimeClient::onTextMessage);
+    // A change event carries one row; the socket would otherwise gather a message of up to 2 GB before it hands
+    // it over. A larger one closes the socket, and the channels join again as after any drop.
+    m_socket->setMaxIncomingMessageSize(BackendTransport::kDataAnswerLimit);
+    connect(m_socket.get(), &RealtimeSocket::connected, this, &RealtimeClient::onConnected);
+    connect(m_socket.get(), &RealtimeSocket::disconnected, this, &RealtimeClient::onDisconnected);
+    connect(m_socket.get(), &RealtimeSocket::textMessageReceived, this, &RealtimeClient::onTextMessage);
 }
 
 RealtimeClient::~RealtimeClient()

@@ -11,8 +11,8 @@
 #include <memory>
 
 class ClockTimer;
-class QWebSocket;
 class RealtimeChannel;
+class RealtimeSocket;
 
 // The realtime websocket (Phoenix channels, serializer 1.0.0): connects while a channel is subscribed, sends a
 // heartbeat every 30 s and counts a heartbeat left unanswered until the next one as a dead connection,
@@ -70,7 +70,7 @@ private:
 
     QUrl m_url;
     QString m_accessToken;
-    QWebSocket *m_socket;
+    std::unique_ptr<RealtimeSocket> m_socket;
     QList<RealtimeChannel *> m_channels;
     bool m_connected = false;
     bool m_opening = false;

@@ -8,14 +8,19 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 // Enough for every realistic Desktop; a folder that has them all is treated as unwritable.
 constexpr int kMaxCandidates = 10'000;
 
+#ifndef Q_OS_WIN
 // A saved document is the user's to pass on, as any program's is: its rights are what the umask leaves of these.
 constexpr mode_t kDocumentMode = 0666;
 
@@ -74,6 +79,8 @@ private:
     int m_fd;
 };
 
+#endif
+
 // What one way of naming made of the candidates.
 struct Placed
 {
@@ -98,6 +105,7 @@ Placed place(const std::function<QString(int)> &candidate, const NameAs &nameAs)
     return {Placed::Result::AllTaken, candidate(0), 0};
 }
 
+#ifndef Q_OS_WIN
 // A new hidden file of a random name in dir, created with the document's rights (mkstemp's are always 0600);
 // -1 with errno set when none can be made.
 int createHidden(const QDir &dir, QByteArray *path)
@@ -118,6 +126,7 @@ int errnoOf(int result)
 {
     return result == 0 ? 0 : errno;
 }
+#endif
 
 } // namespace
 
@@ -153,6 +162,63 @@ QString NewFileWriter::fitted(const QString &stem, const QString &suffix, const 
     return cutToUtf8Bytes(stem, qMax<qsizetype>(0, kMaxNameBytes - fixed)) + suffix + extension;
 }
 
+#ifdef Q_OS_WIN
+// Windows has no unnamed files and no links a user may make: the content goes into a temporary beside the
+// document, written through to the disk, and is moved to the first free name by a move that never replaces a file
+// (MoveFileExW without MOVEFILE_REPLACE_EXISTING fails on a taken name), so only a complete file gets the name.
+NewFileWriter::Outcome NewFileWriter::write(const QString &folder, const QString &name, const Suffix &suffix,
+                                            const QByteArray &bytes, Naming)
+{
+    const auto [stem, extension] = split(name);
+    const QDir dir(folder);
+    const std::function<QString(int)> candidate = [&](int n) {
+        return QDir::toNativeSeparators(dir.filePath(fitted(stem, n == 0 ? QString() : suffix(n), extension)));
+    };
+    auto systemError = [](DWORD code) { return qt_error_string(int(code)); };
+
+    QString temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = QDir::toNativeSeparators(dir.filePath(
+            QStringLiteral(".velmora-export-%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'))));
+        file = CreateFileW(reinterpret_cast<const wchar_t *>(temporary.utf16()), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return {candidate(0), systemError(GetLastError()), Naming::NoReplaceRename};
+    }
+    if (file == INVALID_HANDLE_VALUE)
+        return {candidate(0), systemError(GetLastError()), Naming::NoReplaceRename};
+    bool written = true;
+    for (qsizetype at = 0; written && at < bytes.size();) {
+        DWORD done = 0;
+        const DWORD chunk = DWORD(qMin<qsizetype>(bytes.size() - at, 1 << 30));
+        written = WriteFile(file, bytes.constData() + at, chunk, &done, nullptr) && done > 0;
+        at += qsizetype(done);
+    }
+    written = written && FlushFileBuffers(file);
+    const DWORD writeError = written ? 0 : GetLastError();
+    CloseHandle(file);
+    const auto wide = [](const QString &path) { return reinterpret_cast<const wchar_t *>(path.utf16()); };
+    if (!written) {
+        DeleteFileW(wide(temporary));
+        return {candidate(0), systemError(writeError), Naming::NoReplaceRename};
+    }
+    DWORD moveError = 0;
+    const Placed placed = place(candidate, [&](const QString &path) {
+        if (MoveFileExW(wide(temporary), wide(path), MOVEFILE_WRITE_THROUGH))
+            return 0;
+        moveError = GetLastError();
+        return moveError == ERROR_ALREADY_EXISTS || moveError == ERROR_FILE_EXISTS ? EEXIST : int(moveError);
+    });
+    if (placed.result != Placed::Result::Named)
+        DeleteFileW(wide(temporary));
+    if (placed.result == Placed::Result::AllTaken)
+        return {placed.path, QStringLiteral("no free file name in %1").arg(folder), Naming::NoReplaceRename};
+    if (placed.result == Placed::Result::Refused)
+        return {placed.path, systemError(moveError), Naming::NoReplaceRename};
+    return {placed.path, QString(), Naming::NoReplaceRename};
+}
+#else
 NewFileWriter::Outcome NewFileWriter::write(const QString &folder, const QString &name, const Suffix &suffix,
                                             const QByteArray &bytes, Naming first)
 {
@@ -242,3 +308,4 @@ NewFileWriter::Outcome NewFileWriter::write(const QString &folder, const QString
     syncFolder(folder);
     return {claimed.path, QString(), Naming::Claim};
 }
+#endif

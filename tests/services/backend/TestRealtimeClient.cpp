@@ -1,6 +1,8 @@
 // The realtime client against a scripted websocket server, for the protocol steps the devbackend always gets
 // right: the join's shape, heartbeats that go unanswered, channel errors, token updates and routing by id.
 #include "PositiveWait.h"
+#include "ScriptedWebSocket.h"
+#include "ScriptedWebSocketServer.h"
 #include "core/Clock.h"
 #include "core/JsonReaders.h"
 #include "services/backend/RealtimeChannel.h"
@@ -8,8 +10,6 @@
 
 #include <QPointer>
 #include <QTest>
-#include <QWebSocket>
-#include <QWebSocketServer>
 
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
@@ -48,8 +48,8 @@ private:
     void joinChannel();
 
     ManualClock m_clock;
-    std::unique_ptr<QWebSocketServer> m_server;
-    QList<QPointer<QWebSocket>> m_sockets;
+    std::unique_ptr<ScriptedWebSocketServer> m_server;
+    QList<QPointer<ScriptedWebSocket>> m_sockets;
     QList<json::Json> m_received;
     QList<QUrl> m_requestUrls;
     std::unique_ptr<RealtimeClient> m_client;
@@ -62,26 +62,26 @@ private:
 void TestRealtimeClient::init()
 {
     Clock::setInstance(&m_clock);
-    m_server = std::make_unique<QWebSocketServer>(u"fake realtime"_s, QWebSocketServer::NonSecureMode);
-    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    m_server = std::make_unique<ScriptedWebSocketServer>();
+    QVERIFY(m_server->listen());
     m_sockets.clear();
     m_received.clear();
     m_requestUrls.clear();
     m_changes.clear();
     m_dropEachConnection = false;
     m_dropAfterJoin = false;
-    connect(m_server.get(), &QWebSocketServer::newConnection, this, [this]() {
-        while (QWebSocket *socket = m_server->nextPendingConnection()) {
+    connect(m_server.get(), &ScriptedWebSocketServer::newConnection, this, [this]() {
+        while (ScriptedWebSocket *socket = m_server->nextPendingConnection()) {
             m_sockets << socket;
             m_requestUrls << socket->requestUrl();
             if (m_dropEachConnection) {
                 // Accepted: the client is connected and sends its join, and the server closes there.
-                connect(socket, &QWebSocket::textMessageReceived, socket, [socket]() { socket->close(); });
+                connect(socket, &ScriptedWebSocket::textMessageReceived, socket, [socket]() { socket->close(); });
                 continue;
             }
             if (m_dropAfterJoin) {
                 // The join is answered ok, as a working server would, and the connection ends right after.
-                connect(socket, &QWebSocket::textMessageReceived, socket, [socket](const QString &text) {
+                connect(socket, &ScriptedWebSocket::textMessageReceived, socket, [socket](const QString &text) {
                     const json::Json join = json::parse(text.toUtf8()).value_or(json::Json());
                     const json::Json answer = {{"event", "phx_reply"},
                                                {"payload", {{"response", {{"postgres_changes", json::Json::array()}}},
@@ -89,12 +89,11 @@ void TestRealtimeClient::init()
                                                {"ref", json::at(join, "ref")},
                                                {"topic", json::at(join, "topic")}};
                     socket->sendTextMessage(QString::fromUtf8(json::dump(answer)));
-                    socket->flush();
                     socket->close();
                 });
                 continue;
             }
-            connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
+            connect(socket, &ScriptedWebSocket::textMessageReceived, this, [this](const QString &text) {
                 m_received << json::parse(text.toUtf8()).value_or(json::Json(json::str(text)));
             });
         }

@@ -1,4 +1,5 @@
 #include "FakeCloudBackend.h"
+#include "FixedZone.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
 
@@ -11,7 +12,6 @@
 #include <QTest>
 
 #include <functional>
-#include <time.h>
 
 using json::Json;
 using namespace std::chrono_literals;
@@ -77,8 +77,7 @@ private:
 
 void TestCloudRecordingCalls::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
     Clock::setInstance(&m_clock);
 }
 

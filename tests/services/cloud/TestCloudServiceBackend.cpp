@@ -1,4 +1,6 @@
 #include "DevBackendLauncher.h"
+#include "FileBytes.h"
+#include "FixedZone.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
 
@@ -76,7 +78,7 @@ private:
 
 void TestCloudServiceBackend::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
+    fixed_zone::seoul();
     m_emulator = std::make_unique<DevBackendLauncher>();
     QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
 }
@@ -182,7 +184,8 @@ void TestCloudServiceBackend::audioDownloadAndRanges()
     QCOMPARE(QFileInfo(**file.value).fileName(), RecordingAudioFile::fileNameFor(kWeeklyMeeting));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+    if (file_bytes::kPosixFiles)
+        QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
     QFile saved(**file.value);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray mp3 = saved.readAll();

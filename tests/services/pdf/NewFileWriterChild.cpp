@@ -1,5 +1,6 @@
 // Saves one document into a folder again and again with NewFileWriter, printing "saving N" before and "saved N"
-// after each save, until it is killed: TestNewFileWriter kills it in the middle of a save.
+// after each save, until it is killed: TestNewFileWriter kills it in the middle of a save. It stops by itself after
+// a few saves, so a kill that fails never fills the disk.
 //
 //   new-file-writer-child FOLDER MEGABYTES
 #include "services/pdf/NewFileWriter.h"
@@ -18,7 +19,8 @@ int main(int argc, char **argv)
     QByteArray document = "%PDF-1.7\n";
     document += QByteArray(qsizetype(args.at(2).toLongLong()) << 20, 'x');
     const auto suffix = [](int n) { return QStringLiteral("(%1)").arg(n); };
-    for (int n = 1;; ++n) {
+    constexpr int kMostSaves = 8;
+    for (int n = 1; n <= kMostSaves; ++n) {
         std::printf("saving %d\n", n);
         std::fflush(stdout);
         const NewFileWriter::Outcome written =
@@ -30,4 +32,5 @@ int main(int argc, char **argv)
         std::printf("saved %d\n", n);
         std::fflush(stdout);
     }
+    return 0;
 }

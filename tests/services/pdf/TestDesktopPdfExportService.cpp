@@ -1,11 +1,13 @@
 #include "services/DesktopPdfExportService.h"
 
 #include "PdfText.h"
+#include "PrivateDesktop.h"
 #include "RunTask.h"
 #include "core/async/OffThread.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,12 +62,7 @@ void TestDesktopPdfExportService::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
-    QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("Desktop")));
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    environment.insert(QStringLiteral("HOME"), m_home->path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
-    DesktopPdfExportService::setEnvironmentForTesting(fontFolder(), environment);
+    DesktopPdfExportService::setEnvironmentForTesting(fontFolder(), private_desktop::environment(*m_home));
 }
 
 void TestDesktopPdfExportService::cleanup()
@@ -86,7 +83,7 @@ void TestDesktopPdfExportService::longKoreanDocument()
     const auto out = runTask(DesktopPdfExportService::savePdf(QStringLiteral("주간 회의.pdf"), sections,
                                                               QStringLiteral("주간 회의")));
     QVERIFY2(out.value, out.describe().constData());
-    QCOMPARE(*out.value, QDir(desktop()).filePath(QStringLiteral("주간 회의.pdf")));
+    QCOMPARE(*out.value, private_desktop::file(*m_home, QStringLiteral("주간 회의.pdf")));
 
     const QString info = QString::fromUtf8(pdf_text::poppler(QStringLiteral("pdfinfo"), {*out.value}));
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);

@@ -88,6 +88,10 @@ void TestNewFileWriter::neverOverwrites_data()
 void TestNewFileWriter::neverOverwrites()
 {
     QFETCH(NewFileWriter::Naming, naming);
+#ifdef Q_OS_WIN
+    if (naming != NewFileWriter::Naming::NoReplaceRename)
+        QSKIP("Windows names the file one way: a move that never replaces a file");
+#endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     {
@@ -140,6 +144,9 @@ void TestNewFileWriter::savedDocumentTakesTheUmask_data()
 
 void TestNewFileWriter::savedDocumentTakesTheUmask()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no umask or POSIX rights: a document takes its folder's access list");
+#else
     QFETCH(NewFileWriter::Naming, naming);
     QFETCH(int, umask);
     QFETCH(int, mode);
@@ -154,6 +161,7 @@ void TestNewFileWriter::savedDocumentTakesTheUmask()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(out.path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), mode);
+#endif
 }
 
 // A process killed at some moment of a save leaves either no document or the whole one under a name: the empty
@@ -173,8 +181,9 @@ void TestNewFileWriter::killedMidSaveLeavesNoEmptyFile()
     QVERIFY(dir.isValid());
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Read as text: the child's C runtime ends its lines with CR LF on Windows.
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/new-file-writer-child"),
-                {dir.path(), QString::number(kMegabytes)});
+                {dir.path(), QString::number(kMegabytes)}, QIODevice::ReadWrite | QIODevice::Text);
     QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
     QByteArray said;
     const bool reached = positive_wait::until([&]() {
@@ -253,6 +262,9 @@ void TestNewFileWriter::desktopFolder()
     QFETCH(Profile, profile);
     QFETCH(int, fallbacks);
     QFETCH(QString, expected);
+#ifdef Q_OS_WIN
+    QSKIP("the desktop session's rules (xdg-user-dir); TestDesktopFolder has Windows' own");
+#endif
     QTemporaryDir home;
     QVERIFY(home.isValid());
     const QDir root(home.path());
@@ -273,7 +285,8 @@ void TestNewFileWriter::desktopFolder()
     if (profile == Profile::UserProfile)
         environment.insert(QStringLiteral("USERPROFILE"), root.filePath(QStringLiteral("profile")));
 
-    const auto out = runTask(DesktopFolder::locate(DesktopFolder::Fallbacks(fallbacks), environment));
+    const auto out =
+        runTask(DesktopFolder::locate(DesktopFolder::Fallbacks(fallbacks), environment, DesktopFolder::Rules::Xdg));
     QVERIFY2(out.value, out.describe().constData());
     QCOMPARE(QDir::cleanPath(*out.value),
              QDir::cleanPath(expected == QLatin1String("TMP") ? QDir::tempPath() : root.filePath(expected)));

@@ -9,15 +9,18 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <mutex>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -37,6 +40,7 @@ void report(const QString &path, bool opened, qint64 bytesRead)
         watcher({path, opened, bytesRead});
 }
 
+#ifndef Q_OS_WIN
 bool takes(const struct stat &info)
 {
     return S_ISREG(info.st_mode) && info.st_size <= OverrideFile::kMaxBytes;
@@ -73,6 +77,7 @@ std::optional<QByteArray> readWhole(int fd, qint64 size, qint64 *readSoFar)
     bytes.truncate(qsizetype(done));
     return bytes;
 }
+#endif
 
 } // namespace
 
@@ -117,6 +122,24 @@ bool OverrideFile::write(const QString &path, const json::Json &object)
     return file.commit();
 }
 
+#ifdef Q_OS_WIN
+// Windows puts no FIFO or device under a name in a user's folder: a regular file within the bound is opened as
+// named, and one that grew past the bound since its size was looked at is refused like one that was past it.
+std::optional<QByteArray> OverrideFile::readBytes(const QString &path)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || info.size() > kMaxBytes || !file.open(QIODevice::ReadOnly)) {
+        report(path, false, 0);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(kMaxBytes + 1);
+    report(path, true, bytes.size());
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxBytes)
+        return std::nullopt;
+    return bytes;
+}
+#else
 std::optional<QByteArray> OverrideFile::readBytes(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -142,6 +165,7 @@ std::optional<QByteArray> OverrideFile::readBytes(const QString &path)
     report(path, true, read);
     return bytes;
 }
+#endif
 
 std::optional<BoundedJson::Result> OverrideFile::readBounded(const QString &path, const BoundedJson::Bounds &bounds)
 {

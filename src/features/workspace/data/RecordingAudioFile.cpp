@@ -98,7 +98,7 @@ QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &
             QFile::remove(path);
             co_return std::nullopt;
         }
-        co_return path;
+        co_return QDir::toNativeSeparators(path);
     }
     QByteArray body;
     try {
@@ -119,7 +119,8 @@ QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &
     });
     if (!co_await writing)
         co_return std::nullopt;
-    co_return path;
+    // As the system writes paths: the Windows player takes the text as it is (folder and name joined with "\").
+    co_return QDir::toNativeSeparators(path);
 }
 
 void RecordingAudioFile::removeOthers(const QString &folder, const QString &keep)

@@ -43,10 +43,10 @@ public:
     /// a RIFF/WAVE file or an MPEG-4 file (its "ftyp" box).
     [[nodiscard]] static bool looksLikeAudio(const QByteArray &head);
 
-    /// The audio at url (no key or token goes along) written into folder under the recording's name; its path,
-    /// or nothing when the folder is not this user's own, the answer fails, is empty, passes
-    /// byteLimitFor(listedBytes), does not start as audio (an error page sent with status 200) or takes longer
-    /// than kDownloadLimit. Never throws.
+    /// The audio at url (no key or token goes along) written into folder under the recording's name; its path
+    /// with the system's separators, or nothing when the folder is not this user's own, the answer fails, is
+    /// empty, passes byteLimitFor(listedBytes), does not start as audio (an error page sent with status 200) or
+    /// takes longer than kDownloadLimit. Never throws.
     [[nodiscard]] static QCoro::Task<std::optional<QString>> download(BackendClient &client, QUrl url, QString folder,
                                                                       QString recordingId, qint64 listedBytes = 0);
     /// Removes the recordings' audio files in folder other than keep (a path; empty removes them all).

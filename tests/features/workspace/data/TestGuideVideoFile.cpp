@@ -9,8 +9,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
-
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 // Where the guide clip is put for the player: a folder of the user's own, the file reused only when it holds the
 // very clip, and nothing planted at the name ever played or written through.
@@ -38,7 +39,7 @@ const QByteArray kClip = QByteArray("\x00\x00\x00\x18"
                                     12) +
     QByteArray(4000, 'v');
 
-
+using file_bytes::kPosixFiles;
 
 } // namespace
 
@@ -72,9 +73,13 @@ void TestGuideVideoFile::reusedOnlyForTheSameClip()
         QVERIFY(QDir().mkpath(m_folder));
         file_bytes::write(path, before);
         if (owner >= 0) {
+#ifdef Q_OS_UNIX
             if (::geteuid() != 0)
                 QSKIP("planting another user's file needs root");
             QCOMPARE(::chown(QFile::encodeName(path).constData(), uid_t(owner), gid_t(owner)), 0);
+#else
+            QSKIP("files of another user are POSIX owners");
+#endif
         }
     }
     // A planted file dates from long ago; one written now does not (inode numbers come back at once, times not).
@@ -91,8 +96,10 @@ void TestGuideVideoFile::reusedOnlyForTheSameClip()
     QCOMPARE(*placed, path);
     QCOMPARE(file_bytes::read(path), kClip);
     const QFileInfo info(path);
+#ifdef Q_OS_UNIX
     QCOMPARE(info.ownerId(), uint(::geteuid()));
     QCOMPARE(int(info.permissions() & QFile::Permissions(0x0077)), 0); // nothing for the group or others
+#endif
     // Reused means the very file stays untouched; any rewrite is a new file put in its place (an atomic replace).
     QCOMPARE(info.lastModified() == longAgo, reused);
 }
@@ -100,6 +107,8 @@ void TestGuideVideoFile::reusedOnlyForTheSameClip()
 void TestGuideVideoFile::aLinkAtTheNameIsNeverWrittenThrough()
 {
     // A link to a file of the same bytes is not trusted either, and the file it points at stays as it was.
+    if (!kPosixFiles)
+        QSKIP("QFile::link makes a shortcut on Windows");
     QVERIFY(QDir().mkpath(m_folder));
     const QString victim = m_root->filePath(QStringLiteral("victim.txt"));
     file_bytes::write(victim, "someone else's file");
@@ -129,15 +138,19 @@ void TestGuideVideoFile::untrustedFolders_data()
 void TestGuideVideoFile::untrustedFolders()
 {
     QFETCH(QString, kind);
+    if (!kPosixFiles)
+        QSKIP("links and owners are POSIX's");
     const QString shared = m_root->filePath(QStringLiteral("shared"));
     QVERIFY(QDir().mkpath(shared));
     if (kind == u"link") {
         QVERIFY(QFile::link(shared, m_folder));
     } else {
+#ifdef Q_OS_UNIX
         if (::geteuid() != 0)
             QSKIP("a folder of another user needs root");
         QVERIFY(QDir().mkpath(m_folder));
         QCOMPARE(::chown(QFile::encodeName(m_folder).constData(), 65534, 65534), 0);
+#endif
     }
     QVERIFY(!GuideVideoFile::place(m_folder, QStringLiteral("chatgpt_guide.mp4"), kClip));
     QVERIFY(!QFile::exists(QDir(shared).filePath(QStringLiteral("chatgpt_guide.mp4"))));
@@ -150,7 +163,8 @@ void TestGuideVideoFile::folderKeptToItsOwner()
     QVERIFY(QDir().mkpath(m_folder));
     QVERIFY(QFile::setPermissions(m_folder, QFile::Permissions(0x7777)));
     QVERIFY(GuideVideoFile::place(m_folder, QStringLiteral("chatgpt_guide.mp4"), kClip));
-    QCOMPARE(int(QFileInfo(m_folder).permissions() & QFile::Permissions(0x0077)), 0);
+    if (kPosixFiles)
+        QCOMPARE(int(QFileInfo(m_folder).permissions() & QFile::Permissions(0x0077)), 0);
     // The default is the user's own cache, never a name in the shared temporary folder (the suite itself runs with
     // a HOME inside the temporary folder, so the check is on the folder's parent, not on a prefix).
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);

@@ -1,4 +1,5 @@
 #include "FakeHttpServer.h"
+#include "FileBytes.h"
 #include "RunTask.h"
 #include "SeamScope.h"
 #include "core/Clock.h"
@@ -224,14 +225,17 @@ void TestRecordingAudioFile::download()
         QCOMPARE(writers.size(), 1);
         QVERIFY(writers.first() != QThread::currentThread());
     }
-    const QString path = QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s);
+    // The player is given the path as the system writes it: on Windows folder and name are joined with "\".
+    const QString path = QDir::toNativeSeparators(QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s));
     QCOMPARE(*out.value, written ? std::optional(path) : std::nullopt);
     QCOMPARE(QFileInfo::exists(path), written);
     if (written) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), body);
-        QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        // Windows keeps a user's cache folder to that user by its own rights, not by these bits.
+        if (file_bytes::kPosixFiles)
+            QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
     // An endless body is cut near its listing, not at the limit of any recording (1 GiB): what the server handed
     // on is the client's part, the megabyte Qt holds on each side, and whatever the system's buffers between
@@ -242,8 +246,9 @@ void TestRecordingAudioFile::download()
     // Nothing is left behind of a body refused on the way, nor anything beside the one file.
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), written ? 1 : 0);
     // The folder is the user's own, whatever the answer.
-    QCOMPARE(QFileInfo(m_folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther),
-             QFileDevice::Permissions());
+    if (file_bytes::kPosixFiles)
+        QCOMPARE(QFileInfo(m_folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
 }
 
 void TestRecordingAudioFile::aTrickleIsGivenUpAfterTheWholeLimit()
@@ -310,6 +315,8 @@ void TestRecordingAudioFile::nothingPlantedIsWrittenThrough()
     const QUrl url(server.baseUrl() + u"/a.mp3"_s);
 
     // A link planted at the name is taken away, and its target stays as it was.
+    if (!file_bytes::kPosixFiles)
+        QSKIP("QFile::link makes a shortcut on Windows");
     QVERIFY(QDir().mkpath(m_folder));
     const QString target = m_root->filePath(u"elsewhere.txt"_s);
     QFile(target).open(QIODevice::WriteOnly);

@@ -1,10 +1,9 @@
+#include "FixedZone.h"
 #include "core/Clock.h"
 #include "features/workspace/domain/DesktopCloudAiResult.h"
 #include "features/workspace/domain/DesktopCloudRecording.h"
 
 #include <QTest>
-
-#include <time.h>
 
 using json::Json;
 
@@ -46,8 +45,7 @@ private:
 
 void TestDesktopCloudRecording::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
     Clock::setInstance(&m_clock);
 }
 

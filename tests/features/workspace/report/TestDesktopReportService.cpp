@@ -5,6 +5,7 @@
 #include "FileBytes.h"
 #include "PdfPixels.h"
 #include "PdfText.h"
+#include "PrivateDesktop.h"
 #include "RunTask.h"
 #include "core/Settings.h"
 #include "features/workspace/report/DesktopReportError.h"
@@ -14,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,15 +61,6 @@ private:
 
 namespace {
 
-QByteArray run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
-}
-
 json::Json snapshot(const QString &title)
 {
     return json::parse(QStringLiteral(R"({
@@ -106,12 +97,7 @@ void TestDesktopReportService::init()
     DesktopSuggestionAuth::resetForTesting();
     DesktopReportService::resetForTesting();
     m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("Desktop")));
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    environment.insert(QStringLiteral("HOME"), m_home->path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
-    DesktopReportService::setEnvironmentForTesting(environment);
+    DesktopReportService::setEnvironmentForTesting(private_desktop::environment(*m_home));
     m_requests = 0;
     m_paths.clear();
     m_sender = SeamScope([]() {}, []() { RestApiClient::setSenderForTesting({}); });
@@ -328,7 +314,7 @@ void TestDesktopReportService::exportsRealDocuments()
     pdf.templateId = QStringLiteral("meeting");
     const auto first = runTask(DesktopReportService::exportToDesktop(pdf, snapshot(title)));
     QVERIFY2(first.value, first.describe().constData());
-    QCOMPARE(*first.value, m_home->filePath(QStringLiteral("Desktop/신제품 출시 준비.pdf")));
+    QCOMPARE(*first.value, private_desktop::file(*m_home, QStringLiteral("신제품 출시 준비.pdf")));
     // Read back as typed: the spaces are spaces (a font whose control codes share the space's glyph gives them
     // the text U+0001).
     const QString text = pdf_text::text(*first.value);
@@ -352,12 +338,7 @@ void TestDesktopReportService::exportsRealDocuments()
     const auto word = runTask(DesktopReportService::exportToDesktop(docx, snapshot(title)));
     QVERIFY2(word.value, word.describe().constData());
     QCOMPARE(QFileInfo(*word.value).fileName(), QStringLiteral("신제품 출시 준비.docx"));
-    const QString xml = QString::fromUtf8(run(
-        QStringLiteral("python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None; "
-                        "sys.stdout.buffer.write(z.read('word/document.xml'))"),
-         *word.value}));
+    const QString xml = QString::fromUtf8(DevBackendLauncher::docxDocumentXml(*word.value));
     QVERIFY2(xml.contains(title), qPrintable(xml));
     QVERIFY2(!xml.contains(QStringLiteral("일월 십오일")), "the transcript was left out, so its text is not there");
 }

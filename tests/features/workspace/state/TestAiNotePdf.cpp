@@ -1,5 +1,7 @@
 #include "DevBackendLauncher.h"
+#include "FixedZone.h"
 #include "PdfText.h"
+#include "PrivateDesktop.h"
 #include "RunTask.h"
 #include "features/workspace/NoteRows.h"
 #include "features/workspace/presentation/state/AiNotePdf.h"
@@ -81,18 +83,13 @@ private:
 
 void TestAiNotePdf::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
+    fixed_zone::seoul();
     QVERIFY(QFile::exists(fontFolder() + QStringLiteral("/NanumGothic-Regular.ttf")));
 }
 
 void TestAiNotePdf::useDesktop(const QTemporaryDir &home)
 {
-    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Desktop")));
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    DesktopPdfExportService::setEnvironmentForTesting(fontFolder(), environment);
+    DesktopPdfExportService::setEnvironmentForTesting(fontFolder(), private_desktop::environment(home));
 }
 
 void TestAiNotePdf::actionLines_data()
@@ -189,7 +186,7 @@ void TestAiNotePdf::seedNoteReadBack()
     const auto saved = runTask(DesktopPdfExportService::savePdf(AiNotePdf::fileName(note), AiNotePdf::sections(note), note.title()));
     DesktopPdfExportService::setEnvironmentForTesting({}, {});
     QVERIFY2(saved.value, saved.describe().constData());
-    QCOMPARE(*saved.value, home.filePath(u"Desktop/이번 주 회의록.pdf"_s));
+    QCOMPARE(*saved.value, private_desktop::file(home, u"이번 주 회의록.pdf"_s));
 
     const QString flat = folded(pdf_text::spaced(*saved.value));
     QVERIFY(!flat.isEmpty());
@@ -269,7 +266,7 @@ void TestAiNotePdf::twoSavesAtOnceGiveTwoFiles()
     DesktopPdfExportService::setEnvironmentForTesting({}, {});
     QVERIFY(a.value && b.value);
     QCOMPARE(QSet<QString>({*a.value, *b.value}),
-             QSet<QString>({home.filePath(u"Desktop/같은 이름.pdf"_s), home.filePath(u"Desktop/같은 이름 2.pdf"_s)}));
+             QSet<QString>({private_desktop::file(home, u"같은 이름.pdf"_s), private_desktop::file(home, u"같은 이름 2.pdf"_s)}));
     QVERIFY(QFile::exists(*a.value) && QFile::exists(*b.value));
 }
 

@@ -1,5 +1,6 @@
 #include "AppSeams.h"
 #include "FakeCloudBackend.h"
+#include "FixedZone.h"
 #include "features/workspace/NoteRows.h"
 #include "core/Clock.h"
 #include "core/async/Completion.h"
@@ -105,7 +106,7 @@ private:
 
 void TestDesktopAiNotesWorkspacePanelState::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
+    fixed_zone::seoul();
 }
 
 void TestDesktopAiNotesWorkspacePanelState::init()

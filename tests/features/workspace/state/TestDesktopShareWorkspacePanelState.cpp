@@ -1,5 +1,6 @@
 #include "AppSeams.h"
 #include "FakeCloudBackend.h"
+#include "FixedZone.h"
 #include "ShareRows.h"
 
 #include "core/async/Completion.h"
@@ -10,8 +11,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
-
-#include <time.h>
 
 using json::Json;
 using share_rows::Kind;
@@ -181,8 +180,7 @@ private:
 
 void TestDesktopShareWorkspacePanelState::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
 }
 
 void TestDesktopShareWorkspacePanelState::init()

@@ -1,5 +1,6 @@
 #include "AppSeams.h"
 #include "DevBackendLauncher.h"
+#include "FixedZone.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
 
@@ -10,8 +11,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
-
-#include <time.h>
 
 using json::Json;
 using State = DesktopShareWorkspacePanelState;
@@ -50,8 +49,7 @@ private:
 
 void TestDesktopShareWorkspacePanelStateBackend::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
     m_emulator = std::make_unique<DevBackendLauncher>();
     QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
 }

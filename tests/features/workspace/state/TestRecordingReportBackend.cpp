@@ -4,6 +4,7 @@
 #include "FakeRecordingDetailServices.h"
 #include "PdfText.h"
 #include "PositiveWait.h"
+#include "PrivateDesktop.h"
 #include "RunTask.h"
 #include "SeamScope.h"
 #include "core/Settings.h"
@@ -19,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,12 +109,7 @@ void TestRecordingReportBackend::init()
     DesktopReportService::resetForTesting();
 
     m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(m_home->path()).mkpath(u"Desktop"_s));
-    QProcessEnvironment environment;
-    environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
-    environment.insert(u"HOME"_s, m_home->path());
-    environment.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
-    DesktopReportService::setEnvironmentForTesting(environment);
+    DesktopReportService::setEnvironmentForTesting(private_desktop::environment(*m_home));
     m_folderScope.emplace([this]() { qputenv("APPDATA", m_home->filePath(u"appdata"_s).toUtf8()); },
                           []() { qunsetenv("APPDATA"); });
 

@@ -1,6 +1,8 @@
 // The workspace's realtime subscription as the app makes it (the standard services over the backend client's
 // realtime connection) against a scripted websocket server: whatever arrives that is not the protocol's is
 // ignored, and the subscription stays joined, so the next good UPDATE still reloads.
+#include "ScriptedWebSocket.h"
+#include "ScriptedWebSocketServer.h"
 #include "core/Clock.h"
 #include "core/JsonReaders.h"
 #include "features/workspace/presentation/state/WorkspaceServices.h"
@@ -9,8 +11,6 @@
 
 #include <QPointer>
 #include <QTest>
-#include <QWebSocket>
-#include <QWebSocketServer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,8 +47,8 @@ private:
     [[nodiscard]] json::Json nextReceived();
 
     ManualClock m_clock;
-    std::unique_ptr<QWebSocketServer> m_server;
-    QPointer<QWebSocket> m_socket;
+    std::unique_ptr<ScriptedWebSocketServer> m_server;
+    QPointer<ScriptedWebSocket> m_socket;
     QList<json::Json> m_received;
     int m_connections = 0;
     std::unique_ptr<BackendClient> m_client;
@@ -57,15 +57,15 @@ private:
 void TestWorkspaceRealtime::init()
 {
     Clock::setInstance(&m_clock); // no heartbeat falls due: the server need not answer one
-    m_server = std::make_unique<QWebSocketServer>(u"scripted realtime"_s, QWebSocketServer::NonSecureMode);
-    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    m_server = std::make_unique<ScriptedWebSocketServer>();
+    QVERIFY(m_server->listen());
     m_received.clear();
     m_connections = 0;
-    connect(m_server.get(), &QWebSocketServer::newConnection, this, [this]() {
-        while (QWebSocket *socket = m_server->nextPendingConnection()) {
+    connect(m_server.get(), &ScriptedWebSocketServer::newConnection, this, [this]() {
+        while (ScriptedWebSocket *socket = m_server->nextPendingConnection()) {
             ++m_connections;
             m_socket = socket;
-            connect(socket, &QWebSocket::textMessageReceived, this,
+            connect(socket, &ScriptedWebSocket::textMessageReceived, this,
                     [this](const QString &text) { m_received << json::parse(text.toUtf8()).value_or(json::Json()); });
         }
     });
@@ -138,7 +138,7 @@ void TestWorkspaceRealtime::malformedMessageIsIgnored()
 
     // Still the first connection and the first join: nothing was dropped and joined again.
     QCOMPARE(m_connections, 1);
-    QVERIFY(m_socket && m_socket->state() == QAbstractSocket::ConnectedState);
+    QVERIFY(m_socket && m_socket->isConnected());
     for (const json::Json &received : m_received)
         QVERIFY2(json::textAt(received, "event") != u"phx_join"_s, "the channel joined again");
     // And it goes on hearing later changes.

@@ -77,6 +77,8 @@ void TestRestApiTls::roundTrip()
 {
     QFETCH(QString, caFile);
     QFETCH(bool, answered);
+    if (!answered && DevBackendLauncher::devCaTrustedBySystem())
+        QSKIP("the system trusts the development CA itself here: no refusal to see");
     Settings settings = Settings::load({}, {});
     settings.backendUrl = m_emulator->baseUrl();
     settings.restApiBaseUrl = m_emulator->restApiTlsBaseUrl();

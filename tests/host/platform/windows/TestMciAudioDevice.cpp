@@ -1,7 +1,11 @@
 #include "WinTest.h"
 
 #include "MciAudioDevice.h"
+#include "WideText.h"
 
+#include <windows.h>
+
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -213,4 +217,75 @@ WT_TEST(theSystemDeviceRefusesAMissingFile)
     MciAudioDevice device;
     WT_CHECK(!device.load("C:\\velmora-tests\\no such recording.mp3").has_value());
     WT_CHECK(device.state() == MciAudioDevice::State{});
+}
+
+namespace {
+
+// A mono 16-bit PCM WAV of `ms` milliseconds of a quiet tone at 8 kHz.
+std::string waveFile(int ms)
+{
+    const std::uint32_t rate = 8000, samples = rate * std::uint32_t(ms) / 1000, data = samples * 2;
+    std::string out;
+    auto u32 = [&out](std::uint32_t v) { for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xff); };
+    auto u16 = [&out](std::uint16_t v) { out += char(v & 0xff); out += char(v >> 8); };
+    out += "RIFF";
+    u32(36 + data);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);         // PCM
+    u16(1);         // mono
+    u32(rate);
+    u32(rate * 2);  // bytes a second
+    u16(2);         // bytes a frame
+    u16(16);        // bits a sample
+    out += "data";
+    u32(data);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(std::uint16_t((i / 10) % 2 ? 600 : -600));
+    return out;
+}
+
+} // namespace
+
+WT_TEST(theSystemDevicePlaysAWaveFile)
+{
+    // The real MCI on a file of our own: opened, its length read, played and paused, its state read, closed.
+    wchar_t folder[MAX_PATH] = {};
+    WT_CHECK(GetTempPathW(MAX_PATH, folder) > 0);
+    const std::wstring path = std::wstring(folder) + L"velmora-mci-round-trip.wav";
+    {
+        const std::string bytes = waveFile(3000);
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        WT_CHECK(file != INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WT_CHECK(WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size());
+        CloseHandle(file);
+    }
+    std::vector<std::wstring> sent;
+    const MciAudioDevice::Sender system = MciAudioDevice::systemSender();
+    MciAudioDevice device([&](const std::wstring &command) {
+        sent.push_back(command);
+        return system(command);
+    });
+    const auto opened = device.load(host::win::toUtf8(path));
+    WT_CHECK(opened.has_value());
+    WT_CHECK(opened->durationMs >= 2900 && opened->durationMs <= 3100);
+    WT_EQ(opened->isPlaying, false);
+    device.play();
+    bool playing = false;
+    for (int i = 0; i < 100 && !playing; ++i) {
+        playing = device.state().isPlaying;
+        if (!playing)
+            Sleep(20);
+    }
+    WT_CHECK(playing);
+    device.pause();
+    const MciAudioDevice::State paused = device.state();
+    WT_EQ(paused.isPlaying, false);
+    WT_EQ(paused.durationMs, opened->durationMs);
+    WT_CHECK(paused.positionMs >= 0 && paused.positionMs <= paused.durationMs);
+    device.dispose();
+    WT_EQ(wintest::describe(sent.back()), wintest::describe(std::wstring(L"close velmora_audio")));
+    WT_CHECK(device.state() == MciAudioDevice::State{});
+    DeleteFileW(path.c_str());
 }

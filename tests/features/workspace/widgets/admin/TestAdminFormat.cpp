@@ -1,10 +1,9 @@
+#include "FixedZone.h"
 #include "features/workspace/presentation/widgets/admin/AdminFormat.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QTest>
-
-#include <ctime>
 
 using json::Json;
 
@@ -26,8 +25,7 @@ private Q_SLOTS:
 
 void TestAdminFormat::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
 }
 
 void TestAdminFormat::bytes_data()

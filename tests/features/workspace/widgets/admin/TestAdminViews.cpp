@@ -1,3 +1,4 @@
+#include "FixedZone.h"
 #include "features/workspace/presentation/widgets/admin/ErrorCard.h"
 #include "features/workspace/presentation/widgets/admin/OrbetteCard.h"
 #include "features/workspace/presentation/widgets/admin/UserDetail.h"
@@ -8,8 +9,6 @@
 
 #include <QLabel>
 #include <QTest>
-
-#include <ctime>
 
 using json::Json;
 using namespace Qt::StringLiterals;
@@ -53,8 +52,7 @@ private Q_SLOTS:
 
 void TestAdminViews::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
 }
 
 void TestAdminViews::rowFallbacks_data()

@@ -275,8 +275,10 @@ void TestHostileInputs::filesThatAreNoCorrectionAreLeftUnread_data()
 
     for (const QString &store : {u"transcript"_s, u"summary"_s}) {
         QTest::addRow("a file of 500 MB for the %s", qPrintable(store)) << store << u"huge"_s;
+#ifndef Q_OS_WIN  // FIFOs and links to devices are POSIX's
         QTest::addRow("a FIFO for the %s", qPrintable(store)) << store << u"fifo"_s;
         QTest::addRow("a link to /dev/zero for the %s", qPrintable(store)) << store << u"zero"_s;
+#endif
     }
 }
 
@@ -290,10 +292,13 @@ void TestHostileInputs::filesThatAreNoCorrectionAreLeftUnread()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(500LL << 20));  // sparse: no disk taken
-    } else if (kind == u"fifo"_s) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
-        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+#ifndef Q_OS_WIN
+        if (kind == u"fifo"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+#endif
     }
     QList<OverrideFile::ReadReport> reads;
     QMutex readsLock;

@@ -1,4 +1,5 @@
 #include "DevBackendLauncher.h"
+#include "FixedZone.h"
 #include "MouseClick.h"
 #include "NotesWindow.h"
 #include "PositiveWait.h"
@@ -58,7 +59,7 @@ private:
 
 void TestAiNotesAgainstDevBackend::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
+    fixed_zone::seoul();
     m_emulator = std::make_unique<DevBackendLauncher>();
     QVERIFY2(m_emulator->started(), qPrintable(m_emulator->startError()));
 }

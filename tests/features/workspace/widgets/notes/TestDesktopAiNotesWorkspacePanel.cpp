@@ -2,10 +2,12 @@
 #include "AppSeams.h"
 #include "DevBackendLauncher.h"
 #include "FakeCloudBackend.h"
+#include "FixedZone.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "NotesWindow.h"
 #include "PositiveWait.h"
+#include "PrivateDesktop.h"
 #include "core/DisplayText.h"
 #include "features/workspace/NoteRows.h"
 #include "features/workspace/presentation/widgets/notes/ActionsBlock.h"
@@ -132,7 +134,7 @@ private:
 
 void TestDesktopAiNotesWorkspacePanel::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
+    fixed_zone::seoul();
 }
 
 void TestDesktopAiNotesWorkspacePanel::init()
@@ -338,13 +340,8 @@ void TestDesktopAiNotesWorkspacePanel::sharing()
 void TestDesktopAiNotesWorkspacePanel::twoSavesShowTwoFiles()
 {
     QTemporaryDir home;
-    QVERIFY(QDir(home.path()).mkpath(u"Desktop"_s));
-    QProcessEnvironment environment;
-    environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
-    environment.insert(u"HOME"_s, home.path());
-    environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
     DesktopPdfExportService::setEnvironmentForTesting(qEnvironmentVariable("VELMORA_BIN_DIR") + u"/data/app_assets/assets/fonts"_s,
-                                                      environment);
+                                                      private_desktop::environment(home));
     open({note_rows::seeded("a0b00001-0000-4000-8000-000000000001")});
     QVERIFY(mouse_click::click(m_panel->document()->pdfButton()));
     QVERIFY(mouse_click::click(m_panel->document()->pdfButton()));
@@ -359,7 +356,7 @@ void TestDesktopAiNotesWorkspacePanel::twoSavesShowTwoFiles()
         keyboard_walk::press(Qt::Key_Return);
     }
     QCOMPARE(QSet<QString>(paths.begin(), paths.end()),
-             QSet<QString>({home.filePath(u"Desktop/이번 주 회의록.pdf"_s), home.filePath(u"Desktop/이번 주 회의록 2.pdf"_s)}));
+             QSet<QString>({private_desktop::file(home, u"이번 주 회의록.pdf"_s), private_desktop::file(home, u"이번 주 회의록 2.pdf"_s)}));
     QVERIFY(QFile::exists(paths.at(0)) && QFile::exists(paths.at(1)));
 }
 

@@ -1,5 +1,6 @@
 #include "AccessibleWalk.h"
 #include "AppSeams.h"
+#include "FixedZone.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "RunTask.h"
@@ -51,7 +52,7 @@ private:
 
 void TestRecordingCalendarDialog::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
+    fixed_zone::seoul();
 }
 
 void TestRecordingCalendarDialog::init()

@@ -6,22 +6,15 @@
 #include "features/workspace/presentation/widgets/recordings/RecordingFormat.h"
 #include "features/workspace/presentation/widgets/recordings/RecordingSelection.h"
 
+#include "FixedZone.h"
 #include "RecordingRows.h"
 
 #include <QTest>
-
-#include <ctime>
 
 using namespace recording_rows;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void setZone(const char *zone)
-{
-    qputenv("TZ", zone);
-    tzset();
-}
 
 // 2026-03-07T00:00:00Z: 09:00 on Saturday 7 March in Seoul.
 constexpr qint64 kNowMs = 1'772'841'600'000;
@@ -56,7 +49,7 @@ private:
 
 void TestRecordingCalendar::initTestCase()
 {
-    setZone("Asia/Seoul");
+    fixed_zone::seoul();
     Clock::setInstance(&m_clock);
 }
 
@@ -93,9 +86,9 @@ void TestRecordingCalendar::gridWeeks()
     QFETCH(QDate, month);
     QFETCH(QDate, firstCell);
     QFETCH(int, daysOfMonth);
-    setZone(zone.constData());
+    fixed_zone::use(zone.constData());
     const QList<QDate> days = RecordingFormat::gridDays(month);
-    setZone("Asia/Seoul");
+    fixed_zone::seoul();
     QCOMPARE(days.size(), 42);
     QCOMPARE(days.first(), firstCell);
     QCOMPARE(days.first().dayOfWeek(), 7);   // Sunday

@@ -1,3 +1,4 @@
+#include "FixedZone.h"
 #include "MouseClick.h"
 #include "RecordingRows.h"
 #include "core/Clock.h"
@@ -26,8 +27,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <ctime>
 
 using namespace recording_rows;
 using Selected = std::optional<DesktopCloudRecording>;
@@ -90,8 +89,7 @@ private:
 
 void TestWorkspaceMain::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
     Clock::setInstance(&m_clock);
 }
 

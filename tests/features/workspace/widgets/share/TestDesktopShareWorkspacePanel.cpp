@@ -1,6 +1,7 @@
 #include "AccessibleWalk.h"
 #include "AppSeams.h"
 #include "FakeCloudBackend.h"
+#include "FixedZone.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "features/workspace/state/ShareRows.h"
@@ -29,8 +30,6 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <time.h>
 
 using json::Json;
 using share_rows::Kind;
@@ -119,8 +118,7 @@ private:
 
 void TestDesktopShareWorkspacePanel::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
 }
 
 void TestDesktopShareWorkspacePanel::init()

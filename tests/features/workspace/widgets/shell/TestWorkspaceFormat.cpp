@@ -1,11 +1,10 @@
+#include "FixedZone.h"
 #include "core/Clock.h"
 #include "features/workspace/domain/DesktopAiUsageStatus.h"
 #include "features/workspace/domain/DesktopMembershipBillingStatus.h"
 #include "features/workspace/presentation/widgets/shell/WorkspaceFormat.h"
 
 #include <QTest>
-
-#include <ctime>
 
 using Billing = std::optional<DesktopMembershipBillingStatus>;
 
@@ -58,8 +57,7 @@ private Q_SLOTS:
 
 void TestWorkspaceFormat::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
 }
 
 void TestWorkspaceFormat::formatBytes_data()

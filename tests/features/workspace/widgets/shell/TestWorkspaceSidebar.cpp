@@ -1,3 +1,4 @@
+#include "FixedZone.h"
 #include "MouseClick.h"
 #include "PositiveWait.h"
 #include "core/Clock.h"
@@ -21,8 +22,6 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <ctime>
 
 using Quota = std::optional<DesktopCloudStorageQuota>;
 using Usage = std::optional<DesktopAiUsageStatus>;
@@ -135,8 +134,7 @@ private:
 
 void TestWorkspaceSidebar::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    fixed_zone::seoul();
     Clock::setInstance(&m_clock);
 }
 

@@ -8,6 +8,7 @@
 #include "widgets/ThemedLabel.h"
 #include "widgets/ThinScrollBar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
