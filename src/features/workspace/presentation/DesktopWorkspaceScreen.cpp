@@ -9,6 +9,7 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,7 +59,12 @@ private:
 class CanvasShadow : public QGraphicsItem
 {
 public:
-    CanvasShadow() { setZValue(-1); }
+    CanvasShadow()
+    {
+        setZValue(-1);
+        // The exposed part, not the whole item, so that a small repaint inside the box can leave the shadow out.
+        setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    }
 
     [[nodiscard]] QRectF boundingRect() const override
     {
@@ -66,8 +72,13 @@ public:
         return box().adjusted(-m, -m, m, m + theme::workspace::CanvasShadowDrop);
     }
 
-    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
+    void paint(QPainter *p, const QStyleOptionGraphicsItem *option, QWidget *) override
     {
+        // The box paints itself opaque over all of it but its rounded corners and its antialiased outline, so a
+        // repaint that stays clear of that edge (the playing line, a scrolled list) shows none of the shadow, and
+        // rasterising six rounded rectangles the size of the canvas for it would be most of the frame.
+        if (opaqueInterior().contains(option->exposedRect))
+            return;
         // rings fading outwards over CanvasShadow pixels, dropped CanvasShadowDrop pixels
         p->setRenderHint(QPainter::Antialiasing);
         p->setPen(Qt::NoPen);
@@ -82,6 +93,13 @@ public:
 
 private:
     [[nodiscard]] static QRectF box() { return QRectF(QPointF(0, 0), DesignCanvas::designSize()); }
+    /// Where the box covers what lies behind it whatever the scale: inside its corners' radius and outline, with a
+    /// pixel's room for the antialiasing.
+    [[nodiscard]] static QRectF opaqueInterior()
+    {
+        const int edge = theme::workspace::CanvasRadius + 2;
+        return box().adjusted(edge, edge, -edge, -edge);
+    }
 };
 
 } // namespace
