@@ -7,6 +7,8 @@
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
@@ -72,18 +74,23 @@ public:
         return box().adjusted(-m, -m, m, m + theme::workspace::CanvasShadowDrop);
     }
 
-    void paint(QPainter *p, const QStyleOptionGraphicsItem *option, QWidget *) override
+    void paint(QPainter *p, const QStyleOptionGraphicsItem *option, QWidget *view) override
     {
-        // The box paints itself opaque over all of it but its rounded corners and its antialiased outline, so a
-        // repaint that stays clear of that edge (the playing line, a scrolled list) shows none of the shadow, and
-        // rasterising six rounded rectangles the size of the canvas for it would be most of the frame.
-        if (opaqueInterior().contains(option->exposedRect))
+        const QColor shadow = ringColor();
+        // Inside the box, away from its rounded corners and outline, every ring covers every pixel, so the rings
+        // leave one flat shade there: a repaint that stays inside (the playing line, a scrolled list) fills it
+        // instead of rasterising six rounded rectangles the size of the canvas, which was most of the frame. The box
+        // covers it, but where a small repaint's edge falls between pixels of the scaled canvas it shows through.
+        if (opaqueInterior().contains(option->exposedRect)) {
+            const auto *canvas = view ? qobject_cast<const QGraphicsView *>(view->parentWidget()) : nullptr;
+            const QColor ground = canvas ? canvas->backgroundBrush().color() : theme::color(theme::Color::PageBg);
+            p->setRenderHint(QPainter::Antialiasing, false);
+            p->fillRect(option->exposedRect.adjusted(-1, -1, 1, 1), shadeOver(ground, shadow));
             return;
+        }
         // rings fading outwards over CanvasShadow pixels, dropped CanvasShadowDrop pixels
         p->setRenderHint(QPainter::Antialiasing);
         p->setPen(Qt::NoPen);
-        QColor shadow = theme::color(theme::Color::Scrim);
-        shadow.setAlphaF(theme::workspace::CanvasShadowAlpha / theme::workspace::CanvasShadow);
         p->setBrush(shadow);
         const int r = theme::workspace::CanvasRadius;
         const int drop = theme::workspace::CanvasShadowDrop;
@@ -93,12 +100,29 @@ public:
 
 private:
     [[nodiscard]] static QRectF box() { return QRectF(QPointF(0, 0), DesignCanvas::designSize()); }
-    /// Where the box covers what lies behind it whatever the scale: inside its corners' radius and outline, with a
-    /// pixel's room for the antialiasing.
+    /// Where every ring covers every pixel and the box lies over them whatever the scale: inside its corners'
+    /// radius and outline, with a pixel's room for the antialiasing.
     [[nodiscard]] static QRectF opaqueInterior()
     {
         const int edge = theme::workspace::CanvasRadius + 2;
         return box().adjusted(edge, edge, -edge, -edge);
+    }
+    [[nodiscard]] static QColor ringColor()
+    {
+        QColor shadow = theme::color(theme::Color::Scrim);
+        shadow.setAlphaF(theme::workspace::CanvasShadowAlpha / theme::workspace::CanvasShadow);
+        return shadow;
+    }
+    /// What the rings leave on the ground where all of them cover it: blended as the rings are, one over another.
+    [[nodiscard]] static QColor shadeOver(const QColor &ground, const QColor &ring)
+    {
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        pixel.fill(ground);
+        QPainter p(&pixel);
+        for (int i = 0; i < theme::workspace::CanvasShadow; ++i)
+            p.fillRect(pixel.rect(), ring);
+        p.end();
+        return pixel.pixelColor(0, 0);
     }
 };
 
