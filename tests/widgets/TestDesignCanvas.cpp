@@ -34,7 +34,11 @@ protected:
 class Page : public QWidget
 {
 public:
-    explicit Page(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    Page(QWidget *parent, const QRect &at) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(at);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override { QPainter(this).fillRect(event->rect(), QColor(0xFF, 0xFF, 0xFF)); }
@@ -43,7 +47,7 @@ protected:
 class Badge : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    Badge(QWidget *parent, const QRect &at) : QWidget(parent) { setGeometry(at); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -146,10 +150,8 @@ void TestDesignCanvas::whatIsCoveredFromAboveIsNotDrawn()
     box->addWidget(new DesignCanvas(surface));
     auto *overlay = new QWidget(&window);
     overlay->setGeometry(0, 0, 1450, 890);
-    auto *page = new Page(overlay);
-    page->setGeometry(200, 50, 400, 300);
-    auto *badge = new Badge(overlay);
-    badge->setGeometry(800, 50, 100, 100);
+    auto *page = new Page(overlay, QRect(200, 50, 400, 300));
+    auto *badge = new Badge(overlay, QRect(800, 50, 100, 100));
     QHash<QString, QWidget *> changing{{u"surface"_s, surface}};
     for (QWidget *holder : {static_cast<QWidget *>(page), static_cast<QWidget *>(badge)}) {
         auto *inside = new QWidget(holder);
