@@ -5,7 +5,9 @@
 #include "widgets/Accessibility.h"
 
 #include <QGraphicsProxyWidget>
+#include <QGraphicsEffect>
 #include <QGraphicsScene>
+#include <QPaintEvent>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -71,6 +73,67 @@ void DesignCanvas::showEvent(QShowEvent *event)
 {
     QGraphicsView::showEvent(event);
     refit();
+}
+
+void DesignCanvas::paintEvent(QPaintEvent *event)
+{
+    // Qt paints what lies under a changed area before what covers it, and leaves out only what a covering sibling
+    // paints itself, not what a covering sibling's child paints: a list scrolling in the book over the canvas
+    // would draw the whole workspace under it at every frame.
+    const QRegion covered = coveredFromAbove();
+    if (covered.isEmpty()) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    const QRegion shown = event->region() - covered;
+    if (shown.isEmpty())
+        return;
+    QPaintEvent rest(shown);
+    QGraphicsView::paintEvent(&rest);
+}
+
+namespace {
+
+// Where widget and its descendants paint every pixel (WA_OpaquePaintEvent), in the window's pixels, within clip:
+// an opaque widget covers its whole rectangle; a masked one, one drawn through an effect or one not drawing for
+// now counts for nothing.
+void addOpaque(const QWidget *widget, const QRect &clip, QRegion &into)
+{
+    if (!widget->isVisible() || widget->isWindow() || !widget->updatesEnabled() || widget->graphicsEffect()
+        || !widget->mask().isEmpty())
+        return;
+    const QRect area = QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()) & clip;
+    if (area.isEmpty())
+        return;
+    if (widget->testAttribute(Qt::WA_OpaquePaintEvent)) {
+        into += area;
+        return;
+    }
+    for (const QObject *child : widget->children())
+        if (child->isWidgetType())
+            addOpaque(static_cast<const QWidget *>(child), area, into);
+}
+
+} // namespace
+
+QRegion DesignCanvas::coveredFromAbove() const
+{
+    // the later siblings of the viewport and of each of its ancestors, up to the window
+    QRegion covered;
+    const QWidget *window = this->window();
+    for (const QWidget *w = viewport(); w && w != window; w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            break;
+        const QObjectList &siblings = parent->children();
+        const QRect clip(parent->mapTo(window, QPoint(0, 0)), parent->size());
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i)
+            if (siblings.at(i)->isWidgetType())
+                addOpaque(static_cast<const QWidget *>(siblings.at(i)), clip, covered);
+    }
+    if (covered.isEmpty())
+        return covered;
+    return covered.translated(-viewport()->mapTo(window, QPoint(0, 0)));
 }
 
 void DesignCanvas::refit()

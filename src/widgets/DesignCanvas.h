@@ -2,6 +2,7 @@
 
 #include <QGraphicsView>
 #include <QPointer>
+#include <QRegion>
 
 class QGraphicsProxyWidget;
 
@@ -30,9 +31,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refit();
+    /// The part of the view that widgets over it (a book or a dialog in the overlay host) paint every pixel of.
+    [[nodiscard]] QRegion coveredFromAbove() const;
 
     QPointer<QWidget> m_content;
     QGraphicsProxyWidget *m_proxy = nullptr;

@@ -1,7 +1,65 @@
 #include "widgets/DesignCanvas.h"
 
+#include <QHash>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The design surface: a pattern of its own, counting its paints.
+class Surface : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xF4, 0xF6, 0xF9));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x33, 0x66, 0x99));
+        for (int x = 0; x < width(); x += 90)
+            p.drawEllipse(QRectF(x + 0.5, 100.5, 60, 60));
+    }
+};
+
+// What covers a part of the window: a plain overlay holding a page that paints every pixel it covers, and a
+// badge that paints only a disc.
+class Page : public QWidget
+{
+public:
+    Page(QWidget *parent, const QRect &at) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(at);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override { QPainter(this).fillRect(event->rect(), QColor(0xFF, 0xFF, 0xFF)); }
+};
+
+class Badge : public QWidget
+{
+public:
+    Badge(QWidget *parent, const QRect &at) : QWidget(parent) { setGeometry(at); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0xCC, 0x33, 0x33));
+        p.drawEllipse(QRectF(rect()));
+    }
+};
+
+} // namespace
 
 class TestDesignCanvas : public QObject
 {
@@ -10,6 +68,8 @@ private Q_SLOTS:
     void scalesUniformlyAndCentres_data();
     void scalesUniformlyAndCentres();
     void windowNeverShrinksBelowLegibleText();
+    void whatIsCoveredFromAboveIsNotDrawn_data();
+    void whatIsCoveredFromAboveIsNotDrawn();
 };
 
 void TestDesignCanvas::scalesUniformlyAndCentres_data()
@@ -61,3 +121,58 @@ void TestDesignCanvas::windowNeverShrinksBelowLegibleText()
 
 QTEST_MAIN(TestDesignCanvas)
 #include "TestDesignCanvas.moc"
+
+void TestDesignCanvas::whatIsCoveredFromAboveIsNotDrawn_data()
+{
+    // window pixels, one to one with the design; the page lies at 200,50 400x300, the badge at 800,50 100x100,
+    // each with a plain child over all of it (a list's viewport) that changes
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QRect>("changed");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("on the page") << u"page"_s << QRect(50, 40, 200, 100) << false;
+    QTest::newRow("on the badge, which shows what is under it") << u"badge"_s << QRect(20, 20, 40, 40) << true;
+    QTest::newRow("on the surface, under the page") << u"surface"_s << QRect(250, 90, 200, 100) << false;
+    QTest::newRow("on the surface, partly under the page") << u"surface"_s << QRect(550, 90, 100, 100) << true;
+    QTest::newRow("on the surface, in the open") << u"surface"_s << QRect(1000, 500, 50, 50) << true;
+}
+
+void TestDesignCanvas::whatIsCoveredFromAboveIsNotDrawn()
+{
+    // A list scrolling in a book over the workspace changes only what the book's page covers: the workspace under
+    // it is not drawn again, and the window shows the same picture as when it is.
+    QFETCH(QString, where);
+    QFETCH(QRect, changed);
+    QFETCH(bool, drawn);
+    QWidget window;
+    auto *box = new QVBoxLayout(&window);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *surface = new Surface;
+    box->addWidget(new DesignCanvas(surface));
+    auto *overlay = new QWidget(&window);
+    overlay->setGeometry(0, 0, 1450, 890);
+    auto *page = new Page(overlay, QRect(200, 50, 400, 300));
+    auto *badge = new Badge(overlay, QRect(800, 50, 100, 100));
+    QHash<QString, QWidget *> changing{{u"surface"_s, surface}};
+    for (QWidget *holder : {static_cast<QWidget *>(page), static_cast<QWidget *>(badge)}) {
+        auto *inside = new QWidget(holder);
+        inside->setGeometry(holder->rect());
+        changing.insert(holder == page ? u"page"_s : u"badge"_s, inside);
+    }
+    window.resize(DesignCanvas::designSize());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto drawPending = []() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    drawPending();
+    auto onScreen = [&]() { return window.screen()->grabWindow(window.winId()).toImage(); };
+    const QImage before = onScreen();
+    const int paints = surface->paints;
+    changing.value(where)->update(changed);
+    drawPending();
+    QCOMPARE(surface->paints > paints, drawn);
+    QCOMPARE(onScreen(), before);
+}

@@ -63,6 +63,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -200,6 +201,8 @@ private Q_SLOTS:
     void profilePictureThroughTheServices();
     void clicksThroughTheCanvas();
     void theWhiteBoxIsTheWholeCanvas();
+    void aSmallRepaintLeavesTheWholePicture_data();
+    void aSmallRepaintLeavesTheWholePicture();
     void settingsFedFromTheState();
     void settingsActionsReachTheWorkspace();
     void accountDeletionClosesTheWorkspace_data();
@@ -889,6 +892,46 @@ void TestDesktopWorkspaceScreen::theWhiteBoxIsTheWholeCanvas()
     QCOMPARE(shot.pixelColor(10, 445), page);
     QVERIFY2(shot.pixelColor(box.left() - 2, 445) != page, "no shadow beside the box");
     QCOMPARE(shot.pixelColor(box.left() + 2, 445), theme::color(theme::Color::SidebarBg));
+}
+
+void TestDesktopWorkspaceScreen::aSmallRepaintLeavesTheWholePicture_data()
+{
+    // design pixels of the box; the window at one to one with the page at the sides, and scaled down
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QRect>("area");
+    const QSize wide(1600, 890), scaled(1280, 720);
+    const QList<std::pair<const char *, QRect>> areas = {
+        {"inside the box", QRect(660, 530, 390, 240)},
+        {"in the box's corner", QRect(1, 1, 8, 8)},
+        {"along the box's edge", QRect(1440, 300, 9, 200)},
+        {"across the box's edge", QRect(1444, 600, 12, 40)},
+        {"on the shadow beside it", QRect(1451, 300, 5, 100)},
+    };
+    for (const auto &[name, area] : areas) {
+        QTest::addRow("%s, one to one", name) << wide << area;
+        QTest::addRow("%s, scaled", name) << scaled << area;
+    }
+}
+
+void TestDesktopWorkspaceScreen::aSmallRepaintLeavesTheWholePicture()
+{
+    // What a small repaint leaves on screen (the playing line, a scrolled list) is what a whole repaint draws:
+    // the shadow and the box's corners and outline included.
+    QFETCH(QSize, window);
+    QFETCH(QRect, area);
+    m_page->resize(window);
+    FakeWorkspaceServices::pump();
+    drawPending();
+    QScreen *screen = m_page->screen();
+    auto onScreen = [&]() { return screen->grabWindow(m_page->winId()).toImage(); };
+    DesignCanvas *canvas = m_screen->canvas();
+    canvas->viewport()->update();
+    drawPending();
+    const QImage whole = onScreen();
+    QVERIFY(!whole.isNull());
+    canvas->viewport()->update(canvas->mapFromScene(QRectF(area)).boundingRect());
+    drawPending();
+    QCOMPARE(onScreen(), whole);
 }
 
 void TestDesktopWorkspaceScreen::answerPaidAnnual()

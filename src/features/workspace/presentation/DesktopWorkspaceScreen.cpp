@@ -7,8 +7,11 @@
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,7 +61,12 @@ private:
 class CanvasShadow : public QGraphicsItem
 {
 public:
-    CanvasShadow() { setZValue(-1); }
+    CanvasShadow()
+    {
+        setZValue(-1);
+        // The exposed part, not the whole item, so that a small repaint inside the box can leave the shadow out.
+        setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    }
 
     [[nodiscard]] QRectF boundingRect() const override
     {
@@ -66,13 +74,23 @@ public:
         return box().adjusted(-m, -m, m, m + theme::workspace::CanvasShadowDrop);
     }
 
-    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
+    void paint(QPainter *p, const QStyleOptionGraphicsItem *option, QWidget *view) override
     {
+        const QColor shadow = ringColor();
+        // Inside the box, away from its rounded corners and outline, every ring covers every pixel, so the rings
+        // leave one flat shade there: a repaint that stays inside (the playing line, a scrolled list) fills it
+        // instead of rasterising six rounded rectangles the size of the canvas, which was most of the frame. The box
+        // covers it, but where a small repaint's edge falls between pixels of the scaled canvas it shows through.
+        if (opaqueInterior().contains(option->exposedRect)) {
+            const auto *canvas = view ? qobject_cast<const QGraphicsView *>(view->parentWidget()) : nullptr;
+            const QColor ground = canvas ? canvas->backgroundBrush().color() : theme::color(theme::Color::PageBg);
+            p->setRenderHint(QPainter::Antialiasing, false);
+            p->fillRect(option->exposedRect.adjusted(-1, -1, 1, 1), shadeOver(ground, shadow));
+            return;
+        }
         // rings fading outwards over CanvasShadow pixels, dropped CanvasShadowDrop pixels
         p->setRenderHint(QPainter::Antialiasing);
         p->setPen(Qt::NoPen);
-        QColor shadow = theme::color(theme::Color::Scrim);
-        shadow.setAlphaF(theme::workspace::CanvasShadowAlpha / theme::workspace::CanvasShadow);
         p->setBrush(shadow);
         const int r = theme::workspace::CanvasRadius;
         const int drop = theme::workspace::CanvasShadowDrop;
@@ -82,6 +100,30 @@ public:
 
 private:
     [[nodiscard]] static QRectF box() { return QRectF(QPointF(0, 0), DesignCanvas::designSize()); }
+    /// Where every ring covers every pixel and the box lies over them whatever the scale: inside its corners'
+    /// radius and outline, with a pixel's room for the antialiasing.
+    [[nodiscard]] static QRectF opaqueInterior()
+    {
+        const int edge = theme::workspace::CanvasRadius + 2;
+        return box().adjusted(edge, edge, -edge, -edge);
+    }
+    [[nodiscard]] static QColor ringColor()
+    {
+        QColor shadow = theme::color(theme::Color::Scrim);
+        shadow.setAlphaF(theme::workspace::CanvasShadowAlpha / theme::workspace::CanvasShadow);
+        return shadow;
+    }
+    /// What the rings leave on the ground where all of them cover it: blended as the rings are, one over another.
+    [[nodiscard]] static QColor shadeOver(const QColor &ground, const QColor &ring)
+    {
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        pixel.fill(ground);
+        QPainter p(&pixel);
+        for (int i = 0; i < theme::workspace::CanvasShadow; ++i)
+            p.fillRect(pixel.rect(), ring);
+        p.end();
+        return pixel.pixelColor(0, 0);
+    }
 };
 
 } // namespace
