@@ -176,7 +176,11 @@ public:
     {
         return held<std::optional<QString>>(QStringLiteral("download"), url);
     }
-    void removeAudioFilesExcept(QString keep) override { removals << keep; }
+    QCoro::Task<> removeAudioFilesExcept(QString keep) override
+    {
+        removals << keep;
+        co_return;
+    }
 
     QCoro::Task<PlayerState> load(QString url) override { return held<PlayerState>(QStringLiteral("load"), url); }
     QCoro::Task<> play() override { return heldVoid(QStringLiteral("play")); }
