@@ -43,6 +43,11 @@ void MindmapImageView::setText(const QString &text)
     m_failure->setVisible(m_image.isNull());
 }
 
+void MindmapImageView::fitPicture()
+{
+    m_viewer->reset();
+}
+
 void MindmapImageView::resizeEvent(QResizeEvent *)
 {
     m_viewer->setGeometry(rect());

@@ -27,6 +27,8 @@ public:
     explicit MindmapImageView(const QString &text, QWidget *parent = nullptr);
 
     void setText(const QString &text);
+    /// The picture fitted whole again, as a new one starts.
+    void fitPicture();
     [[nodiscard]] const QString &text() const { return m_text; }
     /// Whether the picture is shown (else the failure card).
     [[nodiscard]] bool showsPicture() const { return !m_image.isNull(); }
