@@ -131,7 +131,8 @@ void MindmapForms::render()
             m_image = new MindmapImageView(text, this);
         else
             m_image->setText(text);
-        place(m_image, m_image->showsPicture() ? mm::PictureBoxHeight : mm::EmptyBoxHeight);
+        // Only a box asks what the picture is: the tab's view decodes it when it is first on screen.
+        place(m_image, !m_box ? 0 : m_image->showsPicture() ? mm::PictureBoxHeight : mm::EmptyBoxHeight);
         break;
     }
     }
