@@ -1,6 +1,7 @@
 #include "AccessibleWalk.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
+#include "PngBytes.h"
 #include "SeamScope.h"
 #include "core/Clock.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
@@ -30,8 +31,6 @@
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/ZoomPanView.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -93,14 +92,8 @@ DesktopCloudAiResult longResult()
     QList<DesktopAiSummaryBlock> blocks;
     for (int i = 0; i < 30; ++i)
         blocks << DesktopAiSummaryBlock(u"항목 %1"_s.arg(i + 1), u"- 할 일 %1\n- 확인 %1"_s.arg(i + 1));
-    QImage image(320, 200, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     return DesktopCloudAiResult(
-        lines, blocks, QString::fromLatin1(png.toBase64()),
+        lines, blocks, QString::fromLatin1(png_bytes::filled(Qt::red, {320, 200}).toBase64()),
         json::parse(R"({"center":"회의","branches":[{"name":"설문","details":["응답"]},{"name":"결정","children":["요약"]}]})"),
         {});
 }
