@@ -16,7 +16,10 @@ public:
     {
         return m_app->downloadAudio(std::move(url), std::move(id), listedBytes);
     }
-    void removeAudioFilesExcept(QString keep) override { m_app->removeAudioFilesExcept(std::move(keep)); }
+    QCoro::Task<> removeAudioFilesExcept(QString keep) override
+    {
+        return m_app->removeAudioFilesExcept(std::move(keep));
+    }
     QCoro::Task<PlayerState> load(QString url) override
     {
         m_loaded = url;

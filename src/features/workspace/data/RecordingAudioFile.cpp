@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ namespace {
 
 const QString kPrefix = QStringLiteral("velmora_audio_");
 const QString kSuffix = QStringLiteral(".mp3");
+// A file on its way out: never a recording's name (those end in kSuffix) nor a save's temporary one.
+const QString kAsideSuffix = QStringLiteral(".gone");
 constexpr int kHashDigits = 16;
 
 bool safeInName(QChar c)
@@ -123,13 +126,26 @@ QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &
     co_return QDir::toNativeSeparators(path);
 }
 
-void RecordingAudioFile::removeOthers(const QString &folder, const QString &keep)
+QCoro::Task<> RecordingAudioFile::removeOthers(QString folder, QString keep)
 {
+    // Unlinking a two-hour recording's file held the window 18-24 ms. A rename is quick, and the deletion on the
+    // pool then touches only what was renamed aside: a download of the same recording that lands meanwhile
+    // writes the name afresh and stays.
     const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).absoluteFilePath();
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList({kPrefix + QLatin1Char('*') + kSuffix}, QDir::Files | QDir::System | QDir::Hidden);
-    for (const QFileInfo &entry : entries)
-        if (entry.absoluteFilePath() != kept)
+    for (const QFileInfo &entry : entries) {
+        const QString path = entry.absoluteFilePath();
+        if (path != kept)
+            QFile::rename(path, path + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128) + kAsideSuffix);
+    }
+    auto deleting = async::offThread("audio removal", [folder = std::move(folder)]() {
+        const QDir dir(folder);
+        const QFileInfoList aside = dir.entryInfoList({kPrefix + QLatin1Char('*') + kAsideSuffix},
+                                                      QDir::Files | QDir::System | QDir::Hidden);
+        for (const QFileInfo &entry : aside)
             QFile::remove(entry.absoluteFilePath());
+    });
+    co_await deleting;
 }

@@ -49,6 +49,8 @@ public:
     /// takes longer than kDownloadLimit. Never throws.
     [[nodiscard]] static QCoro::Task<std::optional<QString>> download(BackendClient &client, QUrl url, QString folder,
                                                                       QString recordingId, qint64 listedBytes = 0);
-    /// Removes the recordings' audio files in folder other than keep (a path; empty removes them all).
-    static void removeOthers(const QString &folder, const QString &keep);
+    /// Removes the recordings' audio files in folder other than keep (a path; empty removes them all). Each is
+    /// renamed aside at once and deleted on the pool with any an earlier run left aside; the task ends when they
+    /// are gone. A recording's file written after the call (a new download of it) is never the one deleted.
+    static QCoro::Task<> removeOthers(QString folder, QString keep);
 };

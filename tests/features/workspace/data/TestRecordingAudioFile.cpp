@@ -95,6 +95,7 @@ private Q_SLOTS:
     void aClientGoneWhileTheFolderIsSeenToFetchesNothing();
     void nothingPlantedIsWrittenThrough();
     void otherAudioFilesGo();
+    void aNewDownloadOutlivesAnEarlierRemoval();
 
 private:
     ManualClock m_clock;
@@ -343,13 +344,54 @@ void TestRecordingAudioFile::otherAudioFilesGo()
 {
     QVERIFY(QDir().mkpath(m_folder));
     const QDir dir(m_folder);
-    for (const char *name : {"velmora_audio_a.mp3", "velmora_audio_b.mp3", "notes.txt"})
+    // One an earlier run renamed aside and did not see deleted goes too.
+    for (const char *name : {"velmora_audio_a.mp3", "velmora_audio_b.mp3", "notes.txt", "velmora_audio_c.mp3.1.gone"})
         QFile(dir.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
-    RecordingAudioFile::removeOthers(m_folder, dir.filePath(u"velmora_audio_a.mp3"_s));
+    QList<QThread *> removers;
+    async::setJobWatcher([&removers](const char *name, QThread *thread) {
+        if (qstrcmp(name, "audio removal") == 0)
+            removers << thread;
+    });
+    QVERIFY(runTask(RecordingAudioFile::removeOthers(m_folder, dir.filePath(u"velmora_audio_a.mp3"_s))).done);
+    async::setJobWatcher({});
     QCOMPARE(dir.entryList(QDir::Files, QDir::Name), (QStringList{u"notes.txt"_s, u"velmora_audio_a.mp3"_s}));
+    // Deleted on the pool, not on the thread the window runs on.
+    QCOMPARE(removers.size(), 1);
+    QVERIFY(removers.first() != QThread::currentThread());
     // After a load of the address itself, no downloaded file is kept.
-    RecordingAudioFile::removeOthers(m_folder, QString());
+    QVERIFY(runTask(RecordingAudioFile::removeOthers(m_folder, QString())).done);
     QCOMPARE(dir.entryList(QDir::Files, QDir::Name), QStringList{u"notes.txt"_s});
+}
+
+// The user chose b, then a, then b again: the removal that a's load started is still on the pool when b's new
+// download is written under b's name. That file is the one the player is handed next, and it stays.
+void TestRecordingAudioFile::aNewDownloadOutlivesAnEarlierRemoval()
+{
+    QVERIFY(QDir().mkpath(m_folder));
+    const QDir dir(m_folder);
+    const QString a = dir.filePath(u"velmora_audio_a.mp3"_s);
+    const QString b = dir.filePath(u"velmora_audio_b.mp3"_s);
+    for (const QString &path : {a, b})
+        QFile(path).open(QIODevice::WriteOnly);
+    QSemaphore started;
+    QSemaphore release;
+    async::setJobWatcher([&](const char *name, QThread *) {
+        if (qstrcmp(name, "audio removal") == 0) {
+            started.release();
+            release.acquire();
+        }
+    });
+    auto removal = startTask(RecordingAudioFile::removeOthers(m_folder, a));
+    QVERIFY(started.tryAcquire(1, 5000));
+    QFile again(b);
+    QVERIFY(again.open(QIODevice::WriteOnly));
+    again.write(kMp3);
+    again.close();
+    release.release();
+    QVERIFY(finishTask(removal));
+    async::setJobWatcher({});
+    QCOMPARE(dir.entryList(QDir::Files, QDir::Name), (QStringList{u"velmora_audio_a.mp3"_s, u"velmora_audio_b.mp3"_s}));
+    QCOMPARE(QFileInfo(b).size(), kMp3.size());
 }
 
 QTEST_MAIN(TestRecordingAudioFile)

@@ -90,6 +90,7 @@ public:
     std::vector<CallPtr> calls;
     QStringList storeReads;  // recording ids the stores were read for
     QStringList removals;    // what removeAudioFilesExcept kept
+    int suggestionRequests = 0;  // the related-information block's requests
     QList<Save> saves;
 
     static void pump() { HeldCall::pump(); }
@@ -176,7 +177,11 @@ public:
     {
         return held<std::optional<QString>>(QStringLiteral("download"), url);
     }
-    void removeAudioFilesExcept(QString keep) override { removals << keep; }
+    QCoro::Task<> removeAudioFilesExcept(QString keep) override
+    {
+        removals << keep;
+        co_return;
+    }
 
     QCoro::Task<PlayerState> load(QString url) override { return held<PlayerState>(QStringLiteral("load"), url); }
     QCoro::Task<> play() override { return heldVoid(QStringLiteral("play")); }
@@ -301,7 +306,11 @@ public:
     /// The related-information block finds nothing, at once.
     DesktopSuggestionSection::Services suggestions() override
     {
-        return {.extract = [](QString) { return async::finishedTask(QList<DesktopAiSuggestion>()); },
+        return {.extract =
+                    [this](QString) {
+                        ++suggestionRequests;
+                        return async::finishedTask(QList<DesktopAiSuggestion>());
+                    },
                 .resolve = [](QString, QString) { return async::finishedTask(OrbetteSuggestionResult()); }};
     }
     // --- end of the summary regeneration ----------------------------------------------------------------------

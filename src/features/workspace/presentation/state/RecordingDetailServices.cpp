@@ -29,9 +29,9 @@ public:
         return RecordingAudioFile::download(SharedBackendClient::get(), QUrl(url), RecordingAudioFile::defaultFolder(),
                                             std::move(recordingId), listedBytes);
     }
-    void removeAudioFilesExcept(QString keep) override
+    QCoro::Task<> removeAudioFilesExcept(QString keep) override
     {
-        RecordingAudioFile::removeOthers(RecordingAudioFile::defaultFolder(), keep);
+        return RecordingAudioFile::removeOthers(RecordingAudioFile::defaultFolder(), std::move(keep));
     }
 
     QCoro::Task<PlayerState> load(QString url) override { return AudioPlayerClient::load(std::move(url)); }

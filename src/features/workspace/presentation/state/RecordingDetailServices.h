@@ -44,8 +44,9 @@ public:
     /// is the recording's size as listed (0 when unknown). Never throws.
     [[nodiscard]] virtual QCoro::Task<std::optional<QString>> downloadAudio(QString url, QString recordingId,
                                                                             qint64 listedBytes) = 0;
-    /// Takes away the downloaded audio files other than keep (a path; empty: all of them).
-    virtual void removeAudioFilesExcept(QString keep) = 0;
+    /// Takes away the downloaded audio files other than keep (a path; empty: all of them); ends when they are gone.
+    /// Never throws.
+    virtual QCoro::Task<> removeAudioFilesExcept(QString keep) = 0;
 
     // The host's audio player; each throws the host's refusal.
     [[nodiscard]] virtual QCoro::Task<PlayerState> load(QString url) = 0;

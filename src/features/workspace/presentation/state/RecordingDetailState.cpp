@@ -424,7 +424,7 @@ QCoro::Task<> RecordingDetailState::prepareAudio()
         self->updateCurrentSegment();
         self->reopenPolls();
         Q_EMIT self->audioChanged();
-        services->removeAudioFilesExcept(file.value_or(QString()));
+        self->fireAndForget(services->removeAudioFilesExcept(file.value_or(QString())));
     } catch (...) {
         // A refused pause or load, a failed address request, or a player that stays silent: this recording has
         // no audio, and whatever the player still holds goes.

@@ -1,6 +1,7 @@
 #include "AccessibleWalk.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
+#include "PngBytes.h"
 #include "SeamScope.h"
 #include "core/Clock.h"
 #include "features/workspace/presentation/state/RecordingDetailState.h"
@@ -10,7 +11,14 @@
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 #include "features/workspace/presentation/widgets/detail/DesktopSummaryView.h"
 #include "features/workspace/presentation/widgets/detail/EmptyAiResult.h"
+#include "features/workspace/presentation/widgets/detail/DesktopMindmapView.h"
+#include "features/workspace/presentation/widgets/detail/MindmapBranchCard.h"
+#include "features/workspace/presentation/widgets/detail/MindmapForms.h"
+#include "features/workspace/presentation/widgets/detail/MindmapImageView.h"
+#include "features/workspace/presentation/widgets/detail/MindmapModeToggle.h"
 #include "features/workspace/presentation/widgets/detail/MindmapTabView.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineList.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
 #include "features/workspace/presentation/widgets/detail/RegenerateBar.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptPage.h"
 #include "features/workspace/regenerate/DesktopRegenerateError.h"
@@ -21,6 +29,10 @@
 #include "widgets/DesignCanvas.h"
 #include "widgets/DesktopButton.h"
 #include "widgets/DesktopOutlineButton.h"
+#include "widgets/ZoomPanView.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QStackedWidget>
 #include <QTest>
@@ -69,6 +81,23 @@ RegenerateBar::Inputs idle()
 
 enum class Load { Loading, Failed, Done };
 
+// A result every page can be moved away from its start in: lines and blocks enough to scroll, a mind map with a
+// picture and a structure of two branches.
+DesktopCloudAiResult longResult()
+{
+    QList<DesktopAiTranscriptSegment> lines;
+    for (int i = 0; i < 200; ++i)
+        lines << DesktopAiTranscriptSegment(i % 2 ? u"화자2"_s : u"화자1"_s, u"%1번째 줄입니다."_s.arg(i + 1),
+                                            std::chrono::milliseconds(i * 1000), std::chrono::milliseconds(i * 1000 + 900));
+    QList<DesktopAiSummaryBlock> blocks;
+    for (int i = 0; i < 30; ++i)
+        blocks << DesktopAiSummaryBlock(u"항목 %1"_s.arg(i + 1), u"- 할 일 %1\n- 확인 %1"_s.arg(i + 1));
+    return DesktopCloudAiResult(
+        lines, blocks, QString::fromLatin1(png_bytes::filled(Qt::red, {320, 200}).toBase64()),
+        json::parse(R"({"center":"회의","branches":[{"name":"설문","details":["응답"]},{"name":"결정","children":["요약"]}]})"),
+        {});
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(RegenerateBar::Inputs)
@@ -88,6 +117,8 @@ private Q_SLOTS:
     void tabsSwitchPagesAndKeepThem();
     void pickedTemplateGoesWithTheRun();
     void aResultChangesThePagesInPlace();
+    void aCompletedLoadStartsThePagesAfresh_data();
+    void aCompletedLoadStartsThePagesAfresh();
     void theNoticeShowsOnlyWhenIdle();
     void everyStopOfAPageIsSeen_data();
     void everyStopOfAPageIsSeen();
@@ -211,7 +242,7 @@ void TestAiTabPanel::whatThePanelShows()
 
     QCOMPARE(int(panel()->shown()), shown);
     if (Load(load) != Load::Done) {
-        QVERIFY(!panel()->pages());
+        QVERIFY(!panel()->pages() || !panel()->pages()->isVisibleTo(m_pane));
         QCOMPARE(panel()->retryButton()->isVisibleTo(m_pane), Load(load) == Load::Failed);
         return;
     }
@@ -417,6 +448,73 @@ void TestAiTabPanel::aResultChangesThePagesInPlace()
     QCOMPARE(panel()->suggestions()->text(), u"새로 정리했습니다."_s);
     QVERIFY(!panel()->summaryBar()->showsRunning());
     QVERIFY(m_dialogs->messages.empty());
+}
+
+void TestAiTabPanel::aCompletedLoadStartsThePagesAfresh_data()
+{
+    QTest::addColumn<bool>("another");
+    QTest::addColumn<bool>("ownSummary");  // a regenerated summary kept on this computer, shown through the load
+    QTest::newRow("another recording chosen") << true << false;
+    QTest::newRow("the same recording's result changed") << false << false;
+    QTest::newRow("the same recording, with a summary of its own") << false << true;
+}
+
+// However the pages were left (the transcript scrolled with its search open, the summary scrolled, the mind map's
+// structure chosen with a second branch open and its picture zoomed), a completed load shows them as they start.
+void TestAiTabPanel::aCompletedLoadStartsThePagesAfresh()
+{
+    QFETCH(bool, another);
+    QFETCH(bool, ownSummary);
+    m_fake->answers.aiResults = {{u"a"_s, longResult()}, {u"b"_s, longResult()}};
+    if (ownSummary)
+        m_fake->stores.summaries.insert(u"a"_s, DesktopSummaryOverride{longResult().summaryBlocks(), std::nullopt});
+    show(recording("a"));
+    TranscriptResult *transcript = panel()->transcript()->result();
+    transcript->list()->verticalScrollBar()->setValue(transcript->list()->verticalScrollBar()->maximum());
+    QVERIFY(transcript->list()->scrollOffset() > 0);
+    QVERIFY(mouse_click::click(transcript->searchButton()));
+    QVERIFY(transcript->isSearchOpen());
+
+    QVERIFY(mouse_click::click(m_pane->tabs()->button(1)));
+    auto *summaryScroll = qobject_cast<QScrollArea *>(panel()->summaryView()->parentWidget()->parentWidget()->parentWidget());
+    QVERIFY(summaryScroll);
+    summaryScroll->verticalScrollBar()->setValue(summaryScroll->verticalScrollBar()->maximum());
+    QVERIFY(summaryScroll->verticalScrollBar()->value() > 0);
+    const DesktopSummaryView *summaryBefore = panel()->summaryView();
+    const int requests = m_fake->suggestionRequests;
+
+    QVERIFY(mouse_click::click(m_pane->tabs()->button(2)));
+    MindmapForms *forms = panel()->mindmapTab()->forms();
+    const double fitted = forms->imageView()->viewer()->scale();
+    forms->imageView()->viewer()->zoomAbout(QPointF(10, 10), 2.0);
+    QVERIFY(forms->imageView()->viewer()->scale() > fitted);
+    QVERIFY(mouse_click::click(forms->toggle()->segment(MindmapForm::Mode::Structure)));
+    QVERIFY(mouse_click::click(forms->structureView()->cards().at(1)->header()));
+    QCOMPARE(forms->structureView()->expanded(), (QSet<int>{0, 1}));
+
+    if (another)
+        show(recording("b"));
+    else
+        show(recording("a").copyWithAiResult(Json{{"transcript_count", 3}, {"summary_count", 1}}));
+    QCOMPARE(panel()->shown(), AiTabPanel::Shown::Line);
+    // The pages now shown, whether kept or made again.
+    transcript = panel()->transcript()->result();
+    forms = panel()->mindmapTab()->forms();
+    // A choice starts on the transcript; the same recording stays on its tab.
+    QCOMPARE(panel()->pages()->currentIndex(), another ? 0 : 2);
+    QCOMPARE(transcript->list()->scrollOffset(), 0);
+    QVERIFY(!transcript->isSearchOpen());
+    QVERIFY(panel()->summaryView() != summaryBefore);
+    QCOMPARE(m_fake->suggestionRequests, requests + 1);
+    QVERIFY(mouse_click::click(m_pane->tabs()->button(1)));
+    summaryScroll = qobject_cast<QScrollArea *>(panel()->summaryView()->parentWidget()->parentWidget()->parentWidget());
+    QCOMPARE(summaryScroll->verticalScrollBar()->value(), 0);
+    QVERIFY(mouse_click::click(m_pane->tabs()->button(2)));
+    QCOMPARE(forms->mode(), MindmapForm::Mode::Picture);
+    QVERIFY(forms->imageView()->isVisible());
+    QCOMPARE(forms->imageView()->viewer()->scale(), fitted);
+    QVERIFY(mouse_click::click(forms->toggle()->segment(MindmapForm::Mode::Structure)));
+    QCOMPARE(forms->structureView()->expanded(), QSet<int>{0});
 }
 
 void TestAiTabPanel::theNoticeShowsOnlyWhenIdle()

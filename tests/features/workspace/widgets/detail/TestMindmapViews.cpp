@@ -106,6 +106,7 @@ private Q_SLOTS:
     void bothFormsPictureFirstAndStructureStartsOnTheFirstBranch();
     void theStructureIsTabsNextStopAfterTheToggle();
     void pictureSwapsInTheSameFrame();
+    void aPictureOffScreenWaitsForTheFrameThatShowsIt();
     void aNewPictureStartsFitted();
     void fullScreenZoomsFurtherThanInline();
     void expandedBlockBoxes_data();
@@ -291,6 +292,27 @@ void TestMindmapViews::pictureSwapsInTheSameFrame()
     view->setText(red);
     QVERIFY(!view->failureCard()->isVisible());
     QCOMPARE(centrePixel(view), QColor(Qt::red));
+}
+
+// A picture handed to a view that is not on screen (the mind-map tab behind another one) is decoded only when the
+// view is shown, and that first frame already shows it, never the picture before.
+void TestMindmapViews::aPictureOffScreenWaitsForTheFrameThatShowsIt()
+{
+    auto *stack = new QStackedWidget;
+    auto *other = new QWidget;
+    auto *view = new MindmapImageView(pictureText(Qt::red));
+    stack->addWidget(other);
+    stack->addWidget(view);
+    Page page(stack);
+    QCOMPARE(view->decodeCount(), 0);
+    stack->setCurrentWidget(view);
+    QCOMPARE(centrePixel(view), QColor(Qt::red));
+    stack->setCurrentWidget(other);
+    view->setText(pictureText(Qt::blue));
+    QCOMPARE(view->decodeCount(), 1);
+    stack->setCurrentWidget(view);
+    QCOMPARE(centrePixel(view), QColor(Qt::blue));
+    QCOMPARE(view->decodeCount(), 2);
 }
 
 // A zoomed picture keeps its zoom while the same text comes again; another picture (a regenerated mind map) is

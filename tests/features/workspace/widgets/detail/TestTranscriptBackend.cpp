@@ -40,7 +40,7 @@ class WithoutAudio : public AppDetailServices
 public:
     QCoro::Task<std::optional<QString>> fetchAudioUrl(QString) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QString>> downloadAudio(QString, QString, qint64) override { co_return std::nullopt; }
-    void removeAudioFilesExcept(QString) override {}
+    QCoro::Task<> removeAudioFilesExcept(QString) override { co_return; }
 };
 
 } // namespace

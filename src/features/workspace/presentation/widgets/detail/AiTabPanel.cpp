@@ -117,12 +117,12 @@ AiTabPanel::Shown AiTabPanel::shown() const
 void AiTabPanel::refresh()
 {
     if (m_state->loadingAi()) {
-        discardPages();
+        m_pagesStale = true;
         m_stack->setCurrentIndex(SpinnerPage);
         return;
     }
     if (m_state->aiError()) {
-        discardPages();
+        m_pagesStale = true;
         m_error->setText(*m_state->aiError());
         m_error->setAccessibleName(*m_state->aiError());
         m_stack->setCurrentIndex(ErrorPage);
@@ -130,31 +130,16 @@ void AiTabPanel::refresh()
     }
     if (!m_pages)
         buildPages();
+    else if (m_pagesStale)
+        startPagesAfresh();
     else
         showSummary();
+    m_pagesStale = false;
     if (m_mindmapTab)
         m_mindmapTab->setResult(m_state->effectiveAiResult());
     showBars();
     showTab();
     m_stack->setCurrentIndex(PagesPage);
-}
-
-void AiTabPanel::discardPages()
-{
-    if (!m_pages)
-        return;
-    // Retired rather than deleted: the press that started a load ("다시 시도", a refresh) may still be on its way.
-    retirement::retire(m_pages);
-    m_pages = nullptr;
-    m_transcript = nullptr;
-    m_summaryPage = nullptr;
-    m_summaryContent = nullptr;
-    m_summaryBar = nullptr;
-    m_summaryView = nullptr;
-    m_suggestions = nullptr;
-    m_summaryEmpty = nullptr;
-    m_mindmapTab = nullptr;
-    m_mindmapBar = nullptr;
 }
 
 void AiTabPanel::buildPages()
@@ -178,16 +163,25 @@ void AiTabPanel::buildPages()
     Q_EMIT pagesMadeAnew();
 }
 
-void AiTabPanel::showSummary()
+void AiTabPanel::startPagesAfresh()
+{
+    // Kept rather than made again: on a 10,000-line meeting making them held the window at every choice. The
+    // transcript page starts afresh by itself as a load begins.
+    ++m_pagesMade;
+    m_mindmapTab->startAfresh();
+    showSummary(true);
+}
+
+void AiTabPanel::showSummary(bool afresh)
 {
     const std::optional<DesktopCloudAiResult> result = m_state->effectiveAiResult();
     const QList<DesktopAiSummaryBlock> blocks = blocksOf(result);
     const QString recordingId = m_state->recording() ? m_state->recording()->id() : QString();
     if (m_summaryContent) {
         // The same form for the same recording changes in place: the checklist and the request live on.
-        if (blocks.isEmpty() && m_summaryEmpty)
+        if (!afresh && blocks.isEmpty() && m_summaryEmpty)
             return;
-        if (!blocks.isEmpty() && m_summaryView && m_summaryView->recordingId() == recordingId) {
+        if (!afresh && !blocks.isEmpty() && m_summaryView && m_summaryView->recordingId() == recordingId) {
             m_summaryView->setBlocks(blocks);
             m_suggestions->setText(suggestionText(blocks));
             return;

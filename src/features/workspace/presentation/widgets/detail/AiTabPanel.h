@@ -22,9 +22,12 @@ class TranscriptPage;
 // and the related-information block, all in one scrolling list; the bar over the empty card without blocks) and
 // the mind map (MindmapTabView under a bar of its own).
 //
-// The pages are made anew only when the panel leaves the loading or the error case, so a completed load starts
-// them afresh while a tab switch, a regeneration's result or a transcript edit keeps them (scroll positions, the
-// mind map's mode, the checklist and the related-information request live on). The bars change in place.
+// The pages are made once and kept. When the panel leaves the loading or the error case they start afresh, as new
+// ones would: the transcript scrolled to the top with its search closed, the summary made anew at the top (the
+// recording's checklist, its related-information request started again), the mind map on the picture with the
+// structure's first branch alone open. A tab switch, a regeneration's result or a transcript edit keeps them
+// (scroll positions, the mind map's mode, the checklist and the related-information request live on). The bars
+// change in place.
 class AiTabPanel : public QWidget
 {
     Q_OBJECT
@@ -34,7 +37,7 @@ public:
     /// What the panel shows: Line or Empty for the pages (the transcript page's lines or its empty card).
     enum class Shown { Spinner, Error, Line, Empty };
     [[nodiscard]] Shown shown() const;
-    /// How many times the pages were made.
+    /// How many times the pages started: made, or started afresh after a load.
     [[nodiscard]] int pagesMade() const { return m_pagesMade; }
 
     [[nodiscard]] DesktopOutlineButton *retryButton() const { return m_retry; }
@@ -58,8 +61,8 @@ protected:
 private:
     void refresh();
     void buildPages();
-    void discardPages();
-    void showSummary();
+    void startPagesAfresh();
+    void showSummary(bool afresh = false);
     void showBars();
     void showTab();
 
@@ -82,4 +85,6 @@ private:
     MindmapTabView *m_mindmapTab = nullptr;
     RegenerateBar *m_mindmapBar = nullptr;
     int m_pagesMade = 0;
+    /// The pages show what came before a load or a failed one: the next result starts them afresh.
+    bool m_pagesStale = false;
 };

@@ -72,6 +72,15 @@ void EmptyAiResult::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+QSize EmptyAiResult::minimumSizeHint() const
+{
+    // The centring margins follow the width the card was given: counted in, a card once laid out wide would hold
+    // its page, and the window, that wide.
+    const QMargins margins = layout()->contentsMargins();
+    const QSize laidOut = QWidget::minimumSizeHint();
+    return {laidOut.width() - margins.left() - margins.right() + 2 * er::Padding, laidOut.height()};
+}
+
 QString EmptyAiResult::title() const
 {
     return m_title->text();

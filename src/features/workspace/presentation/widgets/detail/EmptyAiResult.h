@@ -25,6 +25,7 @@ public:
 
     [[nodiscard]] Icons::Icon icon() const { return m_icon; }
     [[nodiscard]] QString title() const;
+    [[nodiscard]] QSize minimumSizeHint() const override;
     [[nodiscard]] QString hint() const;
 
 protected:

@@ -78,14 +78,29 @@ void MindmapForms::choose(Mode mode)
     if (mode == m_mode)
         return;
     m_mode = mode;
-    if (mode == Mode::Structure && m_structure) {
-        // A new structure view, with only the first branch open again.
-        m_structure->hide();
-        m_structure->deleteLater();
-        m_structure = nullptr;
-    }
+    if (mode == Mode::Structure)
+        dropStructureView();
     m_toggle->setMode(mode);
     render();
+}
+
+void MindmapForms::startAfresh()
+{
+    m_mode = Mode::Picture;
+    m_toggle->setMode(m_mode);
+    dropStructureView();
+    if (m_image)
+        m_image->fitPicture();
+}
+
+void MindmapForms::dropStructureView()
+{
+    if (!m_structure)
+        return;
+    // The next one made has only its first branch open.
+    m_structure->hide();
+    m_structure->deleteLater();
+    m_structure = nullptr;
 }
 
 void MindmapForms::render()
@@ -116,7 +131,8 @@ void MindmapForms::render()
             m_image = new MindmapImageView(text, this);
         else
             m_image->setText(text);
-        place(m_image, m_image->showsPicture() ? mm::PictureBoxHeight : mm::EmptyBoxHeight);
+        // Only a box asks what the picture is: the tab's view decodes it when it is first on screen.
+        place(m_image, !m_box ? 0 : m_image->showsPicture() ? mm::PictureBoxHeight : mm::EmptyBoxHeight);
         break;
     }
     }

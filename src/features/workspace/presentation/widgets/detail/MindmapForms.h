@@ -37,6 +37,9 @@ public:
 
     /// Another result (a refresh, a regenerated picture); the mode stays.
     void setResult(std::optional<DesktopCloudAiResult> result);
+    /// As new forms start, for the result handed next: the picture first, the structure with its first branch
+    /// alone open, the picture fitted.
+    void startAfresh();
     [[nodiscard]] Mode mode() const { return m_mode; }
     [[nodiscard]] MindmapForm form() const;
 
@@ -48,6 +51,7 @@ public:
 
 private:
     void choose(Mode mode);
+    void dropStructureView();
     void render();
     void place(QWidget *shown, int boxHeight);
     [[nodiscard]] std::optional<QString> picture() const;

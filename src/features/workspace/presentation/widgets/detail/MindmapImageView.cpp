@@ -28,12 +28,40 @@ MindmapImageView::MindmapImageView(const QString &text, QWidget *parent) : QWidg
 
 void MindmapImageView::setText(const QString &text)
 {
-    if (m_decoded && text == m_text)
+    if ((m_decoded || m_waiting) && text == m_text)
         return;
     m_text = text;
+    m_waiting = true;
+    if (isVisible())
+        decodeWaitingText();
+}
+
+bool MindmapImageView::showsPicture() const
+{
+    return !image().isNull();
+}
+
+const QImage &MindmapImageView::image() const
+{
+    // What the picture is tells its box's height and the tests what is shown: asked, it is decoded now.
+    const_cast<MindmapImageView *>(this)->decodeWaitingText();
+    return m_image;
+}
+
+void MindmapImageView::showEvent(QShowEvent *event)
+{
+    decodeWaitingText();
+    QWidget::showEvent(event);
+}
+
+void MindmapImageView::decodeWaitingText()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
     m_decoded = true;
     ++m_decodes;
-    m_image = ImageText::decode(text);
+    m_image = ImageText::decode(m_text);
     // Both changes before the next paint: the new picture, or the card, in place of the old one. A new picture
     // starts fitted, in the same paint that shows it: the old one keeps its zoom until it is replaced.
     m_viewer->setImage(m_image);
@@ -41,6 +69,11 @@ void MindmapImageView::setText(const QString &text)
     m_viewer->setVisible(!m_image.isNull());
     m_fullscreen->setVisible(!m_image.isNull());
     m_failure->setVisible(m_image.isNull());
+}
+
+void MindmapImageView::fitPicture()
+{
+    m_viewer->reset();
 }
 
 void MindmapImageView::resizeEvent(QResizeEvent *)

@@ -19,7 +19,9 @@ struct ZoomLimits;
 // failure card ("마인드맵을 표시하지 못했습니다.").
 //
 // The text is decoded once per distinct text, however often the view is handed it. A new text is decoded on
-// the spot and replaces the old picture in the same frame, so a swap never shows an empty frame.
+// the spot when the view is on screen, else when it is shown or asked about its picture, and replaces the old
+// picture before the next frame, so a swap never shows an empty frame: a recording chosen on another tab does
+// not wait for its picture.
 class MindmapImageView : public QWidget
 {
     Q_OBJECT
@@ -27,10 +29,12 @@ public:
     explicit MindmapImageView(const QString &text, QWidget *parent = nullptr);
 
     void setText(const QString &text);
+    /// The picture fitted whole again, as a new one starts.
+    void fitPicture();
     [[nodiscard]] const QString &text() const { return m_text; }
     /// Whether the picture is shown (else the failure card).
-    [[nodiscard]] bool showsPicture() const { return !m_image.isNull(); }
-    [[nodiscard]] const QImage &image() const { return m_image; }
+    [[nodiscard]] bool showsPicture() const;
+    [[nodiscard]] const QImage &image() const;
     [[nodiscard]] ZoomPanView *viewer() const { return m_viewer; }
     [[nodiscard]] CircleIconButton *fullscreenButton() const { return m_fullscreen; }
     [[nodiscard]] EmptyAiResult *failureCard() const { return m_failure; }
@@ -39,9 +43,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showFullscreen();
+    void decodeWaitingText();
 
     QString m_text;
     QImage m_image;
@@ -50,4 +56,6 @@ private:
     EmptyAiResult *m_failure = nullptr;
     int m_decodes = 0;
     bool m_decoded = false;
+    /// m_text is not yet decoded.
+    bool m_waiting = false;
 };

@@ -20,3 +20,8 @@ void MindmapTabView::setResult(std::optional<DesktopCloudAiResult> result)
 {
     m_forms->setResult(std::move(result));
 }
+
+void MindmapTabView::startAfresh()
+{
+    m_forms->startAfresh();
+}

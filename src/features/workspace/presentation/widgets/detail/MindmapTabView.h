@@ -19,6 +19,8 @@ public:
     MindmapTabView(std::optional<DesktopCloudAiResult> result, QWidget *bar = nullptr, QWidget *parent = nullptr);
 
     void setResult(std::optional<DesktopCloudAiResult> result);
+    /// As a new tab starts: see MindmapForms::startAfresh.
+    void startAfresh();
     [[nodiscard]] QWidget *bar() const { return m_bar; }
     [[nodiscard]] MindmapForms *forms() const { return m_forms; }
 
