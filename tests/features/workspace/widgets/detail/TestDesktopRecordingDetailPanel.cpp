@@ -19,6 +19,7 @@
 #include "features/workspace/presentation/widgets/detail/Waveform.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/state/FakeRecordingDetailServices.h"
+#include "theme/Tokens.h"
 #include "widgets/DesignCanvas.h"
 #include "widgets/DesktopOutlineButton.h"
 #include "widgets/DialogCard.h"
@@ -26,6 +27,8 @@
 #include "widgets/Retirement.h"
 #include "widgets/ThemedLabel.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -87,6 +90,7 @@ private Q_SLOTS:
     void theFooterFitsThePane_data();
     void theFooterFitsThePane();
     void anUnchangedPollRepaintsNothing();
+    void theTimesLeaveTheStripWhole();
     void aRetiredPaneTakesNothingMore();
 
 private:
@@ -426,6 +430,57 @@ void TestDesktopRecordingDetailPanel::anUnchangedPollRepaintsNothing()
     poll({13'000ms, 90'000ms, true});
     QTest::qWait(20);
     QVERIFY(wave.paints > 0);
+}
+
+// On the canvas drawn at a scale (here three quarters), the times on the dark strip are drawn with no edge: the
+// rows of a time's place above and below its digits are the strip's colour from one side to the other, a little
+// past the place on either side.
+void TestDesktopRecordingDetailPanel::theTimesLeaveTheStripWhole()
+{
+    show(recording("a"));
+    poll({12'000ms, 90'000ms, true});
+    QTest::qWait(20);
+    const QImage shot = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb strip = theme::color(theme::Color::PlayerStripBg).rgb();
+    const auto isStrip = [&](int x, int y) {
+        const QRgb c = shot.pixel(x, y);
+        return std::abs(qRed(c) - qRed(strip)) <= 6 && std::abs(qGreen(c) - qGreen(strip)) <= 6
+               && std::abs(qBlue(c) - qBlue(strip)) <= 6;
+    };
+    auto *view = qobject_cast<QGraphicsView *>(m_window->findChild<DesignCanvas *>());
+    QVERIFY(view);
+    const QList<ThemedLabel *> labels = player()->findChildren<ThemedLabel *>();
+    int times = 0;
+    for (ThemedLabel *label : labels) {
+        if (label->text() != player()->positionText() && label->text() != player()->durationText())
+            continue;
+        ++times;
+        // The time's place in the window's pixels: through the page, the proxy and the view.
+        QWidget *page = label->window();
+        const QRectF onScene = page->graphicsProxyWidget()->mapRectToScene(
+            QRectF(label->mapTo(page, QPoint(0, 0)), QSizeF(label->size())));
+        const QRect inWindow = view->mapFromScene(onScene).boundingRect().translated(
+            view->viewport()->mapTo(m_window.get(), QPoint(0, 0)));
+        const QRect place = inWindow.adjusted(1, 1, -1, -1);  // rows and columns wholly inside the place
+        const QRect around = inWindow.adjusted(-2, 0, 2, 0);
+        // The digits' rows: where anything but the strip shows between the place's inner columns.
+        const auto inked = [&](int y) {
+            for (int x = place.left() + 2; x <= place.right() - 2; ++x)
+                if (!isStrip(x, y))
+                    return true;
+            return false;
+        };
+        int checked = 0;
+        for (int y = place.top(); y <= place.bottom() && !inked(y); ++y, ++checked)
+            for (int x = around.left(); x <= around.right(); ++x)
+                QVERIFY2(isStrip(x, y), qPrintable(u"%1: (%2, %3) above the digits"_s.arg(label->text()).arg(x).arg(y)));
+        for (int y = place.bottom(); y >= place.top() && !inked(y); --y, ++checked)
+            for (int x = around.left(); x <= around.right(); ++x)
+                QVERIFY2(isStrip(x, y), qPrintable(u"%1: (%2, %3) below the digits"_s.arg(label->text()).arg(x).arg(y)));
+        // A patch of the time's own, drawn over a strip left out under it, tints every row of its place.
+        QVERIFY2(checked > 0, qPrintable(u"%1: no row of its place is the strip's colour"_s.arg(label->text())));
+    }
+    QCOMPARE(times, 2);
 }
 
 void TestDesktopRecordingDetailPanel::aRetiredPaneTakesNothingMore()

@@ -16,15 +16,13 @@ namespace st = theme::detail;
 
 namespace {
 
-// A time on the strip paints its own patch of the strip's colour and keeps its size until its text needs another:
-// the position changes every second during playback, and so repaints only itself, and moves no layout up to the
-// window (a label's new text would otherwise ask the whole window to lay out again).
+// A time on the strip keeps its size until its text needs another: the position changes every second during
+// playback, and so repaints only its own place on the strip, and moves no layout up to the window (a label's new
+// text would otherwise ask the whole window to lay out again). It paints no patch of its own: on the canvas drawn
+// at a scale, an opaque child's edge falls inside a pixel that its parent, left out under it, no longer fills, and
+// the page's colour showed through as a line at each end of the time.
 void keepToItself(ThemedLabel *time)
 {
-    QPalette palette = time->palette();
-    palette.setColor(QPalette::Window, theme::color(theme::Color::PlayerStripBg));
-    time->setPalette(palette);
-    time->setAutoFillBackground(true);
     time->setFixedSize(time->sizeHint());
 }
 
