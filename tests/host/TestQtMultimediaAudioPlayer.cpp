@@ -68,6 +68,23 @@ struct Answers
     {
         return [this, name]() { order << name; };
     }
+    // Makes the call named (a load of `url`, a play, pause, dispose or, for any other name, a poll) on `player`.
+    void call(AudioPlayer &player, const QString &name, const QString &url = {})
+    {
+        if (name == QLatin1String("load"))
+            player.load(url, onLoad(u"second"_s));
+        else if (name == QLatin1String("play"))
+            player.play(onDone(name));
+        else if (name == QLatin1String("pause"))
+            player.pause(onDone(name));
+        else if (name == QLatin1String("dispose"))
+            player.dispose(onDone(name));
+        else
+            player.state([this](AudioPlayer::State s) {
+                order << u"state"_s;
+                state = s;
+            });
+    }
 };
 
 std::optional<AudioPlayer::State> loadNow(QtMultimediaAudioPlayer &player, const QString &url)
@@ -296,15 +313,7 @@ void TestQtMultimediaAudioPlayer::aCallDuringTheFirstPlay()
     seekNow(player, 1'000);
     Answers answers;
     player.play(answers.onDone(u"play"_s));
-    if (call == QLatin1String("pause"))
-        player.pause(answers.onDone(u"pause"_s));
-    else if (call == QLatin1String("dispose"))
-        player.dispose(answers.onDone(u"dispose"_s));
-    else
-        player.state([&answers](AudioPlayer::State s) {
-            answers.order << u"state"_s;
-            answers.state = s;
-        });
+    answers.call(player, call);
     QVERIFY(QTest::qWaitFor([&]() { return answers.order.size() == order.size(); }, kWaitMs));
     QCOMPARE(answers.order, order);
     const AudioPlayer::State now = answers.state ? *answers.state : stateNow(player);
@@ -399,19 +408,7 @@ void TestQtMultimediaAudioPlayer::aNewCallEndsAPendingLoad()
     Answers answers;
     // A file whose headers tell nothing, so that its load is under way in Qt Multimedia when the next call comes.
     player.load(m_cutShort, answers.onLoad(u"first"_s));
-    if (next == QLatin1String("load"))
-        player.load(m_wav, answers.onLoad(u"second"_s));
-    else if (next == QLatin1String("pause"))
-        player.pause(answers.onDone(u"pause"_s));
-    else if (next == QLatin1String("dispose"))
-        player.dispose(answers.onDone(u"dispose"_s));
-    else if (next == QLatin1String("play"))
-        player.play(answers.onDone(u"play"_s));
-    else
-        player.state([&answers](AudioPlayer::State s) {
-            answers.order << u"state"_s;
-            answers.state = s;
-        });
+    answers.call(player, next, m_wav);
     QVERIFY(QTest::qWaitFor([&]() { return answers.order.size() == order.size(); }, kWaitMs));
     QCOMPARE(answers.order, order);
     if (next == QLatin1String("state")) {
