@@ -3,7 +3,8 @@
 // each case in a fresh run of this program (BenchChild.h) so its memory and threads are its own:
 //   BM_PlayingFollowed      60 s of a two-hour meeting playing, its playing line followed, in the pane and with
 //                           "크게 보기" open: the program's own threads' share of a core (own_percent: the UI thread
-//                           and Qt's pool; target under 2 %), the media stack's beside it (media_percent);
+//                           and Qt's pool; target under 2 %), the media stack's beside it (media_percent), and the
+//                           time from the press on play to the pane's place first moving (moved_ms);
 //   BM_ChooseRecording      the UI thread's CPU time from the press on a card to the pane drawn with the recording,
 //                           its result and its audio: the first open of a 10,000-line meeting (target under 150 ms),
 //                           switching between the two meetings and between two short recordings (under 50 ms);
@@ -23,6 +24,7 @@
 #include "features/workspace/presentation/widgets/detail/PlayButton.h"
 #include "widgets/CircleIconButton.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QProcess>
 
@@ -79,9 +81,13 @@ int playCase(bool book)
             return bench_child::fail(QStringLiteral("the book did not open"));
         player = rig.pane()->book()->player();
     }
+    QElapsedTimer sincePress;
+    sincePress.start();
     mouse_click::click(player->playButton());
-    if (!rig.waitFor([&]() { return rig.pane()->state()->isPlaying(); }, 20s))
+    if (!rig.waitFor([&]() { return rig.pane()->state()->isPlaying() && rig.pane()->state()->position().count() > 0; },
+                     20s))
         return bench_child::fail(QStringLiteral("the meeting did not play"));
+    const double moved = double(sincePress.elapsed());
     workspace_rig::idleFor(kSettle);
     const qint64 from = rig.pane()->state()->position().count();
     QJsonObject out = sharesOver(kMeasure);
@@ -89,6 +95,7 @@ int playCase(bool book)
     if (!rig.pane()->state()->isPlaying() || played < 50'000)
         return bench_child::fail(QStringLiteral("playback stopped (%1 ms played)").arg(played));
     out.insert(QStringLiteral("played_s"), double(played) / 1000.0);
+    out.insert(QStringLiteral("moved_ms"), moved);
     return bench_child::report(out);
 }
 

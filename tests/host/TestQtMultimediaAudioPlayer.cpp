@@ -1,5 +1,6 @@
-// The Linux audio player on files the test writes: a sine WAV at 44.1 kHz and the same tone through lame as an MP3
-// at 22,050 Hz, the rate whose length GStreamer learns only once the stream plays. No sound server is needed:
+// The Linux audio player on files the test writes: a sine WAV at 44.1 kHz, the same tone through lame as an MP3
+// at 22,050 Hz, the rate whose length GStreamer learns only once the stream plays, and a WAV cut short (its header
+// claims more samples than the file holds), whose length only Qt Multimedia tells. No sound server is needed:
 // playback runs into GStreamer's fallback sink.
 
 #include "FakeHttpServer.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -65,6 +67,23 @@ struct Answers
     AudioPlayer::Done onDone(const QString &name)
     {
         return [this, name]() { order << name; };
+    }
+    // Makes the call named (a load of `url`, a play, pause, dispose or, for any other name, a poll) on `player`.
+    void call(AudioPlayer &player, const QString &name, const QString &url = {})
+    {
+        if (name == QLatin1String("load"))
+            player.load(url, onLoad(u"second"_s));
+        else if (name == QLatin1String("play"))
+            player.play(onDone(name));
+        else if (name == QLatin1String("pause"))
+            player.pause(onDone(name));
+        else if (name == QLatin1String("dispose"))
+            player.dispose(onDone(name));
+        else
+            player.state([this](AudioPlayer::State s) {
+                order << u"state"_s;
+                state = s;
+            });
     }
 };
 
@@ -114,6 +133,8 @@ private Q_SLOTS:
     void seekBeforeTheFirstPlayHolds_data();
     void seekBeforeTheFirstPlayHolds();
     void seekKeepsPlayingOrPaused();
+    void aCallDuringTheFirstPlay_data();
+    void aCallDuringTheFirstPlay();
     void pausedStateTellsEveryMove();
     void failuresAnswerNothing_data();
     void failuresAnswerNothing();
@@ -121,15 +142,30 @@ private Q_SLOTS:
     void aNewCallEndsAPendingLoad();
     void aSilentSourceFailsWithinTheLimit();
     void disposeTwice();
-    void mediaMadeByTheFirstLoad();
+    void mediaMadeAtTheFirstOpening();
     void aLatePlayerThroughTheChannel();
     void aLatePlayerWithoutItsLibrary();
 
 private:
+    [[nodiscard]] QString sourceNamed(const QString &name) const;
+
     QTemporaryDir m_dir;
     QString m_wav;
     QString m_mp3;
+    QString m_cutShort;
+    std::unique_ptr<FakeHttpServer> m_web;  // the WAV's bytes at an address
 };
+
+QString TestQtMultimediaAudioPlayer::sourceNamed(const QString &name) const
+{
+    if (name == QLatin1String("mp3"))
+        return m_mp3;
+    if (name == QLatin1String("cut short"))
+        return m_cutShort;
+    if (name == QLatin1String("address"))
+        return m_web->baseUrl() + u"/a.wav"_s;
+    return m_wav;
+}
 
 void TestQtMultimediaAudioPlayer::initTestCase()
 {
@@ -137,8 +173,22 @@ void TestQtMultimediaAudioPlayer::initTestCase()
     m_wav = m_dir.filePath(u"sine-44100.wav"_s);
     QFile wav(m_wav);
     QVERIFY(wav.open(QIODevice::WriteOnly));
-    wav.write(sineWav(44'100, 2'500));
+    const QByteArray tone = sineWav(44'100, 2'500);
+    wav.write(tone);
     wav.close();
+    m_cutShort = m_dir.filePath(u"cut-short.wav"_s);
+    QFile cut(m_cutShort);
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    QByteArray claimed = tone;
+    QDataStream size(&claimed, QIODevice::ReadWrite);
+    size.setByteOrder(QDataStream::LittleEndian);
+    size.device()->seek(40);  // the data chunk's size: three times what follows
+    size << quint32((tone.size() - 44) * 3);
+    cut.write(claimed);
+    cut.close();
+    m_web = std::make_unique<FakeHttpServer>([tone](const FakeHttpServer::Request &) {
+        return FakeHttpServer::Response{FakeHttpServer::Action::Answer, 200, "audio/wav", tone, {}};
+    });
     // The recorder's kind of file: lame keeps the input's 22,050 Hz.
     const QString source = m_dir.filePath(u"sine-22050.wav"_s);
     QFile slow(source);
@@ -154,45 +204,58 @@ void TestQtMultimediaAudioPlayer::initTestCase()
 
 void TestQtMultimediaAudioPlayer::lengthAtLoad_data()
 {
-    QTest::addColumn<bool>("mp3");
+    QTest::addColumn<QString>("source");
     QTest::addColumn<qint64>("lengthMs");
-    QTest::newRow("WAV at 44.1 kHz") << false << qint64(2'500);
-    QTest::newRow("MP3 at 22,050 Hz: the length only a moment of play tells") << true << qint64(3'000);
+    QTest::addColumn<bool>("mediaStarted");
+    QTest::newRow("WAV at 44.1 kHz: its headers tell, nothing of the media started") << u"wav"_s << qint64(2'500)
+                                                                                      << false;
+    QTest::newRow("MP3 at 22,050 Hz: its headers tell what GStreamer learns only by playing")
+        << u"mp3"_s << qint64(3'000) << false;
+    QTest::newRow("a WAV cut short: its headers rejected, Qt Multimedia tells") << u"cut short"_s << qint64(2'500)
+                                                                                << true;
 }
 
 void TestQtMultimediaAudioPlayer::lengthAtLoad()
 {
-    QFETCH(bool, mp3);
+    QFETCH(QString, source);
     QFETCH(qint64, lengthMs);
+    QFETCH(bool, mediaStarted);
     QtMultimediaAudioPlayer player;
-    const std::optional<AudioPlayer::State> loaded = loadNow(player, mp3 ? m_mp3 : m_wav);
+    const std::optional<AudioPlayer::State> loaded = loadNow(player, sourceNamed(source));
     QVERIFY(loaded);
     // lame pads a frame or two; the length is the tone's within a tenth of a second.
     QVERIFY2(std::abs(loaded->durationMs - lengthMs) < 150, qPrintable(QString::number(loaded->durationMs)));
     QCOMPARE(loaded->positionMs, 0);
     QVERIFY(!loaded->isPlaying);
+    QCOMPARE(bool(player.findChild<QMediaPlayer *>()), mediaStarted);
     // Loading does not start playback, and the muted probe left nothing running.
     QTest::qWait(300);
     const AudioPlayer::State state = stateNow(player);
     QVERIFY(!state.isPlaying);
     QVERIFY2(state.positionMs < 50, qPrintable(QString::number(state.positionMs)));
     QCOMPARE(state.durationMs, loaded->durationMs);
+    QCOMPARE(bool(player.findChild<QMediaPlayer *>()), mediaStarted);
 }
 
 void TestQtMultimediaAudioPlayer::seekBeforeTheFirstPlayHolds_data()
 {
-    QTest::addColumn<bool>("mp3");
-    QTest::newRow("WAV") << false;
-    QTest::newRow("MP3 at 22,050 Hz") << true;
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("mediaStarted");
+    QTest::newRow("WAV: kept until the play") << u"wav"_s << false;
+    QTest::newRow("MP3 at 22,050 Hz: kept until the play") << u"mp3"_s << false;
+    QTest::newRow("a WAV cut short: sought in the opened stream") << u"cut short"_s << true;
 }
 
 void TestQtMultimediaAudioPlayer::seekBeforeTheFirstPlayHolds()
 {
-    QFETCH(bool, mp3);
+    QFETCH(QString, source);
+    QFETCH(bool, mediaStarted);
     QtMultimediaAudioPlayer player;
-    QVERIFY(loadNow(player, mp3 ? m_mp3 : m_wav));
+    QVERIFY(loadNow(player, sourceNamed(source)));
     seekNow(player, 1'500);
     QTRY_VERIFY_WITH_TIMEOUT(std::abs(stateNow(player).positionMs - 1'500) < 100, 5'000);
+    QVERIFY(!stateNow(player).isPlaying);
+    QCOMPARE(bool(player.findChild<QMediaPlayer *>()), mediaStarted);
     doneNow(player, &QtMultimediaAudioPlayer::play);
     QTest::qWait(400);
     const AudioPlayer::State playing = stateNow(player);
@@ -222,6 +285,46 @@ void TestQtMultimediaAudioPlayer::seekKeepsPlayingOrPaused()
     // A negative place is the start.
     seekNow(player, -5);
     QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).positionMs < 50, 5'000);
+}
+
+void TestQtMultimediaAudioPlayer::aCallDuringTheFirstPlay_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<qint64>("lengthMs");
+    QTest::newRow("a pause: the file kept as it was") << u"pause"_s << QStringList{u"play"_s, u"pause"_s} << false
+                                                      << qint64(3'000);
+    QTest::newRow("a dispose: closed") << u"dispose"_s << QStringList{u"play"_s, u"dispose"_s} << false << qint64(0);
+    QTest::newRow("a poll waits for the start and tells playing") << u"state"_s << QStringList{u"play"_s, u"state"_s}
+                                                                  << true << qint64(3'000);
+}
+
+void TestQtMultimediaAudioPlayer::aCallDuringTheFirstPlay()
+{
+    // The first play of a file read from its headers opens it in Qt Multimedia, which takes a moment: what the
+    // user does meanwhile must neither be lost nor lose the recording.
+    QFETCH(QString, call);
+    QFETCH(QStringList, order);
+    QFETCH(bool, playing);
+    QFETCH(qint64, lengthMs);
+    QtMultimediaAudioPlayer player;
+    QVERIFY(loadNow(player, m_mp3));
+    seekNow(player, 1'000);
+    Answers answers;
+    player.play(answers.onDone(u"play"_s));
+    answers.call(player, call);
+    QVERIFY(QTest::qWaitFor([&]() { return answers.order.size() == order.size(); }, kWaitMs));
+    QCOMPARE(answers.order, order);
+    const AudioPlayer::State now = answers.state ? *answers.state : stateNow(player);
+    QCOMPARE(now.isPlaying, playing);
+    QVERIFY2(std::abs(now.durationMs - lengthMs) < 150, qPrintable(QString::number(now.durationMs)));
+    if (call == QLatin1String("dispose"))
+        return;
+    QVERIFY2(now.positionMs >= 1'000 && now.positionMs < 1'300, qPrintable(QString::number(now.positionMs)));
+    // A play afterwards goes on from the kept place.
+    doneNow(player, &QtMultimediaAudioPlayer::play);
+    QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).isPlaying && stateNow(player).positionMs > 1'100, 5'000);
 }
 
 void TestQtMultimediaAudioPlayer::pausedStateTellsEveryMove()
@@ -303,25 +406,14 @@ void TestQtMultimediaAudioPlayer::aNewCallEndsAPendingLoad()
     QFETCH(QStringList, order);
     QtMultimediaAudioPlayer player;
     Answers answers;
-    player.load(m_mp3, answers.onLoad(u"first"_s));
-    if (next == QLatin1String("load"))
-        player.load(m_wav, answers.onLoad(u"second"_s));
-    else if (next == QLatin1String("pause"))
-        player.pause(answers.onDone(u"pause"_s));
-    else if (next == QLatin1String("dispose"))
-        player.dispose(answers.onDone(u"dispose"_s));
-    else if (next == QLatin1String("play"))
-        player.play(answers.onDone(u"play"_s));
-    else
-        player.state([&answers](AudioPlayer::State s) {
-            answers.order << u"state"_s;
-            answers.state = s;
-        });
+    // A file whose headers tell nothing, so that its load is under way in Qt Multimedia when the next call comes.
+    player.load(m_cutShort, answers.onLoad(u"first"_s));
+    answers.call(player, next, m_wav);
     QVERIFY(QTest::qWaitFor([&]() { return answers.order.size() == order.size(); }, kWaitMs));
     QCOMPARE(answers.order, order);
     if (next == QLatin1String("state")) {
         // Answered once the source was open, with its length.
-        QVERIFY(answers.state->durationMs > 2'500);
+        QVERIFY(answers.state->durationMs > 2'400);
     }
     if (next == QLatin1String("play"))
         QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).isPlaying, 5'000);
@@ -357,7 +449,7 @@ void TestQtMultimediaAudioPlayer::disposeTwice()
 }
 
 
-void TestQtMultimediaAudioPlayer::mediaMadeByTheFirstLoad()
+void TestQtMultimediaAudioPlayer::mediaMadeAtTheFirstOpening()
 {
     QtMultimediaAudioPlayer player;
     // Until a source is opened nothing of the media back end exists, and every call answers as for a closed source.
@@ -373,10 +465,24 @@ void TestQtMultimediaAudioPlayer::mediaMadeByTheFirstLoad()
     QVERIFY(!loadNow(player, m_dir.filePath(u"missing.wav"_s)));
     QVERIFY(!player.findChild<QMediaPlayer *>());
 
+    // Files whose headers tell their length wait for their first play.
     QVERIFY(loadNow(player, m_wav));
-    QCOMPARE(player.findChildren<QMediaPlayer *>().size(), 1);
     QVERIFY(loadNow(player, m_mp3));
+    QVERIFY(!player.findChild<QMediaPlayer *>());
+    doneNow(player, &QtMultimediaAudioPlayer::play);
+    QCOMPARE(player.findChildren<QMediaPlayer *>().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).isPlaying, 5'000);
+    QVERIFY(loadNow(player, m_wav));
+    doneNow(player, &QtMultimediaAudioPlayer::play);
+    QTRY_VERIFY_WITH_TIMEOUT(stateNow(player).isPlaying, 5'000);
     QCOMPARE(player.findChildren<QMediaPlayer *>().size(), 1);  // made once, kept for every later source
+
+    // An address has no headers to read here: it is opened at its load, which answers with its length.
+    QtMultimediaAudioPlayer web;
+    const std::optional<AudioPlayer::State> loaded = loadNow(web, sourceNamed(u"address"_s));
+    QVERIFY(loaded);
+    QVERIFY2(std::abs(loaded->durationMs - 2'500) < 150, qPrintable(QString::number(loaded->durationMs)));
+    QCOMPARE(web.findChildren<QMediaPlayer *>().size(), 1);
 }
 
 void TestQtMultimediaAudioPlayer::aLatePlayerThroughTheChannel()

@@ -2,9 +2,18 @@
 
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QMetaObject>
+
+#include <mp4file.h>
+#include <mpegfile.h>
+#include <tfilestream.h>
+#include <wavfile.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace host {
 namespace {
@@ -15,6 +24,27 @@ bool unsafeInAddress(const QString &url)
         if (c == u'"' || c.unicode() < 0x20 || c.unicode() == 0x7f)
             return true;
     return false;
+}
+
+// The length a local file's own headers give (MP3, M4A/AAC, WAV, whatever its name says: the download is always
+// named .mp3), or nothing when they give none.
+std::optional<qint64> lengthFromHeaders(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    TagLib::FileStream stream(name.constData(), true);
+    if (!stream.isOpen())
+        return std::nullopt;
+    std::unique_ptr<TagLib::File> file;
+    if (TagLib::RIFF::WAV::File::isSupported(&stream))
+        file = std::make_unique<TagLib::RIFF::WAV::File>(&stream);
+    else if (TagLib::MP4::File::isSupported(&stream))
+        file = std::make_unique<TagLib::MP4::File>(&stream);
+    else if (TagLib::MPEG::File::isSupported(&stream))
+        file = std::make_unique<TagLib::MPEG::File>(&stream, TagLib::ID3v2::FrameFactory::instance());
+    if (!file || !file->isValid() || !file->audioProperties())
+        return std::nullopt;
+    const int lengthMs = file->audioProperties()->lengthInMilliseconds();
+    return lengthMs > 0 ? std::optional<qint64>(lengthMs) : std::nullopt;
 }
 
 } // namespace
@@ -57,7 +87,7 @@ QtMultimediaAudioPlayer::~QtMultimediaAudioPlayer()
 {
     // Nothing is answered after the player goes; the channel's answers would reach an engine that is gone.
     m_stage = Stage::None;
-    m_pending = nullptr;
+    m_then = nullptr;
     m_waiting.clear();
     if (m_player)
         disconnect(m_player, nullptr, this, nullptr);
@@ -90,8 +120,9 @@ void QtMultimediaAudioPlayer::arrive(Kind kind, std::function<void()> run)
         return;
     }
     if (kind == Kind::Load || kind == Kind::Pause || kind == Kind::Dispose) {
-        // The user moved on (another recording, the pane closed): the load under way is given up.
-        finishLoad(false);
+        // The user moved on (another recording, the pane closed): the load under way is given up. A pause during
+        // a source's start keeps the source as it was before the play.
+        finishLoad(false, kind == Kind::Pause);
         run();
         return;
     }
@@ -121,9 +152,49 @@ void QtMultimediaAudioPlayer::startLoad(const QString &url, Loaded done)
         answer([done = std::move(done)]() { done(std::nullopt); });
         return;
     }
+    if (source.isLocalFile()) {
+        if (const std::optional<qint64> lengthMs = lengthFromHeaders(source.toLocalFile())) {
+            hold(source, State{0, *lengthMs, false});
+            answer([done = std::move(done), loaded = m_held]() { done(loaded); });
+            return;
+        }
+    }
+    openSource(source, [this, done = std::move(done)](std::optional<State> loaded, bool) mutable {
+        answer([done = std::move(done), loaded]() { done(loaded); });
+    });
+}
+
+void QtMultimediaAudioPlayer::hold(const QUrl &source, State held)
+{
+    m_unstarted = source;
+    m_held = held;
+    m_open = true;
+}
+
+void QtMultimediaAudioPlayer::startHeld(Done done)
+{
+    const QUrl source = *m_unstarted;
+    const State held = m_held;
+    m_unstarted.reset();
+    m_open = false;
+    // Opened as a load opens it, so that the kept place holds; then played from there.
+    openSource(source, [this, source, held, done = std::move(done)](std::optional<State> loaded, bool byPause) {
+        if (loaded) {
+            if (held.positionMs > 0)
+                m_player->setPosition(held.positionMs);
+            m_player->play();
+        } else if (byPause) {
+            hold(source, held);
+        }
+        answer(done);
+    });
+}
+
+void QtMultimediaAudioPlayer::openSource(const QUrl &source, Then then)
+{
     makeMedia();
     m_stage = Stage::Opening;
-    m_pending = std::move(done);
+    m_then = std::move(then);
     m_output->setMuted(true);
     m_loadTimer.start(m_loadLimit);
     m_player->setSource(source);
@@ -162,7 +233,7 @@ void QtMultimediaAudioPlayer::onProbeProgress()
         finishLoad(true);
 }
 
-void QtMultimediaAudioPlayer::finishLoad(bool opened)
+void QtMultimediaAudioPlayer::finishLoad(bool opened, bool byPause)
 {
     if (m_stage == Stage::None)
         return;
@@ -170,8 +241,8 @@ void QtMultimediaAudioPlayer::finishLoad(bool opened)
     m_stage = Stage::None;
     m_loadTimer.stop();
     m_probeTimer.stop();
-    Loaded done = std::move(m_pending);
-    m_pending = nullptr;
+    Then then = std::move(m_then);
+    m_then = nullptr;
     std::optional<State> loaded;
     if (opened && probed) {
         m_player->pause();
@@ -183,14 +254,15 @@ void QtMultimediaAudioPlayer::finishLoad(bool opened)
     } else {
         closeSource();
     }
-    if (done)
-        answer([done = std::move(done), loaded]() { done(loaded); });
+    if (then)
+        then(loaded, byPause);
     runWaiting();
 }
 
 void QtMultimediaAudioPlayer::closeSource()
 {
     m_open = false;
+    m_unstarted.reset();
     forget();
     if (!m_player)
         return; // nothing was ever opened
@@ -203,6 +275,8 @@ QtMultimediaAudioPlayer::State QtMultimediaAudioPlayer::currentState()
 {
     if (!m_open)
         return {};
+    if (m_unstarted)
+        return m_held;
     if (m_kept)
         return *m_kept;
     const State now{std::max<qint64>(m_player->position(), 0), std::max<qint64>(m_player->duration(), 0),
@@ -224,6 +298,10 @@ void QtMultimediaAudioPlayer::play(Done done)
 {
     arrive(Kind::Play, [this, done = std::move(done)]() mutable {
         forget();
+        if (m_unstarted) {
+            startHeld(std::move(done));
+            return;
+        }
         if (m_open)
             m_player->play();
         answer(std::move(done));
@@ -234,7 +312,7 @@ void QtMultimediaAudioPlayer::pause(Done done)
 {
     arrive(Kind::Pause, [this, done = std::move(done)]() mutable {
         forget();
-        if (m_open)
+        if (m_open && !m_unstarted)
             m_player->pause();
         answer(std::move(done));
     });
@@ -244,7 +322,9 @@ void QtMultimediaAudioPlayer::seek(qint64 positionMs, Done done)
 {
     arrive(Kind::Seek, [this, positionMs, done = std::move(done)]() mutable {
         forget();
-        if (m_open)
+        if (m_unstarted)
+            m_held.positionMs = std::clamp<qint64>(positionMs, 0, m_held.durationMs);
+        else if (m_open)
             m_player->setPosition(std::max<qint64>(positionMs, 0));
         answer(std::move(done));
     });
