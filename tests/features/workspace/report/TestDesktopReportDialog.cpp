@@ -1,4 +1,5 @@
 #include "MouseClick.h"
+#include "PngBytes.h"
 #include "PositiveWait.h"
 #include "RunTask.h"
 #include "features/workspace/report/DesktopReportDialog.h"
@@ -7,9 +8,7 @@
 #include "widgets/OverlayHost.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QCoroSignal>
-#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -75,17 +74,6 @@ private:
 
 namespace {
 
-QByteArray png(QColor color)
-{
-    QImage image(300, 400, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 DesktopReportTemplate templateOf(const char *id, const char *name, bool preview)
 {
     return {QString::fromLatin1(id), QString::fromUtf8(name), QStringLiteral("설명"),
@@ -103,8 +91,8 @@ void TestDesktopReportDialog::init()
     m_fake = Fake{};
     m_fake.templates = {templateOf("basic", "Basic", true), templateOf("meeting", "회의록", true),
                         templateOf("plain", "텍스트 전용", false)};
-    m_fake.pictures.insert(QStringLiteral("basic"), png(Qt::blue));
-    m_fake.pictures.insert(QStringLiteral("meeting"), png(Qt::green));
+    m_fake.pictures.insert(QStringLiteral("basic"), png_bytes::filled(Qt::blue, QSize(300, 400)));
+    m_fake.pictures.insert(QStringLiteral("meeting"), png_bytes::filled(Qt::green, QSize(300, 400)));
     m_fake.gate->open();
     m_answer.reset();
 }
