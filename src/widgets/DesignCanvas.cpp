@@ -4,6 +4,7 @@
 #include "theme/WidgetStyle.h"
 #include "widgets/Accessibility.h"
 
+#include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsEffect>
 #include <QGraphicsScene>
@@ -12,6 +13,72 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The design surface's one item. Qt's proxy stops Tab at the last control of its widget (and Shift+Tab at the
+// first): with no other item on the scene it gives the focus back to itself. Past either end the focus goes round,
+// as in a window of its own.
+class CanvasProxy : public QGraphicsProxyWidget
+{
+public:
+    bool focusNextPrevChild(bool next) override
+    {
+        const QWidget *before = QApplication::focusWidget();
+        const QWidget *beforeInside = widget() ? widget()->focusWidget() : nullptr;
+        const bool moved = QGraphicsProxyWidget::focusNextPrevChild(next);
+        if (!widget() || (moved && (QApplication::focusWidget() != before || widget()->focusWidget() != beforeInside)))
+            return moved;
+        QWidget *end = next ? firstTabStop() : lastTabStop();
+        if (!end || end == beforeInside)
+            return moved;
+        end->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
+private:
+    [[nodiscard]] bool takesTabFocus(const QWidget *w) const
+    {
+        return w->isEnabled() && w->isVisibleTo(widget()) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+               && !w->focusProxy();
+    }
+    [[nodiscard]] QWidget *firstTabStop() const
+    {
+        for (QWidget *w = widget()->nextInFocusChain(); w && w != widget(); w = w->nextInFocusChain())
+            if (takesTabFocus(w))
+                return w;
+        return nullptr;
+    }
+    [[nodiscard]] QWidget *lastTabStop() const
+    {
+        for (QWidget *w = widget()->previousInFocusChain(); w && w != widget(); w = w->previousInFocusChain())
+            if (takesTabFocus(w))
+                return w;
+        return nullptr;
+    }
+};
+
+// Where widget and its descendants paint every pixel (WA_OpaquePaintEvent), in the window's pixels, within clip:
+// an opaque widget covers its whole rectangle; a masked one, one drawn through an effect or one not drawing for
+// now counts for nothing.
+void addOpaque(const QWidget *widget, const QRect &clip, QRegion &into)
+{
+    if (!widget->isVisible() || widget->isWindow() || !widget->updatesEnabled() || widget->graphicsEffect()
+        || !widget->mask().isEmpty())
+        return;
+    const QRect area = QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()) & clip;
+    if (area.isEmpty())
+        return;
+    if (widget->testAttribute(Qt::WA_OpaquePaintEvent)) {
+        into += area;
+        return;
+    }
+    for (const QObject *child : widget->children())
+        if (child->isWidgetType())
+            addOpaque(static_cast<const QWidget *>(child), area, into);
+}
+
+} // namespace
 
 DesignCanvas::DesignCanvas(QWidget *content, QWidget *parent) : QGraphicsView(parent), m_content(content)
 {
@@ -28,7 +95,9 @@ DesignCanvas::DesignCanvas(QWidget *content, QWidget *parent) : QGraphicsView(pa
     // blinking cursor repaints itself, not the whole canvas.
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     content->setFixedSize(designSize());
-    m_proxy = scene->addWidget(content);
+    m_proxy = new CanvasProxy;
+    m_proxy->setWidget(content);
+    scene->addItem(m_proxy);
     m_proxy->setPos(0, 0);
     accessibility::embedded(content);
     refit();
@@ -91,30 +160,6 @@ void DesignCanvas::paintEvent(QPaintEvent *event)
     QPaintEvent rest(shown);
     QGraphicsView::paintEvent(&rest);
 }
-
-namespace {
-
-// Where widget and its descendants paint every pixel (WA_OpaquePaintEvent), in the window's pixels, within clip:
-// an opaque widget covers its whole rectangle; a masked one, one drawn through an effect or one not drawing for
-// now counts for nothing.
-void addOpaque(const QWidget *widget, const QRect &clip, QRegion &into)
-{
-    if (!widget->isVisible() || widget->isWindow() || !widget->updatesEnabled() || widget->graphicsEffect()
-        || !widget->mask().isEmpty())
-        return;
-    const QRect area = QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()) & clip;
-    if (area.isEmpty())
-        return;
-    if (widget->testAttribute(Qt::WA_OpaquePaintEvent)) {
-        into += area;
-        return;
-    }
-    for (const QObject *child : widget->children())
-        if (child->isWidgetType())
-            addOpaque(static_cast<const QWidget *>(child), area, into);
-}
-
-} // namespace
 
 QRegion DesignCanvas::coveredFromAbove() const
 {

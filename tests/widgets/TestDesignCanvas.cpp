@@ -1,7 +1,10 @@
 #include "widgets/DesignCanvas.h"
 
+#include "KeyboardWalk.h"
+
 #include <QHash>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -70,6 +73,8 @@ private Q_SLOTS:
     void windowNeverShrinksBelowLegibleText();
     void whatIsCoveredFromAboveIsNotDrawn_data();
     void whatIsCoveredFromAboveIsNotDrawn();
+    void theFocusGoesRound_data();
+    void theFocusGoesRound();
 };
 
 void TestDesignCanvas::scalesUniformlyAndCentres_data()
@@ -117,6 +122,50 @@ void TestDesignCanvas::windowNeverShrinksBelowLegibleText()
              qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
     QVERIFY(view->scaleFactor() >= 0.7 - 1e-9);
     QVERIFY(16 * view->scaleFactor() >= 11);
+}
+
+void TestDesignCanvas::theFocusGoesRound_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Tab between two controls") << u"첫째"_s << false << u"둘째"_s;
+    QTest::newRow("Tab at the last control: the first") << u"셋째"_s << false << u"첫째"_s;
+    QTest::newRow("Shift+Tab at the first control: the last") << u"첫째"_s << true << u"셋째"_s;
+    QTest::newRow("Shift+Tab between two controls") << u"둘째"_s << true << u"첫째"_s;
+}
+
+void TestDesignCanvas::theFocusGoesRound()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, back);
+    QFETCH(QString, to);
+    // A control that cannot take the focus stands at either end.
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    auto *disabled = new QPushButton(u"꺼짐"_s);
+    disabled->setEnabled(false);
+    column->addWidget(disabled);
+    for (const QString &name : {u"첫째"_s, u"둘째"_s, u"셋째"_s}) {
+        auto *button = new QPushButton(name);
+        button->setObjectName(name);
+        column->addWidget(button);
+    }
+    auto *hidden = new QPushButton(u"숨김"_s);
+    column->addWidget(hidden);
+    hidden->hide();
+    QWidget window;
+    auto *box = new QVBoxLayout(&window);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(new DesignCanvas(content));
+    window.resize(1000, 700);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    content->findChild<QPushButton *>(from)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(keyboard_walk::focused()->objectName(), from);
+    keyboard_walk::press(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(keyboard_walk::focused()->objectName(), to);
 }
 
 QTEST_MAIN(TestDesignCanvas)
