@@ -87,6 +87,7 @@ private Q_SLOTS:
     void ctrlDownMergesAndKeepsTheFocus();
     void hiddenSpeakerLeavingTheRosterLetsDraggingBack();
     void emptyTranscript();
+    void tabOrderFromThePlayer_data();
     void tabOrderFromThePlayer();
     void readingThePane();
     void theLinesByKeyboard_data();
@@ -364,8 +365,22 @@ void TestTranscriptPage::emptyTranscript()
     QCOMPARE(m_pane->state()->currentSegmentIndex(), -1);
 }
 
+void TestTranscriptPage::tabOrderFromThePlayer_data()
+{
+    QTest::addColumn<bool>("linesFirst");
+    QTest::newRow("the stops as the pane makes them") << false;
+    // In the workspace the kept pages' stops stood with the lines before the search when the speakers came (and
+    // Tab went from the tabs to the lines, then the roster).
+    QTest::newRow("the lines standing before the search") << true;
+}
+
 void TestTranscriptPage::tabOrderFromThePlayer()
 {
+    QFETCH(bool, linesFirst);
+    if (linesFirst) {
+        show(recording("b"));
+        QWidget::setTabOrder(list(), page()->result()->searchButton());
+    }
     show(recording("a"));
     QWidget *wave = m_pane->player()->waveform();
     wave->setFocus(Qt::MouseFocusReason);

@@ -118,17 +118,17 @@ void TranscriptResult::startAfresh()
 void TranscriptResult::orderTabStops()
 {
     // The header's chips are made when its speakers come, after everything here: without this they would come
-    // last in the window, behind whatever follows the lines.
+    // last in the window, behind whatever follows the lines. The search and the lines follow them as they stand
+    // on screen, whatever order the pages' stops were made in (in the workspace the lines stood before the search).
     QList<QWidget *> stops = focus_ring::tabStops(m_header);
     if (stops.isEmpty())
         return;
     QWidget *before = searchButton()->previousInFocusChain();
-    while (before && before != searchButton() &&
-           (m_header->isAncestorOf(before) || before == m_header || !(before->focusPolicy() & Qt::TabFocus)))
+    while (before && before != searchButton() && (isAncestorOf(before) || !(before->focusPolicy() & Qt::TabFocus)))
         before = before->previousInFocusChain();
     if (before && before != searchButton())
         stops.prepend(before);
-    stops << searchButton();
+    stops << searchButton() << focus_ring::tabStops(m_bar) << m_list;
     focus_ring::chain(stops);
 }
 
