@@ -1,6 +1,5 @@
 #include "features/workspace/data/RecordingAudioFile.h"
 
-#include "core/OwnerOnly.h"
 #include "core/async/OffThread.h"
 #include "features/workspace/data/OwnerOnlyFolder.h"
 #include "services/backend/BackendClient.h"
@@ -10,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -71,9 +69,9 @@ bool RecordingAudioFile::looksLikeAudio(const QByteArray &head)
 QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &client, QUrl url, QString folder,
                                                                  QString recordingId, qint64 listedBytes)
 {
-    // The disk's part (the folder's checks, the file that stood under the name, the write and its sync to disk)
-    // runs on the pool: a two-hour recording's sync alone held the window 45-90 ms at each choice. The body is
-    // held whole for it, so a bound past kWrittenAtOnceBytes (a size not listed) is written as it arrives.
+    // The disk's part (the folder's checks, the file that stood under the name, the body written as it arrives)
+    // runs on the pool; gathered whole on the window's thread first, a two-hour recording's 43 MB held it about
+    // 40 ms at each choice.
     const QString path = QDir(folder).filePath(fileNameFor(recordingId));
     // The client may go while the folder is seen to (a sign-out): then nothing is fetched.
     QPointer<BackendClient> alive(&client);
@@ -85,42 +83,23 @@ QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &
     TransferOptions options;
     options.timeout = kDownloadLimit;
     options.maxBytes = byteLimitFor(listedBytes);
-    if (*options.maxBytes > kWrittenAtOnceBytes) {
-        // Too large to hold: written as it arrives.
-        try {
-            co_await client.fetchToFile(std::move(url), path, std::move(options));
-        } catch (...) {
-            // Any failure (the status, the limits, the network, the disk) leaves the address to the player.
-            co_return std::nullopt;
-        }
-        // Only audio reaches the player as a file; anything else (an HTML page the address answered with) leaves
-        // the player the address, as a failed download does.
-        QFile written(path);
-        if (QFileInfo(path).size() <= 0 || !written.open(QIODevice::ReadOnly) || !looksLikeAudio(written.read(12))) {
-            written.close();
-            QFile::remove(path);
-            co_return std::nullopt;
-        }
-        co_return QDir::toNativeSeparators(path);
-    }
-    QByteArray body;
     try {
-        auto fetching = client.fetch(std::move(url), std::move(options));
-        body = (co_await fetching).body;
+        co_await client.fetchToFile(std::move(url), path, std::move(options));
     } catch (...) {
+        // Any failure (the status, the limits, the network, the disk) leaves the address to the player.
         co_return std::nullopt;
     }
-    if (body.isEmpty() || !looksLikeAudio(body.left(12)))
-        co_return std::nullopt;
-    auto writing = async::offThread("audio file", [path, body = std::move(body)]() {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        // Kept for this user alone: a recording's audio holds what its transcript does.
-        (void)file.setPermissions(OwnerOnly::kFileRights);
-        return file.write(body) == body.size() && file.commit();
+    // Only audio reaches the player as a file; anything else (an HTML page the address answered with) leaves the
+    // player the address, as a failed download does.
+    auto checking = async::offThread("audio check", [path]() {
+        QFile written(path);
+        if (written.open(QIODevice::ReadOnly) && looksLikeAudio(written.read(12)))
+            return true;
+        written.close();
+        QFile::remove(path);
+        return false;
     });
-    if (!co_await writing)
+    if (!co_await checking)
         co_return std::nullopt;
     // As the system writes paths: the Windows player takes the text as it is (folder and name joined with "\").
     co_return QDir::toNativeSeparators(path);

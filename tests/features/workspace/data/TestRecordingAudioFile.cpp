@@ -212,20 +212,19 @@ void TestRecordingAudioFile::download()
         return r;
     });
     BackendClient client(server.baseUrl(), u"anon"_s);
-    // A file of a listed size is written on the pool, never on the thread the window runs on.
+    // The body is written on the pool as it arrives, never on the thread the window runs on.
     QList<QThread *> writers;
     async::setJobWatcher([&writers](const char *name, QThread *thread) {
-        if (qstrcmp(name, "audio file") == 0)
+        if (qstrcmp(name, "download piece") == 0)
             writers << thread;
     });
     const auto out =
         runTask(RecordingAudioFile::download(client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder, u"a"_s, listed));
     async::setJobWatcher({});
     QVERIFY2(out.done && out.value, out.describe().constData());
-    if (written && listed > 0) {
-        QCOMPARE(writers.size(), 1);
-        QVERIFY(writers.first() != QThread::currentThread());
-    }
+    if (written)
+        QVERIFY(!writers.isEmpty());
+    QVERIFY(!writers.contains(QThread::currentThread()));
     // The player is given the path as the system writes it: on Windows folder and name are joined with "\".
     const QString path = QDir::toNativeSeparators(QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s));
     QCOMPARE(*out.value, written ? std::optional(path) : std::nullopt);
