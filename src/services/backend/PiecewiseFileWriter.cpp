@@ -42,7 +42,7 @@ bool putInPlace(const QString &part, const QString &target, bool made)
 
 PiecewiseFileWriter::PiecewiseFileWriter(QString target)
     : m_target(std::move(target)),
-      m_part(m_target + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part"))
+      m_part(m_target + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128) + kPartSuffix)
 {
 }
 

@@ -15,6 +15,9 @@
 class PiecewiseFileWriter
 {
 public:
+    /// How the file of the pieces is named: the target's name, a dot, a random id, then this.
+    static inline const QString kPartSuffix = QStringLiteral(".part");
+
     explicit PiecewiseFileWriter(QString target);
     PiecewiseFileWriter(const PiecewiseFileWriter &) = delete;
     PiecewiseFileWriter &operator=(const PiecewiseFileWriter &) = delete;

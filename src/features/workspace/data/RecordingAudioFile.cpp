@@ -3,8 +3,10 @@
 #include "core/async/OffThread.h"
 #include "features/workspace/data/OwnerOnlyFolder.h"
 #include "services/backend/BackendClient.h"
+#include "services/backend/PiecewiseFileWriter.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,18 @@ constexpr int kHashDigits = 16;
 bool safeInName(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+}
+
+// The pieces of a download the program did not live to finish. No download runs past kDownloadLimit, so a part
+// untouched for twice that belongs to none still running.
+void removeAbandonedParts(const QString &folder)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-2 * RecordingAudioFile::kDownloadLimit.count());
+    const QFileInfoList parts = QDir(folder).entryInfoList({kPrefix + QLatin1Char('*') + PiecewiseFileWriter::kPartSuffix},
+                                                           QDir::Files | QDir::System | QDir::Hidden);
+    for (const QFileInfo &part : parts)
+        if (part.lastModified().toUTC() < before)
+            QFile::remove(part.absoluteFilePath());
 }
 
 } // namespace
@@ -76,7 +90,10 @@ QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &
     // The client may go while the folder is seen to (a sign-out): then nothing is fetched.
     QPointer<BackendClient> alive(&client);
     auto clearing = async::offThread("audio folder", [folder, path]() {
-        return OwnerOnlyFolder::prepare(folder) && OwnerOnlyFolder::clearName(path);
+        if (!OwnerOnlyFolder::prepare(folder) || !OwnerOnlyFolder::clearName(path))
+            return false;
+        removeAbandonedParts(folder);
+        return true;
     });
     if (!co_await clearing || !alive)
         co_return std::nullopt;
