@@ -663,8 +663,8 @@ QCoro::Task<QByteArray> BackendClient::downloadPublicObject(QString bucket, QStr
 QCoro::Task<> BackendClient::sendToFile(BackendTransport::Request request, QString filePath)
 {
     const BackendError::Area area = request.area;
-    // Written on the pool as it arrives: a two-hour recording's 43 MB, gathered and copied on the window's
-    // thread, held it about 40 ms at each choice.
+    // Written on the pool as it arrives: written or gathered on the window's thread, a two-hour recording's
+    // 43 MB held it about 40 ms at each choice.
     PiecewiseFileWriter file(std::move(filePath));
     request.sink = [&file](const QByteArray &piece) { return file.add(piece); };
     std::exception_ptr failure;
