@@ -1,13 +1,12 @@
 #include "services/backend/BackendClient.h"
 
 #include "core/Clock.h"
-#include "core/OwnerOnly.h"
 #include "services/backend/BackendTransport.h"
+#include "services/backend/PiecewiseFileWriter.h"
 #include "services/backend/RealtimeClient.h"
 
 #include <QCoroSignal>
 #include <QNetworkAccessManager>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -664,16 +663,24 @@ QCoro::Task<QByteArray> BackendClient::downloadPublicObject(QString bucket, QStr
 QCoro::Task<> BackendClient::sendToFile(BackendTransport::Request request, QString filePath)
 {
     const BackendError::Area area = request.area;
-    auto file = std::make_shared<QSaveFile>(filePath);
-    if (!file->open(QIODevice::WriteOnly))
-        throw BackendError(Kind::Network, area, QString::fromLatin1("The file could not be created: %1").arg(file->errorString()));
-    // A download is kept for this user alone (a recording's audio holds what its transcript does).
-    (void)file->setPermissions(OwnerOnly::kFileRights);
-    request.sink = [file](const QByteArray &piece) { return file->write(piece) == piece.size(); };
-    const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
-    BackendTransport::expectSuccess(reply, area);
-    if (!file->commit())
-        throw BackendError(Kind::Network, area, QString::fromLatin1("The file could not be saved: %1").arg(file->errorString()));
+    // Written on the pool as it arrives: written or gathered on the window's thread, a two-hour recording's
+    // 43 MB held it about 40 ms at each choice.
+    PiecewiseFileWriter file(std::move(filePath));
+    request.sink = [&file](const QByteArray &piece) { return file.add(piece); };
+    std::exception_ptr failure;
+    try {
+        const BackendTransport::Reply reply = co_await BackendTransport::send(m_network, std::move(request));
+        BackendTransport::expectSuccess(reply, area);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Whatever ended the exchange, the writes still on the pool are waited for: they belong to this frame.
+    auto finishing = file.finish(!failure);
+    const bool stored = co_await std::move(finishing);
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!stored)
+        throw BackendError(Kind::Network, area, QString::fromLatin1("The file could not be saved."));
 }
 
 QCoro::Task<QUrl> BackendClient::createSignedUrl(QString bucket, QString path, int expiresInSeconds)

@@ -75,11 +75,28 @@ public:
 
     void take()
     {
-        if (!m_reply || failed())
-            return;
-        const QByteArray piece = m_reply->readAll();
-        if (piece.isEmpty())
-            return;
+        while (m_reply && !failed()) {
+            // Asked for what is there, Qt hands over the piece its network thread delivered as it is when that
+            // is all it holds; readAll() copies every piece into a new array (43 MB at each choice of a two-hour
+            // recording).
+            const qint64 available = m_reply->bytesAvailable();
+            if (available <= 0)
+                return;
+            const QByteArray piece = m_reply->read(available);
+            if (piece.isEmpty())
+                return;
+            takePiece(piece);
+        }
+    }
+
+    [[nodiscard]] bool failed() const { return m_tooLarge || m_sinkFailed; }
+    [[nodiscard]] bool tooLarge() const { return m_tooLarge; }
+    [[nodiscard]] bool sinkFailed() const { return m_sinkFailed; }
+    [[nodiscard]] QByteArray takeBuffer() { return std::move(m_buffer); }
+
+private:
+    void takePiece(const QByteArray &piece)
+    {
         m_done += piece.size();
         if (m_done > m_limit) {
             fail(m_tooLarge);
@@ -99,12 +116,6 @@ public:
         }
     }
 
-    [[nodiscard]] bool failed() const { return m_tooLarge || m_sinkFailed; }
-    [[nodiscard]] bool tooLarge() const { return m_tooLarge; }
-    [[nodiscard]] bool sinkFailed() const { return m_sinkFailed; }
-    [[nodiscard]] QByteArray takeBuffer() { return std::move(m_buffer); }
-
-private:
     [[nodiscard]] bool useSink() const
     {
         if (!m_sink)

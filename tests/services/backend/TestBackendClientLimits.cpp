@@ -6,6 +6,7 @@
 #include "RunTask.h"
 #include "TestTokens.h"
 #include "core/Clock.h"
+#include "core/async/OffThread.h"
 #include "services/backend/BackendClient.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -138,6 +140,7 @@ private Q_SLOTS:
     void redirects();
     void downloadToFile_data();
     void downloadToFile();
+    void aFileThatCannotBeWrittenFailsTheDownload();
     void uploadIsLimitedByItsProgress();
     void hostileAnswersEndAtTheirLimit_data();
     void hostileAnswersEndAtTheirLimit();
@@ -277,16 +280,25 @@ void TestBackendClientLimits::redirects()
     }
 }
 
-// Downloads to a file stream there and appear only complete: a refusal or an answer past the limit leaves no file.
+// Downloads to a file stream there, on the pool, and appear only complete: a refusal or an answer past the limit
+// leaves no file and nothing beside it, and a file that stood under the name stays until the new one replaces it.
 void TestBackendClientLimits::downloadToFile_data()
 {
     QTest::addColumn<Response>("answer");
     QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<bool>("stored");
 
-    const QByteArray audio(3 << 20, 'x');
+    const QByteArray audio = [] {
+        QByteArray bytes(3 << 20, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 / 3); // pieces put out of order or twice would not read back
+        return bytes;
+    }();
     QTest::newRow("whole file stored") << Response{FakeHttpServer::Action::Answer, 200, "audio/mp4", audio, {}} << qint64(0)
                                        << true;
+    QTest::newRow("whole file stored, without a length") << closeDelimited("audio/mp4", audio) << qint64(0) << true;
+    QTest::newRow("an empty body makes an empty file")
+        << Response{FakeHttpServer::Action::Answer, 200, "audio/mp4", {}, {}} << qint64(0) << true;
     QTest::newRow("refusal leaves no file")
         << FakeHttpServer::json(403, R"({"statusCode":"403","error":"Unauthorized","message":"no"})") << qint64(0) << false;
     QTest::newRow("past its own limit, announced")
@@ -302,23 +314,54 @@ void TestBackendClientLimits::downloadToFile()
     m_server->setHandler([answer](const FakeHttpServer::Request &) { return answer; });
     QTemporaryDir dir;
     const QString path = dir.filePath(u"rec-1.m4a"_s);
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier download");
+    }
     TransferOptions options;
     if (maxBytes)
         options.maxBytes = maxBytes;
     qint64 lastDone = 0;
     options.onProgress = [&lastDone](qint64 done, qint64) { lastDone = done; };
+    QList<QThread *> writers;
+    async::setJobWatcher([&writers](const char *name, QThread *thread) {
+        if (qstrcmp(name, "download piece") == 0)
+            writers << thread;
+    });
     auto task = startTask(m_client->downloadObjectToFile(u"recordings"_s, u"user-1/rec-1.m4a"_s, path, options));
-    QVERIFY2(finishTask(task), task->describe().constData());
+    const bool finished = finishTask(task);
+    async::setJobWatcher({});
+    QVERIFY2(finished, task->describe().constData());
     QCOMPARE(bool(task->value), stored);
-    QCOMPARE(QFile::exists(path), stored);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray sent = answer.raw.isEmpty() ? answer.body : answer.raw.mid(answer.raw.indexOf("\r\n\r\n") + 4);
+    QCOMPARE(file.readAll(), stored ? sent : QByteArray("an earlier download"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"rec-1.m4a"_s});
+    QVERIFY(!writers.contains(QThread::currentThread()));
     if (stored) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), answer.body);
-        QCOMPARE(lastDone, answer.body.size());
+        QCOMPARE(lastDone, sent.size());
+        QCOMPARE(writers.isEmpty(), sent.isEmpty());
     } else if (answer.status == 200) {
         QCOMPARE(task->errorAs<BackendError>()->kind(), Kind::Malformed);
     }
+}
+
+// Pieces the disk refuses (here: no folder to put them in) end the download as a failure, not as a file stored.
+void TestBackendClientLimits::aFileThatCannotBeWrittenFailsTheDownload()
+{
+    m_server->setHandler([](const FakeHttpServer::Request &) {
+        return closeDelimited("audio/mp4", QByteArray(3 << 20, 'a'));
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"gone/rec-1.m4a"_s);
+    auto task = startTask(m_client->downloadObjectToFile(u"recordings"_s, u"user-1/rec-1.m4a"_s, path));
+    QVERIFY(finishTask(task));
+    const auto error = task->errorAs<BackendError>();
+    QVERIFY2(error, task->describe().constData());
+    QCOMPARE(error->kind(), Kind::Network);
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 // With only a no-progress limit an upload has no overall one: a server that takes longer than the default 30 s

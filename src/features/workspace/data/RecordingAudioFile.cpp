@@ -1,16 +1,16 @@
 #include "features/workspace/data/RecordingAudioFile.h"
 
-#include "core/OwnerOnly.h"
 #include "core/async/OffThread.h"
 #include "features/workspace/data/OwnerOnlyFolder.h"
 #include "services/backend/BackendClient.h"
+#include "services/backend/PiecewiseFileWriter.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -26,6 +26,18 @@ constexpr int kHashDigits = 16;
 bool safeInName(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+}
+
+// The pieces of a download the program did not live to finish. No download runs past kDownloadLimit, so a part
+// untouched for twice that belongs to none still running.
+void removeAbandonedParts(const QString &folder)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-2 * RecordingAudioFile::kDownloadLimit.count());
+    const QFileInfoList parts = QDir(folder).entryInfoList({kPrefix + QLatin1Char('*') + PiecewiseFileWriter::kPartSuffix},
+                                                           QDir::Files | QDir::System | QDir::Hidden);
+    for (const QFileInfo &part : parts)
+        if (part.lastModified().toUTC() < before)
+            QFile::remove(part.absoluteFilePath());
 }
 
 } // namespace
@@ -71,56 +83,40 @@ bool RecordingAudioFile::looksLikeAudio(const QByteArray &head)
 QCoro::Task<std::optional<QString>> RecordingAudioFile::download(BackendClient &client, QUrl url, QString folder,
                                                                  QString recordingId, qint64 listedBytes)
 {
-    // The disk's part (the folder's checks, the file that stood under the name, the write and its sync to disk)
-    // runs on the pool: a two-hour recording's sync alone held the window 45-90 ms at each choice. The body is
-    // held whole for it, so a bound past kWrittenAtOnceBytes (a size not listed) is written as it arrives.
+    // The disk's part (the folder's checks, the file that stood under the name, the body written as it arrives)
+    // runs on the pool; gathered whole on the window's thread first, a two-hour recording's 43 MB held it about
+    // 40 ms at each choice.
     const QString path = QDir(folder).filePath(fileNameFor(recordingId));
     // The client may go while the folder is seen to (a sign-out): then nothing is fetched.
     QPointer<BackendClient> alive(&client);
     auto clearing = async::offThread("audio folder", [folder, path]() {
-        return OwnerOnlyFolder::prepare(folder) && OwnerOnlyFolder::clearName(path);
+        if (!OwnerOnlyFolder::prepare(folder) || !OwnerOnlyFolder::clearName(path))
+            return false;
+        removeAbandonedParts(folder);
+        return true;
     });
     if (!co_await clearing || !alive)
         co_return std::nullopt;
     TransferOptions options;
     options.timeout = kDownloadLimit;
     options.maxBytes = byteLimitFor(listedBytes);
-    if (*options.maxBytes > kWrittenAtOnceBytes) {
-        // Too large to hold: written as it arrives.
-        try {
-            co_await client.fetchToFile(std::move(url), path, std::move(options));
-        } catch (...) {
-            // Any failure (the status, the limits, the network, the disk) leaves the address to the player.
-            co_return std::nullopt;
-        }
-        // Only audio reaches the player as a file; anything else (an HTML page the address answered with) leaves
-        // the player the address, as a failed download does.
-        QFile written(path);
-        if (QFileInfo(path).size() <= 0 || !written.open(QIODevice::ReadOnly) || !looksLikeAudio(written.read(12))) {
-            written.close();
-            QFile::remove(path);
-            co_return std::nullopt;
-        }
-        co_return QDir::toNativeSeparators(path);
-    }
-    QByteArray body;
     try {
-        auto fetching = client.fetch(std::move(url), std::move(options));
-        body = (co_await fetching).body;
+        co_await client.fetchToFile(std::move(url), path, std::move(options));
     } catch (...) {
+        // Any failure (the status, the limits, the network, the disk) leaves the address to the player.
         co_return std::nullopt;
     }
-    if (body.isEmpty() || !looksLikeAudio(body.left(12)))
-        co_return std::nullopt;
-    auto writing = async::offThread("audio file", [path, body = std::move(body)]() {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        // Kept for this user alone: a recording's audio holds what its transcript does.
-        (void)file.setPermissions(OwnerOnly::kFileRights);
-        return file.write(body) == body.size() && file.commit();
+    // Only audio reaches the player as a file; anything else (an HTML page the address answered with) leaves the
+    // player the address, as a failed download does.
+    auto checking = async::offThread("audio check", [path]() {
+        QFile written(path);
+        if (written.open(QIODevice::ReadOnly) && looksLikeAudio(written.read(12)))
+            return true;
+        written.close();
+        QFile::remove(path);
+        return false;
     });
-    if (!co_await writing)
+    if (!co_await checking)
         co_return std::nullopt;
     // As the system writes paths: the Windows player takes the text as it is (folder and name joined with "\").
     co_return QDir::toNativeSeparators(path);

@@ -24,9 +24,6 @@ public:
     static constexpr qint64 kMaxBytes = 1LL << 30;
     /// The slack beyond a listed size: a tenth of it and this much more.
     static constexpr qint64 kSlackBytes = 1LL << 20;
-    /// The largest bound of a download held in memory and written on the pool once whole; past it (a size not
-    /// listed) the file is written on the UI thread as the body arrives.
-    static constexpr qint64 kWrittenAtOnceBytes = 256LL << 20;
     /// Longer ids are cut there and told apart by a hash of the whole id.
     static constexpr int kMaxIdLength = 100;
 

@@ -7,6 +7,7 @@
 #include "features/workspace/data/RecordingAudioFile.h"
 #include "services/backend/BackendClient.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void aTrickleIsGivenUpAfterTheWholeLimit();
     void aClientGoneWhileTheFolderIsSeenToFetchesNothing();
     void nothingPlantedIsWrittenThrough();
+    void piecesOfADownloadCutShortGo();
     void otherAudioFilesGo();
     void aNewDownloadOutlivesAnEarlierRemoval();
 
@@ -212,20 +214,19 @@ void TestRecordingAudioFile::download()
         return r;
     });
     BackendClient client(server.baseUrl(), u"anon"_s);
-    // A file of a listed size is written on the pool, never on the thread the window runs on.
+    // The body is written on the pool as it arrives, never on the thread the window runs on.
     QList<QThread *> writers;
     async::setJobWatcher([&writers](const char *name, QThread *thread) {
-        if (qstrcmp(name, "audio file") == 0)
+        if (qstrcmp(name, "download piece") == 0)
             writers << thread;
     });
     const auto out =
         runTask(RecordingAudioFile::download(client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder, u"a"_s, listed));
     async::setJobWatcher({});
     QVERIFY2(out.done && out.value, out.describe().constData());
-    if (written && listed > 0) {
-        QCOMPARE(writers.size(), 1);
-        QVERIFY(writers.first() != QThread::currentThread());
-    }
+    if (written)
+        QVERIFY(!writers.isEmpty());
+    QVERIFY(!writers.contains(QThread::currentThread()));
     // The player is given the path as the system writes it: on Windows folder and name are joined with "\".
     const QString path = QDir::toNativeSeparators(QDir(m_folder).filePath(u"velmora_audio_a.mp3"_s));
     QCOMPARE(*out.value, written ? std::optional(path) : std::nullopt);
@@ -338,6 +339,34 @@ void TestRecordingAudioFile::nothingPlantedIsWrittenThrough()
     QVERIFY2(out.value, out.describe().constData());
     QCOMPARE(*out.value, std::optional<QString>());
     QVERIFY(QDir(real).isEmpty());
+}
+
+// The pieces of a download written as they arrive stand beside its name until it ends; a program that ended
+// meanwhile left them there. The next download takes away those no running download can still be writing.
+void TestRecordingAudioFile::piecesOfADownloadCutShortGo()
+{
+    FakeHttpServer server([](const FakeHttpServer::Request &) {
+        return FakeHttpServer::Response{FakeHttpServer::Action::Answer, 200, "audio/mpeg", kMp3, {}};
+    });
+    BackendClient client(server.baseUrl(), u"anon"_s);
+    QVERIFY(QDir().mkpath(m_folder));
+    const QDir dir(m_folder);
+    const QString abandoned = u"velmora_audio_b.mp3.1.part"_s;
+    const QString running = u"velmora_audio_c.mp3.2.part"_s;
+    for (const QString &name : {abandoned, running}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("pieces");
+    }
+    {
+        QFile old(dir.filePath(abandoned));
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3 * 60), QFileDevice::FileModificationTime));
+    }
+    const auto out =
+        runTask(RecordingAudioFile::download(client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder, u"a"_s));
+    QVERIFY2(out.value && *out.value, out.describe().constData());
+    QCOMPARE(dir.entryList(QDir::Files, QDir::Name), (QStringList{u"velmora_audio_a.mp3"_s, running}));
 }
 
 void TestRecordingAudioFile::otherAudioFilesGo()

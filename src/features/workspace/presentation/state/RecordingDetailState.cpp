@@ -90,6 +90,10 @@ void RecordingDetailState::setRecording(std::optional<DesktopCloudRecording> rec
         if (m_recording)
             ++m_openedRecordings;
         resetForAnotherRecording();
+        // The views told of the new recording find the load of its result under way, as they do a moment later
+        // when startLoads() takes its token: the empty result they laid out in between was replaced by the
+        // spinner before it was ever drawn.
+        m_loadingAi = m_recording && m_recording->hasAiResult();
         Q_EMIT recordingChanged();
         Q_EMIT aiChanged();
         Q_EMIT audioChanged();

@@ -86,7 +86,10 @@ void TranscriptPage::refresh()
     TranscriptResult::Values values;
     values.lines = m_state->linesInEffect();
     if (values.lines.isEmpty()) {
-        m_stack->setCurrentWidget(m_empty);
+        // While a load runs, the pane and the book show their spinner in place of this page: the empty card waits
+        // for the load's outcome. Shown at each choice only to be replaced, it laid the page out twice.
+        if (!m_state->loadingAi())
+            m_stack->setCurrentWidget(m_empty);
         return;
     }
     const TranscriptEditor *editor = m_state->transcript();
