@@ -135,14 +135,13 @@ public:
         // may fall short of the drawn text's, which elidedText then cuts ("Jimin P…").
         const QFontMetricsF metrics(theme::text::LineChip.font(), this);
         m_nameWidth = std::min(int(std::ceil(metrics.horizontalAdvance(name))), st::ChipNameMax);
+        // Cut once here, not at each of a follow-scroll's frames.
+        m_drawnName = drawnName(QFontMetrics(theme::text::LineChip.font(), this));
         resize(sizeHint());
         update();
     }
     /// The name as the chip draws it.
-    [[nodiscard]] QString shownName() const
-    {
-        return drawnName(QFontMetrics(theme::text::LineChip.font(), this));
-    }
+    [[nodiscard]] QString shownName() const { return m_drawnName; }
     [[nodiscard]] QSize sizeHint() const override
     {
         return {2 * st::ChipPaddingH + st::ChipDot + st::ChipInnerGap + m_nameWidth + st::ChipInnerGap + st::ChipChevron,
@@ -169,7 +168,7 @@ protected:
         p.setFont(theme::text::LineChip.font());
         p.setPen(m_color);
         const QRectF nameBox(x, 0, m_nameWidth, height());
-        p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft, drawnName(p.fontMetrics()));
+        p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft, m_drawnName);
         x += m_nameWidth + st::ChipInnerGap;
         QColor faint = m_color;
         faint.setAlphaF(float(st::ChevronOpacity));
@@ -186,6 +185,7 @@ private:
     }
 
     QString m_name;
+    QString m_drawnName;
     QColor m_color;
     int m_nameWidth = 0;
 };
@@ -397,6 +397,9 @@ void TranscriptLineRow::layoutText()
         return;
     m_textWidth = width;
     m_text = std::make_unique<QTextLayout>(shownText(m_line.text()), lineFont());
+    // The shaped glyphs are kept with the lines: a row is drawn again at every frame of a follow-scroll, and
+    // without them each draw shapes its text anew.
+    m_text->setCacheEnabled(true);
     QList<QTextLayout::FormatRange> marks;
     for (const TranscriptSearch::Match &m : m_look.matches) {
         if (m.start < 0 || m.start + m.length > m_line.text().size())
@@ -422,6 +425,7 @@ void TranscriptLineRow::layoutStart()
     // box's left, the line's ascent and descent centred in its height.
     m_start.setText(shown);
     m_start.setFont(theme::text::LineTime.font());
+    m_start.setCacheEnabled(true);
     m_start.beginLayout();
     QTextLine line = m_start.createLine();
     line.setLineWidth(0x01000000);
