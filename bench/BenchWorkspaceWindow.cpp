@@ -4,7 +4,9 @@
 //   BM_PlayingFollowed      60 s of a two-hour meeting playing, its playing line followed, in the pane and with
 //                           "크게 보기" open: the program's own threads' share of a core (own_percent: the UI thread
 //                           and Qt's pool; target under 2 %), the media stack's beside it (media_percent), and the
-//                           time from the press on play to the pane's place first moving (moved_ms);
+//                           time from the press on play to the pane's place first moving (moved_ms); beside
+//                           them the canvas's draws a second (canvas_draws_per_s: each scaled draw walks every
+//                           object under the canvas's root, root_objects of them, root_widgets widgets);
 //   BM_ChooseRecording      the UI thread's CPU time from the press on a card to the pane drawn with the recording,
 //                           its result and its audio: the first open of a 10,000-line meeting (target under 150 ms),
 //                           switching between the two meetings and between two short recordings (under 50 ms);
@@ -25,6 +27,9 @@
 #include "widgets/CircleIconButton.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QJsonObject>
 #include <QProcess>
 
@@ -41,6 +46,37 @@ constexpr auto kSettle = 5s;
 constexpr auto kMeasure = 60s;
 
 double ms(std::chrono::nanoseconds t) { return double(t.count()) / 1e6; }
+
+// The paint events a widget gets.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~PaintCount() override { m_watched->removeEventFilter(this); }
+    [[nodiscard]] int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QWidget *m_watched;
+    int m_count = 0;
+};
+
+// The objects, and the widgets among them, in a widget's tree, the widget included.
+void countTree(const QObject *object, int &objects, int &widgets)
+{
+    ++objects;
+    if (object->isWidgetType())
+        ++widgets;
+    for (const QObject *child : object->children())
+        countTree(child, objects, widgets);
+}
 
 std::optional<Rig *> openRig(Rig &rig, QString *error)
 {
@@ -90,7 +126,16 @@ int playCase(bool book)
     const double moved = double(sincePress.elapsed());
     workspace_rig::idleFor(kSettle);
     const qint64 from = rig.pane()->state()->position().count();
+    // The workspace's root is the one widget the design canvas holds; its view draws it.
+    QWidget *root = rig.pane()->window();
+    QGraphicsView *canvas = root->graphicsProxyWidget()->scene()->views().constFirst();
+    const PaintCount draws(canvas->viewport());
     QJsonObject out = sharesOver(kMeasure);
+    int objects = 0, widgets = 0;
+    countTree(root, objects, widgets);
+    out.insert(QStringLiteral("canvas_draws_per_s"), double(draws.count()) / double(kMeasure.count()));
+    out.insert(QStringLiteral("root_objects"), double(objects));
+    out.insert(QStringLiteral("root_widgets"), double(widgets));
     const qint64 played = rig.pane()->state()->position().count() - from;
     if (!rig.pane()->state()->isPlaying() || played < 50'000)
         return bench_child::fail(QStringLiteral("playback stopped (%1 ms played)").arg(played));

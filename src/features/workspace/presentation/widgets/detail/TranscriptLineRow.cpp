@@ -51,6 +51,37 @@ int rowHeightFor(int textLines)
                     2 * st::ActionButton + st::ActionsSpacing);
 }
 
+// One line of text laid out once and kept shaped, for a text drawn at every frame of a follow-scroll.
+void layOutOneLine(QTextLayout &layout, const QString &text, const QFont &font)
+{
+    layout.setText(text);
+    layout.setFont(font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+}
+
+// Draws the line where QPainter::drawText draws a left, vertically centred line in box: at the box's left, the
+// line's ascent and descent centred in its height, cut at the box only where it spills out of it.
+void drawInBox(QPainter &p, const QTextLayout &layout, const QRectF &box)
+{
+    if (layout.lineCount() == 0)
+        return;
+    const QTextLine line = layout.lineAt(0);
+    const QPointF at(box.left(), box.top() + (box.height() - (line.ascent() + line.descent())) / 2);
+    const bool spills = !box.contains(QRectF(at, QSizeF(line.naturalTextWidth(), line.ascent() + line.descent())));
+    if (spills) {
+        p.save();
+        p.setClipRect(box, Qt::IntersectClip);
+    }
+    layout.draw(&p, at);
+    if (spills)
+        p.restore();
+}
+
 // A line break typed in the edit dialog stays a line break; the text keeps its length, so matches still point at
 // the characters they were found at.
 QString shownText(const QString &text)
@@ -135,14 +166,14 @@ public:
         // may fall short of the drawn text's, which elidedText then cuts ("Jimin P…").
         const QFontMetricsF metrics(theme::text::LineChip.font(), this);
         m_nameWidth = std::min(int(std::ceil(metrics.horizontalAdvance(name))), st::ChipNameMax);
+        // Cut and laid out once here, not at each of a follow-scroll's frames.
+        m_drawnName = drawnName(QFontMetrics(theme::text::LineChip.font(), this));
+        layOutOneLine(m_nameLine, m_drawnName, theme::text::LineChip.font());
         resize(sizeHint());
         update();
     }
     /// The name as the chip draws it.
-    [[nodiscard]] QString shownName() const
-    {
-        return drawnName(QFontMetrics(theme::text::LineChip.font(), this));
-    }
+    [[nodiscard]] QString shownName() const { return m_drawnName; }
     [[nodiscard]] QSize sizeHint() const override
     {
         return {2 * st::ChipPaddingH + st::ChipDot + st::ChipInnerGap + m_nameWidth + st::ChipInnerGap + st::ChipChevron,
@@ -166,10 +197,8 @@ protected:
         p.setBrush(m_color);
         p.drawEllipse(QRectF(x, (height() - st::ChipDot) / 2.0, st::ChipDot, st::ChipDot));
         x += st::ChipDot + st::ChipInnerGap;
-        p.setFont(theme::text::LineChip.font());
         p.setPen(m_color);
-        const QRectF nameBox(x, 0, m_nameWidth, height());
-        p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft, drawnName(p.fontMetrics()));
+        drawInBox(p, m_nameLine, QRectF(x, 0, m_nameWidth, height()));
         x += m_nameWidth + st::ChipInnerGap;
         QColor faint = m_color;
         faint.setAlphaF(float(st::ChevronOpacity));
@@ -186,6 +215,8 @@ private:
     }
 
     QString m_name;
+    QString m_drawnName;
+    QTextLayout m_nameLine;
     QColor m_color;
     int m_nameWidth = 0;
 };
@@ -397,6 +428,9 @@ void TranscriptLineRow::layoutText()
         return;
     m_textWidth = width;
     m_text = std::make_unique<QTextLayout>(shownText(m_line.text()), lineFont());
+    // The shaped glyphs are kept with the lines: a row is drawn again at every frame of a follow-scroll, and
+    // without them each draw shapes its text anew.
+    m_text->setCacheEnabled(true);
     QList<QTextLayout::FormatRange> marks;
     for (const TranscriptSearch::Match &m : m_look.matches) {
         if (m.start < 0 || m.start + m.length > m_line.text().size())
@@ -418,15 +452,7 @@ void TranscriptLineRow::layoutStart()
     if (shown == m_startShown && m_start.lineCount() > 0)
         return;
     m_startShown = shown;
-    // One line, placed as QPainter::drawText places a left, vertically centred line in the time's box: at the
-    // box's left, the line's ascent and descent centred in its height.
-    m_start.setText(shown);
-    m_start.setFont(theme::text::LineTime.font());
-    m_start.beginLayout();
-    QTextLine line = m_start.createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    m_start.endLayout();
+    layOutOneLine(m_start, shown, theme::text::LineTime.font());
 }
 
 void TranscriptLineRow::placeChildren()
@@ -458,19 +484,7 @@ void TranscriptLineRow::paintEvent(QPaintEvent *)
     if (m_dragSource)
         p.setOpacity(st::DragSourceOpacity);
     p.setPen(theme::color(theme::text::LineTime.color));
-    if (m_start.lineCount() > 0) {
-        const QRectF box(0, st::TimeTop, st::TimeColumn, theme::text::LineTime.lineHeightPx());
-        const QTextLine line = m_start.lineAt(0);
-        const QPointF at(box.left(), box.top() + (box.height() - (line.ascent() + line.descent())) / 2);
-        const bool spills = !box.contains(QRectF(at, QSizeF(line.naturalTextWidth(), line.ascent() + line.descent())));
-        if (spills) {
-            p.save();
-            p.setClipRect(box, Qt::IntersectClip);
-        }
-        m_start.draw(&p, at);
-        if (spills)
-            p.restore();
-    }
+    drawInBox(p, m_start, QRectF(0, st::TimeTop, st::TimeColumn, theme::text::LineTime.lineHeightPx()));
 
     const QRectF body = QRectF(bodyRect());
     if (m_look.playing) {
