@@ -162,7 +162,10 @@ bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &s
         // decides.
         self->activateWindow();
     });
-    m_controller->view()->forceRedraw();
+    // Drawn here, not from the event loop: the window is then asked for before the loop starts, and the window
+    // manager maps it while the loop's first turn connects Qt's accessibility bridge to the session bus (which
+    // on a desktop without a running bus starts one), where a window asked for after it waited for all of that.
+    m_controller->view()->drawFrame();
     return true;
 }
 

@@ -55,10 +55,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "VELMORA_AI: %s\n", qPrintable(window->errorString()));
         return 1;
     }
-    // The first frame is drawn while the window is hidden, and the window shows after it; asked for then, the next
-    // frame is the first one on screen.
-    engine::EngineView *view = window->viewController()->view();
-    view->runAfterNextFrame([view, scheme]() { view->runAfterNextFrame([scheme]() { scheme->registerScheme(); }); });
+    // The first frame was drawn while the window was hidden, and the window is shown now: the next frame is the
+    // first one on screen.
+    window->viewController()->view()->runAfterNextFrame([scheme]() { scheme->registerScheme(); });
     shown = window.get();
     const int rc = app.exec();
     instance.reset();
