@@ -9,25 +9,58 @@
 #include "platform/SystemFontChanges.h"
 #include "platform/TitleBarTheme.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFuture>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QPromise>
+#include <QThreadPool>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
 
 namespace host {
 namespace {
 
-// The program's icon in its seven sizes, read from the PNG files only once something asks for a picture of it
-// (the window system, when the window is made on screen; never an off-screen window). Read by Qt's own PNG reader:
-// a file handed to QIcon by name, or a reader left to find the format, asks every image-format plug-in first
-// (loading Qt Svg, libjpeg and the rest) and the icon engines.
+// The program's icon in its seven sizes. Its PNG files are decoded on a pool thread from the moment the window is
+// made, while the app library loads and builds its first screen, and turned into pictures once something asks for
+// one (the window system, when the window is made on screen; never an off-screen window): the decoding no longer
+// sits between the first frame and the window's mapping. Read by Qt's own PNG reader: a file handed to QIcon by
+// name, or a reader left to find the format, asks every image-format plug-in first (loading Qt Svg, libjpeg and
+// the rest) and the icon engines.
 class ProgramIconEngine : public QIconEngine
 {
 public:
+    ProgramIconEngine() : m_pictures(std::make_shared<Pictures>())
+    {
+        QStringList files;
+        for (int size : ProgramIcons::kSizes)
+            files << ProgramIcons::file(size);
+        auto promise = std::make_shared<QPromise<QList<QImage>>>();
+        m_pictures->decoded = promise->future();
+        promise->start();
+        QThreadPool::globalInstance()->start([promise, files]() {
+            QList<QImage> images;
+            for (const QString &name : files) {
+                QFile file(name);
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                QImageReader reader(&file, "png");
+                reader.setAutoDetectImageFormat(false);
+                const QImage image = reader.read();
+                if (!image.isNull())
+                    images << image;
+            }
+            promise->addResult(images);
+            promise->finish();
+        });
+    }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         pictures().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -59,26 +92,26 @@ public:
     QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
 
 private:
+    // One decoding for the engine and its clones; only the UI thread reads and fills it.
+    struct Pictures
+    {
+        QFuture<QList<QImage>> decoded;
+        std::optional<QIcon> icon;
+    };
+
     const QIcon &pictures()
     {
-        if (!m_read) {
-            m_read = true;
-            for (int size : ProgramIcons::kSizes) {
-                QFile file(ProgramIcons::file(size));
-                if (!file.open(QIODevice::ReadOnly))
-                    continue;
-                QImageReader reader(&file, "png");
-                reader.setAutoDetectImageFormat(false);
-                const QImage image = reader.read();
-                if (!image.isNull())
-                    m_pictures.addPixmap(QPixmap::fromImage(image));
-            }
+        if (!m_pictures->icon) {
+            // Decoded by now as a rule; otherwise waited for here, a few milliseconds at most.
+            QIcon icon;
+            for (const QImage &image : m_pictures->decoded.result())
+                icon.addPixmap(QPixmap::fromImage(image));
+            m_pictures->icon = icon;
         }
-        return m_pictures;
+        return *m_pictures->icon;
     }
 
-    bool m_read = false;
-    QIcon m_pictures;
+    std::shared_ptr<Pictures> m_pictures;
 };
 
 } // namespace
@@ -165,6 +198,9 @@ bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &s
     // Drawn here, not from the event loop: the window is then asked for before the loop starts, and the window
     // manager maps it while the loop's first turn connects Qt's accessibility bridge to the session bus (which
     // on a desktop without a running bus starts one), where a window asked for after it waited for all of that.
+    // The palette the app set at its start reaches this window, made before it, through posted events: delivered
+    // now, so that the first frame shows the app's colours rather than the toolkit's grey.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
     m_controller->view()->drawFrame();
     return true;
 }

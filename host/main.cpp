@@ -43,8 +43,9 @@ int main(int argc, char *argv[])
         host::PendingAuthCallbacks::instance().deliver(deepLink);
 
     auto window = std::make_unique<host::HostWindow>(engine::EngineProject::besideExecutable(entryArguments));
-    // Dialogs and any other window of the program take the main window's icon.
-    QApplication::setWindowIcon(window->windowIcon());
+    // The window's icon is its own, not the application's: Qt hands a window made while the application has one
+    // that icon first and then the window's own, so the seven pictures went to the X server twice before the
+    // window could be mapped. The one other window the program makes, the picture picker, takes it itself.
     // The URL scheme is registered at every start of the running instance, only no longer on the way to the first
     // frame (its files are written and synced to disk): once the shown window has drawn its first frame on screen,
     // before the user can do anything in it, so before a browser sign-in, the only thing that needs the

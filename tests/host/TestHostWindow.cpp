@@ -14,7 +14,26 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <optional>
+
 namespace {
+// Runs `seen` at every show event of the widget it watches.
+class ShowWatch : public QObject
+{
+public:
+    explicit ShowWatch(std::function<void()> seen) : m_seen(std::move(seen)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+
 engine::EngineProject realProject()
 {
     return {qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/data"), {"rovedizoz://login-callback"}};
@@ -36,17 +55,24 @@ private Q_SLOTS:
 void TestHostWindow::visibleOnlyAfterFirstFrame()
 {
     host::HostWindow window(realProject());
+    // Whether the app had drawn its first frame when the window was shown.
+    std::optional<bool> drawnAtShow;
+    ShowWatch watch([&]() {
+        if (!drawnAtShow)
+            drawnAtShow = window.viewController() && window.viewController()->view()->hasDrawnFirstFrame();
+    });
+    window.installEventFilter(&watch);
     QVERIFY2(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)),
              qPrintable(window.errorString()));
     engine::EngineView *view = window.viewController()->view();
     QVERIFY(view->rootWidget());  // the app built its UI into the view during the entry
-    QVERIFY(!window.isVisible());
-    QVERIFY(!view->hasDrawnFirstFrame());
-    QTRY_VERIFY(window.isVisible());
-    QVERIFY(view->hasDrawnFirstFrame());
+    // Drawn and shown by open() itself, the frame first: no empty window is ever shown.
+    QCOMPARE(drawnAtShow, std::optional<bool>(true));
+    QVERIFY(window.isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Velmora AI"));
     QCOMPARE(window.geometry().size(), QSize(1280, 720));
-    // The app's first page is painted in the page colour.
+    // The app's first page is painted in the page colour, in the frame open() drew: the palette the app set
+    // after the window was made has reached it.
     const QImage shot = window.grab().toImage();
     QCOMPARE(shot.pixelColor(40, 40), QColor(0xFFE9EDF2u));
 }
@@ -149,11 +175,11 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
 void TestHostWindow::comesToFrontOnlyAfterFirstFrame()
 {
     host::HostWindow window(realProject());
-    QVERIFY(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)));
     // A later start that arrives while the app has not drawn yet must not show an empty window.
     window.bringToFront();
     QVERIFY(!window.isVisible());
-    QTRY_VERIFY(window.isVisible());
+    QVERIFY(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)));
+    QVERIFY(window.isVisible());
     window.showMinimized();
     window.bringToFront();
     QVERIFY(window.isVisible());
