@@ -184,10 +184,18 @@ bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &s
     layout()->addWidget(m_controller->takeView());
 
     QPointer<HostWindow> self = this;
-    m_controller->view()->runAfterNextFrame([self]() {
-        if (!self)
+    QPointer<QWidget> view = m_controller->view();
+    m_controller->view()->runAfterNextFrame([self, view]() {
+        if (!self || !view)
             return;
+        // The window is asked for before the app's view goes into it: the first widget shown tells Qt's
+        // accessibility bridge, which Qt makes then and which connects to the session bus and waits for it (on a
+        // desktop without a running bus it first has one started). Shown with the window, the view held the map
+        // request back for all of that; shown after it, the window manager maps the window meanwhile. Either way
+        // the view is in the window before the event loop draws anything on screen.
+        view->hide();
         self->showNormal();
+        view->show();
         // A window manager gives a new window the keyboard; where there is none (a bare X server, a kiosk) nobody
         // does, yet the server still hands keys to the window under the pointer. Qt then counts the window as
         // inactive, and the design canvas's scene with it: typing lands in the field that had the focus, while Tab
@@ -195,9 +203,8 @@ bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &s
         // decides.
         self->activateWindow();
     });
-    // Drawn here, not from the event loop: the window is then asked for before the loop starts, and the window
-    // manager maps it while the loop's first turn connects Qt's accessibility bridge to the session bus (which
-    // on a desktop without a running bus starts one), where a window asked for after it waited for all of that.
+    // Drawn here, not from the event loop: the window is asked for before the loop starts, and the window manager
+    // maps it while the program goes on (in its first turn the loop would have waited for the session bus first).
     // The palette the app set at its start reaches this window, made before it, through posted events: delivered
     // now, so that the first frame shows the app's colours rather than the toolkit's grey.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);

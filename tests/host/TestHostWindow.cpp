@@ -55,20 +55,28 @@ private Q_SLOTS:
 void TestHostWindow::visibleOnlyAfterFirstFrame()
 {
     host::HostWindow window(realProject());
-    // Whether the app had drawn its first frame when the window was shown.
+    // Whether the app had drawn its first frame when the window was shown, and whether its view was in it yet.
     std::optional<bool> drawnAtShow;
+    std::optional<bool> viewAtShow;
     ShowWatch watch([&]() {
-        if (!drawnAtShow)
-            drawnAtShow = window.viewController() && window.viewController()->view()->hasDrawnFirstFrame();
+        if (drawnAtShow)
+            return;
+        engine::EngineView *view = window.viewController() ? window.viewController()->view() : nullptr;
+        drawnAtShow = view && view->hasDrawnFirstFrame();
+        viewAtShow = view && view->isVisibleTo(&window);
     });
     window.installEventFilter(&watch);
     QVERIFY2(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)),
              qPrintable(window.errorString()));
     engine::EngineView *view = window.viewController()->view();
     QVERIFY(view->rootWidget());  // the app built its UI into the view during the entry
-    // Drawn and shown by open() itself, the frame first: no empty window is ever shown.
+    // Drawn and shown by open() itself, the frame first: no empty window is ever shown. The view goes in right
+    // after the window is asked for (its first shown widget makes Qt connect to the session bus, which would hold
+    // the window's mapping back), before anything is drawn on screen.
     QCOMPARE(drawnAtShow, std::optional<bool>(true));
+    QCOMPARE(viewAtShow, std::optional<bool>(false));
     QVERIFY(window.isVisible());
+    QVERIFY(view->isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Velmora AI"));
     QCOMPARE(window.geometry().size(), QSize(1280, 720));
     // The app's first page is painted in the page colour, in the frame open() drew: the palette the app set
