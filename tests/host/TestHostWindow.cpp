@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 #include "engine/MethodChannel.h"
+#include "EventWatch.h"
 #include "RunTask.h"
 
 #include <QApplication>
@@ -14,26 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
 #include <optional>
 
 namespace {
-// Runs `seen` at every show event of the widget it watches.
-class ShowWatch : public QObject
-{
-public:
-    explicit ShowWatch(std::function<void()> seen) : m_seen(std::move(seen)) {}
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            m_seen();
-        return false;
-    }
-
-private:
-    std::function<void()> m_seen;
-};
-
 engine::EngineProject realProject()
 {
     return {qEnvironmentVariable("VELMORA_BIN_DIR") + QStringLiteral("/data"), {"rovedizoz://login-callback"}};
@@ -58,14 +42,13 @@ void TestHostWindow::visibleOnlyAfterFirstFrame()
     // Whether the app had drawn its first frame when the window was shown, and whether its view was in it yet.
     std::optional<bool> drawnAtShow;
     std::optional<bool> viewAtShow;
-    ShowWatch watch([&]() {
+    EventWatch watch(&window, {QEvent::Show}, [&]() {
         if (drawnAtShow)
             return;
         engine::EngineView *view = window.viewController() ? window.viewController()->view() : nullptr;
         drawnAtShow = view && view->hasDrawnFirstFrame();
         viewAtShow = view && view->isVisibleTo(&window);
     });
-    window.installEventFilter(&watch);
     QVERIFY2(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)),
              qPrintable(window.errorString()));
     engine::EngineView *view = window.viewController()->view();
