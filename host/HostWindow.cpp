@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFuture>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
@@ -28,36 +29,43 @@
 namespace host {
 namespace {
 
-// The program's icon in its seven sizes. Its PNG files are decoded on a pool thread from the moment the window is
-// made, while the app library loads and builds its first screen, and turned into pictures once something asks for
-// one (the window system, when the window is made on screen; never an off-screen window): the decoding no longer
-// sits between the first frame and the window's mapping. Read by Qt's own PNG reader: a file handed to QIcon by
-// name, or a reader left to find the format, asks every image-format plug-in first (loading Qt Svg, libjpeg and
-// the rest) and the icon engines.
+// The program's seven icon files, decoded by Qt's own PNG reader: a file handed to QIcon by name, or a reader left
+// to find the format, asks every image-format plug-in first (loading Qt Svg, libjpeg and the rest) and the icon
+// engines.
+QList<QImage> decodeIcons(const QStringList &files)
+{
+    QList<QImage> images;
+    for (const QString &name : files) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QImageReader reader(&file, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            images << image;
+    }
+    return images;
+}
+
+// The program's icon in its seven sizes, turned into pictures once something asks for one (the window system, when
+// the window is made on screen; never an off-screen window). Where windows go on a screen, the files are decoded on
+// a pool thread from the moment the window is made, while the app library loads and builds its first screen: the
+// decoding no longer sits between the first frame and the window's mapping.
 class ProgramIconEngine : public QIconEngine
 {
 public:
     ProgramIconEngine() : m_pictures(std::make_shared<Pictures>())
     {
-        QStringList files;
         for (int size : ProgramIcons::kSizes)
-            files << ProgramIcons::file(size);
+            m_pictures->files << ProgramIcons::file(size);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
         auto promise = std::make_shared<QPromise<QList<QImage>>>();
         m_pictures->decoded = promise->future();
         promise->start();
-        QThreadPool::globalInstance()->start([promise, files]() {
-            QList<QImage> images;
-            for (const QString &name : files) {
-                QFile file(name);
-                if (!file.open(QIODevice::ReadOnly))
-                    continue;
-                QImageReader reader(&file, "png");
-                reader.setAutoDetectImageFormat(false);
-                const QImage image = reader.read();
-                if (!image.isNull())
-                    images << image;
-            }
-            promise->addResult(images);
+        QThreadPool::globalInstance()->start([promise, files = m_pictures->files]() {
+            promise->addResult(decodeIcons(files));
             promise->finish();
         });
     }
@@ -95,7 +103,8 @@ private:
     // One decoding for the engine and its clones; only the UI thread reads and fills it.
     struct Pictures
     {
-        QFuture<QList<QImage>> decoded;
+        QStringList files;
+        std::optional<QFuture<QList<QImage>>> decoded;
         std::optional<QIcon> icon;
     };
 
@@ -103,8 +112,10 @@ private:
     {
         if (!m_pictures->icon) {
             // Decoded by now as a rule; otherwise waited for here, a few milliseconds at most.
+            const QList<QImage> images =
+                m_pictures->decoded ? m_pictures->decoded->result() : decodeIcons(m_pictures->files);
             QIcon icon;
-            for (const QImage &image : m_pictures->decoded.result())
+            for (const QImage &image : images)
                 icon.addPixmap(QPixmap::fromImage(image));
             m_pictures->icon = icon;
         }
