@@ -9,25 +9,66 @@
 #include "platform/SystemFontChanges.h"
 #include "platform/TitleBarTheme.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFuture>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QPromise>
+#include <QThreadPool>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
 
 namespace host {
 namespace {
 
-// The program's icon in its seven sizes, read from the PNG files only once something asks for a picture of it
-// (the window system, when the window is made on screen; never an off-screen window). Read by Qt's own PNG reader:
-// a file handed to QIcon by name, or a reader left to find the format, asks every image-format plug-in first
-// (loading Qt Svg, libjpeg and the rest) and the icon engines.
+// The program's seven icon files, decoded by Qt's own PNG reader: a file handed to QIcon by name, or a reader left
+// to find the format, asks every image-format plug-in first (loading Qt Svg, libjpeg and the rest) and the icon
+// engines.
+QList<QImage> decodeIcons(const QStringList &files)
+{
+    QList<QImage> images;
+    for (const QString &name : files) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QImageReader reader(&file, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            images << image;
+    }
+    return images;
+}
+
+// The program's icon in its seven sizes, turned into pictures once something asks for one (the window system, when
+// the window is made on screen; never an off-screen window). Where windows go on a screen, the files are decoded on
+// a pool thread from the moment the window is made, while the app library loads and builds its first screen: the
+// decoding no longer sits between the first frame and the window's mapping.
 class ProgramIconEngine : public QIconEngine
 {
 public:
+    ProgramIconEngine() : m_pictures(std::make_shared<Pictures>())
+    {
+        for (int size : ProgramIcons::kSizes)
+            m_pictures->files << ProgramIcons::file(size);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
+        auto promise = std::make_shared<QPromise<QList<QImage>>>();
+        m_pictures->decoded = promise->future();
+        promise->start();
+        QThreadPool::globalInstance()->start([promise, files = m_pictures->files]() {
+            promise->addResult(decodeIcons(files));
+            promise->finish();
+        });
+    }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         pictures().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -59,26 +100,29 @@ public:
     QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
 
 private:
+    // One decoding for the engine and its clones; only the UI thread reads and fills it.
+    struct Pictures
+    {
+        QStringList files;
+        std::optional<QFuture<QList<QImage>>> decoded;
+        std::optional<QIcon> icon;
+    };
+
     const QIcon &pictures()
     {
-        if (!m_read) {
-            m_read = true;
-            for (int size : ProgramIcons::kSizes) {
-                QFile file(ProgramIcons::file(size));
-                if (!file.open(QIODevice::ReadOnly))
-                    continue;
-                QImageReader reader(&file, "png");
-                reader.setAutoDetectImageFormat(false);
-                const QImage image = reader.read();
-                if (!image.isNull())
-                    m_pictures.addPixmap(QPixmap::fromImage(image));
-            }
+        if (!m_pictures->icon) {
+            // Decoded by now as a rule; otherwise waited for here, a few milliseconds at most.
+            const QList<QImage> images =
+                m_pictures->decoded ? m_pictures->decoded->result() : decodeIcons(m_pictures->files);
+            QIcon icon;
+            for (const QImage &image : images)
+                icon.addPixmap(QPixmap::fromImage(image));
+            m_pictures->icon = icon;
         }
-        return m_pictures;
+        return *m_pictures->icon;
     }
 
-    bool m_read = false;
-    QIcon m_pictures;
+    std::shared_ptr<Pictures> m_pictures;
 };
 
 } // namespace
@@ -151,10 +195,18 @@ bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &s
     layout()->addWidget(m_controller->takeView());
 
     QPointer<HostWindow> self = this;
-    m_controller->view()->runAfterNextFrame([self]() {
-        if (!self)
+    QPointer<QWidget> view = m_controller->view();
+    m_controller->view()->runAfterNextFrame([self, view]() {
+        if (!self || !view)
             return;
+        // The window is asked for before the app's view goes into it: the first widget shown tells Qt's
+        // accessibility bridge, which Qt makes then and which connects to the session bus and waits for it (on a
+        // desktop without a running bus it first has one started). Shown with the window, the view held the map
+        // request back for all of that; shown after it, the window manager maps the window meanwhile. Either way
+        // the view is in the window before the event loop draws anything on screen.
+        view->hide();
         self->showNormal();
+        view->show();
         // A window manager gives a new window the keyboard; where there is none (a bare X server, a kiosk) nobody
         // does, yet the server still hands keys to the window under the pointer. Qt then counts the window as
         // inactive, and the design canvas's scene with it: typing lands in the field that had the focus, while Tab
@@ -162,7 +214,12 @@ bool HostWindow::open(const QString &title, const QPoint &origin, const QSize &s
         // decides.
         self->activateWindow();
     });
-    m_controller->view()->forceRedraw();
+    // Drawn here, not from the event loop: the window is asked for before the loop starts, and the window manager
+    // maps it while the program goes on (in its first turn the loop would have waited for the session bus first).
+    // The palette the app set at its start reaches this window, made before it, through posted events: delivered
+    // now, so that the first frame shows the app's colours rather than the toolkit's grey.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+    m_controller->view()->drawFrame();
     return true;
 }
 

@@ -24,7 +24,8 @@ public:
     explicit HostWindow(engine::EngineProject project);
     ~HostWindow() override;
 
-    /// Creates the engine inside the window, hidden; false (with errorString()) when the app cannot start.
+    /// Creates the engine inside the window, draws the app's first frame off screen and shows the window; false
+    /// (with errorString()) when the app cannot start, and the window stays hidden.
     [[nodiscard]] bool open(const QString &title, const QPoint &origin, const QSize &size);
     [[nodiscard]] const QString &errorString() const { return m_error; }
     [[nodiscard]] engine::ViewController *viewController() const { return m_controller.get(); }

@@ -43,8 +43,9 @@ int main(int argc, char *argv[])
         host::PendingAuthCallbacks::instance().deliver(deepLink);
 
     auto window = std::make_unique<host::HostWindow>(engine::EngineProject::besideExecutable(entryArguments));
-    // Dialogs and any other window of the program take the main window's icon.
-    QApplication::setWindowIcon(window->windowIcon());
+    // The window's icon is its own, not the application's: Qt hands a window made while the application has one
+    // that icon first and then the window's own, so the seven pictures went to the X server twice before the
+    // window could be mapped. The one other window the program makes, the picture picker, takes it itself.
     // The URL scheme is registered at every start of the running instance, only no longer on the way to the first
     // frame (its files are written and synced to disk): once the shown window has drawn its first frame on screen,
     // before the user can do anything in it, so before a browser sign-in, the only thing that needs the
@@ -55,10 +56,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "VELMORA_AI: %s\n", qPrintable(window->errorString()));
         return 1;
     }
-    // The first frame is drawn while the window is hidden, and the window shows after it; asked for then, the next
-    // frame is the first one on screen.
-    engine::EngineView *view = window->viewController()->view();
-    view->runAfterNextFrame([view, scheme]() { view->runAfterNextFrame([scheme]() { scheme->registerScheme(); }); });
+    // The first frame was drawn while the window was hidden, and the window is shown now: the next frame is the
+    // first one on screen.
+    window->viewController()->view()->runAfterNextFrame([scheme]() { scheme->registerScheme(); });
     shown = window.get();
     const int rc = app.exec();
     instance.reset();

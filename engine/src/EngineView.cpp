@@ -43,7 +43,16 @@ void EngineView::scheduleFrame()
     if (m_frameScheduled)
         return;
     m_frameScheduled = true;
-    QTimer::singleShot(0, this, &EngineView::produceFrame);
+    QTimer::singleShot(0, this, [this]() {
+        // Drawn already (drawFrame()) unless asked for again since.
+        if (m_frameScheduled)
+            produceFrame();
+    });
+}
+
+void EngineView::drawFrame()
+{
+    produceFrame();
 }
 
 void EngineView::produceFrame()

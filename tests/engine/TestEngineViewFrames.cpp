@@ -77,6 +77,7 @@ private Q_SLOTS:
     void callbackRunsOnceAfterAPresentedFrame();
     void requestsOfOneFrameRunTogetherAndLaterOnesWait();
     void viewGoneBeforeTheFrameRunsNothing();
+    void aFrameDrawnAtOnceIsNotDrawnAgain();
 };
 
 void TestEngineViewFrames::callbackRunsOnceAfterAPresentedFrame_data()
@@ -159,6 +160,21 @@ void TestEngineViewFrames::viewGoneBeforeTheFrameRunsNothing()
     other.view->runAfterNextFrame([&]() { otherRan = true; });
     QTRY_VERIFY(otherRan);
     QVERIFY(!ran);
+}
+
+void TestEngineViewFrames::aFrameDrawnAtOnceIsNotDrawnAgain()
+{
+    Rig rig = makeRig(Placement::Hidden, true);
+    int runs = 0;
+    rig.view->runAfterNextFrame([&]() { ++runs; });
+    rig.view->drawFrame();
+    QCOMPARE(runs, 1);
+    QCOMPARE(rig.view->framesDrawn(), 1);
+    // The request's own turn of the event loop comes and finds its frame drawn.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.view->framesDrawn(), 1);
+    QCOMPARE(runs, 1);
 }
 
 QTEST_MAIN(TestEngineViewFrames)

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QIcon>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +37,9 @@ void TestFileDialogImagePicker::chosenFileIsAnsweredWithoutBlocking()
     const QString path = dir.filePath(QStringLiteral("face.png"));
     QFile(path).open(QIODevice::WriteOnly);
     QWidget owner;
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkCyan);
+    owner.setWindowIcon(QIcon(picture));
     owner.show();
     host::FileDialogImagePicker picker(&owner);
     Answers answers;
@@ -45,6 +50,8 @@ void TestFileDialogImagePicker::chosenFileIsAnsweredWithoutBlocking()
     QVERIFY(dialog);
     QVERIFY(answers.paths.isEmpty());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("프로필 사진 선택"));
+    // The main window's icon, which the program gives no other window.
+    QCOMPARE(dialog->windowIcon().cacheKey(), owner.windowIcon().cacheKey());
     QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("이미지 (PNG / JPG) (*.png *.jpg *.jpeg)")});
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(dialog->windowModality(), Qt::WindowModal);

@@ -34,7 +34,11 @@ void TestHostFirstFrame::theAppsFontsComeOnceTheFirstScreenIsShown()
     // app's fonts, which the entry only names.
     QVERIFY(window.viewController()->view()->rootWidget());
     QVERIFY(QFontDatabase::applicationFontFamilies(0).isEmpty());
-    QTRY_VERIFY(window.isVisible());
+    // Drawn off screen and shown by open() itself, before any turn of an event loop: the window system maps the
+    // window while the loop starts.
+    QVERIFY(window.viewController()->view()->hasDrawnFirstFrame());
+    QVERIFY(!window.viewController()->view()->hasShownFirstFrame());
+    QVERIFY(window.isVisible());
     // Once that screen is on screen (or the gate has answered) they are registered, the regular face first.
     QTRY_COMPARE(QFontDatabase::applicationFontFamilies(0), QStringList{QStringLiteral("NanumGothic")});
     QVERIFY(QApplication::font().families().contains(QStringLiteral("NanumGothic")));

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 #include "engine/MethodChannel.h"
+#include "EventWatch.h"
 #include "RunTask.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 engine::EngineProject realProject()
@@ -36,17 +39,31 @@ private Q_SLOTS:
 void TestHostWindow::visibleOnlyAfterFirstFrame()
 {
     host::HostWindow window(realProject());
+    // Whether the app had drawn its first frame when the window was shown, and whether its view was in it yet.
+    std::optional<bool> drawnAtShow;
+    std::optional<bool> viewAtShow;
+    EventWatch watch(&window, {QEvent::Show}, [&]() {
+        if (drawnAtShow)
+            return;
+        engine::EngineView *view = window.viewController() ? window.viewController()->view() : nullptr;
+        drawnAtShow = view && view->hasDrawnFirstFrame();
+        viewAtShow = view && view->isVisibleTo(&window);
+    });
     QVERIFY2(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)),
              qPrintable(window.errorString()));
     engine::EngineView *view = window.viewController()->view();
     QVERIFY(view->rootWidget());  // the app built its UI into the view during the entry
-    QVERIFY(!window.isVisible());
-    QVERIFY(!view->hasDrawnFirstFrame());
-    QTRY_VERIFY(window.isVisible());
-    QVERIFY(view->hasDrawnFirstFrame());
+    // Drawn and shown by open() itself, the frame first: no empty window is ever shown. The view goes in right
+    // after the window is asked for (its first shown widget makes Qt connect to the session bus, which would hold
+    // the window's mapping back), before anything is drawn on screen.
+    QCOMPARE(drawnAtShow, std::optional<bool>(true));
+    QCOMPARE(viewAtShow, std::optional<bool>(false));
+    QVERIFY(window.isVisible());
+    QVERIFY(view->isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Velmora AI"));
     QCOMPARE(window.geometry().size(), QSize(1280, 720));
-    // The app's first page is painted in the page colour.
+    // The app's first page is painted in the page colour, in the frame open() drew: the palette the app set
+    // after the window was made has reached it.
     const QImage shot = window.grab().toImage();
     QCOMPARE(shot.pixelColor(40, 40), QColor(0xFFE9EDF2u));
 }
@@ -149,11 +166,11 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
 void TestHostWindow::comesToFrontOnlyAfterFirstFrame()
 {
     host::HostWindow window(realProject());
-    QVERIFY(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)));
     // A later start that arrives while the app has not drawn yet must not show an empty window.
     window.bringToFront();
     QVERIFY(!window.isVisible());
-    QTRY_VERIFY(window.isVisible());
+    QVERIFY(window.open(QStringLiteral("Velmora AI"), QPoint(10, 10), QSize(1280, 720)));
+    QVERIFY(window.isVisible());
     window.showMinimized();
     window.bringToFront();
     QVERIFY(window.isVisible());

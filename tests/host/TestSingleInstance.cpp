@@ -1,5 +1,6 @@
 #include "core/CopyDataFrame.h"
 #include "platform/linux/LocalSocketSingleInstance.h"
+#include "PositiveWait.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -424,6 +425,13 @@ void TestSingleInstance::linkOpenersReachTheRunningProgram()
     QTemporaryDir session;
     QProcess *running = startHost({}, session.path());
     QVERIFY(waitForLine(running, "ready "));
+    // The program registers its entry once its window's first frame is on screen, which may come a moment after
+    // the app is ready: the handler named in the list is the last thing it writes.
+    const QString mimeapps = session.path() + QStringLiteral("/XDG_CONFIG_HOME/mimeapps.list");
+    QVERIFY(positive_wait::until([&]() {
+        QFile list(mimeapps);
+        return list.open(QIODevice::ReadOnly) && list.readAll().contains("x-scheme-handler/rovedizoz=");
+    }));
 
     // The entry the running program registered at its start, in its private XDG folders, does the rest.
     const QString link = QStringLiteral("rovedizoz://payment-return?session=a%20b");

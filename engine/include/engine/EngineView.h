@@ -29,6 +29,9 @@ public:
     void runAfterNextFrame(std::function<void()> callback);
     /// Asks for a frame even when nothing changed.
     void forceRedraw();
+    /// Draws a frame now, in place of one asked for and not drawn yet, and runs what waited for it: a host draws
+    /// the first frame of its hidden window so, and shows the window before its event loop starts.
+    void drawFrame();
     [[nodiscard]] bool hasDrawnFirstFrame() const { return m_framesDrawn > 0; }
     [[nodiscard]] int framesDrawn() const { return m_framesDrawn; }
     /// Whether a frame has been drawn on screen (the frames of a hidden window are drawn into a recording).

@@ -21,6 +21,7 @@ void FileDialogImagePicker::pick(Done done)
     }
     auto *dialog = new QFileDialog(m_owner, QStringLiteral("프로필 사진 선택"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowIcon(m_owner->window()->windowIcon());
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(QStringLiteral("이미지 (PNG / JPG) (*.png *.jpg *.jpeg)"));

@@ -1,3 +1,4 @@
+#include "EventWatch.h"
 #include "MouseClick.h"
 #include "PositiveWait.h"
 #include "SeamScope.h"
@@ -10,6 +11,7 @@
 #include "features/workspace/presentation/widgets/detail/DesktopRecordingDetailPanel.h"
 #include "features/workspace/presentation/widgets/detail/DesktopSummaryView.h"
 #include "features/workspace/presentation/widgets/detail/ExpandedRecordingDetailBook.h"
+#include "features/workspace/presentation/widgets/detail/PlayButton.h"
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/RegenerateBar.h"
 #include "features/workspace/presentation/widgets/detail/SummaryCheckTile.h"
@@ -263,6 +265,9 @@ void TestExpandedRecordingDetailBook::playbackReachesTheScreen()
     TranscriptLineList *inBook = book()->transcript()->result()->list();
     TranscriptLineList *inPane = m_pane->tabPanel()->transcript()->result()->list();
     QVERIFY(inBook->isVisible() && inPane->isVisible());
+    // Playing on, the play button shows the same all along: no move of the position hands it anything.
+    QVERIFY(positive_wait::until([&]() { return m_pane->state()->isPlaying(); }));
+    const EventWatch buttonTold(book()->player()->playButton(), {QEvent::ToolTipChange, QEvent::CursorChange});
     for (const std::chrono::milliseconds at : {1'000ms, 61'000ms, 62'000ms, 118'000ms, 30'000ms}) {
         m_fake->answers.state = {at, 120'000ms, true};
         const int line = int(at.count() / 4'000);
@@ -274,6 +279,7 @@ void TestExpandedRecordingDetailBook::playbackReachesTheScreen()
         QCOMPARE(book()->player()->waveform()->painter().progress(), at.count() / 120'000.0);
         QCOMPARE(differenceWithAFreshDrawing(m_window.get()), QRect());
     }
+    QCOMPARE(buttonTold.count(), 0);
 }
 
 QTEST_MAIN(TestExpandedRecordingDetailBook)

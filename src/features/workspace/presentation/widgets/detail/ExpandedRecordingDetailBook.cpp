@@ -155,10 +155,9 @@ ExpandedRecordingDetailBook::ExpandedRecordingDetailBook(RecordingDetailState *s
     pages->addWidget(makeResultPage(spread), 1);
     column->addWidget(spread, 1);
 
-    connect(state, &RecordingDetailState::expandedRefresh, this, [this]() {
-        showAudio();
-        showBar();
-    });
+    // The audio and the position come with their own signals: a poll that only moved the position tells the play
+    // button nothing (it was handed its state, name, tooltip and cursor again four times a second).
+    connect(state, &RecordingDetailState::expandedRefresh, this, &ExpandedRecordingDetailBook::showBar);
     connect(state, &RecordingDetailState::audioChanged, this, &ExpandedRecordingDetailBook::showAudio);
     connect(state, &RecordingDetailState::positionChanged, this, &ExpandedRecordingDetailBook::showPosition);
     connect(state, &RecordingDetailState::regenChanged, this, &ExpandedRecordingDetailBook::showBar);
