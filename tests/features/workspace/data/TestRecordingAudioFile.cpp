@@ -76,6 +76,23 @@ qint64 systemSocketBuffers()
     return total > 0 ? total : qint64(36) << 20;
 }
 
+// Holds the named pool job at its start until the test releases it: what the test does meanwhile happens while the
+// job runs.
+struct HeldJob
+{
+    explicit HeldJob(const char *job)
+    {
+        async::setJobWatcher([this, job](const char *name, QThread *) {
+            if (qstrcmp(name, job) == 0) {
+                started.release();
+                release.acquire();
+            }
+        });
+    }
+    QSemaphore started;
+    QSemaphore release;
+};
+
 } // namespace
 
 // Where a recording's audio is put for the player and when the download gives up, so the player gets the address
@@ -285,22 +302,15 @@ void TestRecordingAudioFile::aClientGoneWhileTheFolderIsSeenToFetchesNothing()
         return r;
     });
     auto client = std::make_unique<BackendClient>(server.baseUrl(), u"anon"_s);
-    QSemaphore started;
-    QSemaphore release;
-    async::setJobWatcher([&](const char *name, QThread *) {
-        if (qstrcmp(name, "audio folder") == 0) {
-            started.release();
-            release.acquire();
-        }
-    });
+    HeldJob held("audio folder");
     auto task = startTask(RecordingAudioFile::download(*client, QUrl(server.baseUrl() + u"/a.mp3"_s), m_folder,
                                                        u"a"_s, kMp3.size()));
-    QVERIFY(started.tryAcquire(1, 5000));
+    QVERIFY(held.started.tryAcquire(1, 5000));
     client.reset();
     // What the client's memory is taken for next: a step that still used the client would read this.
     auto reused = std::make_unique<std::array<unsigned char, sizeof(BackendClient)>>();
     reused->fill(0xFF);
-    release.release();
+    held.release.release();
     QVERIFY(finishTask(task));
     async::setJobWatcher({});
     QVERIFY2(task->value, task->describe().constData());
@@ -402,21 +412,14 @@ void TestRecordingAudioFile::aNewDownloadOutlivesAnEarlierRemoval()
     const QString b = dir.filePath(u"velmora_audio_b.mp3"_s);
     for (const QString &path : {a, b})
         QFile(path).open(QIODevice::WriteOnly);
-    QSemaphore started;
-    QSemaphore release;
-    async::setJobWatcher([&](const char *name, QThread *) {
-        if (qstrcmp(name, "audio removal") == 0) {
-            started.release();
-            release.acquire();
-        }
-    });
+    HeldJob held("audio removal");
     auto removal = startTask(RecordingAudioFile::removeOthers(m_folder, a));
-    QVERIFY(started.tryAcquire(1, 5000));
+    QVERIFY(held.started.tryAcquire(1, 5000));
     QFile again(b);
     QVERIFY(again.open(QIODevice::WriteOnly));
     again.write(kMp3);
     again.close();
-    release.release();
+    held.release.release();
     QVERIFY(finishTask(removal));
     async::setJobWatcher({});
     QCOMPARE(dir.entryList(QDir::Files, QDir::Name), (QStringList{u"velmora_audio_a.mp3"_s, u"velmora_audio_b.mp3"_s}));
