@@ -110,13 +110,11 @@ QWidget *DesktopAppGate::currentScreen() const
 QCoro::Task<> DesktopAppGate::check()
 {
     QPointer<DesktopAppGate> self = this;
-    const std::optional<AppReleaseGate> rules = co_await m_fetch();
-    if (!self)
-        co_return;
-    // An answer that comes before the window's first frame on screen (a quick one, or no network) waits for it:
-    // the screen that follows loads the fonts, lays out its text and reads its pictures, which that frame would
-    // otherwise wait for. The host draws one frame of the hidden window and shows it then; a window never shown
-    // (an engine without one) is not waited for past that.
+    // The rules are asked for once the window's first frame is on screen: making the backend client and starting
+    // the call would otherwise hold that frame back, and an answer that came before it (a quick one, or no
+    // network) would have its screen load the fonts, lay out its text and read its pictures first. The host
+    // draws one frame of the hidden window and shows it then; a window never shown (an engine without one) is
+    // not waited for past that.
     for (int frames = 0; frames < 2 && !firstFrameShown(); ++frames) {
         async::Completion<> drawn;
         runAfterNextFrame(this, [drawn]() mutable { drawn.complete(); });
@@ -124,6 +122,9 @@ QCoro::Task<> DesktopAppGate::check()
         if (!self)
             co_return;
     }
+    const std::optional<AppReleaseGate> rules = co_await m_fetch();
+    if (!self)
+        co_return;
     // The screens that follow have text; the fonts may still wait for the progress ring's frame on screen.
     registerPendingFonts();
     m_finished = true;

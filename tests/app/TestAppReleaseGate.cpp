@@ -3,7 +3,10 @@
 #include "FrameWait.h"
 #include "RunTask.h"
 #include "app/DesktopAppGate.h"
+#include "core/Frames.h"
 #include "core/Settings.h"
+#include "engine/Engine.h"
+#include "engine/EngineView.h"
 #include "services/AppReleaseService.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/ParagraphText.h"
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void gateOutcome();
     void updateOfferOpensDownload();
     void forcedScreenNeverGivesWay();
+    void rulesAreAskedForOnceTheFirstFrameIsOnScreen();
 };
 
 void TestAppReleaseGate::initTestCase()
@@ -252,6 +256,26 @@ void TestAppReleaseGate::forcedScreenNeverGivesWay()
     QTRY_COMPARE(launched, QStringList{QStringLiteral("https://velmora.example/dl")});
     QCOMPARE(f.overlay->openDialogs(), 0);
     QVERIFY(!f.behind);
+}
+
+void TestAppReleaseGate::rulesAreAskedForOnceTheFirstFrameIsOnScreen()
+{
+    // Started as the host starts the app: a first frame drawn while the window is hidden, then the window shown.
+    engine::EngineView view;
+    view.resize(1280, 720);
+    engine::Engine engine({}, &view);
+    std::optional<bool> shownWhenAsked;
+    auto *gate = new DesktopAppGate([](QWidget *parent) { return new QWidget(parent); },
+                                    [&shownWhenAsked]() -> QCoro::Task<std::optional<AppReleaseGate>> {
+                                        shownWhenAsked = firstFrameShown();
+                                        co_return std::nullopt;
+                                    });
+    view.setRootWidget(gate);
+    view.drawFrame();
+    view.show();
+    QTRY_VERIFY(gate->finished());
+    QCOMPARE(shownWhenAsked, std::optional(true));
+    QCOMPARE(gate->currentScreen(), gate->behindScreen());
 }
 
 QTEST_MAIN(TestAppReleaseGate)
