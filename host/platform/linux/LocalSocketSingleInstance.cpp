@@ -3,6 +3,7 @@
 #include "core/CopyDataFrame.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -105,7 +106,6 @@ void LocalSocketSingleInstance::setFrameTimeout(std::chrono::milliseconds timeou
 void LocalSocketSingleInstance::listen()
 {
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &LocalSocketSingleInstance::accept);
     keepListening();
     auto *watch = new QTimer(this);
@@ -116,12 +116,19 @@ void LocalSocketSingleInstance::listen()
 
 void LocalSocketSingleInstance::keepListening()
 {
-    if (m_server->isListening() || m_server->listen(socketPath()))
+    if (m_server->isListening())
         return;
-    // We hold the lock, so a socket file left behind belongs to an instance that is gone (or to this one, closed
-    // by a failed accept). Should listening still fail, the watch tries again.
-    QLocalServer::removeServer(socketPath());
-    m_server->listen(socketPath());
+    if (!m_server->listen(socketPath())) {
+        // We hold the lock, so a socket file left behind belongs to an instance that is gone (or to this one,
+        // closed by a failed accept). Should listening still fail, the watch tries again.
+        QLocalServer::removeServer(socketPath());
+        if (!m_server->listen(socketPath()))
+            return;
+    }
+    // The socket is made straight in the folder, which only this user can enter, and closed to others after it.
+    // Qt's own access option would make it in a new folder of a random name first (seeding Qt's random generator
+    // from the processor, a good part of a millisecond before the first frame) only to rename it here.
+    QFile::setPermissions(socketPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void LocalSocketSingleInstance::accept()
