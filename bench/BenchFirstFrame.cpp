@@ -1,8 +1,8 @@
 // From a program's start to its first drawn frame: the host (with the app it loads) beside a bare Qt window of
 // the same size started the same way, so the ratio says what the host and the app add to Qt's own start.
 // The frame is Qt's first flush of a top-level window to the screen, which Qt itself reports on its widget
-// painting log; neither program is changed to be measured. On an X server (scripts/bench --xvfb) a second pair of
-// cases times the start to the window's mapping, as the X server reports it to a client watching the root window:
+// painting log; neither program is changed to be measured. On an X server (scripts/bench --xvfb) a second case
+// times the start to the window's mapping, as the X server reports it to a client watching the root window:
 // the moment the window can appear on screen at all. Each start gets a fresh home and runtime folder, so no
 // single-instance claim or settings file of an earlier start is found. The runtime folder lies in memory, as a
 // desktop session's does (the login manager mounts it), so a lock file there costs no flush to the disk.
@@ -22,11 +22,15 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kStartLimitMs = 30'000;
+// Counted starts of each program in a case (one uncounted pair comes first).
+constexpr int kPairs = 15;
 
 enum class Until { FirstFrame, Mapped };
 
@@ -159,45 +163,66 @@ double startUntil(const QString &program, Until until, QString *failure)
     return elapsed;
 }
 
-void BM_Start(benchmark::State &state, const char *program, Until until)
+double median(std::vector<double> values)
 {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The host and the bare window started by turns, each pair in the other order than the one before, so a change of
+// the machine's load falls on both alike; a pair first warms the disk cache for both and is not counted. Each side
+// is its median start (a start the scheduler held back once moves a mean, not the median), the ratio theirs.
+void BM_Interleaved(benchmark::State &state, Until until)
+{
+    const QString host = QString::fromUtf8(VELMORA_HOST_BINARY);
+    const QString bare = QString::fromUtf8(VELMORA_BARE_WINDOW_BINARY);
     for (auto _ : state) {
-        QString failure;
-        const double ms = startUntil(QString::fromUtf8(program), until, &failure);
-        if (ms < 0) {
-            state.SkipWithError(failure.toUtf8().constData());
-            break;
+        std::vector<double> hostMs;
+        std::vector<double> bareMs;
+        for (int pair = 0; pair <= kPairs; ++pair) {
+            const bool hostFirst = pair % 2 == 0;
+            for (const bool isHost : {hostFirst, !hostFirst}) {
+                QString failure;
+                const double ms = startUntil(isHost ? host : bare, until, &failure);
+                if (ms < 0) {
+                    state.SkipWithError(failure.toUtf8().constData());
+                    return;
+                }
+                if (pair > 0)
+                    (isHost ? hostMs : bareMs).push_back(ms);
+            }
         }
-        state.SetIterationTime(ms / 1000);
+        const double hostMedian = median(hostMs);
+        const double bareMedian = median(bareMs);
+        state.SetIterationTime(hostMedian / 1000);
+        state.counters["host_ms"] = hostMedian;
+        state.counters["bare_ms"] = bareMedian;
+        state.counters["ratio"] = hostMedian / bareMedian;
+        state.counters["starts"] = double(hostMs.size());
     }
 }
 
-void BM_FirstFrame(benchmark::State &state, const char *program)
+void BM_FirstFrame(benchmark::State &state)
 {
-    BM_Start(state, program, Until::FirstFrame);
+    BM_Interleaved(state, Until::FirstFrame);
 }
 
-void BM_MappedWindow(benchmark::State &state, const char *program)
+void BM_MappedWindow(benchmark::State &state)
 {
-    BM_Start(state, program, Until::Mapped);
+    BM_Interleaved(state, Until::Mapped);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_FirstFrame, host, VELMORA_HOST_BINARY)
-    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FirstFrame, bare_qt_window, VELMORA_BARE_WINDOW_BINARY)
-    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);  // QProcess reaps its children through the application's machinery
-    // Offscreen windows are never mapped: these two only on an X server.
-    if (qgetenv("QT_QPA_PLATFORM") == "xcb") {
-        for (const auto &[name, program] : {std::pair{"BM_MappedWindow/host", VELMORA_HOST_BINARY},
-                                            std::pair{"BM_MappedWindow/bare_qt_window", VELMORA_BARE_WINDOW_BINARY}})
-            benchmark::RegisterBenchmark(name, BM_MappedWindow, program)
-                ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-    }
+    // Offscreen windows are never mapped: this one only on an X server.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+        benchmark::RegisterBenchmark("BM_MappedWindow", BM_MappedWindow)
+            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     return runBenchmarks(argc, argv);
 }
