@@ -7,10 +7,12 @@
 #include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptSearchBar.h"
 #include "widgets/DesignCanvas.h"
+#include "widgets/OverlayHost.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -36,7 +38,8 @@ Lines numbered(int n, const std::function<QString(int)> &text = {})
 
 // The transcript list on the design canvas, pressed with the mouse and walked with the keyboard: the search with
 // its counter and its jumps, which lines are shown, the undo chip, dragging a line onto a neighbour, following
-// the playing line, and a long transcript that makes rows only where they are seen.
+// the playing line (and under a dialog that hides it), and a long transcript that makes rows only where they are
+// seen.
 class TestTranscriptResult : public QObject
 {
     Q_OBJECT
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void aClickOnALinePlaysFromIt();
     void keyboardWalkAndMerge();
     void playingLineFollowedButNotOnFirstShow();
+    void underADialogTheFollowDrawsNoFrames_data();
+    void underADialogTheFollowDrawsNoFrames();
     void longTranscriptMakesRowsOnlyNearTheView();
 
 private:
@@ -440,6 +445,62 @@ void TestTranscriptResult::playingLineFollowedButNotOnFirstShow()
     settleScroll();
     for (TranscriptLineRow *r : list()->rows())
         QVERIFY(!r->isPlaying());
+}
+
+void TestTranscriptResult::underADialogTheFollowDrawsNoFrames_data()
+{
+    QTest::addColumn<QMargins>("dialogMargins");  // the dialog over the window, less these; none: no dialog
+    QTest::addColumn<bool>("hides");
+    QTest::newRow("no dialog") << QMargins() << false;
+    QTest::newRow("a dialog over all of it") << QMargins(20, 20, 20, 20) << true;
+    // The transcript stands at x 380-1080 of the 1450 pixels the canvas draws at three quarters.
+    QTest::newRow("a dialog over part of it") << QMargins(20, 20, 600, 20) << false;
+}
+
+void TestTranscriptResult::underADialogTheFollowDrawsNoFrames()
+{
+    // Nobody sees the frames of a scroll a dialog hides, so the list makes none; closed before the scroll would
+    // have ended, the dialog shows the list where it would have stood, and the rest of the scroll plays.
+    QFETCH(QMargins, dialogMargins);
+    QFETCH(bool, hides);
+    auto *host = new OverlayHost(m_window.get());
+    auto *dialog = new QWidget;
+    dialog->setAutoFillBackground(true);
+    if (!dialogMargins.isNull()) {
+        OverlayHost::Options options;
+        options.fill = dialogMargins;
+        host->open(dialog, m_window.get(), options);
+    }
+    show(numbered(300), {}, 0);
+    settleScroll();
+    const QSignalSpy moves(list()->verticalScrollBar(), &QScrollBar::valueChanged);
+    m_result->setCurrentIndex(70);
+    QCOMPARE(list()->isAnimating(), !hides);
+    settleScroll();
+    const int atSeventy = list()->scrollOffset();
+    QVERIFY(atSeventy > 0);
+    QCOMPARE(moves.count() <= 3, hides);
+
+    m_result->setCurrentIndex(140);
+    m_clock.advance(96ms);  // six frames
+    QCoreApplication::processEvents();
+    if (host->openDialogs() > 0) {
+        keyboard_walk::press(Qt::Key_Escape);
+        QCOMPARE(host->openDialogs(), 0);
+    }
+    const int midway = list()->scrollOffset();
+    QVERIFY(list()->isAnimating());
+    settleScroll();
+    const int atHundredForty = list()->scrollOffset();
+    TranscriptLineRow *row = list()->rowFor(140);
+    QVERIFY(row && row->isPlaying());
+    QVERIFY(std::abs(row->y() - 0.36 * (list()->viewport()->height() - row->height())) <= 2);
+    // 96 ms into the 260 ms eased scroll
+    const double eased = 1.0 - std::pow(1.0 - 96.0 / 260.0, 3.0);
+    const double expected = atSeventy + (atHundredForty - atSeventy) * eased;
+    QVERIFY2(std::abs(midway - expected) <= 2, qPrintable(u"%1 vs %2"_s.arg(midway).arg(expected)));
+    if (dialogMargins.isNull())
+        delete dialog;
 }
 
 void TestTranscriptResult::longTranscriptMakesRowsOnlyNearTheView()
