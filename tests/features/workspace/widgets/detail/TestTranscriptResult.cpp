@@ -64,6 +64,7 @@ private Q_SLOTS:
     void underADialogTheFollowDrawsNoFrames_data();
     void underADialogTheFollowDrawsNoFrames();
     void longTranscriptMakesRowsOnlyNearTheView();
+    void rowsMadeWhileScrollingAreDrawn();
 
 private:
     void show(const Lines &lines, QSet<QString> hidden = {}, int current = -1, std::optional<int> undo = {});
@@ -516,6 +517,36 @@ void TestTranscriptResult::longTranscriptMakesRowsOnlyNearTheView()
     QVERIFY(list()->viewport()->rect().contains(last->geometry()));
     QVERIFY(list()->rows().size() < 80);
     QVERIFY(!list()->rowFor(0));
+}
+
+void TestTranscriptResult::rowsMadeWhileScrollingAreDrawn()
+{
+    // Long lines at the top, short ones further on: the follow-scroll down makes rows on its way, and each is
+    // drawn with its text (dark pixels on the light ground), also after a change of the playing line.
+    show(numbered(2'000, [](int i) { return i < 100 ? QString(u"아주 긴 문장 "_s).repeated(20) : QString(); }), {}, 0);
+    settleScroll();
+    const int rowsAtTheTop = int(list()->rows().size());
+    m_result->setCurrentIndex(1'500);
+    settleScroll();
+    QVERIFY(list()->rows().size() > rowsAtTheTop);
+    for (const int line : {1'500, 1'501}) {
+        m_result->setCurrentIndex(line);
+        settleScroll();
+        const QImage drawn = list()->viewport()->grab().toImage();
+        int rowsInView = 0;
+        for (TranscriptLineRow *row : list()->rows()) {
+            const QRect place = row->geometry() & drawn.rect();
+            if (!row->isVisible() || place.height() < row->height())
+                continue;
+            ++rowsInView;
+            bool text = false;
+            for (int y = place.top(); y <= place.bottom() && !text; ++y)
+                for (int x = place.left(); x <= place.right() && !text; ++x)
+                    text = qGray(drawn.pixel(x, y)) < 100;
+            QVERIFY2(text, qPrintable(u"line %1 is not drawn"_s.arg(row->index())));
+        }
+        QVERIFY(rowsInView >= 3);
+    }
 }
 
 QTEST_MAIN(TestTranscriptResult)

@@ -757,14 +757,30 @@ void TranscriptLineList::scrollContentsBy(int, int)
 {
     // Qt repaints where a moved row was and is, including what covers it (the expanded book over the pane's
     // transcript, which follows playback too). The rows move unseen instead, and the viewport is repainted once,
-    // which leaves out whatever covers it.
+    // which leaves out whatever covers it. Only the viewport and the rows are held, not the rows' controls:
+    // updates turned back on over a whole tree ask every widget in it for a repaint of its own, each then
+    // weighed against its neighbours before the one repaint that covers them all.
     if (!viewport()->updatesEnabled()) {
         relayout();
         return;
     }
-    viewport()->setUpdatesEnabled(false);
+    QList<QWidget *> held{viewport()};
+    for (TranscriptLineRow *row : std::as_const(m_rows))
+        if (row->updatesEnabled())
+            held << row;
+    for (QWidget *w : std::as_const(held))
+        w->setAttribute(Qt::WA_UpdatesDisabled, true);
     relayout();
-    viewport()->setUpdatesEnabled(true);
+    for (QWidget *w : std::as_const(held))
+        w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    // A row made meanwhile took the held viewport's state, its controls with it.
+    for (TranscriptLineRow *row : std::as_const(m_rows))
+        if (!row->updatesEnabled())
+            row->setUpdatesEnabled(true);
+    for (TranscriptLineRow *row : std::as_const(m_pool))
+        if (!row->updatesEnabled())
+            row->setUpdatesEnabled(true);
+    viewport()->update();
 }
 
 void TranscriptLineList::resizeEvent(QResizeEvent *event)
