@@ -623,6 +623,7 @@ void TranscriptLineList::scrollToLine(int index, double alignment)
         return;
     }
     relayout();
+    m_host = OverlayHost::of(this);
     const qint64 now = Clock::instance().nowMs();
     // A scroll under way goes on from where it stands; one a dialog hid from where it would stand by now.
     int from = scrollOffset();
@@ -679,9 +680,8 @@ void TranscriptLineList::settleOn(int position, double alignment)
 
 bool TranscriptLineList::isHiddenByDialog() const
 {
-    auto *self = const_cast<TranscriptLineList *>(this);
-    OverlayHost *host = OverlayHost::of(self);
-    QWidget *dialog = host ? host->topDialog() : nullptr;
+    // The host is looked up once a scroll (a walk out to the window): each frame only asks it.
+    QWidget *dialog = m_host ? m_host->topDialog() : nullptr;
     if (!dialog || !dialog->isVisible() || dialog->isAncestorOf(this))
         return false;
     // Dialogs stand in window pixels, over a design canvas that may hold this list scaled.
@@ -702,9 +702,9 @@ void TranscriptLineList::scrollUnseen(Animation animation)
     setOffset(targetOffset(pos, animation.alignment));
     settleOn(pos, animation.alignment);
     m_unseen = animation;
-    if (OverlayHost *host = OverlayHost::of(this); host && host != m_watchedHost) {
-        m_watchedHost = host;
-        connect(host, &OverlayHost::closed, this, &TranscriptLineList::dialogClosed);
+    if (m_host && m_host != m_watchedHost) {
+        m_watchedHost = m_host;
+        connect(m_host, &OverlayHost::closed, this, &TranscriptLineList::dialogClosed);
     }
 }
 

@@ -194,7 +194,8 @@ private:
     std::unique_ptr<ClockTimer> m_animationTimer;
     // A scroll a dialog hid: the list stands where it ends, and this says where it would be on the way.
     std::optional<Animation> m_unseen;
-    QPointer<OverlayHost> m_watchedHost;
+    QPointer<OverlayHost> m_host;         // where dialogs open over this list, as of the latest scroll
+    QPointer<OverlayHost> m_watchedHost;  // whose closing dialogs this list hears
 
     std::optional<Drag> m_drag;
     QWidget *m_dragCard = nullptr;
