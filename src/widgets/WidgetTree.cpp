@@ -18,6 +18,23 @@ QWidget *outward(QWidget *w)
     return nullptr;
 }
 
+Placed onScreen(QWidget *w, const QRect &rect)
+{
+    if (!w)
+        return {};
+    QRect r = rect;
+    for (;;) {
+        QWidget *top = w->window();
+        r.translate(w->mapTo(top, QPoint(0, 0)));
+        QGraphicsProxyWidget *proxy = top->graphicsProxyWidget();
+        if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty())
+            return {top, r};
+        QGraphicsView *view = proxy->scene()->views().constFirst();
+        r = view->mapFromScene(proxy->mapRectToScene(QRectF(r))).boundingRect();
+        w = view->viewport();
+    }
+}
+
 QWidget *embeddedFocus(QWidget *w)
 {
     auto *view = qobject_cast<QGraphicsView *>(w);

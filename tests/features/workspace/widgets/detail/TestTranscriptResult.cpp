@@ -7,10 +7,12 @@
 #include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptSearchBar.h"
 #include "widgets/DesignCanvas.h"
+#include "widgets/OverlayHost.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -36,7 +38,8 @@ Lines numbered(int n, const std::function<QString(int)> &text = {})
 
 // The transcript list on the design canvas, pressed with the mouse and walked with the keyboard: the search with
 // its counter and its jumps, which lines are shown, the undo chip, dragging a line onto a neighbour, following
-// the playing line, and a long transcript that makes rows only where they are seen.
+// the playing line (and under a dialog that hides it), and a long transcript that makes rows only where they are
+// seen.
 class TestTranscriptResult : public QObject
 {
     Q_OBJECT
@@ -58,7 +61,10 @@ private Q_SLOTS:
     void aClickOnALinePlaysFromIt();
     void keyboardWalkAndMerge();
     void playingLineFollowedButNotOnFirstShow();
+    void underADialogTheFollowDrawsNoFrames_data();
+    void underADialogTheFollowDrawsNoFrames();
     void longTranscriptMakesRowsOnlyNearTheView();
+    void rowsMadeWhileScrollingAreDrawn();
 
 private:
     void show(const Lines &lines, QSet<QString> hidden = {}, int current = -1, std::optional<int> undo = {});
@@ -442,6 +448,62 @@ void TestTranscriptResult::playingLineFollowedButNotOnFirstShow()
         QVERIFY(!r->isPlaying());
 }
 
+void TestTranscriptResult::underADialogTheFollowDrawsNoFrames_data()
+{
+    QTest::addColumn<QMargins>("dialogMargins");  // the dialog over the window, less these; none: no dialog
+    QTest::addColumn<bool>("hides");
+    QTest::newRow("no dialog") << QMargins() << false;
+    QTest::newRow("a dialog over all of it") << QMargins(20, 20, 20, 20) << true;
+    // The transcript stands at x 380-1080 of the 1450 pixels the canvas draws at three quarters.
+    QTest::newRow("a dialog over part of it") << QMargins(20, 20, 600, 20) << false;
+}
+
+void TestTranscriptResult::underADialogTheFollowDrawsNoFrames()
+{
+    // Nobody sees the frames of a scroll a dialog hides, so the list makes none; closed before the scroll would
+    // have ended, the dialog shows the list where it would have stood, and the rest of the scroll plays.
+    QFETCH(QMargins, dialogMargins);
+    QFETCH(bool, hides);
+    auto *host = new OverlayHost(m_window.get());
+    auto *dialog = new QWidget;
+    dialog->setAutoFillBackground(true);
+    if (!dialogMargins.isNull()) {
+        OverlayHost::Options options;
+        options.fill = dialogMargins;
+        host->open(dialog, m_window.get(), options);
+    }
+    show(numbered(300), {}, 0);
+    settleScroll();
+    const QSignalSpy moves(list()->verticalScrollBar(), &QScrollBar::valueChanged);
+    m_result->setCurrentIndex(70);
+    QCOMPARE(list()->isAnimating(), !hides);
+    settleScroll();
+    const int atSeventy = list()->scrollOffset();
+    QVERIFY(atSeventy > 0);
+    QCOMPARE(moves.count() <= 3, hides);
+
+    m_result->setCurrentIndex(140);
+    m_clock.advance(96ms);  // six frames
+    QCoreApplication::processEvents();
+    if (host->openDialogs() > 0) {
+        keyboard_walk::press(Qt::Key_Escape);
+        QCOMPARE(host->openDialogs(), 0);
+    }
+    const int midway = list()->scrollOffset();
+    QVERIFY(list()->isAnimating());
+    settleScroll();
+    const int atHundredForty = list()->scrollOffset();
+    TranscriptLineRow *row = list()->rowFor(140);
+    QVERIFY(row && row->isPlaying());
+    QVERIFY(std::abs(row->y() - 0.36 * (list()->viewport()->height() - row->height())) <= 2);
+    // 96 ms into the 260 ms eased scroll
+    const double eased = 1.0 - std::pow(1.0 - 96.0 / 260.0, 3.0);
+    const double expected = atSeventy + (atHundredForty - atSeventy) * eased;
+    QVERIFY2(std::abs(midway - expected) <= 2, qPrintable(u"%1 vs %2"_s.arg(midway).arg(expected)));
+    if (dialogMargins.isNull())
+        delete dialog;
+}
+
 void TestTranscriptResult::longTranscriptMakesRowsOnlyNearTheView()
 {
     show(numbered(10'000, [](int i) { return i % 7 == 0 ? QString(u"아주 긴 문장 "_s).repeated(12) : QString(); }));
@@ -455,6 +517,36 @@ void TestTranscriptResult::longTranscriptMakesRowsOnlyNearTheView()
     QVERIFY(list()->viewport()->rect().contains(last->geometry()));
     QVERIFY(list()->rows().size() < 80);
     QVERIFY(!list()->rowFor(0));
+}
+
+void TestTranscriptResult::rowsMadeWhileScrollingAreDrawn()
+{
+    // Long lines at the top, short ones further on: the follow-scroll down makes rows on its way, and each is
+    // drawn with its text (dark pixels on the light ground), also after a change of the playing line.
+    show(numbered(2'000, [](int i) { return i < 100 ? QString(u"아주 긴 문장 "_s).repeated(20) : QString(); }), {}, 0);
+    settleScroll();
+    const int rowsAtTheTop = int(list()->rows().size());
+    m_result->setCurrentIndex(1'500);
+    settleScroll();
+    QVERIFY(list()->rows().size() > rowsAtTheTop);
+    for (const int line : {1'500, 1'501}) {
+        m_result->setCurrentIndex(line);
+        settleScroll();
+        const QImage drawn = list()->viewport()->grab().toImage();
+        int rowsInView = 0;
+        for (TranscriptLineRow *row : list()->rows()) {
+            const QRect place = row->geometry() & drawn.rect();
+            if (!row->isVisible() || place.height() < row->height())
+                continue;
+            ++rowsInView;
+            bool text = false;
+            for (int y = place.top(); y <= place.bottom() && !text; ++y)
+                for (int x = place.left(); x <= place.right() && !text; ++x)
+                    text = qGray(drawn.pixel(x, y)) < 100;
+            QVERIFY2(text, qPrintable(u"line %1 is not drawn"_s.arg(row->index())));
+        }
+        QVERIFY(rowsInView >= 3);
+    }
 }
 
 QTEST_MAIN(TestTranscriptResult)

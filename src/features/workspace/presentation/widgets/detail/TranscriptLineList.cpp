@@ -8,7 +8,9 @@
 #include "widgets/Accessibility.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
+#include "widgets/OverlayHost.h"
 #include "widgets/ThinScrollBar.h"
+#include "widgets/WidgetTree.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -621,7 +623,20 @@ void TranscriptLineList::scrollToLine(int index, double alignment)
         return;
     }
     relayout();
-    m_animation = Animation{index, alignment, scrollOffset(), Clock::instance().nowMs()};
+    m_host = OverlayHost::of(this);
+    const qint64 now = Clock::instance().nowMs();
+    // A scroll under way goes on from where it stands; one a dialog hid from where it would stand by now.
+    int from = scrollOffset();
+    if (m_unseen && now - m_unseen->startedMs < st::ScrollDuration.count())
+        if (const int unseenPos = positionOf(m_unseen->line); unseenPos >= 0)
+            from = animatedOffset(*m_unseen, unseenPos, now);
+    m_unseen.reset();
+    const Animation next{index, alignment, from, now};
+    if (isHiddenByDialog()) {
+        scrollUnseen(next);
+        return;
+    }
+    m_animation = next;
     if (!m_animationTimer)
         m_animationTimer = Clock::instance().startTimer(st::ScrollFrame, true, this, [this]() { animationStep(); });
 }
@@ -641,6 +656,77 @@ void TranscriptLineList::stopAnimation()
 {
     m_animation.reset();
     m_animationTimer.reset();
+    m_unseen.reset();
+}
+
+int TranscriptLineList::animatedOffset(const Animation &animation, int position, qint64 nowMs) const
+{
+    const double t = std::clamp(double(nowMs - animation.startedMs) / st::ScrollDuration.count(), 0.0, 1.0);
+    const double eased = 1.0 - std::pow(1.0 - t, 3.0);
+    const int target = targetOffset(position, animation.alignment);
+    return int(std::lround(animation.from + (target - animation.from) * eased));
+}
+
+void TranscriptLineList::settleOn(int position, double alignment)
+{
+    // The rows met on the way have their exact heights by now; settle on the line where it ended up.
+    for (int i = 0; i < 3; ++i) {
+        const int settled = targetOffset(position, alignment);
+        if (settled == scrollOffset())
+            break;
+        setOffset(settled);
+    }
+}
+
+bool TranscriptLineList::isHiddenByDialog() const
+{
+    // The host is looked up once a scroll (a walk out to the window): each frame only asks it.
+    QWidget *dialog = m_host ? m_host->topDialog() : nullptr;
+    if (!dialog || !dialog->isVisible() || dialog->isAncestorOf(this))
+        return false;
+    // Dialogs stand in window pixels, over a design canvas that may hold this list scaled.
+    const widget_tree::Placed list = widget_tree::onScreen(viewport(), viewport()->rect());
+    const widget_tree::Placed over = widget_tree::onScreen(dialog, dialog->rect());
+    // What lies under a dialog's rounded corners shows through them; no dialog's corners are rounder than this.
+    constexpr int Corner = 24;
+    return list.window == over.window && over.rect.adjusted(Corner, Corner, -Corner, -Corner).contains(list.rect);
+}
+
+void TranscriptLineList::scrollUnseen(Animation animation)
+{
+    m_animation.reset();
+    m_animationTimer.reset();
+    const int pos = positionOf(animation.line);
+    if (pos < 0)
+        return;
+    setOffset(targetOffset(pos, animation.alignment));
+    settleOn(pos, animation.alignment);
+    m_unseen = animation;
+    if (m_host && m_host != m_watchedHost) {
+        m_watchedHost = m_host;
+        connect(m_host, &OverlayHost::closed, this, &TranscriptLineList::dialogClosed);
+    }
+}
+
+void TranscriptLineList::dialogClosed()
+{
+    if (!m_unseen)
+        return;
+    const Animation unseen = *m_unseen;
+    const qint64 now = Clock::instance().nowMs();
+    const int pos = positionOf(unseen.line);
+    if (pos < 0 || now - unseen.startedMs >= st::ScrollDuration.count()) {
+        m_unseen.reset();
+        return;
+    }
+    if (isHiddenByDialog())
+        return;
+    // Shown again before its scroll would have ended: the rest of it plays from where it would be now.
+    m_unseen.reset();
+    m_animation = unseen;
+    setOffset(animatedOffset(unseen, pos, now));
+    if (!m_animationTimer)
+        m_animationTimer = Clock::instance().startTimer(st::ScrollFrame, true, this, [this]() { animationStep(); });
 }
 
 void TranscriptLineList::animationStep()
@@ -654,36 +740,47 @@ void TranscriptLineList::animationStep()
         stopAnimation();
         return;
     }
-    const double t = std::clamp(double(Clock::instance().nowMs() - m_animation->startedMs) / st::ScrollDuration.count(),
-                                0.0, 1.0);
-    const double eased = 1.0 - std::pow(1.0 - t, 3.0);
-    const int target = targetOffset(pos, m_animation->alignment);
-    setOffset(int(std::lround(m_animation->from + (target - m_animation->from) * eased)));
-    if (t < 1.0)
+    if (isHiddenByDialog()) {
+        scrollUnseen(*m_animation);
         return;
-    // The rows met on the way have their exact heights by now; settle on the line where it ended up.
+    }
+    const qint64 now = Clock::instance().nowMs();
+    setOffset(animatedOffset(*m_animation, pos, now));
+    if (now - m_animation->startedMs < st::ScrollDuration.count())
+        return;
     const Animation done = *m_animation;
     stopAnimation();
-    for (int i = 0; i < 3; ++i) {
-        const int settled = targetOffset(pos, done.alignment);
-        if (settled == scrollOffset())
-            break;
-        setOffset(settled);
-    }
+    settleOn(pos, done.alignment);
 }
 
 void TranscriptLineList::scrollContentsBy(int, int)
 {
     // Qt repaints where a moved row was and is, including what covers it (the expanded book over the pane's
     // transcript, which follows playback too). The rows move unseen instead, and the viewport is repainted once,
-    // which leaves out whatever covers it.
+    // which leaves out whatever covers it. Only the viewport and the rows are held, not the rows' controls:
+    // updates turned back on over a whole tree ask every widget in it for a repaint of its own, each then
+    // weighed against its neighbours before the one repaint that covers them all.
     if (!viewport()->updatesEnabled()) {
         relayout();
         return;
     }
-    viewport()->setUpdatesEnabled(false);
+    QList<QWidget *> held{viewport()};
+    for (TranscriptLineRow *row : std::as_const(m_rows))
+        if (row->updatesEnabled())
+            held << row;
+    for (QWidget *w : std::as_const(held))
+        w->setAttribute(Qt::WA_UpdatesDisabled, true);
     relayout();
-    viewport()->setUpdatesEnabled(true);
+    for (QWidget *w : std::as_const(held))
+        w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    // A row made meanwhile took the held viewport's state, its controls with it.
+    for (TranscriptLineRow *row : std::as_const(m_rows))
+        if (!row->updatesEnabled())
+            row->setUpdatesEnabled(true);
+    for (TranscriptLineRow *row : std::as_const(m_pool))
+        if (!row->updatesEnabled())
+            row->setUpdatesEnabled(true);
+    viewport()->update();
 }
 
 void TranscriptLineList::resizeEvent(QResizeEvent *event)

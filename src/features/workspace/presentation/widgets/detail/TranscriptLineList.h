@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -17,6 +18,7 @@
 #include <optional>
 
 class ClockTimer;
+class OverlayHost;
 
 // The scrolling lines of a transcript, built for long ones: it knows every shown line's place (a cheap estimate of
 // its height until a row has laid it out exactly) and makes rows only for the lines in and near the visible part,
@@ -24,7 +26,10 @@ class ClockTimer;
 // so what is read stays still. Lines of hidden speakers get no row and no place.
 //
 // A line is scrolled into view directly (animated, ease-out) at an alignment of the visible height (0 the top
-// edge, 1 the bottom edge); a hidden line has no place, and the list jumps to its share of the whole instead.
+// edge, 1 the bottom edge); a hidden line has no place, and the list jumps to its share of the whole instead. Under
+// a dialog that hides it wholly (the expanded book over the pane) the list draws no frames: it goes straight to
+// where the scroll ends, and should the dialog close before the scroll would have ended, it takes the scroll up
+// where it would be by then.
 //
 // The list is one Tab stop: Tab from outside comes to the line last focused while it is in view, else to the first
 // line in view (Shift+Tab to the last one's last control); Up and Down go from line to line, building the rows
@@ -141,6 +146,9 @@ private:
     void setOffset(int offset);
     void stopAnimation();
     void animationStep();
+    [[nodiscard]] bool isHiddenByDialog() const;
+    void settleOn(int position, double alignment);
+    void dialogClosed();
     void focusRowStop(TranscriptLineRow *row, bool first, Qt::FocusReason reason);
     void leave(bool next);
     void step(int index, int direction);
@@ -180,8 +188,14 @@ private:
         int from = 0;
         qint64 startedMs = 0;
     };
+    [[nodiscard]] int animatedOffset(const Animation &animation, int position, qint64 nowMs) const;
+    void scrollUnseen(Animation animation);
     std::optional<Animation> m_animation;
     std::unique_ptr<ClockTimer> m_animationTimer;
+    // A scroll a dialog hid: the list stands where it ends, and this says where it would be on the way.
+    std::optional<Animation> m_unseen;
+    QPointer<OverlayHost> m_host;         // where dialogs open over this list, as of the latest scroll
+    QPointer<OverlayHost> m_watchedHost;  // whose closing dialogs this list hears
 
     std::optional<Drag> m_drag;
     QWidget *m_dragCard = nullptr;
