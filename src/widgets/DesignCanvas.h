@@ -35,10 +35,15 @@ protected:
 
 private:
     void refit();
+    /// Whether this paint goes to the window on screen (not a grab or a render of it).
+    [[nodiscard]] bool drawsOnScreen() const;
+    /// Draws the canvas from a kept picture of it when nothing covers it, directly when something does.
+    void keepDrawingFromCache(bool open);
     /// The part of the view that widgets over it (a book or a dialog in the overlay host) paint every pixel of.
     [[nodiscard]] QRegion coveredFromAbove() const;
 
     QPointer<QWidget> m_content;
     QGraphicsProxyWidget *m_proxy = nullptr;
     double m_scale = 1.0;
+    bool m_drawnOnce = false;
 };
