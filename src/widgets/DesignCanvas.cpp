@@ -24,6 +24,10 @@ namespace {
 
 // Qt's own default limit of its pixmap cache (styles and icons keep their pictures there).
 constexpr qint64 kQtPixmapCacheKb = 10240;
+// A frame changing at least a quarter of the canvas starts keeping its picture; a second of frames that change
+// less lets it go.
+constexpr qint64 kWideShare = 4;
+constexpr int kNarrowFramesBeforeDirect = 60;
 
 // The design surface's one item. Qt's proxy stops Tab at the last control of its widget (and Shift+Tab at the
 // first): with no other item on the scene it gives the focus back to itself. Past either end the focus goes round,
@@ -185,7 +189,7 @@ void DesignCanvas::paintEvent(QPaintEvent *event)
     // paints itself, not what a covering sibling's child paints: a list scrolling in the book over the canvas
     // would draw the whole workspace under it at every frame.
     const QRegion covered = coveredFromAbove();
-    keepDrawingFromCache(covered.isEmpty() && drawsOnScreen());
+    keepDrawingFromCache(covered.isEmpty() && drawsOnScreen(), event->region().boundingRect());
     if (covered.isEmpty()) {
         QGraphicsView::paintEvent(event);
     } else {
@@ -230,15 +234,23 @@ bool DesignCanvas::drawsOnScreen() const
     return engine && engine->paintDevice() == store->paintDevice();
 }
 
-void DesignCanvas::keepDrawingFromCache(bool open)
+void DesignCanvas::keepDrawingFromCache(bool open, const QRect &changed)
 {
     // The canvas is kept as a picture of window pixels in which only what changed is drawn again: Qt's scene joins
     // the changes of its one item into one rectangle (two fading cards at either side of the window would draw
     // the whole workspace between them), while the item's cache keeps each change apart and copies the rest.
-    // The first frame is drawn directly (filling the picture would make it later); while something covers part of
-    // the canvas it is drawn directly too, so that only the uncovered part is drawn (the picture would draw every
-    // change under a book) and no picture is held for it.
-    const bool cached = open && m_drawnOnce;
+    // Keeping it costs a few copies of the changed area at every frame, which a small area (a list scrolling, a
+    // spinner turning) does not win back: the picture is taken when a frame changes a large area and dropped
+    // after a second of small ones. The first frame is drawn directly (filling the picture would make it later);
+    // while something covers part of the canvas it is drawn directly too, so that only the uncovered part is
+    // drawn (the picture would draw every change under a book) and no picture is held for it.
+    const bool wide = qint64(changed.width()) * changed.height() * kWideShare
+                      >= qint64(viewport()->width()) * viewport()->height();
+    bool cached = open && m_drawnOnce && (wide || m_proxy->cacheMode() != QGraphicsItem::NoCache);
+    if (cached && !wide && ++m_narrowFrames >= kNarrowFramesBeforeDirect)
+        cached = false;
+    if (wide || !cached)
+        m_narrowFrames = 0;
     if (cached) {
         // Qt keeps the picture in its global pixmap cache, 10 MB unless raised: a picture that does not fit is
         // dropped at once and the whole canvas drawn at every change, so the limit holds Qt's own share and ours.

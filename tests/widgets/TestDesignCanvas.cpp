@@ -291,9 +291,9 @@ void TestDesignCanvas::changesApartAreDrawnApart()
     SurfaceWindow shown(window);
     QVERIFY(shown.show());
     const QImage afresh = shown.onScreen();
-    const QRect between(700, 400, 10, 10);
-    shown.surface->update(between);
+    shown.surface->update();  // a change over all of it, as a new page: from here on the canvas keeps its picture
     SurfaceWindow::drawPending();
+    const QRect between(700, 400, 10, 10);
     for (int round = 0; round < 2; ++round) {
         shown.surface->drawn = QRegion();
         const QRect left(40, 700, 60, 60), right(1350, 20, 60, 60);
@@ -317,7 +317,7 @@ void TestDesignCanvas::whatChangedUnderACoverShowsWhenItGoes()
     // it is now, as a canvas drawn afresh shows it.
     SurfaceWindow shown(QSize(1280, 720));
     QVERIFY(shown.show());
-    shown.surface->update(QRect(700, 400, 10, 10));
+    shown.surface->update();
     SurfaceWindow::drawPending();
     shown.cover->show();
     SurfaceWindow::drawPending();
