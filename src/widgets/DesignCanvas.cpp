@@ -5,16 +5,29 @@
 #include "widgets/Accessibility.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsEffect>
 #include <QGraphicsScene>
+#include <QPaintEngine>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QResizeEvent>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// Qt's own default limit of its pixmap cache (styles and icons keep their pictures there).
+constexpr qint64 kQtPixmapCacheKb = 10240;
+// A frame changing at least a quarter of the canvas starts keeping its picture; a second of frames that change
+// less lets it go.
+constexpr qint64 kWideShare = 4;
+constexpr int kNarrowFramesBeforeDirect = 60;
 
 // The design surface's one item. Qt's proxy stops Tab at the last control of its widget (and Shift+Tab at the
 // first): with no other item on the scene it gives the focus back to itself. Past either end the focus goes round,
@@ -36,7 +49,33 @@ public:
         return true;
     }
 
+    // Drawn into the item's cache, the painter is clipped to the pixels that changed, which the exposed rectangle
+    // only bounds: two changes at either side of the canvas render just themselves, not everything between them.
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
+    {
+        QWidget *content = widget();
+        if (!content || !content->isVisible())
+            return;
+        QRegion area = (option->exposedRect & rect()).toAlignedRect();
+        const bool clipped = painter->hasClipping();
+        if (clipped) {
+            // The clip taken back through the scale is rounded to design pixels: widened by two it holds every
+            // changed pixel. Qt would clip the widgets to it once more, a pixel short here and there (left clear
+            // in the picture); the cache keeps only its own clip of what is painted anyway.
+            QRegion changed;
+            for (const QRect &r : painter->clipRegion())
+                changed += r.adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin);
+            area = changed & rect().toAlignedRect();
+            painter->setClipping(false);
+        }
+        if (!area.isEmpty())
+            content->render(painter, area.boundingRect().topLeft(), area);
+        painter->setClipping(clipped);
+    }
+
 private:
+    static constexpr int kClipMargin = 2;
+
     [[nodiscard]] bool takesTabFocus(const QWidget *w) const
     {
         return w->isEnabled() && w->isVisibleTo(widget()) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
@@ -150,15 +189,17 @@ void DesignCanvas::paintEvent(QPaintEvent *event)
     // paints itself, not what a covering sibling's child paints: a list scrolling in the book over the canvas
     // would draw the whole workspace under it at every frame.
     const QRegion covered = coveredFromAbove();
+    keepDrawingFromCache(covered.isEmpty() && drawsOnScreen(), event->region().boundingRect());
     if (covered.isEmpty()) {
         QGraphicsView::paintEvent(event);
-        return;
+    } else {
+        const QRegion shown = event->region() - covered;
+        if (shown.isEmpty())
+            return;
+        QPaintEvent rest(shown);
+        QGraphicsView::paintEvent(&rest);
     }
-    const QRegion shown = event->region() - covered;
-    if (shown.isEmpty())
-        return;
-    QPaintEvent rest(shown);
-    QGraphicsView::paintEvent(&rest);
+    m_drawnOnce = true;
 }
 
 QRegion DesignCanvas::coveredFromAbove() const
@@ -179,6 +220,50 @@ QRegion DesignCanvas::coveredFromAbove() const
     if (covered.isEmpty())
         return covered;
     return covered.translated(-viewport()->mapTo(window, QPoint(0, 0)));
+}
+
+bool DesignCanvas::drawsOnScreen() const
+{
+    // A grab or a render of the window paints the canvas into a picture of its own, at its own scale: drawn
+    // directly, it neither throws the kept picture away nor takes its pixels from it.
+    QBackingStore *store = viewport()->backingStore();
+    if (!store)
+        return false;
+    QPainter probe(viewport());
+    const QPaintEngine *engine = probe.paintEngine();
+    return engine && engine->paintDevice() == store->paintDevice();
+}
+
+void DesignCanvas::keepDrawingFromCache(bool open, const QRect &changed)
+{
+    // The canvas is kept as a picture of window pixels in which only what changed is drawn again: Qt's scene joins
+    // the changes of its one item into one rectangle (two fading cards at either side of the window would draw
+    // the whole workspace between them), while the item's cache keeps each change apart and copies the rest.
+    // Keeping it costs a few copies of the changed area at every frame, which a small area (a list scrolling, a
+    // spinner turning) does not win back: the picture is taken when a frame changes a large area and dropped
+    // after a second of small ones. The first frame is drawn directly (filling the picture would make it later);
+    // while something covers part of the canvas it is drawn directly too, so that only the uncovered part is
+    // drawn (the picture would draw every change under a book) and no picture is held for it.
+    const bool wide = qint64(changed.width()) * changed.height() * kWideShare
+                      >= qint64(viewport()->width()) * viewport()->height();
+    bool cached = open && m_drawnOnce && (wide || m_proxy->cacheMode() != QGraphicsItem::NoCache);
+    if (cached && !wide && ++m_narrowFrames >= kNarrowFramesBeforeDirect)
+        cached = false;
+    if (wide || !cached)
+        m_narrowFrames = 0;
+    if (cached) {
+        // Qt keeps the picture in its global pixmap cache, 10 MB unless raised: a picture that does not fit is
+        // dropped at once and the whole canvas drawn at every change, so the limit holds Qt's own share and ours.
+        const qreal ratio = viewport()->devicePixelRatioF();
+        const auto side = [ratio](int pixels) { return qint64(std::ceil(pixels * ratio)) + 2; };
+        const qint64 kb = side(viewport()->width()) * side(viewport()->height()) * 4 / 1024 + 1;
+        const int wanted = int(std::min<qint64>(kQtPixmapCacheKb + kb, std::numeric_limits<int>::max()));
+        if (QPixmapCache::cacheLimit() < wanted)
+            QPixmapCache::setCacheLimit(wanted);
+    }
+    const auto mode = cached ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
+    if (m_proxy->cacheMode() != mode)
+        m_proxy->setCacheMode(mode);
 }
 
 void DesignCanvas::refit()

@@ -35,10 +35,16 @@ protected:
 
 private:
     void refit();
+    /// Whether this paint goes to the window on screen (not a grab or a render of it).
+    [[nodiscard]] bool drawsOnScreen() const;
+    /// Draws the canvas from a kept picture of it while its frames change large areas and nothing covers it.
+    void keepDrawingFromCache(bool open, const QRect &changed);
     /// The part of the view that widgets over it (a book or a dialog in the overlay host) paint every pixel of.
     [[nodiscard]] QRegion coveredFromAbove() const;
 
     QPointer<QWidget> m_content;
     QGraphicsProxyWidget *m_proxy = nullptr;
     double m_scale = 1.0;
+    bool m_drawnOnce = false;
+    int m_narrowFrames = 0;  // frames in a row that changed a small area, drawn from the kept picture
 };

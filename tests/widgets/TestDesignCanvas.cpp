@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -18,17 +19,23 @@ class Surface : public QWidget
 {
 public:
     int paints = 0;
+    QRegion drawn;  // every part it was asked to paint
+    QColor ink = QColor(0x33, 0x66, 0x99);
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         ++paints;
+        drawn += event->region();
         QPainter p(this);
         p.fillRect(rect(), QColor(0xF4, 0xF6, 0xF9));
         p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(0x33, 0x66, 0x99));
+        p.setBrush(ink);
         for (int x = 0; x < width(); x += 90)
             p.drawEllipse(QRectF(x + 0.5, 100.5, 60, 60));
+        p.setPen(ink);
+        for (int y = 200; y < height(); y += 110)
+            p.drawText(QPointF(30.5, y), u"녹음 목록 Recording 12:34"_s);
     }
 };
 
@@ -62,6 +69,44 @@ protected:
     }
 };
 
+// The design surface in a window of the given size, shown and drawn, with a page over part of it (hidden until
+// shown) as a book lies over the workspace.
+struct SurfaceWindow
+{
+    explicit SurfaceWindow(QSize size)
+    {
+        auto *box = new QVBoxLayout(&window);
+        box->setContentsMargins(0, 0, 0, 0);
+        surface = new Surface;
+        box->addWidget(new DesignCanvas(surface));
+        auto *overlay = new QWidget(&window);
+        overlay->setGeometry(QRect(QPoint(0, 0), size));
+        cover = new Page(overlay, QRect(200, 50, 400, 300));
+        cover->hide();
+        window.resize(size);
+    }
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        drawPending();
+        return true;
+    }
+    static void drawPending()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+    [[nodiscard]] QImage onScreen() const { return window.screen()->grabWindow(window.winId()).toImage(); }
+
+    QWidget window;
+    Surface *surface = nullptr;
+    QWidget *cover = nullptr;
+};
+
 } // namespace
 
 class TestDesignCanvas : public QObject
@@ -73,6 +118,9 @@ private Q_SLOTS:
     void windowNeverShrinksBelowLegibleText();
     void whatIsCoveredFromAboveIsNotDrawn_data();
     void whatIsCoveredFromAboveIsNotDrawn();
+    void changesApartAreDrawnApart_data();
+    void changesApartAreDrawnApart();
+    void whatChangedUnderACoverShowsWhenItGoes();
     void theFocusGoesRound_data();
     void theFocusGoesRound();
 };
@@ -224,4 +272,62 @@ void TestDesignCanvas::whatIsCoveredFromAboveIsNotDrawn()
     drawPending();
     QCOMPARE(surface->paints > paints, drawn);
     QCOMPARE(onScreen(), before);
+}
+
+void TestDesignCanvas::changesApartAreDrawnApart_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("one to one") << QSize(1450, 890);
+    QTest::newRow("the host's window, scaled down") << QSize(1280, 720);
+    QTest::newRow("scaled up: a picture larger than Qt's pixmap cache") << QSize(2175, 1335);
+}
+
+void TestDesignCanvas::changesApartAreDrawnApart()
+{
+    // Two cards fading at either side of the workspace draw only themselves, not the whole pane between them; and
+    // the window shows what a canvas drawn afresh shows, to the byte.
+    QFETCH(QSize, window);
+    QPixmapCache::setCacheLimit(10240);  // Qt's default, as a program starts with it
+    SurfaceWindow shown(window);
+    QVERIFY(shown.show());
+    const QImage afresh = shown.onScreen();
+    shown.surface->update();  // a change over all of it, as a new page: from here on the canvas keeps its picture
+    SurfaceWindow::drawPending();
+    const QRect between(700, 400, 10, 10);
+    for (int round = 0; round < 2; ++round) {
+        shown.surface->drawn = QRegion();
+        const QRect left(40, 700, 60, 60), right(1350, 20, 60, 60);
+        shown.surface->update(left);
+        shown.surface->update(right);
+        SurfaceWindow::drawPending();
+        QVERIFY(shown.surface->drawn.contains(left) && shown.surface->drawn.contains(right));
+        QVERIFY2(!shown.surface->drawn.intersects(between), qPrintable(QStringLiteral("drew %1 rectangles bounded by %2,%3 %4x%5")
+                                                                    .arg(shown.surface->drawn.rectCount())
+                                                                    .arg(shown.surface->drawn.boundingRect().x())
+                                                                    .arg(shown.surface->drawn.boundingRect().y())
+                                                                    .arg(shown.surface->drawn.boundingRect().width())
+                                                                    .arg(shown.surface->drawn.boundingRect().height())));
+        QCOMPARE(shown.onScreen(), afresh);
+    }
+}
+
+void TestDesignCanvas::whatChangedUnderACoverShowsWhenItGoes()
+{
+    // The workspace changes while a book covers part of it; once the book closes the window shows the workspace as
+    // it is now, as a canvas drawn afresh shows it.
+    SurfaceWindow shown(QSize(1280, 720));
+    QVERIFY(shown.show());
+    shown.surface->update();
+    SurfaceWindow::drawPending();
+    shown.cover->show();
+    SurfaceWindow::drawPending();
+    shown.surface->ink = QColor(0x99, 0x33, 0x66);
+    shown.surface->update();
+    SurfaceWindow::drawPending();
+    shown.cover->hide();
+    SurfaceWindow::drawPending();
+    SurfaceWindow afresh(QSize(1280, 720));
+    afresh.surface->ink = shown.surface->ink;
+    QVERIFY(afresh.show());
+    QCOMPARE(shown.onScreen(), afresh.onScreen());
 }
