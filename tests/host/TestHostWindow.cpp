@@ -128,9 +128,10 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
     const QString program = QStringLiteral("/VELMORA_AI");
 #endif
     const QString exe = qEnvironmentVariable("VELMORA_BIN_DIR") + program;
-    const QString copy = QDir::temp().filePath(QStringLiteral("velmora-host-without-data"));
-    QDir(copy).removeRecursively();
-    QDir().mkpath(copy);
+    // A folder of its own: the suite runs this program offscreen and on an X server at once.
+    QTemporaryDir copyFolder(QDir::temp().filePath(QStringLiteral("velmora-host-without-data-XXXXXX")));
+    QVERIFY(copyFolder.isValid());
+    const QString copy = copyFolder.path();
     QVERIFY(QFile::copy(exe, copy + program));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("VELMORA_BIN_DIR"));
@@ -160,7 +161,6 @@ void TestHostWindow::missingAppLibraryFailsCleanly()
     QVERIFY(entry.open(QIODevice::ReadOnly));
     QVERIFY(entry.readAll().contains("Exec=" + copy.toUtf8() + "/VELMORA_AI %u\n"));
 #endif
-    QDir(copy).removeRecursively();
 }
 
 void TestHostWindow::comesToFrontOnlyAfterFirstFrame()
