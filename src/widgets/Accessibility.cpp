@@ -380,8 +380,9 @@ void renew(QWidget *widget)
 // A dialog that gives no name of its own is named by its first line of text: its title.
 QString titleOf(const QWidget *content)
 {
+    // A text in a part not shown for now (a video's closing panel, say) is no title: only what the dialog shows.
     for (const QLabel *label : content->findChildren<QLabel *>()) {
-        if (label->isHidden() || label->text().trimmed().isEmpty())
+        if (!label->isVisibleTo(content) || label->text().trimmed().isEmpty())
             continue;
         if (label->textFormat() == Qt::RichText ||
             (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))

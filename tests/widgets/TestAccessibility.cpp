@@ -17,6 +17,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -93,12 +94,19 @@ struct Page
     }
     [[nodiscard]] bool ready() { return QTest::qWaitForWindowActive(&window); }
 
-    /// The dialog "앞" opens: a confirmation whose first answer changes nothing.
+    /// The dialog "앞" opens: a confirmation whose first answer changes nothing; with hiddenTextFirst, a panel
+    /// not shown for now holds a text ahead of its title (as a video's closing panel does).
     std::shared_ptr<TaskOutcome<std::optional<bool>>> open()
     {
         auto *card = new DialogCard(u"카드를 지울까요?"_s, u"지운 카드는 되돌릴 수 없습니다."_s);
         card->addButton(u"취소"_s, DialogCard::ButtonKind::Text, false);
         card->addButton(u"지우기"_s, DialogCard::ButtonKind::Filled, true);
+        if (hiddenTextFirst) {
+            auto *panel = new QWidget(card);
+            new QLabel(u"여기까지입니다"_s, panel);
+            panel->hide();
+            panel->lower();
+        }
         return startTask(host->ask<bool>(card, page));
     }
 
@@ -111,6 +119,7 @@ struct Page
     QList<ListCard *> cards;
     OverlayHost *host = nullptr;
     QStringList log;
+    bool hiddenTextFirst = false;
     std::shared_ptr<TaskOutcome<std::optional<bool>>> opened;
 };
 
@@ -291,8 +300,10 @@ void TestAccessibility::aListIsOneTabStop()
 void TestAccessibility::aDialogIsAnnouncedWithItsSafeAnswerShown_data()
 {
     QTest::addColumn<bool>("byMouse");
-    QTest::newRow("opened by a click") << true;
-    QTest::newRow("opened by a key") << false;
+    QTest::addColumn<bool>("hiddenTextFirst");
+    QTest::newRow("opened by a click") << true << false;
+    QTest::newRow("opened by a key") << false << false;
+    QTest::newRow("a hidden text ahead of the title") << true << true;
 }
 
 // The reader announces the dialog it finds round the control the focus reaches; the focus starts on the answer
@@ -300,7 +311,9 @@ void TestAccessibility::aDialogIsAnnouncedWithItsSafeAnswerShown_data()
 void TestAccessibility::aDialogIsAnnouncedWithItsSafeAnswerShown()
 {
     QFETCH(bool, byMouse);
+    QFETCH(bool, hiddenTextFirst);
     Page p;
+    p.hiddenTextFirst = hiddenTextFirst;
     QVERIFY(p.ready());
     accessible_walk::Announcements announced;
     if (byMouse) {
