@@ -1,3 +1,4 @@
+#include "AccessibleWalk.h"
 #include "AppSeams.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
@@ -10,12 +11,14 @@
 #include "features/workspace/presentation/widgets/settings/McpGuideDialog.h"
 #include "features/workspace/presentation/widgets/settings/McpGuideVideo.h"
 #include "features/workspace/presentation/widgets/settings/OutlineActionButton.h"
+#include "features/workspace/presentation/widgets/settings/SettingsTexts.h"
 #include "features/workspace/presentation/widgets/shell/RoundIconButton.h"
 #include "theme/DesktopTheme.h"
 #include "theme/Tokens.h"
 #include "widgets/DesktopButtonBase.h"
 #include "widgets/OverlayHost.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -387,6 +390,11 @@ void TestMcpGuide::guideDialogStartsOnThePlayer()
     QVERIFY(dialog);
     McpGuideVideo *video = dialog->video();
     QCOMPARE(keyboard_walk::focused(), video);
+    // A screen reader names the dialog round the focus by its title, not by the player's time or its closing
+    // panel, which come before the title among the dialog's texts.
+    QAccessibleInterface *around = accessible_walk::dialogAround(video);
+    QVERIFY(around);
+    QCOMPARE(around->text(QAccessible::Name), settings_texts::chatGptGuideTitle());
     // Space belongs to the player, not to the close button.
     keyboard_walk::press(Qt::Key_Space);
     QCOMPARE(page.host->openDialogs(), 1);

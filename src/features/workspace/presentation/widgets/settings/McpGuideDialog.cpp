@@ -57,6 +57,8 @@ McpGuideDialog::McpGuideDialog(bool claude, const QString &claudeWebHost, McpGui
     foot->setLayout(footer);
     column->addWidget(foot);
     connect(m_closeIcon, &QAbstractButton::clicked, this, [this]() { OverlayHost::dismiss(this); });
+    // Read by its title: the player's time and its closing panel stand before the title among the dialog's texts.
+    setAccessibleName(m_title->text());
     // The focus starts on the player: Space then pauses the clip rather than pressing "닫기".
     OverlayHost::setDefaultFocus(this, m_video);
 }
