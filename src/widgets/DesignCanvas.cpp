@@ -189,7 +189,7 @@ void DesignCanvas::paintEvent(QPaintEvent *event)
     // paints itself, not what a covering sibling's child paints: a list scrolling in the book over the canvas
     // would draw the whole workspace under it at every frame.
     const QRegion covered = coveredFromAbove();
-    keepDrawingFromCache(covered.isEmpty() && drawsOnScreen(), event->region().boundingRect());
+    keepDrawingFromCache(covered.isEmpty(), event->region().boundingRect());
     if (covered.isEmpty()) {
         QGraphicsView::paintEvent(event);
     } else {
@@ -234,7 +234,7 @@ bool DesignCanvas::drawsOnScreen() const
     return engine && engine->paintDevice() == store->paintDevice();
 }
 
-void DesignCanvas::keepDrawingFromCache(bool open, const QRect &changed)
+void DesignCanvas::keepDrawingFromCache(bool uncovered, const QRect &changed)
 {
     // The canvas is kept as a picture of window pixels in which only what changed is drawn again: Qt's scene joins
     // the changes of its one item into one rectangle (two fading cards at either side of the window would draw
@@ -246,7 +246,10 @@ void DesignCanvas::keepDrawingFromCache(bool open, const QRect &changed)
     // drawn (the picture would draw every change under a book) and no picture is held for it.
     const bool wide = qint64(changed.width()) * changed.height() * kWideShare
                       >= qint64(viewport()->width()) * viewport()->height();
-    bool cached = open && m_drawnOnce && (wide || m_proxy->cacheMode() != QGraphicsItem::NoCache);
+    // Whether the paint goes to the screen is asked last: a small frame drawn directly, the most common one,
+    // needs no probe of its painter.
+    bool cached = uncovered && m_drawnOnce && (wide || m_proxy->cacheMode() != QGraphicsItem::NoCache)
+                  && drawsOnScreen();
     if (cached && !wide && ++m_narrowFrames >= kNarrowFramesBeforeDirect)
         cached = false;
     if (wide || !cached)

@@ -37,8 +37,9 @@ private:
     void refit();
     /// Whether this paint goes to the window on screen (not a grab or a render of it).
     [[nodiscard]] bool drawsOnScreen() const;
-    /// Draws the canvas from a kept picture of it while its frames change large areas and nothing covers it.
-    void keepDrawingFromCache(bool open, const QRect &changed);
+    /// Draws the canvas from a kept picture of it while its frames change large areas, nothing covers it and the
+    /// paint goes to the screen.
+    void keepDrawingFromCache(bool uncovered, const QRect &changed);
     /// The part of the view that widgets over it (a book or a dialog in the overlay host) paint every pixel of.
     [[nodiscard]] QRegion coveredFromAbove() const;
 
