@@ -8,7 +8,7 @@ class QAbstractAnimation;
 
 // A small spinning progress circle. It turns on Qt's animation timer, as every fade and slide of the app does,
 // so one frame carries the steps of every ring and fade on screen: turned by a timer of its own, each ring drew
-// frames of its own between the others' (two rings and a card fade at a choice drew about half again as many).
+// frames of its own between the others' (two rings and a card fade at a choice drew about twice as many).
 class ProgressRing : public QWidget
 {
     Q_OBJECT
