@@ -1,32 +1,8 @@
+#include "EventWatch.h"
 #include "widgets/ProgressRing.h"
 
-#include <QEvent>
 #include <QTest>
 #include <QVBoxLayout>
-
-namespace {
-
-// The paints a widget gets.
-class Paints : public QObject
-{
-public:
-    explicit Paints(QWidget *watched) : m_watched(watched) { watched->installEventFilter(this); }
-    [[nodiscard]] int count() const { return m_count; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_count;
-        return false;
-    }
-
-private:
-    QWidget *m_watched;
-    int m_count = 0;
-};
-
-} // namespace
 
 // The busy ring as the screen shows it: it turns whenever it is shown, again after it was hidden.
 class TestProgressRing : public QObject
@@ -44,7 +20,7 @@ void TestProgressRing::turnsEachTimeItShows()
     column->addWidget(ring);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const Paints paints(ring);
+    const EventWatch paints(ring, {QEvent::Paint});
     const QImage first = ring->grab().toImage();
     // A ring that does not turn looks like a hung program.
     QTRY_VERIFY(paints.count() >= 3);
