@@ -1,13 +1,35 @@
 #include "widgets/ProgressRing.h"
 
-#include "core/Clock.h"
-
+#include <QAbstractAnimation>
 #include <QPainter>
 
-using namespace std::chrono_literals;
+#include <functional>
+
+namespace {
+
+// Runs until stopped and steps its ring once at every tick of the animation timer (about 60 a second), not at
+// the start: the ring shows at its angle and takes its first step a tick later.
+class Turn : public QAbstractAnimation
+{
+public:
+    Turn(std::function<void()> step, QObject *parent) : QAbstractAnimation(parent), m_step(std::move(step)) {}
+    [[nodiscard]] int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int time) override
+    {
+        if (time > 0)
+            m_step();
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+} // namespace
 
 ProgressRing::ProgressRing(int diameter, theme::Color color, QWidget *parent)
-    : QWidget(parent), m_diameter(diameter), m_color(color)
+    : QWidget(parent), m_diameter(diameter), m_color(color), m_turn(new Turn([this]() { step(); }, this))
 {
     setFixedSize(diameter, diameter);
 }
@@ -16,15 +38,18 @@ ProgressRing::~ProgressRing() = default;
 
 void ProgressRing::showEvent(QShowEvent *)
 {
-    m_timer = Clock::instance().startTimer(16ms, true, this, [this]() {
-        m_angle = (m_angle + 8) % 360;
-        update();
-    });
+    m_turn->start();
 }
 
 void ProgressRing::hideEvent(QHideEvent *)
 {
-    m_timer.reset();
+    m_turn->stop();
+}
+
+void ProgressRing::step()
+{
+    m_angle = (m_angle + 8) % 360;
+    update();
 }
 
 void ProgressRing::paintEvent(QPaintEvent *)

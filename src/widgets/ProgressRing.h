@@ -4,11 +4,11 @@
 
 #include <QWidget>
 
-#include <memory>
+class QAbstractAnimation;
 
-class ClockTimer;
-
-// A small spinning progress circle.
+// A small spinning progress circle. It turns on Qt's animation timer, as every fade and slide of the app does,
+// so one frame carries the steps of every ring and fade on screen: turned by a timer of its own, each ring drew
+// frames of its own between the others' (two rings and a card fade at a choice drew about twice as many).
 class ProgressRing : public QWidget
 {
     Q_OBJECT
@@ -24,8 +24,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void step();
+
     int m_diameter;
     theme::Color m_color;
     int m_angle = 0;
-    std::unique_ptr<ClockTimer> m_timer;
+    QAbstractAnimation *m_turn;
 };

@@ -108,6 +108,11 @@ void DesktopSuggestionSection::setText(const QString &text)
 {
     if (text == m_text && m_generation > 0)
         return;
+    reload(text);
+}
+
+void DesktopSuggestionSection::reload(const QString &text)
+{
     m_text = text;
     ++m_generation;
     m_suggestions.clear();  // the block disappears at once

@@ -35,6 +35,8 @@ public:
 
     /// A new text empties the block at once and loads again; the same text changes nothing.
     void setText(const QString &text);
+    /// Empties the block and loads again for text, the same text too (a recording opened afresh asks again).
+    void reload(const QString &text);
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] const QList<DesktopAiSuggestion> &suggestions() const { return m_suggestions; }
     /// The row of suggestion `index` (clicking it opens its sheet).

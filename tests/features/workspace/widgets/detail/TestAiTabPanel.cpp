@@ -119,6 +119,7 @@ private Q_SLOTS:
     void aResultChangesThePagesInPlace();
     void aCompletedLoadStartsThePagesAfresh_data();
     void aCompletedLoadStartsThePagesAfresh();
+    void aChoiceShowsTheChosenSummaryAlone();
     void theNoticeShowsOnlyWhenIdle();
     void everyStopOfAPageIsSeen_data();
     void everyStopOfAPageIsSeen();
@@ -515,6 +516,40 @@ void TestAiTabPanel::aCompletedLoadStartsThePagesAfresh()
     QCOMPARE(forms->imageView()->viewer()->scale(), fitted);
     QVERIFY(mouse_click::click(forms->toggle()->segment(MindmapForm::Mode::Structure)));
     QCOMPARE(forms->structureView()->expanded(), QSet<int>{0});
+}
+
+// The summary page is kept from one recording to the next: the list shows the chosen recording's summary where
+// the one before stood, nothing of the one before, and looks as it did when it was first made for that recording.
+void TestAiTabPanel::aChoiceShowsTheChosenSummaryAlone()
+{
+    const QList<DesktopAiSummaryBlock> other = {DesktopAiSummaryBlock(u"다음 단계"_s, u"예산을 검토합니다."_s)};
+    m_fake->answers.aiResults = {{u"a"_s, longResult()},
+                                 {u"b"_s, DesktopCloudAiResult(twoLines(), other, std::nullopt, std::nullopt, {})}};
+    const auto summaryOf = [this](const char *id) {
+        show(recording(id));
+        if (!mouse_click::click(m_pane->tabs()->button(1))
+            || !QTest::qWaitFor([this]() { return panel()->summaryView()->isVisible(); }))
+            return QImage();
+        return panel()->grab().toImage();
+    };
+    const QImage made = summaryOf("b");
+    QVERIFY(!made.isNull());
+    QVERIFY(!summaryOf("a").isNull());
+    QWidget *list = panel()->summaryView()->parentWidget();
+    const int top = panel()->summaryView()->y();
+    const QImage rebound = summaryOf("b");
+    QCOMPARE(panel()->summaryView()->parentWidget(), list);
+    QList<DesktopSummaryView *> shown;
+    for (DesktopSummaryView *view : list->findChildren<DesktopSummaryView *>())
+        if (view->isVisible())
+            shown << view;
+    QCOMPARE(shown, QList<DesktopSummaryView *>{panel()->summaryView()});
+    QCOMPARE(panel()->summaryView()->recordingId(), u"b"_s);
+    QCOMPARE(panel()->summaryView()->sections().size(), 1);
+    QCOMPARE(panel()->summaryView()->sections().front().title, u"다음 단계"_s);
+    QCOMPARE(panel()->suggestions()->text(), u"예산을 검토합니다."_s);
+    QCOMPARE(panel()->summaryView()->y(), top);
+    QCOMPARE(rebound, made);
 }
 
 void TestAiTabPanel::theNoticeShowsOnlyWhenIdle()

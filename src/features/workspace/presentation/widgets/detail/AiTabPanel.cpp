@@ -17,6 +17,7 @@
 #include "widgets/ThemedLabel.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -186,12 +187,30 @@ void AiTabPanel::showSummary(bool afresh)
             m_suggestions->setText(suggestionText(blocks));
             return;
         }
+        // Started afresh in the same form, the page is re-bound rather than made again (making the list, its bar
+        // and its related-information block held a choice of a recording): the empty card holds nothing to start
+        // afresh; the list gets a new summary, with the recording's checklist, at its top and asks for its
+        // related information again.
+        if (blocks.isEmpty() && m_summaryEmpty)
+            return;
+        if (!blocks.isEmpty() && m_summaryView) {
+            retirement::retire(m_summaryView);
+            m_summaryView = new DesktopSummaryView(recordingId, blocks, m_summaryList);
+            m_summaryInset->insertWidget(0, m_summaryView);
+            m_suggestions->reload(suggestionText(blocks));
+            m_summaryScroll->verticalScrollBar()->setValue(0);
+            Q_EMIT pagesMadeAnew();
+            return;
+        }
         retirement::retire(m_summaryContent);
         m_summaryContent = nullptr;
         m_summaryBar = nullptr;
         m_summaryView = nullptr;
         m_suggestions = nullptr;
         m_summaryEmpty = nullptr;
+        m_summaryScroll = nullptr;
+        m_summaryList = nullptr;
+        m_summaryInset = nullptr;
     }
     m_summaryBar = new RegenerateBar(barInputs(m_state, BarOf::Summary));
     if (blocks.isEmpty()) {
@@ -207,12 +226,15 @@ void AiTabPanel::showSummary(bool afresh)
         // One list: the bar scrolls away with the summary.
         auto *scroll = new ContentScrollArea(ContentScrollArea::Bar::Thin, m_summaryPage);
         auto *list = new QWidget;
+        m_summaryScroll = scroll;
+        m_summaryList = list;
         auto *column = new QVBoxLayout(list);
         column->setContentsMargins(0, 0, 0, st::PanelGap);
         column->setSpacing(st::PanelGap);
         m_summaryBar->setParent(list);
         column->addWidget(m_summaryBar);
         auto *inset = new QVBoxLayout;
+        m_summaryInset = inset;
         inset->setContentsMargins(st::PanelGap, 0, st::PanelGap, 0);
         inset->setSpacing(st::PanelGap);
         m_summaryView = new DesktopSummaryView(recordingId, blocks, list);

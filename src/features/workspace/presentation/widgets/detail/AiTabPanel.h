@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class ContentScrollArea;
 class DesktopOutlineButton;
 class DesktopSummaryView;
 class EmptyAiResult;
@@ -11,6 +12,7 @@ class MindmapTabView;
 class ProgressRing;
 class QStackedLayout;
 class QStackedWidget;
+class QVBoxLayout;
 class RecordingDetailState;
 class RegenerateBar;
 class ThemedLabel;
@@ -23,11 +25,11 @@ class TranscriptPage;
 // the mind map (MindmapTabView under a bar of its own).
 //
 // The pages are made once and kept. When the panel leaves the loading or the error case they start afresh, as new
-// ones would: the transcript scrolled to the top with its search closed, the summary made anew at the top (the
-// recording's checklist, its related-information request started again), the mind map on the picture with the
-// structure's first branch alone open. A tab switch, a regeneration's result or a transcript edit keeps them
-// (scroll positions, the mind map's mode, the checklist and the related-information request live on). The bars
-// change in place.
+// ones would: the transcript scrolled to the top with its search closed, the summary list at its top with a new
+// summary (the recording's checklist) and its related-information request started again, the mind map on the
+// picture with the structure's first branch alone open. A tab switch, a regeneration's result or a transcript
+// edit keeps them (scroll positions, the mind map's mode, the checklist and the related-information request live
+// on). The bars change in place.
 class AiTabPanel : public QWidget
 {
     Q_OBJECT
@@ -78,6 +80,10 @@ private:
     TranscriptPage *m_transcript = nullptr;
     QWidget *m_summaryPage = nullptr;
     QWidget *m_summaryContent = nullptr;
+    /// The list form's scroll area, its content and the column the summary and the related information share.
+    ContentScrollArea *m_summaryScroll = nullptr;
+    QWidget *m_summaryList = nullptr;
+    QVBoxLayout *m_summaryInset = nullptr;
     RegenerateBar *m_summaryBar = nullptr;
     DesktopSummaryView *m_summaryView = nullptr;
     DesktopSuggestionSection *m_suggestions = nullptr;

@@ -120,7 +120,10 @@ void DesktopSummaryView::addCards()
             stops << tile;
     }
     m_column->setEnabled(true);
-    m_column->activate();
+    // A view off screen (the summary of a recording chosen while another tab shows) is laid out when it shows, at
+    // the width it then has: laid out now, at a width it never shows at, every line was broken twice.
+    if (isVisible())
+        m_column->activate();
     // Cards made after the view's first ones would come last in Tab's order otherwise.
     focus_ring::chain(stops);
     updateGeometry();
