@@ -9,7 +9,9 @@
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/RecordingStatusPill.h"
 #include "features/workspace/presentation/widgets/detail/RegenerateBar.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineList.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptPage.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/regenerate/RegenerateTexts.h"
 #include "theme/DetailStyle.h"
@@ -194,6 +196,24 @@ QWidget *ExpandedRecordingDetailBook::makeTranscriptPage(QWidget *parent)
     // The pane's transcript through views of its own: the same lines, names and operations.
     m_transcript = new TranscriptPage(m_state, box);
     m_transcriptStack->addWidget(m_transcript);
+    // The lines paint the box under them themselves (white, its edge and rounded lower corners drawn as the box
+    // draws them over the white page), so that following playback moves what they show rather than drawing the
+    // box, the page and every line in view again at each frame. What moves lies above the lower corners, where the
+    // box looks the same at every height.
+    TranscriptLineList *lines = m_transcript->result()->list();
+    const int r = st::Box.radius;
+    lines->setGround({.paint = [box, lines](QPainter &p, const QRect &area) {
+                          p.fillRect(area, theme::color(theme::Color::SurfaceBg));
+                          const QPoint at = lines->viewport()->mapTo(box, QPoint(0, 0));
+                          p.translate(-at);
+                          Card::paint(p, QRectF(box->rect()), st::Box);
+                          p.translate(at);
+                      },
+                      .uniform = [box, lines, r]() {
+                          // The corners' antialiasing reaches a pixel row past their radius.
+                          const QPoint at = lines->viewport()->mapTo(box, QPoint(0, 0));
+                          return QRect(-at.x(), r + 2 - at.y(), box->width(), box->height() - 2 * r - 4);
+                      }});
     column->addWidget(box, 1);
     return page;
 }
