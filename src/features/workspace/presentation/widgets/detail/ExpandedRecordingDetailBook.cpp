@@ -201,19 +201,27 @@ QWidget *ExpandedRecordingDetailBook::makeTranscriptPage(QWidget *parent)
     // box, the page and every line in view again at each frame. What moves lies above the lower corners, where the
     // box looks the same at every height.
     TranscriptLineList *lines = m_transcript->result()->list();
-    const int r = st::Box.radius;
-    lines->setGround({.paint = [box, lines](QPainter &p, const QRect &area) {
+    // The corners' antialiasing reaches a pixel row past their radius; between them the box is its one-pixel
+    // edge on either side and white, drawn so without the rounded outline's cost.
+    auto straight = [box, lines]() {
+        const QPoint at = lines->viewport()->mapTo(box, QPoint(0, 0));
+        const int r = st::Box.radius;
+        return QRect(-at.x(), r + 2 - at.y(), box->width(), box->height() - 2 * r - 4);
+    };
+    lines->setGround({.paint = [box, lines, straight](QPainter &p, const QRect &area) {
                           p.fillRect(area, theme::color(theme::Color::SurfaceBg));
+                          const QRect rows = straight();
+                          if (rows.contains(area)) {
+                              for (const int x : {rows.left(), rows.right()})
+                                  p.fillRect(QRect(x, area.top(), 1, area.height()), theme::color(*st::Box.stroke));
+                              return;
+                          }
                           const QPoint at = lines->viewport()->mapTo(box, QPoint(0, 0));
                           p.translate(-at);
                           Card::paint(p, QRectF(box->rect()), st::Box);
                           p.translate(at);
                       },
-                      .uniform = [box, lines, r]() {
-                          // The corners' antialiasing reaches a pixel row past their radius.
-                          const QPoint at = lines->viewport()->mapTo(box, QPoint(0, 0));
-                          return QRect(-at.x(), r + 2 - at.y(), box->width(), box->height() - 2 * r - 4);
-                      }});
+                      .uniform = straight});
     column->addWidget(box, 1);
     return page;
 }
