@@ -140,6 +140,7 @@ private Q_SLOTS:
     void anotherRecordingClosesIt();
     void ticksFromTheBookAndTheTabReachTheFile();
     void playbackReachesTheScreen();
+    void theBooksLinesPaintTheBoxAsItDrawsItself();
     void theBooksLinesMoveWhatTheyShowAsTheyFollow_data();
     void theBooksLinesMoveWhatTheyShowAsTheyFollow();
 
@@ -324,6 +325,20 @@ void TestExpandedRecordingDetailBook::playbackReachesTheScreen()
         QCOMPARE(differenceWithAFreshDrawing(m_window.get()), QRect());
     }
     QCOMPARE(buttonTold.count(), 0);
+}
+
+void TestExpandedRecordingDetailBook::theBooksLinesPaintTheBoxAsItDrawsItself()
+{
+    // What the lines paint under themselves must be what the box and the page draw there without it: its edge,
+    // its rounded corners and the white, pixel for pixel.
+    playLongRecordingInTheBook();
+    TranscriptLineList *lines = book()->transcript()->result()->list();
+    QVERIFY(positive_wait::until([&]() { return lines->rowFor(0) && !lines->isAnimating(); }));
+    const QImage painted = m_window->grab().toImage();
+    lines->setGround({});
+    const QImage drawn = m_window->grab().toImage();
+    QCOMPARE(painted.size(), drawn.size());
+    QVERIFY(painted == drawn);
 }
 
 void TestExpandedRecordingDetailBook::theBooksLinesMoveWhatTheyShowAsTheyFollow_data()

@@ -201,27 +201,31 @@ QWidget *ExpandedRecordingDetailBook::makeTranscriptPage(QWidget *parent)
     // box, the page and every line in view again at each frame. What moves lies above the lower corners, where the
     // box looks the same at every height.
     TranscriptLineList *lines = m_transcript->result()->list();
-    // The corners' antialiasing reaches a pixel row past their radius; between them the box is its one-pixel
-    // edge on either side and white, drawn so without the rounded outline's cost.
-    auto straight = [box, lines]() {
-        const QPoint at = lines->viewport()->mapTo(box, QPoint(0, 0));
-        const int r = st::Box.radius;
-        return QRect(-at.x(), r + 2 - at.y(), box->width(), box->height() - 2 * r - 4);
-    };
-    lines->setGround({.paint = [box, lines, straight](QPainter &p, const QRect &area) {
+    // The corners' antialiasing reaches a pixel past their radius; elsewhere the box is white inside its one-pixel
+    // edge, drawn so without the rounded outline's cost.
+    const int corner = st::Box.radius + 2;
+    auto boxInLines = [box, lines]() { return QRect(-lines->viewport()->mapTo(box, QPoint(0, 0)), box->size()); };
+    lines->setGround({.paint = [boxInLines, corner](QPainter &p, const QRect &area) {
+                          // SurfaceBg inside the box's Stroke edge; its corners as the box draws them
+                          const QRect b = boxInLines();
+                          QRegion corners;
+                          for (const QPoint &at : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()})
+                              corners += QRect(std::clamp(at.x() - corner + 1, b.left(), b.right()),
+                                               std::clamp(at.y() - corner + 1, b.top(), b.bottom()), corner, corner);
                           p.fillRect(area, theme::color(theme::Color::SurfaceBg));
-                          const QRect rows = straight();
-                          if (rows.contains(area)) {
-                              for (const int x : {rows.left(), rows.right()})
-                                  p.fillRect(QRect(x, area.top(), 1, area.height()), theme::color(*st::Box.stroke));
+                          const QColor edge = theme::color(*st::Box.stroke);
+                          const QRegion edges = (QRegion(b) - b.adjusted(1, 1, -1, -1) - corners) & area;
+                          for (const QRect &line : edges)
+                              p.fillRect(line, edge);
+                          corners &= area;
+                          if (corners.isEmpty())
                               return;
-                          }
-                          const QPoint at = lines->viewport()->mapTo(box, QPoint(0, 0));
-                          p.translate(-at);
-                          Card::paint(p, QRectF(box->rect()), st::Box);
-                          p.translate(at);
+                          p.save();
+                          p.setClipRegion(corners, Qt::IntersectClip);
+                          Card::paint(p, QRectF(b), st::Box);
+                          p.restore();
                       },
-                      .uniform = straight});
+                      .uniform = [boxInLines, corner]() { return boxInLines().adjusted(0, corner, 0, -corner); }});
     column->addWidget(box, 1);
     return page;
 }
