@@ -130,3 +130,20 @@ QRect ThinScrollBar::thumbRect() const
     initStyleOption(&option);
     return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
 }
+
+void ThinScrollBar::sliderChange(SliderChange change)
+{
+    // A long list's scroll moves its thumb by less than a pixel at most steps (a followed line's eased scroll at
+    // 60 frames a second): such a step draws nothing new, and a bar drawn again draws what lies under it too.
+    const QRect thumb = thumbRect();
+    if (change == SliderValueChange && thumb == m_thumb)
+        return;
+    m_thumb = thumb;
+    QScrollBar::sliderChange(change);
+}
+
+void ThinScrollBar::resizeEvent(QResizeEvent *event)
+{
+    QScrollBar::resizeEvent(event);
+    m_thumb = thumbRect();
+}

@@ -22,6 +22,11 @@ public:
     /// Where the thumb stands, in the bar's own pixels (what a click or a drag hits).
     [[nodiscard]] QRect thumbRect() const;
 
+protected:
+    void sliderChange(SliderChange change) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     Ground m_ground;
+    QRect m_thumb;  // where the thumb stood at the latest change the bar was drawn again for
 };

@@ -1,3 +1,4 @@
+#include "EventWatch.h"
 #include "theme/Tokens.h"
 #include "widgets/ThinScrollBar.h"
 
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void thumbStandsOutThinOnTheCard_data();
     void thumbStandsOutThinOnTheCard();
     void whatIsPaintedIsWhatAClickHits();
+    void aStepThatLeavesTheThumbInPlaceDrawsNothing();
 };
 
 void TestThinScrollBar::thumbStandsOutThinOnTheCard_data()
@@ -93,6 +95,31 @@ void TestThinScrollBar::whatIsPaintedIsWhatAClickHits()
     QTest::mouseMove(rig.bar, QPoint(5, 299));
     QTest::mouseRelease(rig.bar, Qt::LeftButton, {}, QPoint(5, 299));
     QCOMPARE(rig.bar->value(), 900);
+}
+
+void TestThinScrollBar::aStepThatLeavesTheThumbInPlaceDrawsNothing()
+{
+    // A third of a pixel of thumb per step of the value: every bar drawn again also draws the card under it.
+    Rig rig;
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.card));
+    QCoreApplication::processEvents();
+    const EventWatch paints(rig.bar, {QEvent::Paint});
+    int moves = 0;
+    for (int value = 1; value <= 30; ++value) {
+        const QRect before = rig.bar->thumbRect();
+        const int painted = paints.count();
+        rig.bar->setValue(value);
+        QCoreApplication::processEvents();
+        const bool moved = rig.bar->thumbRect() != before;
+        moves += moved;
+        QCOMPARE(paints.count() > painted, moved);
+    }
+    QCOMPARE(moves, 9);
+    // A change of the range draws it again, whatever the thumb does.
+    const int painted = paints.count();
+    rig.bar->setRange(0, 901);
+    QCoreApplication::processEvents();
+    QVERIFY(paints.count() > painted);
 }
 
 QTEST_MAIN(TestThinScrollBar)

@@ -1,4 +1,5 @@
 #include "EventWatch.h"
+#include "KeyboardWalk.h"
 #include "MouseClick.h"
 #include "PositiveWait.h"
 #include "SeamScope.h"
@@ -31,8 +32,10 @@
 #include "widgets/OverlayHost.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -75,19 +78,52 @@ DesktopCloudAiResult longResult()
 // Where what the window shows differs from a fresh drawing of it; empty when they agree.
 QRect differenceWithAFreshDrawing(QWidget *window)
 {
-    const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    // The backing store's own pixels: under a screen factor the screen's grab gives the window at its size.
+    QPaintDevice *device = window->backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image)
+        return QRect(QPoint(0, 0), window->size());
+    const QImage shown = static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
     const QImage fresh = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (shown.size() != fresh.size())
+    // Under a screen factor that is not whole, the backing store holds the window's last part pixel whole, a
+    // drawing of it does not.
+    const QSize both = shown.size().boundedTo(fresh.size());
+    if ((shown.size() - both).width() > 1 || (shown.size() - both).height() > 1 || fresh.size() != both)
         return QRect(QPoint(0, 0), shown.size().expandedTo(fresh.size()));
     QRect differs;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
+    for (int y = 0; y < both.height(); ++y)
+        for (int x = 0; x < both.width(); ++x)
             if (shown.pixel(x, y) != fresh.pixel(x, y))
                 differs |= QRect(x, y, 1, 1);
     return differs;
 }
 
 } // namespace
+
+// How many of a widget's pixels its paint events ask it to draw.
+class PaintedPixels : public QObject
+{
+public:
+    explicit PaintedPixels(QWidget *watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~PaintedPixels() override { m_watched->removeEventFilter(this); }
+    [[nodiscard]] qint64 pixels() const { return m_pixels; }
+    [[nodiscard]] int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_watched && event->type() == QEvent::Paint) {
+            ++m_paints;
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
+                m_pixels += qint64(rect.width()) * rect.height();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_watched;
+    qint64 m_pixels = 0;
+    int m_paints = 0;
+};
 
 // The expanded book of the detail pane, opened with the header's "크게 보기" by mouse: where it stands in windows of
 // several sizes, the pane's running regeneration in it, its close on a change of recording, ticks made in the
@@ -104,8 +140,12 @@ private Q_SLOTS:
     void anotherRecordingClosesIt();
     void ticksFromTheBookAndTheTabReachTheFile();
     void playbackReachesTheScreen();
+    void theBooksLinesPaintTheBoxAsItDrawsItself();
+    void theBooksLinesMoveWhatTheyShowAsTheyFollow_data();
+    void theBooksLinesMoveWhatTheyShowAsTheyFollow();
 
 private:
+    void playLongRecordingInTheBook();
     void open();
     [[nodiscard]] ExpandedRecordingDetailBook *book() const { return m_pane->book(); }
 
@@ -247,6 +287,18 @@ void TestExpandedRecordingDetailBook::ticksFromTheBookAndTheTabReachTheFile()
     QCOMPARE(saved.value(u"개발 일정 정리"_s), true);
 }
 
+void TestExpandedRecordingDetailBook::playLongRecordingInTheBook()
+{
+    m_fake->answers.aiResults.insert(u"c"_s, longResult());
+    m_fake->answers.audioUrls.insert(u"c"_s, u"https://audio.example/c.mp3"_s);
+    m_fake->answers.durationMs = 120'000;
+    m_fake->answers.state = {0ms, 120'000ms, true};
+    m_pane->setRecording(recording("c"));
+    FakeRecordingDetailServices::pump();
+    open();
+    QVERIFY(positive_wait::until([&]() { return m_pane->state()->isPlaying(); }));
+}
+
 void TestExpandedRecordingDetailBook::playbackReachesTheScreen()
 {
     // Only the parts playback changes are repainted (the bars that change colour, the time, the playing line, the
@@ -255,18 +307,11 @@ void TestExpandedRecordingDetailBook::playbackReachesTheScreen()
     const int flashTime = QApplication::cursorFlashTime();
     const SeamScope steadyCursor([]() { QApplication::setCursorFlashTime(0); },
                                  [flashTime]() { QApplication::setCursorFlashTime(flashTime); });
-    m_fake->answers.aiResults.insert(u"c"_s, longResult());
-    m_fake->answers.audioUrls.insert(u"c"_s, u"https://audio.example/c.mp3"_s);
-    m_fake->answers.durationMs = 120'000;
-    m_fake->answers.state = {0ms, 120'000ms, true};
-    m_pane->setRecording(recording("c"));
-    FakeRecordingDetailServices::pump();
-    open();
+    playLongRecordingInTheBook();
     TranscriptLineList *inBook = book()->transcript()->result()->list();
     TranscriptLineList *inPane = m_pane->tabPanel()->transcript()->result()->list();
     QVERIFY(inBook->isVisible() && inPane->isVisible());
     // Playing on, the play button shows the same all along: no move of the position hands it anything.
-    QVERIFY(positive_wait::until([&]() { return m_pane->state()->isPlaying(); }));
     const EventWatch buttonTold(book()->player()->playButton(), {QEvent::ToolTipChange, QEvent::CursorChange});
     for (const std::chrono::milliseconds at : {1'000ms, 61'000ms, 62'000ms, 118'000ms, 30'000ms}) {
         m_fake->answers.state = {at, 120'000ms, true};
@@ -280,6 +325,84 @@ void TestExpandedRecordingDetailBook::playbackReachesTheScreen()
         QCOMPARE(differenceWithAFreshDrawing(m_window.get()), QRect());
     }
     QCOMPARE(buttonTold.count(), 0);
+}
+
+void TestExpandedRecordingDetailBook::theBooksLinesPaintTheBoxAsItDrawsItself()
+{
+    // What the lines paint under themselves must be what the box and the page draw there without it: its edge,
+    // its rounded corners and the white, pixel for pixel.
+    playLongRecordingInTheBook();
+    TranscriptLineList *lines = book()->transcript()->result()->list();
+    QVERIFY(positive_wait::until([&]() { return lines->rowFor(0) && !lines->isAnimating(); }));
+    const QImage painted = m_window->grab().toImage();
+    lines->setGround({});
+    const QImage drawn = m_window->grab().toImage();
+    QCOMPARE(painted.size(), drawn.size());
+    QVERIFY(painted == drawn);
+}
+
+void TestExpandedRecordingDetailBook::theBooksLinesMoveWhatTheyShowAsTheyFollow_data()
+{
+    // Run again by ctest under screen factors of 1.25 and 2 (under 1.25 the lines are drawn again at each frame).
+    QTest::addColumn<QString>("around");
+    QTest::newRow("nothing else") << QString();
+    QTest::newRow("a line's speaker under the pointer") << u"hover"_s;
+    QTest::newRow("a line focused from the keyboard") << u"focus"_s;
+    QTest::newRow("a popup over part of the lines") << u"popup"_s;
+}
+
+void TestExpandedRecordingDetailBook::theBooksLinesMoveWhatTheyShowAsTheyFollow()
+{
+    // The book's lines stand in the window, not on the canvas: following the playing line, they move what they
+    // already show and draw only what comes into view, and the window must look as a fresh drawing of it.
+    QFETCH(QString, around);
+    const int flashTime = QApplication::cursorFlashTime();
+    const SeamScope steadyCursor([]() { QApplication::setCursorFlashTime(0); },
+                                 [flashTime]() { QApplication::setCursorFlashTime(flashTime); });
+    playLongRecordingInTheBook();
+    TranscriptLineList *lines = book()->transcript()->result()->list();
+    auto followTo = [&](int line) {
+        m_fake->answers.state = {std::chrono::milliseconds(line * 4'000 + 1'000), 120'000ms, true};
+        return positive_wait::until([&]() {
+            return lines->rowFor(line) && lines->rowFor(line)->isPlaying() && !lines->isAnimating();
+        });
+    };
+    QVERIFY(followTo(8));
+    QCoreApplication::processEvents();
+    QCOMPARE(differenceWithAFreshDrawing(m_window.get()), QRect());
+
+    TranscriptLineRow *row = lines->rowFor(9);
+    if (around == u"hover"_s) {
+        QTest::mouseMove(m_window->windowHandle(), row->speakerChip()->mapTo(m_window.get(), QPoint(6, 6)));
+        QVERIFY(positive_wait::until([&]() { return row->speakerChip()->underMouse(); }));
+    } else if (around == u"focus"_s) {
+        for (int i = 0; i < 40 && !keyboard_walk::inside(keyboard_walk::focused(), lines); ++i)
+            keyboard_walk::press(Qt::Key_Tab);
+        QVERIFY(keyboard_walk::inside(keyboard_walk::focused(), lines));
+    } else if (around == u"popup"_s) {
+        OverlayHost::Options popup;
+        popup.dimmed = false;
+        popup.closeOnBarrier = false;
+        const QRect place(lines->mapTo(m_window.get(), QPoint(lines->width() / 2, lines->height() / 3)), QSize(200, 120));
+        popup.placement = place;
+        auto *content = new QWidget;
+        content->setAutoFillBackground(true);
+        m_overlay->open(content, m_window.get(), popup);
+        QVERIFY(positive_wait::until([&]() { return content->isVisible(); }));
+    }
+
+    const PaintedPixels painted(lines->viewport());
+    for (const int line : {9, 10, 11}) {
+        QVERIFY(followTo(line));
+        QCoreApplication::processEvents();
+        QCOMPARE(differenceWithAFreshDrawing(m_window.get()), QRect());
+    }
+    const qreal ratio = m_window->devicePixelRatio();
+    const qint64 whole = qint64(painted.paints()) * lines->viewport()->width() * lines->viewport()->height();
+    QVERIFY(painted.paints() > 10);
+    // A popup over the lines is drawn over what moves: Qt draws them again instead.
+    if (ratio == std::floor(ratio) && around != u"popup"_s)
+        QVERIFY2(painted.pixels() * 4 < whole, qPrintable(u"%1 of %2"_s.arg(painted.pixels()).arg(whole)));
 }
 
 QTEST_MAIN(TestExpandedRecordingDetailBook)

@@ -9,7 +9,9 @@
 #include "features/workspace/presentation/widgets/detail/PlayerPreview.h"
 #include "features/workspace/presentation/widgets/detail/RecordingStatusPill.h"
 #include "features/workspace/presentation/widgets/detail/RegenerateBar.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptLineList.h"
 #include "features/workspace/presentation/widgets/detail/TranscriptPage.h"
+#include "features/workspace/presentation/widgets/detail/TranscriptResult.h"
 #include "features/workspace/presentation/widgets/shell/ElidedLabel.h"
 #include "features/workspace/regenerate/RegenerateTexts.h"
 #include "theme/DetailStyle.h"
@@ -194,6 +196,36 @@ QWidget *ExpandedRecordingDetailBook::makeTranscriptPage(QWidget *parent)
     // The pane's transcript through views of its own: the same lines, names and operations.
     m_transcript = new TranscriptPage(m_state, box);
     m_transcriptStack->addWidget(m_transcript);
+    // The lines paint the box under them themselves (white, its edge and rounded lower corners drawn as the box
+    // draws them over the white page), so that following playback moves what they show rather than drawing the
+    // box, the page and every line in view again at each frame. What moves lies above the lower corners, where the
+    // box looks the same at every height.
+    TranscriptLineList *lines = m_transcript->result()->list();
+    // The corners' antialiasing reaches a pixel past their radius; elsewhere the box is white inside its one-pixel
+    // edge, drawn so without the rounded outline's cost.
+    const int corner = st::Box.radius + 2;
+    auto boxInLines = [box, lines]() { return QRect(-lines->viewport()->mapTo(box, QPoint(0, 0)), box->size()); };
+    lines->setGround({.paint = [boxInLines, corner](QPainter &p, const QRect &area) {
+                          // SurfaceBg inside the box's Stroke edge; its corners as the box draws them
+                          const QRect b = boxInLines();
+                          QRegion corners;
+                          for (const QPoint &at : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()})
+                              corners += QRect(std::clamp(at.x() - corner + 1, b.left(), b.right()),
+                                               std::clamp(at.y() - corner + 1, b.top(), b.bottom()), corner, corner);
+                          p.fillRect(area, theme::color(theme::Color::SurfaceBg));
+                          const QColor edge = theme::color(*st::Box.stroke);
+                          const QRegion edges = (QRegion(b) - b.adjusted(1, 1, -1, -1) - corners) & area;
+                          for (const QRect &line : edges)
+                              p.fillRect(line, edge);
+                          corners &= area;
+                          if (corners.isEmpty())
+                              return;
+                          p.save();
+                          p.setClipRegion(corners, Qt::IntersectClip);
+                          Card::paint(p, QRectF(b), st::Box);
+                          p.restore();
+                      },
+                      .uniform = [boxInLines, corner]() { return boxInLines().adjusted(0, corner, 0, -corner); }});
     column->addWidget(box, 1);
     return page;
 }

@@ -14,6 +14,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
@@ -753,7 +754,7 @@ void TranscriptLineList::animationStep()
     settleOn(pos, done.alignment);
 }
 
-void TranscriptLineList::scrollContentsBy(int, int)
+void TranscriptLineList::scrollContentsBy(int dx, int dy)
 {
     // Qt repaints where a moved row was and is, including what covers it (the expanded book over the pane's
     // transcript, which follows playback too). The rows move unseen instead, and the viewport is repainted once,
@@ -764,6 +765,21 @@ void TranscriptLineList::scrollContentsBy(int, int)
         relayout();
         return;
     }
+    // Where the list paints its own ground, what the viewport shows can be moved instead, as long as everything
+    // in view moved with the scroll: a row made, taken away, bound to another line or grown on the way, or a drag's
+    // card and frame (which stay where the pointer is), need a drawing.
+    struct Placed
+    {
+        int index;
+        QRect place;
+    };
+    QHash<const TranscriptLineRow *, Placed> before;
+    const bool moveDrawn = updateOpaqueGround() && dx == 0 && !m_drag;
+    if (moveDrawn)
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+            if (it.value()->isVisible())
+                before.insert(it.value(), {it.key(), it.value()->geometry()});
+
     QList<QWidget *> held{viewport()};
     for (TranscriptLineRow *row : std::as_const(m_rows))
         if (row->updatesEnabled())
@@ -780,7 +796,53 @@ void TranscriptLineList::scrollContentsBy(int, int)
     for (TranscriptLineRow *row : std::as_const(m_pool))
         if (!row->updatesEnabled())
             row->setUpdatesEnabled(true);
+
+    if (moveDrawn) {
+        const QRect view = viewport()->rect();
+        auto movedWith = [&](const TranscriptLineRow *row) {
+            const auto was = before.constFind(row);
+            return was != before.cend() && row->isVisible() && m_rows.value(was->index) == row &&
+                   row->geometry() == was->place.translated(0, dy);
+        };
+        bool moved = true;
+        for (const TranscriptLineRow *row : std::as_const(m_rows))
+            if (row->isVisible() && row->geometry().intersects(view) && !movedWith(row))
+                moved = false;
+        for (auto it = before.cbegin(); it != before.cend() && moved; ++it)
+            if (it->place.translated(0, dy).intersects(view) && !movedWith(it.key()))
+                moved = false;
+        // Qt copies the pixels only while nothing covers the viewport; otherwise it repaints what shows. The
+        // ground's rows that differ are drawn again, with what moved into them.
+        const QRect uniform = m_ground.uniform() & view;
+        if (moved && uniform.height() > std::abs(dy)) {
+            viewport()->scroll(0, dy, uniform);
+            viewport()->update(QRegion(view) - uniform);
+            return;
+        }
+    }
     viewport()->update();
+}
+
+void TranscriptLineList::setGround(Ground ground)
+{
+    m_ground = std::move(ground);
+    updateOpaqueGround();
+    viewport()->update();
+}
+
+bool TranscriptLineList::updateOpaqueGround()
+{
+    // On a design canvas the list is drawn scaled through the canvas's view, which has no pixels of its own to
+    // move. Under a screen factor that is not whole, the viewport's edges fall inside device pixels it shares with
+    // what lies around it, and only both drawn in turn give those pixels their colour.
+    const qreal ratio = devicePixelRatio();
+    const bool opaque = m_ground.paint && !window()->graphicsProxyWidget() && ratio == std::floor(ratio);
+    if (opaque != viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) {
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        // The list itself, so what lies under the viewport is drawn again where it now shows.
+        update();
+    }
+    return opaque;
 }
 
 void TranscriptLineList::resizeEvent(QResizeEvent *event)
@@ -797,12 +859,19 @@ void TranscriptLineList::wheelEvent(QWheelEvent *event)
 
 bool TranscriptLineList::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::Paint && m_shown.isEmpty()) {
-        // "표시할 대화가 없습니다" centred, in NothingToShow
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+        updateOpaqueGround();
+    const bool ground = viewport()->testAttribute(Qt::WA_OpaquePaintEvent);
+    if (event->type() == QEvent::Paint && (ground || m_shown.isEmpty())) {
+        // the ground, where the list paints it; with no line shown, "표시할 대화가 없습니다" centred, in NothingToShow
         QPainter p(viewport());
-        p.setFont(theme::text::NothingToShow.font());
-        p.setPen(theme::color(theme::text::NothingToShow.color));
-        p.drawText(viewport()->rect(), Qt::AlignCenter, u(tx::kNothingToShow));
+        if (ground)
+            m_ground.paint(p, static_cast<QPaintEvent *>(event)->rect());
+        if (m_shown.isEmpty()) {
+            p.setFont(theme::text::NothingToShow.font());
+            p.setPen(theme::color(theme::text::NothingToShow.color));
+            p.drawText(viewport()->rect(), Qt::AlignCenter, u(tx::kNothingToShow));
+        }
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

@@ -18,6 +18,7 @@
 #include <optional>
 
 class ClockTimer;
+class QPainter;
 class OverlayHost;
 
 // The scrolling lines of a transcript, built for long ones: it knows every shown line's place (a cheap estimate of
@@ -68,6 +69,16 @@ public:
         bool editable = true;
     };
 
+    /// What lies under the lines, in the viewport's pixels.
+    struct Ground
+    {
+        /// Paints it over at least the area given.
+        std::function<void(QPainter &p, const QRect &area)> paint;
+        /// The viewport's rows where it looks the same at every height (a box's rounded corners and edges lie
+        /// outside them).
+        std::function<QRect()> uniform;
+    };
+
     explicit TranscriptLineList(Actions actions, QWidget *parent = nullptr);
     ~TranscriptLineList() override;
 
@@ -82,6 +93,10 @@ public:
     void scrollToLine(int index, double alignment);
     /// Back to the top at once, ending any animation.
     void scrollToTop();
+    /// What lies under the lines, for a list in a plain window (not on a design canvas): the list then paints it
+    /// itself, so its viewport is opaque and a scroll moves what is already drawn, drawing only the strip it
+    /// uncovers. Under a screen factor that is not whole, the list draws as without it.
+    void setGround(Ground ground);
 
     // What a test or the parent reads.
     [[nodiscard]] const Lines &lines() const { return m_values.lines; }
@@ -146,6 +161,8 @@ private:
     void setOffset(int offset);
     void stopAnimation();
     void animationStep();
+    /// Whether the viewport paints the ground itself now; it may only where it stands at whole device pixels.
+    bool updateOpaqueGround();
     [[nodiscard]] bool isHiddenByDialog() const;
     void settleOn(int position, double alignment);
     void dialogClosed();
@@ -196,6 +213,8 @@ private:
     std::optional<Animation> m_unseen;
     QPointer<OverlayHost> m_host;         // where dialogs open over this list, as of the latest scroll
     QPointer<OverlayHost> m_watchedHost;  // whose closing dialogs this list hears
+
+    Ground m_ground;
 
     std::optional<Drag> m_drag;
     QWidget *m_dragCard = nullptr;
