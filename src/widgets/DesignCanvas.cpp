@@ -34,8 +34,9 @@ constexpr int kNarrowFramesBeforeDirect = 60;
 
 // A scroll's pictures: the layers a frame draws from, one for each look of the ground under the moving children.
 constexpr std::size_t kMostScrollLayers = 4;
-// Design pixels round the scrolling area that the view widens a change by and the still picture holds.
-constexpr int kStillMargin = 4;
+// Window pixels round the scrolling area that the still picture holds: the view widens each change by two for
+// antialiasing, and one more takes up the rounding.
+constexpr int kStillMargin = 3;
 
 // The window pixels Qt fills when it draws rect (design pixels) through a scaling transform: it rounds both corners
 // to the nearest pixel, as it does the clip of a widget drawn through a scaled painter.
@@ -242,17 +243,8 @@ void DesignCanvas::paintEvent(QPaintEvent *event)
     // paints itself, not what a covering sibling's child paints: a list scrolling in the book over the canvas
     // would draw the whole workspace under it at every frame.
     const QRegion covered = coveredFromAbove();
-    if (covered.isEmpty() && m_scroll) {
-        const QRegion rest = drawFromScrollPicture(event->region());
-        if (rest != event->region()) {
-            if (rest.isEmpty())
-                return;
-            keepDrawingFromCache(true, rest.boundingRect());
-            QPaintEvent part(rest);
-            QGraphicsView::paintEvent(&part);
-            return;
-        }
-    }
+    if (covered.isEmpty() && m_scroll && drawFromScrollPicture(event->region()))
+        return;
     keepDrawingFromCache(covered.isEmpty(), event->region().boundingRect());
     if (covered.isEmpty()) {
         QGraphicsView::paintEvent(event);
@@ -376,10 +368,11 @@ bool DesignCanvas::beginScrollPicture(QWidget *viewport, int travel)
 
     // The still picture: the scrolling area (the viewport's parent, its bar with it) and the margin round it, drawn
     // as the view draws it, with the viewport held out of the drawing.
-    const QRect designArea = visibleIn(viewport->parentWidget(), content)
-                                 .adjusted(-kStillMargin, -kStillMargin, kStillMargin, kStillMargin)
-                             & content->rect();
-    scroll->area = filledPixels(designArea, scroll->transform) & view;
+    scroll->area = filledPixels(visibleIn(viewport->parentWidget(), content), scroll->transform)
+                       .adjusted(-kStillMargin, -kStillMargin, kStillMargin, kStillMargin)
+                   & view;
+    const QRect designArea =
+        scroll->transform.inverted().mapRect(QRectF(scroll->area)).toAlignedRect().adjusted(-1, -1, 1, 1) & content->rect();
     if (!scroll->area.contains(scroll->shown))
         return false;
     scroll->still = QImage(scroll->area.size(), format);
@@ -481,34 +474,36 @@ bool DesignCanvas::scrollPictureHolds() const
            && this->viewport()->devicePixelRatioF() == 1.0;
 }
 
-QRegion DesignCanvas::drawFromScrollPicture(const QRegion &shown)
+bool DesignCanvas::drawFromScrollPicture(const QRegion &shown)
 {
     if (!scrollPictureHolds()) {
         m_scroll.reset();
-        return shown;
+        return false;
     }
-    const QRegion here = shown & m_scroll->area;
-    if (here.isEmpty())
-        return shown;
+    // A frame that changes anything beyond the scrolling area is drawn directly, all of it: the view joins the
+    // changes of its one item into one rectangle, so a change beside the area would be drawn from the still
+    // picture where it meets it.
+    if (!m_scroll->area.contains(shown.boundingRect()))
+        return false;
     QPainter p(viewport());
     // A grab or a render of the window is drawn directly.
     QBackingStore *store = viewport()->backingStore();
     if (!store || !p.paintEngine() || p.paintEngine()->paintDevice() != store->paintDevice())
-        return shown;
+        return false;
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.setClipRegion(here);
+    p.setClipRegion(shown);
     p.drawImage(m_scroll->area.topLeft(), m_scroll->still);
     // Moved to the nearest whole pixel: at most half a pixel from where a direct draw would place them.
     const int shift = qRound(m_scroll->transform.m22() * m_scroll->moved);
     const QPoint at(m_scroll->shown.x(), m_scroll->shown.y() - m_scroll->before - shift);
     for (const ScrollPicture::Layer &layer : m_scroll->layers) {
-        const QRegion rows = here & layer.rows;
+        const QRegion rows = shown & layer.rows;
         if (rows.isEmpty())
             continue;
         p.setClipRegion(rows);
         p.drawImage(at, layer.picture);
     }
-    return shown - m_scroll->area;
+    return true;
 }
 
 void DesignCanvas::refit()

@@ -37,7 +37,7 @@ public:
     /// A vertical scroll of viewport's children by travel design pixels (positive: they move up) starts. Until it
     /// ends, the viewport's scrolling area (its parent, the bar with it) is drawn from pictures taken now: the
     /// children as they stand, moved to the nearest whole window pixel to where they are told to be, with no widget
-    /// drawn; whatever else a frame changes is drawn directly. The caller ends the scroll before its last frame and
+    /// drawn; a frame that changes anything beyond that area is drawn directly. The caller ends the scroll before its last frame and
     /// as soon as anything else in that area changes. Gives false when the frames cannot be drawn so (then they are
     /// drawn directly, as without it).
     bool beginScrollPicture(QWidget *viewport, int travel);
@@ -62,8 +62,8 @@ private:
     /// The part of the view that widgets over it (a book or a dialog in the overlay host) paint every pixel of.
     [[nodiscard]] QRegion coveredFromAbove() const;
     struct ScrollPicture;
-    /// Draws what it can of shown from the scroll's pictures; gives back what is left to draw.
-    [[nodiscard]] QRegion drawFromScrollPicture(const QRegion &shown);
+    /// Draws shown from the scroll's pictures when they hold all of it; false when it is to be drawn directly.
+    [[nodiscard]] bool drawFromScrollPicture(const QRegion &shown);
     [[nodiscard]] bool scrollPictureHolds() const;
 
     QPointer<QWidget> m_content;

@@ -794,7 +794,13 @@ void TranscriptLineList::movePicture()
         endPicture();
         return;
     }
-    m_picture->canvas->moveScrollPicture(viewport(), scrollOffset() - m_picture->from);
+    // Where the scroll comes to rest is drawn directly, to the pixel.
+    const int moved = scrollOffset() - m_picture->from;
+    if (moved == m_picture->travel) {
+        endPicture();
+        return;
+    }
+    m_picture->canvas->moveScrollPicture(viewport(), moved);
 }
 
 void TranscriptLineList::endPicture()
@@ -804,6 +810,9 @@ void TranscriptLineList::endPicture()
     if (m_picture->canvas)
         m_picture->canvas->endScrollPicture(viewport());
     m_picture.reset();
+    // The last frame may have come from the picture, half a pixel from the rows' place: what stays is drawn
+    // directly.
+    viewport()->update();
 }
 
 bool TranscriptLineList::changesPicture(QObject *watched, const QEvent *event) const
