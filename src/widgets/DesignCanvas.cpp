@@ -243,8 +243,14 @@ void DesignCanvas::paintEvent(QPaintEvent *event)
     // paints itself, not what a covering sibling's child paints: a list scrolling in the book over the canvas
     // would draw the whole workspace under it at every frame.
     const QRegion covered = coveredFromAbove();
-    if (covered.isEmpty() && m_scroll && drawFromScrollPicture(event->region()))
+    if (covered.isEmpty() && m_scroll && drawFromScrollPicture(event->region())) {
+        // A small frame all the same: the kept picture of the canvas goes after a second of them.
+        if (m_proxy->cacheMode() != QGraphicsItem::NoCache && ++m_narrowFrames >= kNarrowFramesBeforeDirect) {
+            m_narrowFrames = 0;
+            m_proxy->setCacheMode(QGraphicsItem::NoCache);
+        }
         return;
+    }
     keepDrawingFromCache(covered.isEmpty(), event->region().boundingRect());
     if (covered.isEmpty()) {
         QGraphicsView::paintEvent(event);
