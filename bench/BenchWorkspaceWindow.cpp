@@ -6,7 +6,8 @@
 //                           and Qt's pool; target under 2 %), the media stack's beside it (media_percent), and the
 //                           time from the press on play to the pane's place first moving (moved_ms); beside
 //                           them the canvas's draws a second (canvas_draws_per_s: each scaled draw walks every
-//                           object under the canvas's root, root_objects of them, root_widgets widgets);
+//                           object under the canvas's root, root_objects of them, root_widgets widgets) and the
+//                           largest the follow-scroll's pictures grew after the span (scroll_picture_kb);
 //   BM_ChooseRecording      the UI thread's CPU time from the press on a card to the pane drawn with the recording,
 //                           its result and its audio: the first open of a 10,000-line meeting (target under 150 ms),
 //                           switching between the two meetings and between two short recordings (under 50 ms);
@@ -25,6 +26,7 @@
 #include "platform/linux/QtMultimediaAudioPlayer.h"
 #include "features/workspace/presentation/widgets/detail/PlayButton.h"
 #include "widgets/CircleIconButton.h"
+#include "widgets/DesignCanvas.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsProxyWidget>
@@ -134,6 +136,13 @@ int playCase(bool book)
     int objects = 0, widgets = 0;
     countTree(root, objects, widgets);
     out.insert(QStringLiteral("canvas_draws_per_s"), double(draws.count()) / double(kMeasure.count()));
+    double pictureKb = 0;
+    if (const auto *design = qobject_cast<const DesignCanvas *>(canvas))
+        for (int i = 0; i < 300; ++i) {
+            workspace_rig::idleFor(10ms);
+            pictureKb = std::max(pictureKb, double(design->scrollPictureBytes()) / 1024.0);
+        }
+    out.insert(QStringLiteral("scroll_picture_kb"), pictureKb);
     out.insert(QStringLiteral("root_objects"), double(objects));
     out.insert(QStringLiteral("root_widgets"), double(widgets));
     const qint64 played = rig.pane()->state()->position().count() - from;

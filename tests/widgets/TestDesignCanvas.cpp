@@ -2,7 +2,10 @@
 
 #include "KeyboardWalk.h"
 
+#include <algorithm>
+
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPushButton>
@@ -107,6 +110,158 @@ struct SurfaceWindow
     QWidget *cover = nullptr;
 };
 
+// A scrolling list on a card, as the transcript stands in the pane: a white card with a hairline edge and rounded
+// corners, and in it a scrolling area reaching the card's lower edge (the hairline and the corners lie under its
+// viewport) with a bar beside the viewport; the viewport's rows, a rounded box with text and a dot each, are moved
+// as a scroll moves them. A spot beside the card changes colour on its own (near enough that a frame changing both
+// stays a small one, drawn without the canvas's kept picture).
+class Card : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xE4, 0xE7, 0xEC), 1));
+        p.setBrush(QColor(0xFF, 0xFF, 0xFF));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    }
+};
+
+class Row : public QWidget
+{
+public:
+    Row(QWidget *parent, int number) : QWidget(parent), m_number(number) {}
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xF1, 0xF3, 0xF7));
+        p.drawRoundedRect(QRectF(rect()).adjusted(60, 0, 0, 0), 10, 10);
+        p.setBrush(QColor(0x33, 0x66, 0x99));
+        p.drawEllipse(QRectF(72.5, 8.5, 9, 9));
+        p.setPen(QColor(0x22, 0x22, 0x22));
+        p.drawText(QPointF(0, 20), u"%1:05"_s.arg(m_number));
+        p.drawText(QPointF(90.5, 34.5), u"줄 %1 회의 내용 Recording"_s.arg(m_number));
+    }
+
+private:
+    int m_number;
+};
+
+class Spot : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QColor color = QColor(0x99, 0x33, 0x66);
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), color); }
+};
+
+struct ScrollWindow
+{
+    ScrollWindow(QSize size, int moved)
+    {
+        auto *box = new QVBoxLayout(&window);
+        box->setContentsMargins(0, 0, 0, 0);
+        page = new Surface;
+        auto *card = new Card(page);
+        card->setGeometry(300, 200, 500, 400);
+        area = new QWidget(card);
+        area->setGeometry(1, 40, 498, 360);
+        viewport = new QWidget(area);
+        viewport->setGeometry(0, 0, 488, 360);
+        auto *bar = new Spot(area);
+        bar->color = QColor(0xCF, 0xD4, 0xDB);
+        bar->setGeometry(490, 30, 6, 80);
+        for (int i = 0; i < 14; ++i)
+            rows << new Row(viewport, i);
+        place(moved);
+        spot = new Spot(page);
+        spot->setGeometry(820, 300, 40, 20);
+        canvas = new DesignCanvas(page);
+        box->addWidget(canvas);
+        window.resize(size);
+    }
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        SurfaceWindow::drawPending();
+        return true;
+    }
+    /// The rows moved up by moved design pixels from the top, as a scroll moves them: held still while they
+    /// move, the scrolling area drawn again once.
+    void place(int moved)
+    {
+        viewport->setAttribute(Qt::WA_UpdatesDisabled, true);
+        for (int i = 0; i < rows.size(); ++i)
+            rows[i]->setGeometry(14, 14 + i * 60 - moved - 120, 460, 50);
+        viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
+        area->update();
+    }
+    [[nodiscard]] int rowPaints() const
+    {
+        int paints = 0;
+        for (const Row *row : rows)
+            paints += row->paints;
+        return paints;
+    }
+    [[nodiscard]] QImage onScreen() const { return window.screen()->grabWindow(window.winId()).toImage(); }
+
+    QWidget window;
+    Surface *page = nullptr;
+    DesignCanvas *canvas = nullptr;
+    QWidget *area = nullptr;
+    QWidget *viewport = nullptr;
+    QList<Row *> rows;
+    Spot *spot = nullptr;
+};
+
+// Where two pictures differ: none, or the bounding rectangle of the differing pixels.
+QRect differing(const QImage &a, const QImage &b)
+{
+    QRect out;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                out |= QRect(x, y, 1, 1);
+    return out;
+}
+
+// Whether every pixel of drawn lies, channel by channel, within the values of reference round the same place (the
+// pixel and its eight neighbours): what a placement less than a pixel from the reference's draws.
+bool withinAPixelOf(const QImage &drawn, const QImage &reference, QPoint *at)
+{
+    for (int y = 1; y + 1 < drawn.height(); ++y)
+        for (int x = 1; x + 1 < drawn.width(); ++x)
+            for (int shift : {16, 8, 0}) {
+                const auto channel = [shift](QRgb rgb) { return int((rgb >> shift) & 0xFF); };
+                int least = 255, most = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        least = std::min(least, channel(reference.pixel(x + dx, y + dy)));
+                        most = std::max(most, channel(reference.pixel(x + dx, y + dy)));
+                    }
+                const int value = channel(drawn.pixel(x, y));
+                if (value < least - 2 || value > most + 2) {
+                    *at = QPoint(x, y);
+                    return false;
+                }
+            }
+    return true;
+}
+
 } // namespace
 
 class TestDesignCanvas : public QObject
@@ -123,6 +278,8 @@ private Q_SLOTS:
     void whatChangedUnderACoverShowsWhenItGoes();
     void theFocusGoesRound_data();
     void theFocusGoesRound();
+    void scrollFramesComeFromOnePicture_data();
+    void scrollFramesComeFromOnePicture();
 };
 
 void TestDesignCanvas::scalesUniformlyAndCentres_data()
@@ -330,4 +487,77 @@ void TestDesignCanvas::whatChangedUnderACoverShowsWhenItGoes()
     afresh.surface->ink = shown.surface->ink;
     QVERIFY(afresh.show());
     QCOMPARE(shown.onScreen(), afresh.onScreen());
+}
+
+void TestDesignCanvas::scrollFramesComeFromOnePicture_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("travel");
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<bool>("wholePixels");  // whether the rows' shift is a whole number of window pixels
+    QTest::newRow("one to one, down") << QSize(1450, 890) << 90 << 37 << true;
+    QTest::newRow("one to one, up") << QSize(1450, 890) << -90 << -52 << true;
+    QTest::newRow("at 0.8, a shift of whole pixels") << QSize(1160, 712) << 90 << 45 << true;
+    QTest::newRow("at 0.8, a shift between pixels") << QSize(1160, 712) << 90 << 43 << false;
+    QTest::newRow("the host's 0.81, down") << QSize(1280, 720) << 120 << 71 << false;
+    QTest::newRow("the host's 0.81, up") << QSize(1280, 720) << -120 << -64 << false;
+}
+
+void TestDesignCanvas::scrollFramesComeFromOnePicture()
+{
+    // A frame of a scroll draws the rows from the picture taken as it started, no widget drawn, and shows what a
+    // direct drawing of the same state shows: to the byte where the shift is a whole number of pixels, else with
+    // the rows at most half a pixel from their place, nothing outside the viewport changed. Once the scroll ends
+    // the window is a fresh drawing's to the byte; a frame with a change beside the list is drawn directly, the
+    // change with it.
+    QFETCH(QSize, window);
+    QFETCH(int, travel);
+    QFETCH(int, moved);
+    QFETCH(bool, wholePixels);
+    ScrollWindow shown(window, 0);
+    QVERIFY(shown.show());
+    QVERIFY(shown.canvas->beginScrollPicture(shown.viewport, travel));
+    QVERIFY(shown.canvas->scrollPictureBytes() > 0);
+    int paints = shown.rowPaints();
+    shown.place(moved);
+    shown.canvas->moveScrollPicture(shown.viewport, moved);
+    SurfaceWindow::drawPending();
+    QCOMPARE(shown.rowPaints(), paints);
+    const QImage fromPicture = shown.onScreen();
+
+    shown.canvas->endScrollPicture(shown.viewport);
+    QCOMPARE(shown.canvas->scrollPictureBytes(), 0);
+    shown.area->update();
+    SurfaceWindow::drawPending();
+    QVERIFY(shown.rowPaints() > paints);
+    const QImage direct = shown.onScreen();
+    if (wholePixels) {
+        QCOMPARE(fromPicture, direct);
+    } else {
+        const QRect viewport = shown.canvas->mapFromScene(QRectF(shown.viewport->mapTo(shown.page, QPoint(0, 0)),
+                                                                 shown.viewport->size()))
+                                   .boundingRect();
+        const QRect changed = differing(fromPicture, direct);
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(viewport.contains(changed), qPrintable(u"differs at %1,%2 %3x%4"_s.arg(changed.x()).arg(changed.y())
+                                                            .arg(changed.width()).arg(changed.height())));
+        QPoint at;
+        QVERIFY2(withinAPixelOf(fromPicture.copy(viewport), direct.copy(viewport), &at),
+                 qPrintable(u"at %1,%2"_s.arg(at.x()).arg(at.y())));
+    }
+    ScrollWindow afresh(window, moved);
+    QVERIFY(afresh.show());
+    QCOMPARE(direct, afresh.onScreen());
+
+    QVERIFY(shown.canvas->beginScrollPicture(shown.viewport, travel));
+    paints = shown.rowPaints();
+    shown.spot->color = afresh.spot->color = QColor(0x33, 0x99, 0x66);
+    shown.spot->update();
+    afresh.spot->update();
+    shown.place(moved);
+    shown.canvas->moveScrollPicture(shown.viewport, 0);
+    SurfaceWindow::drawPending();
+    QVERIFY(shown.rowPaints() > paints);
+    const QRect spot = shown.canvas->mapFromScene(QRectF(shown.spot->geometry())).boundingRect();
+    QCOMPARE(shown.onScreen().copy(spot), afresh.onScreen().copy(spot));
 }

@@ -34,6 +34,31 @@ Lines numbered(int n, const std::function<QString(int)> &text = {})
     return out;
 }
 
+// The paint events the rows of a list and their controls get.
+class RowPaints : public QObject
+{
+public:
+    explicit RowPaints(const TranscriptLineList *list) : m_list(list) { qApp->installEventFilter(this); }
+    ~RowPaints() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget())
+                if (qobject_cast<TranscriptLineRow *>(w) && m_list->isAncestorOf(w)) {
+                    ++count;
+                    break;
+                }
+        }
+        return false;
+    }
+
+private:
+    const TranscriptLineList *m_list;
+};
+
 } // namespace
 
 // The transcript list on the design canvas, pressed with the mouse and walked with the keyboard: the search with
@@ -65,6 +90,8 @@ private Q_SLOTS:
     void underADialogTheFollowDrawsNoFrames();
     void longTranscriptMakesRowsOnlyNearTheView();
     void rowsMadeWhileScrollingAreDrawn();
+    void theFollowDrawsItsFramesFromOnePicture_data();
+    void theFollowDrawsItsFramesFromOnePicture();
 
 private:
     void show(const Lines &lines, QSet<QString> hidden = {}, int current = -1, std::optional<int> undo = {});
@@ -547,6 +574,66 @@ void TestTranscriptResult::rowsMadeWhileScrollingAreDrawn()
         }
         QVERIFY(rowsInView >= 3);
     }
+}
+
+void TestTranscriptResult::theFollowDrawsItsFramesFromOnePicture_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("nothing else changes") << QString() << 10'000;
+    QTest::newRow("the pointer comes onto a line") << u"pointer"_s << 10'000;
+    QTest::newRow("the search opens") << u"search"_s << 10'000;
+    QTest::newRow("a short transcript: the bar's thumb moves") << u"thumb"_s << 300;
+}
+
+void TestTranscriptResult::theFollowDrawsItsFramesFromOnePicture()
+{
+    // The frames of the follow-scroll come from the canvas's picture of the rows, no row drawn, while the rows
+    // still move with it (a press lands on the line under it); anything else changing in the list (the bar's thumb
+    // too) draws the rest of the scroll directly, and so does the scroll's last frame.
+    QFETCH(QString, change);
+    QFETCH(int, lines);
+    show(numbered(lines), {}, 0);
+    // a place where the two lines' scroll leaves the long transcript's thumb on its pixel
+    const int from = lines > 1'000 ? 4'000 : 100;
+    m_result->setCurrentIndex(from);
+    settleScroll();
+    RowPaints paints(list());
+    m_result->setCurrentIndex(from + 2);
+    QCoreApplication::processEvents();
+    const int start = list()->scrollOffset();
+    for (int frame = 0; frame < 4; ++frame) {
+        paints.count = 0;
+        m_clock.advance(16ms);
+        QCoreApplication::processEvents();
+        QVERIFY(list()->isAnimating());
+        if (change != u"thumb"_s)
+            QCOMPARE(paints.count, 0);
+    }
+    QVERIFY(list()->scrollOffset() > start);
+    TranscriptLineRow *row = list()->rowFor(from + 1);
+    QVERIFY(row && list()->viewport()->rect().contains(row->geometry()));
+    const QPoint onRow = row->rect().center() + QPoint(row->width() / 4, 0);
+
+    if (change == u"pointer"_s) {
+        const mouse_click::Landing landing = mouse_click::locate(row, onRow);
+        QTest::mouseMove(landing.receiver, landing.pos);
+    } else if (change == u"search"_s) {
+        QVERIFY(mouse_click::click(m_result->searchButton()));
+    }
+    paints.count = 0;
+    m_clock.advance(16ms);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count > 0, !change.isEmpty());
+
+    paints.count = 0;
+    settleScroll();
+    QVERIFY(!list()->isAnimating());
+    QVERIFY(paints.count > 0);
+    row = list()->rowFor(from + 2);
+    QVERIFY(row);
+    QVERIFY(mouse_click::click(row, Qt::LeftButton, row->rect().center() + QPoint(row->width() / 4, 0)));
+    QVERIFY2(m_log.contains(u"seek %1"_s.arg((from + 2) * 5'000)), qPrintable(m_log.join(u", "_s)));
 }
 
 QTEST_MAIN(TestTranscriptResult)

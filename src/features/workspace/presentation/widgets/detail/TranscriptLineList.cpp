@@ -6,6 +6,7 @@
 #include "features/workspace/presentation/widgets/detail/TranscriptTexts.h"
 #include "theme/TranscriptStyle.h"
 #include "widgets/Accessibility.h"
+#include "widgets/DesignCanvas.h"
 #include "widgets/FocusRing.h"
 #include "widgets/Icons.h"
 #include "widgets/OverlayHost.h"
@@ -177,6 +178,7 @@ TranscriptLineList::TranscriptLineList(Actions actions, QWidget *parent)
     setAutoFillBackground(false);
     setFocusPolicy(Qt::TabFocus);
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, &TranscriptLineList::stopAnimation);
+    verticalScrollBar()->installEventFilter(this);
 
     auto valid = [this](int index) { return index >= 0 && index < m_values.lines.size(); };
     m_handlers.seek = [this, valid](int index) {
@@ -217,6 +219,7 @@ TranscriptLineList::~TranscriptLineList() = default;
 
 void TranscriptLineList::setValues(Values values)
 {
+    endPicture();
     const Lines old = m_values.lines;
     const Lines &now = values.lines;
     const qsizetype o = old.size();
@@ -307,6 +310,7 @@ void TranscriptLineList::setCurrentIndex(int index)
 {
     if (index == m_values.currentIndex)
         return;
+    endPicture();
     if (TranscriptLineRow *row = m_rows.value(m_values.currentIndex))
         row->setPlaying(false);
     m_values.currentIndex = index;
@@ -318,6 +322,7 @@ void TranscriptLineList::setSearch(const QString &query, std::optional<int> acti
 {
     if (query == m_query && activeHitLine == m_activeHitLine)
         return;
+    endPicture();
     m_query = query;
     m_activeHitLine = activeHitLine;
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
@@ -640,6 +645,9 @@ void TranscriptLineList::scrollToLine(int index, double alignment)
     m_animation = next;
     if (!m_animationTimer)
         m_animationTimer = Clock::instance().startTimer(st::ScrollFrame, true, this, [this]() { animationStep(); });
+    endPicture();
+    if (from == scrollOffset())
+        startPicture(targetOffset(pos, alignment));
 }
 
 void TranscriptLineList::scrollToTop()
@@ -655,6 +663,7 @@ bool TranscriptLineList::isAnimating() const
 
 void TranscriptLineList::stopAnimation()
 {
+    endPicture();
     m_animation.reset();
     m_animationTimer.reset();
     m_unseen.reset();
@@ -695,6 +704,7 @@ bool TranscriptLineList::isHiddenByDialog() const
 
 void TranscriptLineList::scrollUnseen(Animation animation)
 {
+    endPicture();
     m_animation.reset();
     m_animationTimer.reset();
     const int pos = positionOf(animation.line);
@@ -747,11 +757,98 @@ void TranscriptLineList::animationStep()
     }
     const qint64 now = Clock::instance().nowMs();
     setOffset(animatedOffset(*m_animation, pos, now));
+    movePicture();
     if (now - m_animation->startedMs < st::ScrollDuration.count())
         return;
     const Animation done = *m_animation;
     stopAnimation();
     settleOn(pos, done.alignment);
+}
+
+void TranscriptLineList::startPicture(int target)
+{
+    // The rows built round what is shown reach BuildMargin past it: a longer travel would show rows the picture
+    // lacks.
+    const int travel = target - scrollOffset();
+    if (travel == 0 || std::abs(travel) > st::BuildMargin || m_drag || m_offsetsDirty)
+        return;
+    DesignCanvas *canvas = DesignCanvas::holding(this);
+    if (!canvas)
+        return;
+    const int anchor = firstPositionBelow(scrollOffset());
+    if (anchor >= m_shown.size())
+        return;
+    const auto *bar = qobject_cast<const ThinScrollBar *>(verticalScrollBar());
+    PictureScroll picture{canvas, scrollOffset(), travel, anchor, m_offsets[anchor], bar ? bar->thumbRect() : QRect()};
+    if (canvas->beginScrollPicture(viewport(), travel))
+        m_picture = picture;
+}
+
+void TranscriptLineList::movePicture()
+{
+    if (!m_picture)
+        return;
+    // A row above that found its height moved what is shown; a thumb that moved draws the bar again.
+    const auto *bar = qobject_cast<const ThinScrollBar *>(verticalScrollBar());
+    if (!m_picture->canvas || m_offsetsDirty || m_picture->anchor >= m_shown.size()
+        || m_offsets[m_picture->anchor] != m_picture->anchorTop || (bar ? bar->thumbRect() : QRect()) != m_picture->thumb) {
+        endPicture();
+        return;
+    }
+    // Where the scroll comes to rest is drawn directly, to the pixel.
+    const int moved = scrollOffset() - m_picture->from;
+    if (moved == m_picture->travel) {
+        endPicture();
+        return;
+    }
+    m_picture->canvas->moveScrollPicture(viewport(), moved);
+}
+
+void TranscriptLineList::endPicture()
+{
+    if (!m_picture)
+        return;
+    if (m_picture->canvas)
+        m_picture->canvas->endScrollPicture(viewport());
+    m_picture.reset();
+    // The last frame may have come from the picture, half a pixel from the rows' place: what stays is drawn
+    // directly.
+    viewport()->update();
+}
+
+bool TranscriptLineList::changesPicture(QObject *watched, const QEvent *event) const
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::Move:
+    case QEvent::Timer:
+    case QEvent::MetaCall:
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+    case QEvent::ChildRemoved:
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+    case QEvent::LayoutRequest:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::DeferredDelete:
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+    case QEvent::ToolTipChange:
+    case QEvent::CursorChange:
+        return false;
+    default:
+        break;
+    }
+    // Rows made, handed on or bound beyond what the scroll passes do not show in it.
+    const auto *w = qobject_cast<const QWidget *>(watched);
+    if (!w || !viewport()->isAncestorOf(w))
+        return true;
+    const QRect at(w->mapTo(viewport(), QPoint(0, 0)), w->size());
+    const int top = at.top() + scrollOffset();
+    const int from = m_picture->from + std::min(0, m_picture->travel);
+    const int to = m_picture->from + viewport()->height() + std::max(0, m_picture->travel);
+    return top < to && top + at.height() > from;
 }
 
 void TranscriptLineList::scrollContentsBy(int dx, int dy)
@@ -978,6 +1075,8 @@ void TranscriptLineList::leave(bool next)
 
 bool TranscriptLineList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_picture && changesPicture(watched, event))
+        endPicture();
     if (event->type() == QEvent::FocusIn) {
         TranscriptLineRow *row = rowAround(qobject_cast<QWidget *>(watched), viewport());
         if (row)

@@ -18,8 +18,9 @@
 #include <optional>
 
 class ClockTimer;
-class QPainter;
+class DesignCanvas;
 class OverlayHost;
+class QPainter;
 
 // The scrolling lines of a transcript, built for long ones: it knows every shown line's place (a cheap estimate of
 // its height until a row has laid it out exactly) and makes rows only for the lines in and near the visible part,
@@ -207,6 +208,22 @@ private:
     };
     [[nodiscard]] int animatedOffset(const Animation &animation, int position, qint64 nowMs) const;
     void scrollUnseen(Animation animation);
+    // A followed scroll inside a design canvas draws its frames from the canvas's picture of the rows while only
+    // they move; anything else that changes in the list draws the rest of it directly.
+    struct PictureScroll
+    {
+        QPointer<DesignCanvas> canvas;
+        int from = 0;          // the offset the picture was taken at
+        int travel = 0;
+        int anchor = -1;       // a shown place in view and its top then: rows above it that change height move it
+        int anchorTop = 0;
+        QRect thumb;
+    };
+    void startPicture(int target);
+    void movePicture();
+    void endPicture();
+    [[nodiscard]] bool changesPicture(QObject *watched, const QEvent *event) const;
+    std::optional<PictureScroll> m_picture;
     std::optional<Animation> m_animation;
     std::unique_ptr<ClockTimer> m_animationTimer;
     // A scroll a dialog hid: the list stands where it ends, and this says where it would be on the way.
