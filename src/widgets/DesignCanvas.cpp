@@ -181,6 +181,9 @@ DesignCanvas::DesignCanvas(QWidget *content, QWidget *parent) : QGraphicsView(pa
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignCenter);
     setBackgroundBrush(theme::color(theme::Color::PageBg));
+    // The view fills every pixel it repaints with the page colour before the scene, so nothing under it is drawn
+    // first: the window's own ground under the canvas was filled again at every frame.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     // Only what changed is drawn again (the view widens each changed area by the antialiasing margin): a label or a
     // blinking cursor repaints itself, not the whole canvas.
