@@ -1,6 +1,7 @@
 #include "widgets/DesignCanvas.h"
 
 #include "KeyboardWalk.h"
+#include "PixelDifference.h"
 
 #include <algorithm>
 
@@ -227,17 +228,6 @@ struct ScrollWindow
     QList<Row *> rows;
     Spot *spot = nullptr;
 };
-
-// Where two pictures differ: none, or the bounding rectangle of the differing pixels.
-QRect differing(const QImage &a, const QImage &b)
-{
-    QRect out;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                out |= QRect(x, y, 1, 1);
-    return out;
-}
 
 // Whether every pixel of drawn lies, channel by channel, within the values of reference round the same place (the
 // pixel and its eight neighbours): what a placement less than a pixel from the reference's draws.
@@ -537,7 +527,7 @@ void TestDesignCanvas::scrollFramesComeFromOnePicture()
         const QRect viewport = shown.canvas->mapFromScene(QRectF(shown.viewport->mapTo(shown.page, QPoint(0, 0)),
                                                                  shown.viewport->size()))
                                    .boundingRect();
-        const QRect changed = differing(fromPicture, direct);
+        const QRect changed = pixel_difference::bounds(fromPicture, direct);
         QVERIFY(!changed.isEmpty());
         QVERIFY2(viewport.contains(changed), qPrintable(u"differs at %1,%2 %3x%4"_s.arg(changed.x()).arg(changed.y())
                                                             .arg(changed.width()).arg(changed.height())));

@@ -1,6 +1,7 @@
 #include "EventWatch.h"
 #include "KeyboardWalk.h"
 #include "MouseClick.h"
+#include "PixelDifference.h"
 #include "PositiveWait.h"
 #include "SeamScope.h"
 #include "features/workspace/data/DesktopActionStore.h"
@@ -89,12 +90,7 @@ QRect differenceWithAFreshDrawing(QWidget *window)
     const QSize both = shown.size().boundedTo(fresh.size());
     if ((shown.size() - both).width() > 1 || (shown.size() - both).height() > 1 || fresh.size() != both)
         return QRect(QPoint(0, 0), shown.size().expandedTo(fresh.size()));
-    QRect differs;
-    for (int y = 0; y < both.height(); ++y)
-        for (int x = 0; x < both.width(); ++x)
-            if (shown.pixel(x, y) != fresh.pixel(x, y))
-                differs |= QRect(x, y, 1, 1);
-    return differs;
+    return pixel_difference::bounds(shown, fresh);
 }
 
 } // namespace
